@@ -1,0 +1,39 @@
+# Helpers shared by the folders: one library per source folder, one GoogleTest
+# program per test folder, one Google Benchmark program per bench folder.
+
+# zorp_folder_sources(<var> <dir>): every .cpp under <dir>, picked up again when
+# files are added.
+function(zorp_folder_sources var dir)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(${var} ${_src} PARENT_SCOPE)
+endfunction()
+
+# zorp_add_test_program(<name> LIBS <libs...> [ENV <k=v...>] [OWN_MAIN])
+# Builds tests/<name>/*.cpp into test_<name> and registers every test with CTest.
+# OWN_MAIN: the folder brings its own main() (a Qt application, say).
+function(zorp_add_test_program name)
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "LIBS;ENV" ${ARGN})
+  zorp_folder_sources(_src ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+  add_executable(test_${name} ${_src})
+  target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(test_${name} PRIVATE GTest::gtest_main)
+  endif()
+  target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <string> <vector>)
+  set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set(_env "ZORP_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp" "QT_QPA_PLATFORM=offscreen" ${ARG_ENV})
+  gtest_discover_tests(test_${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
+endfunction()
+
+# zorp_add_bench_program(<name> LIBS <libs...>): bench/<name>/*.cpp into bench_<name>.
+function(zorp_add_bench_program name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  zorp_folder_sources(_src ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+  add_executable(bench_${name} ${_src})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+  set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()

@@ -1,0 +1,26 @@
+#pragma once
+// Helpers for NUL-terminated 16-bit text. Text in the whole program is UTF-16
+// held as char16_t (wchar_t is 32 bits on Linux), so these stand in for the C
+// library's wide-string functions and never depend on the process locale.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Characters before the terminating NUL; 0 for null.
+inline std::size_t u16len(const char16_t* s)
+{
+    if (!s) return 0;
+    const char16_t* p = s;
+    while (*p) ++p;
+    return static_cast<std::size_t>(p - s);
+}
+
+// Ordinal comparison by code unit: negative, 0 or positive. Null sorts as empty.
+int u16cmp(const char16_t* a, const char16_t* b);
+
+// UTF-16 to UTF-8; lone surrogates become U+FFFD.
+std::string toUtf8(std::u16string_view text);
+
+// UTF-8 to UTF-16; malformed sequences become U+FFFD.
+std::u16string fromUtf8(std::string_view text);

@@ -1,0 +1,33 @@
+#pragma once
+// Conversions between UTF-16 and byte texts of Windows code pages, on ICU.
+// Characters a code page cannot hold are written as "?".
+
+#include <cstddef>
+#include <string>
+
+namespace CodePage {
+
+constexpr int Utf16LE = 1200;
+constexpr int Utf16BE = 1201;
+constexpr int Utf8 = 65001;
+constexpr int Windows1252 = 1252;
+
+// The program-wide "ANSI code page": a setting, 1252 unless changed.
+int ansi();
+void setAnsi(int codePage);
+
+// The ICU converter name for a Windows code-page number; null when unknown.
+const char* icuName(int codePage);
+
+// True when the machine can convert the code page.
+bool isAvailable(int codePage);
+
+// Bytes to UTF-16 (replacing what cannot be decoded); false when the code page
+// is not available.
+bool toUtf16(int codePage, const char* bytes, std::size_t count, std::u16string& out);
+
+// UTF-16 to bytes with "?" for what the code page cannot hold; false when the
+// code page is not available.
+bool fromUtf16(int codePage, const char16_t* text, std::size_t count, std::string& out);
+
+} // namespace CodePage
