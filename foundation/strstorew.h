@@ -74,6 +74,12 @@ public:
     static int convertUnicodeToUtf8(const char16_t* text, char*& buffer, int* bufferSize, int count,
                                     flags_t flags);
 
+    // --- text operations: search, compare, cut, trim, case, numbers, parsing ---
+
+    // --- web text codecs: references, escapes, links, charset names ---
+
+    // --- paths and file names ---
+
     bool operator==(const StrStoreW& other) const { return view() == other.view(); }
     bool operator==(const char16_t* text) const { return view() == std::u16string_view(text ? text : u""); }
 
