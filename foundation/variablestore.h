@@ -82,6 +82,15 @@ public:
     int findTextInArray(const char16_t* text, int start, bool caseSensitive) const;
     int findInArray(const StrStoreW& text, int start, bool caseSensitive) const;
 
+    // Array elements for an index value (a string key or an integer slot):
+    // getArrayElement creates the element (and makes the value an array);
+    // findArrayElement changes nothing. Null for any other index.
+    VariableStore* getArrayElement(const VariableStore& index);
+    VariableStore* findArrayElement(const VariableStore& index) const;
+    static constexpr std::int32_t MaxArraySlot = 1 << 24;   // higher slots are refused
+    bool isZero() const;
+    std::int32_t addInt(std::int32_t delta);
+
     void toJsonText(StrStoreW& dest, bool append) const;
     bool parseJsonText(const char16_t* text, const char16_t** end);
 

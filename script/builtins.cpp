@@ -1,0 +1,82 @@
+// Built-in dispatch: the evaluator hands a built-in name to its handler and
+// treats the answer by the kind of result the name has.
+
+#include "script/builtins.h"
+
+#include <unordered_map>
+
+using namespace JkToken;
+
+namespace {
+
+constexpr BuiltinResult Int = BuiltinResult::Integer;
+constexpr BuiltinResult Text = BuiltinResult::Text;
+constexpr BuiltinResult Fills = BuiltinResult::FillsValue;
+constexpr BuiltinResult Unchanged = BuiltinResult::Unchanged;
+
+const BuiltinEntry Builtins[] = {
+    {BI_beginsWithCase, Int, 0, nullptr},      {BI_beginsWithNoCase, Int, 1, nullptr},
+    {BI_endsWithCase, Int, 0, nullptr},        {BI_endsWithNoCase, Int, 1, nullptr},
+    {BI_matchCase, Int, 0, nullptr},           {BI_matchNoCase, Int, 0, nullptr},
+    {BI_matchNumber, Int, 0, nullptr},         {BI_strcmp, Int, 0, nullptr},
+    {BI_stricmp, Int, 1, nullptr},             {BI_strncmp, Int, 2, nullptr},
+    {BI_strnicmp, Int, 3, nullptr},            {BI_strpos, Int, 0, nullptr},
+    {BI_stripos, Int, 0, nullptr},             {BI_strlen, Int, 0, nullptr},
+    {BI_checkVersion, Int, 0, nullptr},        {BI_isDefined, Int, 0, nullptr},
+    {BI_isSet, Int, 0, nullptr},               {BI_playSound, Int, 0, nullptr},
+    {BI_random, Int, 0, nullptr},              {BI_setInt, Int, 0, nullptr},
+    {BI_matchRegEx, Int, 0, nullptr},          {BI_ShellExecute, Int, 0, nullptr},
+    {BI_getValueInt, Int, 0, nullptr},         {BI_writeFile, Int, 0, nullptr},
+    {BI_checkArray, Int, 0, nullptr},          {BI_checkString, Int, 0, nullptr},
+    {BI_checkStringEx, Int, 0, nullptr},
+
+    {BI_getValueFloat, BuiltinResult::Floating, 0, nullptr},
+
+    {BI_getMidString, Text, 0, nullptr},       {BI_decodeUrl, Text, 0, nullptr},
+    {BI_encodeUrl, Text, 0, nullptr},          {BI_pluralize, Text, 0, nullptr},
+    {BI_replaceStringCase, Text, 1, nullptr},  {BI_replaceStringNoCase, Text, 0, nullptr},
+    {BI_getValueString, Text, 0, nullptr},     {BI_convertString, Text, 0, nullptr},
+    {BI_convertStringEx, Text, 0, nullptr},
+
+    {BI_ltrim, Fills, 0, nullptr},             {BI_rtrim, Fills, 0, nullptr},
+    {BI_trim, Fills, 0, nullptr},              {BI_toLower, Fills, 0, nullptr},
+    {BI_toUpper, Fills, 0, nullptr},           {BI_date, Fills, 0, nullptr},
+    {BI_time, Fills, 0, nullptr},              {BI_json_decode, Fills, 0, nullptr},
+    {BI_json_encode, Fills, 0, nullptr},       {BI_toInt, Fills, 0, nullptr},
+    {BI_toString, Fills, 0, nullptr},          {BI_toStringF, Fills, 0, nullptr},
+    {BI_replaceRegEx, Fills, 0, nullptr},      {BI_readFile, Fills, 0, nullptr},
+    {BI_existsFile, Fills, 0, nullptr},        {BI_deleteFile, Fills, 0, nullptr},
+    {BI_getFileInfo, Fills, 0, nullptr},       {BI_getSourceLine, Fills, 0, nullptr},
+    {BI_dissect, Fills, 0, nullptr},
+
+    {BI_setPriority, Unchanged, 0, nullptr},   {BI_unDefine, Unchanged, 0, nullptr},
+    {BI_unset, Unchanged, 0, nullptr},         {BI_clearCookies, Unchanged, 0, nullptr},
+    {BI_ProgressMessage, Unchanged, 0, nullptr}, {BI_addTarget, Unchanged, 0, nullptr},
+    {BI_addTarget_ASync, Unchanged, 1, nullptr},
+};
+
+} // namespace
+
+const BuiltinEntry* findBuiltin(TokenKind kind)
+{
+    static const std::unordered_map<int, const BuiltinEntry*> byKind = [] {
+        std::unordered_map<int, const BuiltinEntry*> m;
+        for (const BuiltinEntry& e : Builtins) m.emplace(e.kind, &e);
+        return m;
+    }();
+    auto it = byKind.find(kind);
+    return it == byKind.end() ? nullptr : it->second;
+}
+
+bool InterpreterW::processBuiltin(VariableStore& result, JkProgramStore& p, Token& token)
+{
+    const BuiltinEntry* entry = findBuiltin(token.kind);
+    if (!entry || !entry->handler) return false;
+    BuiltinCall call{p, token, entry->mode, result};
+    if (entry->result == BuiltinResult::Text)
+        call.text = result.type == VariableStore::TypeString ? result.getString() : result.setEmptyString();
+    (this->*entry->handler)(call);
+    if (entry->result == BuiltinResult::Integer) result.setInt(call.intAnswer);
+    else if (entry->result == BuiltinResult::Floating) result.setDouble(call.floatAnswer);
+    return true;
+}

@@ -1,0 +1,154 @@
+#pragma once
+// InterpreterW: runs the user functions file of one batch run. The run loads
+// the file once and calls its functions by name; functions and the run
+// exchange data only through the global variables in `symbols`.
+//
+// Limits that keep a user functions file from taking the program down:
+// user function calls nest at most MaxCallDepth deep and evaluation at most
+// MaxEvaluationDepth levels; array slots above VariableStore::MaxArraySlot
+// are refused; loops and calls end when the host requests a stop.
+
+#include "foundation/errorstorew.h"
+#include "foundation/intstorew.h"
+#include "foundation/pointerarraymanagert.h"
+#include "foundation/symbolvaluestorew.h"
+#include "foundation/variablestore.h"
+#include "script/jkprogramstore.h"
+
+class ScriptHost;
+struct BuiltinCall;
+
+class InterpreterW {
+public:
+    using Token = JkToken::JkTokenClass;
+
+    // Lends one pooled object of the owner for a scope and gives it back on
+    // every way out. A pooled value is handed out undefined.
+    template <class Owner, class T>
+    class ObjectFromPoolClass {
+    public:
+        explicit ObjectFromPoolClass(Owner& owner);
+        ~ObjectFromPoolClass();
+        ObjectFromPoolClass(const ObjectFromPoolClass&) = delete;
+        ObjectFromPoolClass& operator=(const ObjectFromPoolClass&) = delete;
+        T& operator*() const { return *object; }
+        T* operator->() const { return object; }
+
+    private:
+        JkStackClassT<T>& pool;
+        T* object;
+    };
+
+    // processUserFunction flags.
+    static constexpr unsigned MissingIsNoError = 0x1;
+    static constexpr unsigned KeepErrorStore = 0x2;
+    static constexpr unsigned LogCall = 0x10;
+
+    static constexpr int MaxCallDepth = 200;
+    static constexpr int MaxEvaluationDepth = 2000;
+    // Loops ask the host about a stop request once per this many passes.
+    static constexpr unsigned StopCheckInterval = 64;
+
+    InterpreterW();
+    ~InterpreterW();
+    InterpreterW(const InterpreterW&) = delete;
+    InterpreterW& operator=(const InterpreterW&) = delete;
+
+    // Loading: replaces the program; the outcome is reported through errors.
+    void loadFunctionsFile(ErrorStoreW& errors, const char16_t* fileName);
+    void loadFunctionsSource(ErrorStoreW& errors, const StrStoreExW& text);
+
+    // User functions.
+    int processUserFunction(VariableStore& result, ErrorStoreW& errors, const char16_t* name, int index,
+                            unsigned flags);
+    void processFunctionCall(VariableStore& result, JkProgramStore& program, const char16_t* name);
+
+    // Statements.
+    void processStatement(VariableStore& result, JkProgramStore& program, bool wantValue);
+    void processExpressionStatement(JkProgramStore& program);
+    void processIf(JkProgramStore& program);
+    void processWhile(JkProgramStore& program);
+    void processDoWhile(JkProgramStore& program);
+    void processFor(JkProgramStore& program);
+    bool processMethodCall(VariableStore& result, JkProgramStore& program, VariableStore& target,
+                           const Token& nameToken);
+
+    // Expressions and variables.
+    void processExpression(VariableStore& result, JkProgramStore& program, bool wantValue);
+    void processVariable(VariableStore& result, JkProgramStore& program, bool wantValue);
+    VariableStoreWithName* getVariableByName(StrStoreW& name, JkProgramStore& program, bool creating);
+    VariableStore* getVariableReference(StrStoreW& name, JkProgramStore& program, bool creating);
+    void setUndefinedVariableError(JkProgramStore& program);
+    std::int32_t getIntArgument(JkProgramStore& program);
+    void getStringArgument(StrStoreW& target, JkProgramStore& program);
+
+    IntStoreW counter{1, 0};
+    ScriptHost* job = nullptr;   // the run, through its host interface; not owned
+    JkProgramStore* program = nullptr;
+    JkStackClassT<StrStoreW> stringPool;
+    JkStackClassT<VariableStore> valuePool;
+    unsigned char engineOption = 0;
+    SymbolValueStoreW symbols;
+
+private:
+    // A resolved variable reference: the symbol it starts at and the value or
+    // element it names. Elements can be released by what runs while the
+    // reference is held, so `stillValid` is asked before it is used again.
+    struct Reference {
+        const StrStoreW* name = nullptr;
+        VariableStoreWithName* root = nullptr;
+        VariableStore* value = nullptr;
+        unsigned long long epoch = 0;
+    };
+
+    class DepthGuard;
+
+    Reference resolveReference(StrStoreW& name, JkProgramStore& program, bool creating);
+    // One "[...]" or ".key" part applied to the current value (which may be null).
+    VariableStore* processVariable_ProcessIndex(VariableStore* current, JkToken::TokenKind kind,
+                                                JkProgramStore& program, bool creating, const Reference& reference);
+    bool stillValid(const Reference& reference, JkProgramStore& program);
+    // Called before a variable's value may be replaced: releasing an array
+    // can release elements that a held reference names.
+    void aboutToChange(const VariableStore& variable);
+
+    void evaluatePrimary(VariableStore& result, JkProgramStore& program, bool wantValue, Token& token,
+                         bool& endsExpression);
+    void processBlock(VariableStore& result, JkProgramStore& program, bool wantValue, const Token& brace);
+    void processPlainRead(VariableStore& result, JkProgramStore& program);
+    void processPlainAssignment(VariableStore& result, JkProgramStore& program);
+    bool processBuiltin(VariableStore& result, JkProgramStore& program, Token& token);
+    void applyOperator(VariableStore& left, VariableStore& right, JkToken::TokenKind op, JkProgramStore& program);
+    void applyLinkedLiteral(VariableStore& left, const Token& op);
+    bool methodCall(VariableStore& result, JkProgramStore& program, VariableStore& target, const Token& nameToken,
+                    const Reference* receiver);
+    void methodWithArgument(VariableStore& result, JkProgramStore& program, VariableStore& target,
+                            const Token& nameToken, const Reference* receiver);
+    bool stopRequested(JkProgramStore& program, unsigned pass);
+    bool conditionHolds(JkProgramStore& program);
+
+    int callDepth = 0;
+    int evaluationDepth = 0;
+    unsigned long long releaseEpoch = 0;
+};
+
+template <class Owner, class T>
+InterpreterW::ObjectFromPoolClass<Owner, T>::ObjectFromPoolClass(Owner& owner)
+    : pool([&owner]() -> JkStackClassT<T>& {
+          if constexpr (std::is_same_v<T, StrStoreW>) return owner.stringPool;
+          else return owner.valuePool;
+      }()),
+      object(pool.take())
+{
+    if constexpr (std::is_same_v<T, VariableStore>) object->setType(VariableStore::TypeUndefined);
+}
+
+template <class Owner, class T>
+InterpreterW::ObjectFromPoolClass<Owner, T>::~ObjectFromPoolClass()
+{
+    if constexpr (std::is_same_v<T, VariableStore>) object->setType(VariableStore::TypeUndefined);
+    pool.giveBack();
+}
+
+using PooledString = InterpreterW::ObjectFromPoolClass<InterpreterW, StrStoreW>;
+using PooledValue = InterpreterW::ObjectFromPoolClass<InterpreterW, VariableStore>;

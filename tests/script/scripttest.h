@@ -1,0 +1,115 @@
+#pragma once
+// Shared fixture of the script tests: a fake host and an interpreter that
+// loads a program text and calls its functions.
+
+#include "foundation/char16.h"
+#include "foundation/errorstorew.h"
+#include "foundation/numberformat.h"
+#include "script/interpreterw.h"
+#include "script/scripthost.h"
+
+#include <string>
+#include <vector>
+
+struct FakeHost : ScriptHost {
+    struct Line {
+        int level;
+        std::u16string text;
+        unsigned flags;
+    };
+
+    bool isProgressLevelShown(int level) override { return level <= shownLevel; }
+    void addProgressMessage(int level, const char16_t* text, unsigned flags) override
+    {
+        lines.push_back({level, text, flags});
+    }
+    bool stopRequested() override { return ++stopQueries > stopAfter; }
+    bool getCurrentTarget(StrStoreW& dest, bool withRedirect) override
+    {
+        if (target.empty()) return false;
+        dest.setString((withRedirect ? redirect : target).c_str());
+        return true;
+    }
+    int getTargetInteger(int) override { return -1; }
+    bool getTargetJobString(int, StrStoreW&) override { return false; }
+    void clearCookies() override {}
+    int checkText(int, const char16_t*) override { return 0; }
+    std::tm localTime() override { return {}; }
+
+    int shownLevel = 1;
+    int stopQueries = 0;
+    int stopAfter = 1 << 30;
+    std::u16string target;
+    std::u16string redirect;
+    std::vector<Line> lines;
+};
+
+// A value as "type:text" for comparisons: "int:8", "double:7.5",
+// "string:abc", "array:array(1, 2)", "undefined:".
+inline std::string describe(VariableStore& v)
+{
+    switch (v.type) {
+    case VariableStore::TypeInt:
+        return "int:" + std::to_string(v.payload.intValue);
+    case VariableStore::TypeDouble:
+        return "double:" + toUtf8(formatGeneral(v.payload.doubleValue, 15));
+    case VariableStore::TypeString:
+        return "string:" + toUtf8(v.getString()->view());
+    case VariableStore::TypeArray: {
+        StrStoreW text(std::u16string_view{});
+        v.dumpValue(text);
+        return "array:" + toUtf8(text.view());
+    }
+    case VariableStore::TypeUndefined:
+        return "undefined:";
+    default:
+        return "type" + std::to_string(v.type) + ":";
+    }
+}
+
+class ScriptRun {
+public:
+    ScriptRun() { interpreter.job = &host; }
+
+    // Loads the program; the load error as "code: text", empty when none.
+    std::string load(const std::u16string& source)
+    {
+        StrStoreExW text;
+        text.setStringAndStringLength(source.c_str(), static_cast<int>(source.size()));
+        interpreter.loadFunctionsSource(errors, text);
+        return error();
+    }
+
+    // Loads "function t() { BODY }" and calls t.
+    std::string run(const std::u16string& body)
+    {
+        std::string loadError = load(u"function t() { " + body + u" }");
+        if (!loadError.empty()) return "load " + loadError;
+        call(u"t");
+        return error();
+    }
+
+    int call(const char16_t* name, unsigned flags = 0)
+    {
+        return interpreter.processUserFunction(result, errors, name, -1, flags);
+    }
+
+    std::string error()
+    {
+        if (!errors.code) return "";
+        StrStoreW text(std::u16string_view{});
+        errors.getErrorText(text);
+        return toUtf8(text.view());
+    }
+
+    std::string variable(const char16_t* name)
+    {
+        VariableStoreWithName* v = interpreter.symbols.findSymbol(name);
+        return v ? describe(*v) : "missing";
+    }
+
+    FakeHost host;
+    ErrorStoreW errors;
+    InterpreterW interpreter;
+    VariableStore result;
+};
