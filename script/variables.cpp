@@ -75,9 +75,13 @@ void InterpreterW::processVariable(VariableStore& result, JkProgramStore& p, boo
             return;
         }
         VariableStore& variable = *ref.value;
+        // A variable that an in-place method made undefined (reset, unset) is
+        // no undefined read.
+        bool methodApplied = false;
         if (Token* method = p.acceptMethodCall()) {
             if (methodCall(result, p, variable, *method, &ref)) return;
             if (!stillValid(ref, p)) return;
+            methodApplied = true;
         }
         Token* op = p.nextToken();
         if (!op || p.hasError()) return;
@@ -127,7 +131,7 @@ void InterpreterW::processVariable(VariableStore& result, JkProgramStore& p, boo
         }
         default:
             --p.cursor;
-            if (variable.type == VariableStore::TypeUndefined) {
+            if (variable.type == VariableStore::TypeUndefined && !methodApplied) {
                 StrStoreW text(u"undefined variable '$");
                 p.getVariableReferenceText(text);
                 text.append(u"'");
