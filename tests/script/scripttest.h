@@ -76,6 +76,7 @@ public:
     {
         StrStoreExW text;
         text.setStringAndStringLength(source.c_str(), static_cast<int>(source.size()));
+        errors.clear();
         interpreter.loadFunctionsSource(errors, text);
         return error();
     }
