@@ -60,6 +60,23 @@ TEST(Interpreter, CallsUserFunctions)
     EXPECT_EQ(run.variable(u"log"), "string:ab");
     EXPECT_EQ(describe(run.result), "int:5");
 
+    // Definitions cut short at the end of the file.
+    EXPECT_EQ(run.load(u"function end function body()"), "");
+    run.call(u"end");
+    EXPECT_EQ(run.error(), "98012902: misplaced or missing left parenthesis where token 'function' found for "
+                           "function definition (source: ...function end  [[[ function ]]]  body()...)");
+    try {
+        run.call(u"body");
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), u"2011041240: Exception: 2012051810: JkPrgStore_NoMoreTokens_Exception: 2011062800: "
+                               u"no more program tokens");
+    }
+    EXPECT_EQ(run.load(u"function x() {} function last"), "");
+    run.call(u"last");
+    EXPECT_EQ(run.error(), "98012902: misplaced or missing left parenthesis where token '(na)' found for function "
+                           "definition (source: ...function x() {} function  [[[ last ]]] ...)");
+
     // A second load keeps the variables.
     EXPECT_EQ(run.load(u"function more() { $log += 'c'; }"), "");
     run.call(u"more");

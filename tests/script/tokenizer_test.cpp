@@ -267,3 +267,55 @@ TEST(Tokenizer, FunctionTableListsEveryDefinition)
     EXPECT_EQ(t.program.findFunction(u"c", 0), -1);
     EXPECT_EQ(t.program.functionTable->getPointer(2)->indexNumber, 20u);
 }
+
+TEST(Tokenizer, CursorTakesExpectsAcceptsAndSkips)
+{
+    Tokenized t(u"( a , $ b ; ) x.m(1) ( ')' ) y");
+    JkProgramStore& p = t.program;
+    TokenKind taken = TK_NAME;
+    EXPECT_TRUE(p.expectLeftParenthesis(u" for test"));
+    EXPECT_FALSE(p.acceptComma());
+    EXPECT_FALSE(p.acceptEitherToken(TK_COMMA, TK_SEMICOLON, taken));
+    EXPECT_EQ(p.nextToken()->kind, TK_NAME);
+    EXPECT_TRUE(p.acceptEitherToken(TK_COMMA, TK_SEMICOLON, taken));
+    EXPECT_EQ(taken, TK_COMMA);
+    EXPECT_TRUE(p.acceptVariableMarker());
+    EXPECT_FALSE(p.acceptRightParenthesis());
+    EXPECT_EQ(p.nextToken()->kind, TK_NAME);
+    EXPECT_TRUE(p.acceptSemicolon());
+    EXPECT_TRUE(p.acceptRightParenthesis());
+    EXPECT_EQ(p.nextToken()->kind, TK_NAME);   // x
+    const JkTokenClass* method = p.acceptMethodCall();
+    ASSERT_NE(method, nullptr);
+    EXPECT_EQ(std::u16string(method->view()), u"m");
+    p.skipCallParentheses();
+    EXPECT_EQ(p.peekToken()->kind, TK_LPAREN);
+    p.nextToken();
+    p.skipBlock(u')', u'(');   // the quoted ")" closes the block
+    EXPECT_EQ(p.peekToken()->kind, TK_RPAREN);
+    EXPECT_EQ(t.error(), "");
+
+    EXPECT_FALSE(p.expectComma(u" for test"));
+    EXPECT_EQ(t.error(), "98081402: misplaced or missing comma where token ')' found for test "
+                         "(source: ...( a , $ b ; ) x.m(1) ( ')'  [[[ ) ]]]  y...)");
+    EXPECT_FALSE(p.expectRightParenthesis(u" for test"));   // nothing is taken after an error
+    t.errors.clear();
+    p.cursor = p.count;
+    EXPECT_EQ(p.nextToken(), nullptr);
+    EXPECT_EQ(t.error(), "2011062800: no more program tokens");
+    t.errors.clear();
+    EXPECT_FALSE(p.expectSemicolon(u" for test"));
+    EXPECT_EQ(t.error(), "98081401: misplaced or missing semicolon where token '(na)' found for test "
+                         "(source: ...( a , $ b ; ) x.m(1) ( ')' )  [[[ y ]]] ...)");
+    t.errors.clear();
+    p.cursor = 0;
+    p.nextToken();
+    p.skipBlock(u'}', u'{');
+    EXPECT_EQ(t.error(), "98081707: ran out of tokens trying to skip a block looking for '}'");
+    try {
+        p.throwNoMoreTokens();
+        ADD_FAILURE() << "no exception";
+    } catch (const JkPrgStore_NoMoreTokens_Exception& e) {
+        EXPECT_EQ(e.message(), u"2011062800: no more program tokens");
+    }
+}
