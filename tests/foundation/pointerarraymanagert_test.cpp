@@ -1,5 +1,7 @@
 #include "foundation/pointerarraymanagert.h"
 
+#include "allocfailure.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,10 +41,7 @@ std::vector<int> values(const Array& a)
     return out;
 }
 
-class PointerArrayManagerTFailure : public ::testing::Test {
-protected:
-    void TearDown() override { jkalloc::failAfter(AllocSite::PointerArray, -1); }
-};
+using PointerArrayManagerTFailure = AllocFailureTest<AllocSite::PointerArray>;
 
 } // namespace
 
