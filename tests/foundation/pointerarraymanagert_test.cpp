@@ -139,6 +139,10 @@ TEST(PointerArrayManagerT, FindSortedAbsentAndNull)
     probe.value = 5;
     EXPECT_EQ(a.findSorted(&probe, byValue), 2);
     EXPECT_EQ(a.findInsertPosition(nullptr, byValue), -1);
+
+    Array fixed;
+    fixed.replacePointer(new Item(5), 3, true);
+    EXPECT_EQ(fixed.findSorted(&probe, byValue), -1000000001) << "empty slots never reach the comparator";
 }
 
 TEST(PointerArrayManagerT, FindInsertPositionProbeOrder)
