@@ -21,6 +21,11 @@ void walkPicture(std::u16string& out, std::u16string_view picture, Field field)
     std::size_t i = 0;
     while (i < picture.size()) {
         const char16_t c = picture[i];
+        if (c == u'\'' && i + 1 < picture.size() && picture[i + 1] == u'\'') {
+            out.push_back(u'\'');
+            i += 2;
+            continue;
+        }
         if (c == u'\'') {
             ++i;
             while (i < picture.size()) {
