@@ -14,6 +14,7 @@ struct FakeClient : HttpClientSettings {
     void setProxyPort(std::u16string_view v) override { port = v; }
     void setProxyUser(std::u16string_view v) override { user = v; }
     void setProxyPassword(std::u16string_view v) override { password = v; }
+    std::u16string settings() const { return agent + u"|" + host + u"|" + port + u"|" + user + u"|" + password; }
 };
 
 bool isAgent(const StrStoreW& s, std::u16string_view product)
@@ -56,20 +57,12 @@ TEST(NetworkConfig, ApplyingWithoutProxyClearsAnEarlierOne)
     config.proxyPassword.setString(u"p");
     config.agent.setString(u"Agent A");
     config.applyToHttpClient(&client);
-    EXPECT_EQ(client.agent, u"Agent A");
-    EXPECT_EQ(client.host, u"proxy.local");
-    EXPECT_EQ(client.port, u"3128");
-    EXPECT_EQ(client.user, u"u");
-    EXPECT_EQ(client.password, u"p");
+    EXPECT_EQ(client.settings(), u"Agent A|proxy.local|3128|u|p");
 
     NetworkConfigClassW direct;
     direct.agent.setString(u"Agent B");
     direct.applyToHttpClient(&client);
-    EXPECT_EQ(client.agent, u"Agent B");
-    EXPECT_EQ(client.host, u"");
-    EXPECT_EQ(client.port, u"");
-    EXPECT_EQ(client.user, u"");
-    EXPECT_EQ(client.password, u"");
+    EXPECT_EQ(client.settings(), u"Agent B||||");
 
     direct.applyToHttpClient(nullptr);
 }
