@@ -26,7 +26,7 @@ TEST(PathProcessor, FileNamePart)
     for (const Case& c : cases) {
         StrStoreW result;
         EXPECT_EQ(PathProcessorW::getFileNamePart(result, c.text, c.urlMode), c.found) << toUtf8(c.text);
-        EXPECT_EQ(result, c.expected) << toUtf8(c.text);
+        EXPECT_EQ(result.view(), std::u16string_view(c.expected)) << toUtf8(c.text);
     }
     StrStoreW result(u"stale");
     EXPECT_FALSE(PathProcessorW::getFileNamePart(result, nullptr, true));
@@ -52,7 +52,7 @@ TEST(PathProcessor, UrlFileName)
     for (const Case& c : cases) {
         StrStoreW result(u"stale");
         PathProcessorW::getUrlFileName(result, c.url, c.flags);
-        EXPECT_EQ(result, c.expected) << toUtf8(c.url);
+        EXPECT_EQ(result.view(), std::u16string_view(c.expected)) << toUtf8(c.url);
     }
 }
 
@@ -119,7 +119,7 @@ TEST(PathProcessor, FileUrlToPath)
     for (const Case& c : cases) {
         StrStoreW text(c.url);
         EXPECT_EQ(PathProcessorW::fileUrlToPath(text), c.result) << toUtf8(c.url);
-        EXPECT_EQ(text, c.expected) << toUtf8(c.url);
+        EXPECT_EQ(text.view(), std::u16string_view(c.expected)) << toUtf8(c.url);
     }
 }
 

@@ -13,47 +13,47 @@ struct ResolveCase {
     int outcome;
 };
 
-class UrlResolveTable : public testing::TestWithParam<ResolveCase> {};
-
-TEST_P(UrlResolveTable, Resolves)
+TEST(UrlResolve, ResolutionTable)
 {
-    const ResolveCase& c = GetParam();
-    StrStoreW result(u"stale");
-    EXPECT_EQ(PathProcessorW::resolveRelativeUrl(result, c.base, c.reference, c.flags), c.outcome);
-    EXPECT_EQ(result, c.expected);
+    const ResolveCase cases[] = {
+        // URLs against a document.
+        {u"http://a/b/c.htm", u"d.htm", 6, u"http://a/b/d.htm", 0},
+        {u"http://a/b/c.htm", u"../d.htm", 6, u"http://a/d.htm", 0},
+        {u"http://a/b/c.htm", u"/d.htm", 6, u"http://a/d.htm", 0},
+        {u"http://a/b/c.htm", u"//h/x", 6, u"http://h/x", 0},
+        {u"http://a/b/c.htm", u"//h", 6, u"http://h/", 0},
+        {u"http://a/b/c.htm", u"https://x/y", 6, u"https://x/y", 0},
+        {u"http://a/b/c.htm", u"mailto:x@y", 6, u"mailto:x@y", 0},
+        {u"http://a/b/c.htm", u"  ./  ", 6, u"http://a/b/", 0},
+        {u"http://a/b/c.htm", u"x/../y.htm", 6, u"http://a/b/y.htm", 0},
+        {u"http://a/b/c.htm", u"x/..", 6, u"http://a/b/x/..", 0},
+        {u"http://a/c.htm", u"../../d.htm", 6, u"", -1},
+        {u"http://a/../b/c.htm", u"d.htm", 6, u"", -3},
+        // Queries and fragments of the base.
+        {u"http://a/b/c.htm?q", u"d.htm", 6, u"http://a/b/d.htm", 0},
+        {u"http://a/b/c.htm?q", u"#f", 0x26, u"http://a/b/c.htm?q#f", 0},
+        {u"http://a/b/", u"#f", 0x26, u"http://a/b/#f", 0},
+        {u"http://a/b/c.htm", u"#f", 6, u"http://a/b/#f", 0},
+        // File paths.
+        {u"/site/index.htm", u"x.htm", 5, u"/site/x.htm", 0},
+        {u"/site/index.htm", u"/x.htm", 5, u"/x.htm", 0},
+        {u"/site/sub/index.htm", u"../x.htm", 5, u"/site/x.htm", 0},
+        {u"/index.htm", u"../x.htm", 5, u"", -1},
+        {u"/site", u"x.htm", 1, u"/site/x.htm", 0},
+        {u"/site/", u"./x.htm", 1, u"/site/x.htm", 0},
+        {u"/site/a.htm", u"img/b.png", 0xE, u"/site/img/b.png", 0},
+        {u"/site/a.htm", u"//h/x", 5, u"file://h/x", 0},
+        // Not resolving relative references.
+        {u" http://a/b/c.htm?q ", u"page.htm", 0x16, u" http://a/b/c.htm?q ", 0},
+        {u"http://a/b/c.htm", u"http://x/", 0x16, u"http://x/", 0},
+    };
+    for (const ResolveCase& c : cases) {
+        SCOPED_TRACE(toUtf8(c.base) + " + " + toUtf8(c.reference) + " flags " + std::to_string(c.flags));
+        StrStoreW result(u"stale");
+        EXPECT_EQ(PathProcessorW::resolveRelativeUrl(result, c.base, c.reference, c.flags), c.outcome);
+        EXPECT_EQ(result.view(), std::u16string_view(c.expected));
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(UrlResolve, UrlResolveTable, testing::Values(
-    // URLs against a document.
-    ResolveCase{u"http://a/b/c.htm", u"d.htm", 6, u"http://a/b/d.htm", 0},
-    ResolveCase{u"http://a/b/c.htm", u"../d.htm", 6, u"http://a/d.htm", 0},
-    ResolveCase{u"http://a/b/c.htm", u"/d.htm", 6, u"http://a/d.htm", 0},
-    ResolveCase{u"http://a/b/c.htm", u"//h/x", 6, u"http://h/x", 0},
-    ResolveCase{u"http://a/b/c.htm", u"//h", 6, u"http://h/", 0},
-    ResolveCase{u"http://a/b/c.htm", u"https://x/y", 6, u"https://x/y", 0},
-    ResolveCase{u"http://a/b/c.htm", u"mailto:x@y", 6, u"mailto:x@y", 0},
-    ResolveCase{u"http://a/b/c.htm", u"  ./  ", 6, u"http://a/b/", 0},
-    ResolveCase{u"http://a/b/c.htm", u"x/../y.htm", 6, u"http://a/b/y.htm", 0},
-    ResolveCase{u"http://a/b/c.htm", u"x/..", 6, u"http://a/b/x/..", 0},
-    ResolveCase{u"http://a/c.htm", u"../../d.htm", 6, u"", -1},
-    ResolveCase{u"http://a/../b/c.htm", u"d.htm", 6, u"", -3},
-    // Queries and fragments of the base.
-    ResolveCase{u"http://a/b/c.htm?q", u"d.htm", 6, u"http://a/b/d.htm", 0},
-    ResolveCase{u"http://a/b/c.htm?q", u"#f", 0x26, u"http://a/b/c.htm?q#f", 0},
-    ResolveCase{u"http://a/b/", u"#f", 0x26, u"http://a/b/#f", 0},
-    ResolveCase{u"http://a/b/c.htm", u"#f", 6, u"http://a/b/#f", 0},
-    // File paths.
-    ResolveCase{u"/site/index.htm", u"x.htm", 5, u"/site/x.htm", 0},
-    ResolveCase{u"/site/index.htm", u"/x.htm", 5, u"/x.htm", 0},
-    ResolveCase{u"/site/sub/index.htm", u"../x.htm", 5, u"/site/x.htm", 0},
-    ResolveCase{u"/index.htm", u"../x.htm", 5, u"", -1},
-    ResolveCase{u"/site", u"x.htm", 1, u"/site/x.htm", 0},
-    ResolveCase{u"/site/", u"./x.htm", 1, u"/site/x.htm", 0},
-    ResolveCase{u"/site/a.htm", u"img/b.png", 0xE, u"/site/img/b.png", 0},
-    ResolveCase{u"/site/a.htm", u"//h/x", 5, u"file://h/x", 0},
-    // Not resolving relative references.
-    ResolveCase{u" http://a/b/c.htm?q ", u"page.htm", 0x16, u" http://a/b/c.htm?q ", 0},
-    ResolveCase{u"http://a/b/c.htm", u"http://x/", 0x16, u"http://x/", 0}));
 
 TEST(UrlResolve, ModeIsRequired)
 {
@@ -88,7 +88,7 @@ TEST(UrlResolve, FoldsDotSegments)
         StrStoreW result;
         int status = 7;
         PathProcessorW::foldDotSegments(result, c.text, c.flags, &status);
-        EXPECT_EQ(result, c.expected) << toUtf8(c.text);
+        EXPECT_EQ(result.view(), std::u16string_view(c.expected)) << toUtf8(c.text);
         EXPECT_EQ(status, c.status) << toUtf8(c.text);
     }
 }
