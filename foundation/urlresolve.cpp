@@ -77,22 +77,21 @@ void PathProcessorW::foldDotSegments(StrStoreW& result, const char16_t* text, un
 
 void PathProcessorW::makeAbsolute(StrStoreW& result, const StrStoreW& base, const StrStoreW& reference, int* status)
 {
+    const std::u16string b(base.view());   // either may be the result itself
+    const std::u16string ref(reference.view());
     result.clear();
-    const std::u16string_view b = base.view();
     std::u16string out;
-    if (isDrivePath(base.getText(), 1)) {
+    if (isDrivePath(b.c_str(), 1)) {
         out = u"file:";
     } else {
         const std::size_t doubled = b.find(u"//");
         const std::size_t colon = b.find(u':');
-        if (doubled == std::u16string_view::npos || doubled == 0 || colon == std::u16string_view::npos ||
-            doubled != colon + 1)
+        if (doubled == std::u16string::npos || doubled == 0 || colon == std::u16string::npos || doubled != colon + 1)
             return;
         out = std::u16string(b.substr(0, doubled));
     }
-    const std::u16string_view ref = reference.view();
     out.append(ref);
-    if (ref.size() <= 2 || ref.substr(2).find(kUrlSep) == std::u16string_view::npos) out.push_back(kUrlSep);
+    if (ref.size() <= 2 || ref.find(kUrlSep, 2) == std::u16string::npos) out.push_back(kUrlSep);
     int foldStatus = 0;
     out = fold(out, UrlMode, foldStatus);
     if (status) *status = foldStatus;
@@ -102,9 +101,11 @@ void PathProcessorW::makeAbsolute(StrStoreW& result, const StrStoreW& base, cons
 int PathProcessorW::resolveRelativeUrl(StrStoreW& result, const char16_t* base, const char16_t* reference,
                                        unsigned flags)
 {
+    const std::u16string baseText(view(base));   // either may be the result's own text
+    const std::u16string referenceText(view(reference));
     result.clear();
-    std::u16string ref(trimmed(view(reference)));
-    std::u16string b(view(base));
+    std::u16string ref(trimmed(referenceText));
+    std::u16string b(baseText);
     if (b.find(u'?') != std::u16string::npos && !startsWith(ref, u"#")) b.erase(b.find(u'?'));
     b = std::u16string(trimmed(b));
 
@@ -114,11 +115,11 @@ int PathProcessorW::resolveRelativeUrl(StrStoreW& result, const char16_t* base, 
         if (!result.isEmpty()) return 0;
     }
 
-    const bool absolute = isUrl(reference);
+    const bool absolute = isUrl(referenceText.c_str());
     if (absolute) {
         b.clear();
     } else if (flags & KeepBaseIfRelative) {
-        result.setString(base);
+        setResult(result, baseText);
         return 0;
     } else if (flags & SlashedPath) {
         // A file path written with slashes: POSIX paths already are.

@@ -55,6 +55,17 @@ TEST(UrlResolve, ResolutionTable)
     }
 }
 
+TEST(UrlResolve, ResultMayBeTheBase)
+{
+    StrStoreW text(u"http://a/b/c.htm");
+    EXPECT_EQ(PathProcessorW::resolveRelativeUrl(text, text.getText(), u"d.htm", 6), 0);
+    EXPECT_EQ(text.view(), u"http://a/b/d.htm");
+    EXPECT_EQ(PathProcessorW::resolveRelativeUrl(text, text.getText(), u"e.htm", 0x16), 0);
+    EXPECT_EQ(text.view(), u"http://a/b/d.htm");
+    PathProcessorW::makeAbsolute(text, text, StrStoreW(u"//h/x"), nullptr);
+    EXPECT_EQ(text.view(), u"http://h/x");
+}
+
 TEST(UrlResolve, ModeIsRequired)
 {
     StrStoreW result;
