@@ -8,6 +8,7 @@
 #include "foundation/jkalloc.h"
 
 #include <sys/stat.h>
+#include <unicode/ustring.h>
 
 #include <cerrno>
 #include <cstring>
@@ -119,6 +120,21 @@ void setUnits(StrStoreW& text, const unsigned char* data, std::size_t size, bool
     for (std::size_t i = 0; i < units; ++i) out[i] = static_cast<char16_t>((out[i] << 8) | (out[i] >> 8));
 }
 
+// Decodes UTF-8 straight into the string's buffer (a UTF-16 text never has
+// more units than its UTF-8 form has bytes); malformed bytes become U+FFFD.
+void setFromUtf8(StrStoreW& text, const unsigned char* data, std::size_t size)
+{
+    if (size > INT32_MAX - 1) throw EOutOfMemoryError(u"loadWholeFile()");
+    StrStoreW decoded(0, static_cast<unsigned>(size) + 1);
+    int32_t units = 0;
+    UErrorCode err = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(decoded.getBuffer(), static_cast<int32_t>(size) + 1, &units,
+                         reinterpret_cast<const char*>(data), static_cast<int32_t>(size), 0xFFFD, nullptr, &err);
+    if (U_FAILURE(err)) throw Exception(u"loadWholeFile(): UTF-8 decoding failed");
+    decoded.length = static_cast<unsigned>(units);
+    text.takeOver(decoded);
+}
+
 // Decodes the bytes into the loaded text; false when the code page cannot be
 // converted.
 bool decode(StrStoreW& text, const unsigned char* data, std::size_t size, int codePage)
@@ -135,7 +151,7 @@ bool decode(StrStoreW& text, const unsigned char* data, std::size_t size, int co
     }
     case CodePage::Utf8: {
         std::size_t skip = beginsWith(data, size, "\xEF\xBB\xBF", 3) ? 3 : 0;
-        text = StrStoreW(std::u16string_view(fromUtf8(std::string_view(reinterpret_cast<const char*>(data) + skip, size - skip))));
+        setFromUtf8(text, data + skip, size - skip);
         return true;
     }
     default:
