@@ -94,6 +94,7 @@ private:
     void copyFrom(const char16_t* text, unsigned n, unsigned cap, const char16_t* operation);
     void setFrom(const char16_t* text, unsigned n, const char16_t* operation);
     void appendCounted(const char16_t* text, unsigned n);
+    void appendOwnText(const char16_t* text, unsigned n);
     void setAnsi(const char* text, int count);
 
     char16_t* buffer = nullptr;
