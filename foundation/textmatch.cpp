@@ -63,8 +63,12 @@ int find(std::u16string_view text, std::u16string_view f, std::size_t from, bool
 int findLast(std::u16string_view text, std::u16string_view f, bool noCase)
 {
     if (f.empty() || text.size() < f.size()) return -1;
-    for (std::size_t i = text.size() - f.size() + 1; i-- > 0;)
-        if (sameAt(text.data() + i, f.data(), f.size(), noCase)) return static_cast<int>(i);
+    const char16_t first = noCase ? foldNoCase(f[0]) : f[0];
+    const char16_t* t = text.data();
+    for (std::size_t i = text.size() - f.size() + 1; i-- > 0;) {
+        char16_t c = noCase ? foldNoCase(t[i]) : t[i];
+        if (c == first && sameAt(t + i + 1, f.data() + 1, f.size() - 1, noCase)) return static_cast<int>(i);
+    }
     return -1;
 }
 
