@@ -1,3 +1,4 @@
+#include "foundation/jkalloc.h"
 #include "foundation/strstorew.h"
 #include "textops_util.h"
 
@@ -77,4 +78,16 @@ TEST(TextOps, EscapeLettersAndByteOrder)
     EXPECT_EQ(units[0], 0x4100);
     EXPECT_EQ(units[1], 0x3412);
     EXPECT_EQ(units[2], 0x00FF);
+}
+
+// A failed allocation while the result is built leaves the previous text.
+TEST(TextReplace, FailedAllocationKeepsText)
+{
+    for (int skip : {0, 1}) {
+        StrStoreW s(u"aXa");
+        jkalloc::failAfter(AllocSite::StrStoreW, skip);
+        EXPECT_THROW(s.replaceString(u"a", u"aaaa", 1, 0), EOutOfMemoryError) << skip;
+        jkalloc::failAfter(AllocSite::StrStoreW, -1);
+        EXPECT_EQ(str(s), u"aXa");
+    }
 }
