@@ -192,6 +192,48 @@ public:
 
     // --- web text codecs: references, escapes, links, charset names ---
 
+    // Character references and tags (charrefs.cpp, htmlencode.cpp).
+    // Asked about a reference that is not decoded; true counts it as recognised.
+    using ReferenceCallback = bool (*)(std::u16string_view name, void* user);
+    int decodeCharacterReferences(ReferenceCallback callback, void* user, flags_t flags);
+    static char16_t decodeCharacterReference(const char16_t* afterAmpersand, unsigned* consumed, flags_t flags,
+                                             unsigned* disallowedMark);
+    bool lookupEntityName(char16_t& value) const;
+    static bool matchEntityName(const char16_t* name, char16_t nameValue, const char16_t* text, unsigned* consumed,
+                                char16_t* value);
+    // Flag 0x10: target receives a new string (the caller owns it); otherwise
+    // the target string is set. Returns the target.
+    static StrStoreW* decodeBasicEntities(StrStoreW*& target, const char16_t* text, flags_t flags);
+    static StrStoreW& htmlEncode(StrStoreW& dest, const char16_t* source, int* count, flags_t flags);
+    StrStoreW& setStringAsCharacterReferences(const char16_t* source, int sourceLength, int* count, flags_t flags);
+    int removeTags();
+    static const char16_t* doubleQuotes(StrStoreW& dest, const char16_t* source);
+
+    // Links and URLs (weblinks.cpp, urlcodec.cpp). Link helpers take plain text
+    // and encode it for its place in the markup.
+    int findNextUrl(unsigned start, int* end) const;
+    int linkifyUrls(bool encodeHref);
+    void appendAsLink(StrStoreW& dest, bool fileLink, bool appendToDest) const;
+    void convertPathToFileUrl();
+    int replaceChar(char16_t ch, char16_t replacement);
+    static StrStoreW* getScriptLinkTarget(const char16_t* text, StrStoreW& dest, flags_t flags);
+    StrStoreW& setStringUrlEncoded(const char16_t* text);
+    int urlDecode(flags_t flags);
+    static int decodePercentEscape(const char16_t* text, unsigned position, unsigned* extraLength);
+    int countBadPercentEscapes() const;
+
+    // Escapes and names (jsonescape.cpp, xmlnamechars.cpp).
+    void escapeJson();
+    bool parseJsonString(const char16_t* text, const char16_t** end);
+    int unescapeBackslashes(bool singleQuoted);
+    static bool isXmlNameStartChar(char16_t ch);
+    static bool isXmlNameChar(char16_t ch);
+
+    // Code points and charsets (allowedchars.cpp, charsetnames.cpp).
+    void replaceDisallowedChars(int* count);
+    const char16_t* setCharsetFromText(const char16_t* text);
+    static int charsetToCodePage(const char16_t* name);
+
     // --- paths and file names ---
 
     bool operator==(const StrStoreW& other) const { return view() == other.view(); }
@@ -208,6 +250,7 @@ private:
     void copyFrom(const char16_t* text, unsigned n, unsigned cap, const char16_t* operation);
     void setFrom(const char16_t* text, unsigned n, const char16_t* operation);
     void appendCounted(const char16_t* text, unsigned n);
+    void appendOwnText(const char16_t* text, unsigned n);
     void setAnsi(const char* text, int count);
 
     char16_t* buffer = nullptr;
