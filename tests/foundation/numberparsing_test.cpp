@@ -111,6 +111,7 @@ TEST(NumberParsing, IntegerAndPercentValues)
         {u"007", 2, false, 1, u""},  {u"12px", 0, false, 0, u""}, {u"12PX", 4, true, 4, u"PX"},
         {u"0em", 4, true, 4, u"em"}, {u"px", 4, false, 0, u""},   {u"12qq", 4, false, 0, u""},
         {u"5", 1, true, 2, u""},     {u"8", 1, false, 0, u""},    {u"", 0, false, 0, u""},
+        {u"12px", 5, false, 0, u""}, {u"3pt", 5, true, 6, u"pt"},
     };
     for (const IntCase& k : integers) {
         StrStoreW::flags_t out = 99;
