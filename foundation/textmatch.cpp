@@ -23,6 +23,13 @@ bool equal(std::u16string_view a, std::u16string_view b, bool noCase)
     return a.size() == b.size() && sameAt(a.data(), b.data(), a.size(), noCase);
 }
 
+std::u16string_view trimWhitespace(std::u16string_view text)
+{
+    while (!text.empty() && CharClass::isWhitespace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && CharClass::isWhitespace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 bool startsWith(std::u16string_view text, std::u16string_view prefix, bool noCase)
 {
     return text.size() >= prefix.size() && sameAt(text.data(), prefix.data(), prefix.size(), noCase);
