@@ -43,7 +43,8 @@ const std::unordered_map<std::u16string_view, char16_t>& entityNames()
 {
     static const auto names = [] {
         std::unordered_map<std::u16string_view, char16_t> m;
-        for (int i = 0; htmlEntityNames[i][0]; ++i) m.emplace(htmlEntityNames[i], htmlEntityValues[i]);
+        for (int i = 0; htmlEntityTable.names[i][0]; ++i)
+            m.emplace(htmlEntityTable.names[i], htmlEntityTable.values[i]);
         for (const Html5Reference* r = html5ReferenceTable; r->name[0]; ++r)
             if (char16_t v = singleBmpValue(r->valueText)) m.emplace(r->name, v);
         return m;
