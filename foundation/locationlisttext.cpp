@@ -3,28 +3,19 @@
 #include "foundation/strstoreexw.h"
 
 #include "foundation/numberformat.h"
-#include "foundation/webtexthelpers.h"
 
-#include <algorithm>
-#include <climits>
 #include <string>
 
 namespace {
 
-// A signed decimal behind optional white space, clamped to 32 bits, that must
-// be followed by a comma; p moves behind the comma. False without digits or comma.
+// A number (StrStoreW::parseInteger) that must be followed by a comma; p moves
+// behind the comma. False without digits or without the comma.
 bool readNumberAndComma(const char16_t*& p, int& value)
 {
-    while (*p && webtext::isWhitespace(*p)) ++p;
-    const bool negative = *p == u'-';
-    if (*p == u'-' || *p == u'+') ++p;
-    if (*p < u'0' || *p > u'9') return false;
-    long long v = 0;
-    for (; *p >= u'0' && *p <= u'9'; ++p) v = std::min(v * 10 + (*p - u'0'), 1LL + INT_MAX);
-    v = negative ? -v : v;
-    value = static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-    if (*p != u',') return false;
-    ++p;
+    const char16_t* end = p;
+    value = StrStoreW::parseInteger(p, &end);
+    if (end == p || *end != u',') return false;
+    p = end + 1;
     return true;
 }
 

@@ -2,9 +2,9 @@
 
 #include "foundation/strstoreexw.h"
 
+#include "foundation/charclass.h"
 #include "foundation/exceptionchain.h"
 #include "foundation/numberformat.h"
-#include "foundation/webtexthelpers.h"
 
 #include <algorithm>
 #include <string>
@@ -68,7 +68,7 @@ void StrStoreExW::getLocation(SpecificLocationW& out, unsigned index, int kind)
             }
         }
         const char16_t* text = getText();
-        while (i > index && webtext::isWhitespace(text[i])) --i;
+        while (i > index && CharClass::isWhitespace(text[i])) --i;
         out.extent = static_cast<std::int32_t>(i - index + 1);
     });
 }
