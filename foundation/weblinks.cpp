@@ -4,6 +4,7 @@
 #include "foundation/strstorew.h"
 
 #include "foundation/charclass.h"
+#include "foundation/pathprocessorw.h"
 #include "foundation/textmatch.h"
 
 #include <string_view>
@@ -30,12 +31,6 @@ void appendEncoded(StrStoreW& out, std::u16string_view text, StrStoreW::flags_t 
     StrStoreW plain(text);
     StrStoreW encoded;
     out.append(StrStoreW::htmlEncode(encoded, plain.getText(), nullptr, flags));
-}
-
-// An absolute local path: on this system one that begins with '/'.
-bool isLocalFilePath(std::u16string_view text)
-{
-    return !text.empty() && text[0] == u'/';
 }
 
 } // namespace
@@ -93,19 +88,8 @@ void StrStoreW::appendAsLink(StrStoreW& dest, bool fileLink, bool appendToDest) 
         dest.append(text);
         return;
     }
-    StrStoreW href;
-    if (isLocalFilePath(text.view())) {
-        StrStoreW url(text);
-        url.convertPathToFileUrl();
-        for (char16_t c : url.view()) {
-            if (c == u' ')
-                href.append(u"%20", 3);
-            else
-                href.appendChar(c);
-        }
-    } else {
-        href = text;
-    }
+    StrStoreW href(text);
+    if (PathProcessorW::isDrivePath(text.getText(), 1)) href.convertPathToFileUrl();
     dest.append(u"<a href=\"");
     appendEncoded(dest, href.view(), 0);
     dest.append(u"\">");
@@ -113,10 +97,11 @@ void StrStoreW::appendAsLink(StrStoreW& dest, bool fileLink, bool appendToDest) 
     dest.append(u"</a>");
 }
 
+// The "file://" URL of a path, percent-encoded (a SPACE as "%20").
 void StrStoreW::convertPathToFileUrl()
 {
-    StrStoreW url(isLocalFilePath(view()) ? u"file://" : u"file:///");
-    url.append(*this);
+    StrStoreW url;
+    PathProcessorW::pathToFileUrl(url, getText());
     takeOver(url);
 }
 
