@@ -11,7 +11,9 @@
 //   (null); empty slots are reused by addPointerEx. Removing an element in this
 //   mode nulls its slot without moving the others, so indexes stay valid.
 // The used range is the slot count in fixed-size mode and the count otherwise;
-// scans, counts and sorts work on it.
+// scans, counts and sorts work on it. The sorted lookup and insertion work on
+// the elements below the count, so they never see the empty slots of a
+// fixed-size array.
 //
 // Comparators receive the probe first and an element second and return a
 // negative number when the probe belongs before the element, 0 when equal and
@@ -113,14 +115,15 @@ public:
         return -1;
     }
 
-    // Bisection over the used range: for a sorted array the index of an element
-    // equal to p when there is one, else the first position whose element is
-    // greater (the used range when none is). -1 for a null p.
+    // Bisection over the elements below the count (the positions insertAt
+    // takes): for a sorted array the index of an element equal to p when there
+    // is one, else the first position whose element is greater (the count when
+    // none is). -1 for a null p.
     int findInsertPosition(const T* p, Comparator compare) const
     {
         return withPlace(u"20120817123", [&]() -> int {
             if (!p) return -1;
-            const int n = static_cast<int>(getUsedRange());
+            const int n = static_cast<int>(count);
             if (n == 0) return 0;
             int low = 0;
             int high = n;
@@ -150,7 +153,7 @@ public:
     {
         return withPlace(u"20120817128", [&]() -> int {
             const int at = findInsertPosition(p, compare);
-            if (at < 0 || at >= static_cast<int>(getUsedRange())) return NotFound;
+            if (at < 0 || at >= static_cast<int>(count)) return NotFound;
             return compare(p, slots[at]) == 0 ? at : NotFound;
         });
     }

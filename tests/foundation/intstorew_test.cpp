@@ -1,7 +1,8 @@
 #include "foundation/intstorew.h"
 
 #include "foundation/exception.h"
-#include "foundation/jkalloc.h"
+
+#include "allocfailure.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,7 @@ std::vector<int> entries(const IntStoreW& s)
     return {s.data(), s.data() + s.getCount()};
 }
 
-class IntStoreWFailure : public ::testing::Test {
-protected:
-    void TearDown() override { jkalloc::failAfter(AllocSite::IntStoreW, -1); }
-};
+using IntStoreWFailure = AllocFailureTest<AllocSite::IntStoreW>;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "foundation/pointerarraymanagert.h"
 
+#include "allocfailure.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,10 +41,7 @@ std::vector<int> values(const Array& a)
     return out;
 }
 
-class PointerArrayManagerTFailure : public ::testing::Test {
-protected:
-    void TearDown() override { jkalloc::failAfter(AllocSite::PointerArray, -1); }
-};
+using PointerArrayManagerTFailure = AllocFailureTest<AllocSite::PointerArray>;
 
 } // namespace
 
@@ -140,6 +139,10 @@ TEST(PointerArrayManagerT, FindSortedAbsentAndNull)
     probe.value = 5;
     EXPECT_EQ(a.findSorted(&probe, byValue), 2);
     EXPECT_EQ(a.findInsertPosition(nullptr, byValue), -1);
+
+    Array fixed;
+    fixed.replacePointer(new Item(5), 3, true);
+    EXPECT_EQ(fixed.findSorted(&probe, byValue), -1000000001) << "empty slots never reach the comparator";
 }
 
 TEST(PointerArrayManagerT, FindInsertPositionProbeOrder)
