@@ -5,7 +5,7 @@
 
 #include "foundation/exceptionchain.h"
 #include "script/scripthost.h"
-#include "script/sourcefile.h"
+#include "foundation/filestorew.h"
 
 InterpreterW::InterpreterW() = default;
 
@@ -18,8 +18,14 @@ void InterpreterW::loadFunctionsFile(ErrorStoreW& errors, const char16_t* fileNa
 {
     delete program;
     program = nullptr;
+    FileStoreW file;
+    if (file.loadFileEx(fileName, "rb", 65001, 0) != 1) {
+        const ErrorStoreW& failure = file.error();
+        errors.setError(failure.code, failure.text ? failure.text->getText() : u"");
+        return;
+    }
     StrStoreExW text;
-    if (!readSourceFile(fileName, text, errors)) return;
+    file.getAsString(text, 0);
     loadFunctionsSource(errors, text);
 }
 

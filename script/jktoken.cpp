@@ -2,7 +2,6 @@
 
 #include "foundation/errorstorew.h"
 #include "foundation/exceptionchain.h"
-#include "script/scripttext.h"
 
 #include <unicode/uchar.h>
 
@@ -169,7 +168,9 @@ private:
             }
         }
         StrStoreW message(u"cannot determine token type ");
-        appendSourceExcerpt(message, source, static_cast<unsigned>(start), 1);
+        StrStoreW excerpt;
+        source.getContextExcerpt(excerpt, static_cast<int>(start), 1);
+        message.append(excerpt);
         errors.setError(98012905, message.getText());
         return false;
     }

@@ -175,10 +175,10 @@ void InterpreterW::applyLinkedLiteral(VariableStore& left, const Token& op)
         else if (left.type == VariableStore::TypeDouble)
             left.setInt(left.payload.doubleValue == readDecimalDouble(literal.getText()));
         else
-            left.setInt(integerReading(left) == readDecimalInt(literal.getText()));
+            left.setInt(integerReading(left) == StrStoreW::parseInteger(literal.getText(), nullptr));
         return;
     }
     if (op.kind != TK_NOT_EQUAL) throw Exception(u"2013012901");
     if (leftString) left.setInt(left.getString()->equalsNoCase(literal) ? 0 : 1);
-    else left.setInt(integerReading(left) != readDecimalInt(literal.getText()));
+    else left.setInt(integerReading(left) != StrStoreW::parseInteger(literal.getText(), nullptr));
 }

@@ -5,7 +5,6 @@
 #include "foundation/errorstorew.h"
 #include "foundation/exceptionchain.h"
 #include "foundation/numberformat.h"
-#include "script/scripttext.h"
 
 using JkToken::TokenKind;
 
@@ -271,8 +270,11 @@ void JkProgramStore::getSourceExcerpt(StrStoreW& dest, const Token* token, bool 
 {
     if (!token) token = defaultToken();
     if (!source || !token) return;
+    StrStoreW excerpt;
+    source->getContextExcerpt(excerpt, static_cast<int>(token->sourcePosition),
+                              static_cast<int>(token->length + (token->isQuoted() ? 2 : 0)));
     if (wrap) dest.append(u" (source: ...");
-    appendSourceExcerpt(dest, *source, token->sourcePosition, token->length + (token->isQuoted() ? 2 : 0));
+    dest.append(excerpt);
     if (wrap) dest.append(u"...)");
 }
 
@@ -334,6 +336,6 @@ void JkProgramStore::getSourceBetweenTokens(StrStoreW& dest, const Token* first,
     const std::size_t end = last->sourcePosition + last->length;
     if (begin >= end || begin >= text.size()) return;
     StrStoreW piece(text.substr(begin, end - begin));
-    removeNonPrintable(piece);
+    piece.removeNonPrintable();
     dest.append(piece);
 }

@@ -426,7 +426,8 @@ void JkProgramStore::tokenize_FunctionTable()
     for (unsigned i = 0; i + 1 < count; ++i) {
         Token* t = getToken(i);
         if (t->isQuoted() || *t != u"function") continue;
-        auto* entry = new StrStoreExW(getToken(i + 1)->getText());
+        auto* entry = new StrStoreExW();
+        entry->setStringAndStringLength(getToken(i + 1)->getText(), -1);
         entry->indexNumber = i + 2;
         functionTable->addPointer(entry);
     }

@@ -5,13 +5,20 @@
 #include "script/interpreterw.h"
 
 #include "foundation/exceptionchain.h"
-#include "script/scripttext.h"
+#include "foundation/charclass.h"
 
 #include <algorithm>
 
 using namespace JkToken;
 
 namespace {
+
+// Empty, or only white space and no-break spaces.
+bool isBlankText(const StrStoreW& text)
+{
+    return std::all_of(text.view().begin(), text.view().end(),
+                       [](char16_t c) { return c == 0xA0 || CharClass::isWhitespace(c); });
+}
 
 // The answer of a test method; false for a name that is no test method.
 bool testMethod(TokenKind kind, VariableStore& v, std::int32_t& answer)
@@ -45,14 +52,14 @@ bool inPlaceMethod(TokenKind kind, VariableStore& v)
 {
     const bool isString = v.type == VariableStore::TypeString;
     switch (kind) {
-    case BI_ltrim: if (isString) trimFiveSpaces(*v.getString(), 1); return true;
-    case BI_rtrim: if (isString) trimFiveSpaces(*v.getString(), 2); return true;
+    case BI_ltrim: if (isString) v.getString()->trimSpaces(1); return true;
+    case BI_rtrim: if (isString) v.getString()->trimRightSpaces(); return true;
     case BI_trim:
-        if (isString) trimFiveSpaces(*v.getString(), 0);
+        if (isString) v.getString()->trimSpaces(0);
         else if (v.type == VariableStore::TypeArray) v.trimArrayValues(2);
         return true;
-    case BI_toLower: if (isString) mapCase(*v.getString(), false); return true;
-    case BI_toUpper: if (isString) mapCase(*v.getString(), true); return true;
+    case BI_toLower: if (isString) v.getString()->toLowerCase(); return true;
+    case BI_toUpper: if (isString) v.getString()->toUpperCase(); return true;
     case BI_toInt: v.convertToInt(); return true;
     case BI_toFloat: v.convertToDouble(); return true;
     case BI_reset:

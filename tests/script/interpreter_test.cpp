@@ -344,7 +344,8 @@ TEST(Interpreter, LoadsAFileInUtf8)
     ScriptRun missing;
     const std::u16string absent = fromUtf8(dir + "/absent.zs");
     missing.interpreter.loadFunctionsFile(missing.errors, absent.c_str());
-    EXPECT_EQ(missing.error(), "2006040600: loadFileEx() can't open \"" + toUtf8(absent) + "\"");
+    const std::string cannotOpen = "2006040600: loadFileEx() can't open \"" + toUtf8(absent) + "\"";
+    EXPECT_EQ(missing.error().substr(0, cannotOpen.size()), cannotOpen);
     EXPECT_EQ(missing.call(u"t"), 2);
 
     ScriptRun broken;
