@@ -4,25 +4,6 @@
 
 #include <clocale>
 
-namespace {
-
-struct Case {
-    std::u16string body;
-    std::string value;   // the value of the call, or the variable named by `variable`
-    const char16_t* variable = nullptr;
-};
-
-void expectValues(const std::vector<Case>& cases)
-{
-    for (const Case& c : cases) {
-        ScriptRun run;
-        EXPECT_EQ(run.run(c.body), "") << toUtf8(c.body);
-        std::string actual = c.variable ? run.variable(c.variable) : describe(run.result);
-        EXPECT_EQ(actual, c.value) << toUtf8(c.body);
-    }
-}
-
-} // namespace
 
 TEST(Expressions, OperatorsTakeTheRestWithoutPrecedence)
 {
@@ -141,11 +122,7 @@ TEST(Expressions, VariablesArraysAndAssignments)
 
 TEST(Expressions, ErrorsNameTheirPlace)
 {
-    struct ErrorCase {
-        std::u16string body;
-        std::string error;
-    };
-    const ErrorCase cases[] = {
+    expectErrors({
         {u"$a[ 7 ];",
          "2012051705: undefined variable '$a[ 7 ]' (source: ...function t() { $a[ 7  [[[ ] ]]] ; }...)"},
         {u"$x += 1;", "2012070400: undefined variable '$x' (source: ...function t() { $ [[[ x ]]]  += 1; }...)"},
@@ -173,11 +150,7 @@ TEST(Expressions, ErrorsNameTheirPlace)
                            "(source: ...function t() { return (1  [[[ 2 ]]] ); }...)"},
         {u"return 0.5e3;", "2012051801: bad token '0.5e3' where expression or function expected "
                            "(source: ...function t() { return  [[[ 0.5e3 ]]] ; }...)"},
-    };
-    for (const ErrorCase& c : cases) {
-        ScriptRun run;
-        EXPECT_EQ(run.run(c.body), c.error) << toUtf8(c.body);
-    }
+    });
 
     ScriptRun division;
     division.run(u"$x = 7; $x /= 0;");

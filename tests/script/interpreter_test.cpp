@@ -6,38 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-struct Case {
-    std::u16string body;
-    std::string expected;                  // the named variable, or the call's value
-    const char16_t* variable = nullptr;
-};
-
-void expectRuns(const std::vector<Case>& cases)
-{
-    for (const Case& c : cases) {
-        ScriptRun run;
-        EXPECT_EQ(run.run(c.body), "") << toUtf8(c.body);
-        std::string actual = c.variable ? run.variable(c.variable) : describe(run.result);
-        EXPECT_EQ(actual, c.expected) << toUtf8(c.body);
-    }
-}
-
-struct ErrorCase {
-    std::u16string body;
-    std::string error;
-};
-
-void expectErrors(const std::vector<ErrorCase>& cases)
-{
-    for (const ErrorCase& c : cases) {
-        ScriptRun run;
-        EXPECT_EQ(run.run(c.body), c.error) << toUtf8(c.body);
-    }
-}
-
-} // namespace
 
 TEST(Interpreter, CallsUserFunctions)
 {
@@ -110,7 +78,7 @@ TEST(Interpreter, RecursionRestoresTheCursor)
 
 TEST(Interpreter, StatementsRunAndSkip)
 {
-    expectRuns({
+    expectValues({
         {u"if (1) $a = 1; else $a = 2;", "int:1", u"a"},
         {u"if (0) $a = 1; else $a = 2;", "int:2", u"a"},
         {u"if (0) { $a = 1; $b = 1; } $c = 1;", "missing", u"b"},
@@ -135,7 +103,7 @@ TEST(Interpreter, StatementsRunAndSkip)
 
 TEST(Interpreter, ReturnEndsTheFunction)
 {
-    expectRuns({
+    expectValues({
         {u"{ { return 5; } } $x = 1;", "int:5"},
         {u"{ { return 5; } } $x = 1;", "missing", u"x"},
         {u"return;", "undefined:"},
@@ -176,7 +144,7 @@ TEST(Interpreter, StatementErrors)
 
 TEST(Interpreter, ValueMethods)
 {
-    expectRuns({
+    expectValues({
         {u"$s = ' Abc '; return $s.trim().toUpper().stringLength();", "int:3"},
         {u"$s = ' Abc '; $s.trim().toUpper();", "string:ABC", u"s"},
         {u"$s = ' \u00A0 '; return $s.isEmpty2();", "int:1"},
@@ -317,7 +285,7 @@ TEST(Interpreter, ElementsReleasedWhileInUseStopTheFunction)
          "2026121605: variable '$a' was released while an element of it was in use "
          "(source: ...t() { $a[0] = 1; $a[0] += $a.resetArray( [[[ ) ]]] ; }...)"},
     });
-    expectRuns({
+    expectValues({
         {u"$a[0] = 1; $b[0] = 2; $a[0] = ($b = 5);", "int:5", u"b"},   // another variable changed: fine
         {u"$a[0] = 1; $b[0] = 2; $a[0] = ($b = 5);", "array:array(5)", u"a"},
     });

@@ -8,6 +8,8 @@
 #include "script/interpreterw.h"
 #include "script/scripthost.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -114,3 +116,35 @@ public:
     InterpreterW interpreter;
     VariableStore result;
 };
+
+// Runs each body as the function t(): it must run without error and leave the
+// expected value in the variable, or, without a variable, as the call's value.
+struct ValueCase {
+    std::u16string body;
+    std::string expected;
+    const char16_t* variable = nullptr;
+};
+
+inline void expectValues(const std::vector<ValueCase>& cases)
+{
+    for (const ValueCase& c : cases) {
+        ScriptRun run;
+        EXPECT_EQ(run.run(c.body), "") << toUtf8(c.body);
+        std::string actual = c.variable ? run.variable(c.variable) : describe(run.result);
+        EXPECT_EQ(actual, c.expected) << toUtf8(c.body);
+    }
+}
+
+// Runs each body as the function t(), which must end with the error.
+struct ErrorCase {
+    std::u16string body;
+    std::string error;
+};
+
+inline void expectErrors(const std::vector<ErrorCase>& cases)
+{
+    for (const ErrorCase& c : cases) {
+        ScriptRun run;
+        EXPECT_EQ(run.run(c.body), c.error) << toUtf8(c.body);
+    }
+}
