@@ -370,6 +370,9 @@ public:
             unsigned n = source.getUsedRange();
             if (limit != 0 && limit < n) n = limit;
             updateArrayLength(n);
+            // A fixed-size copy has exactly the source's positions: growth slack
+            // here would make every copy of a copy half as large again.
+            if (source.fixedSize && slotCount != n) resizeSlotsExactly(n);
             owns = source.owns;
             fixedSize = source.fixedSize;
             count = source.count < n ? source.count : n;
@@ -391,6 +394,22 @@ private:
     {
         const SlotComparator compare = *static_cast<SlotComparator*>(context);
         return compare(static_cast<T* const*>(a), static_cast<T* const*>(b));
+    }
+
+    // Reallocates the slots to exactly n; the slots from n on must be null.
+    void resizeSlotsExactly(unsigned n)
+    {
+        if (n == 0) {
+            dropSlots();
+            return;
+        }
+        void* block = jkalloc::reallocate(AllocSite::PointerArray, slots, sizeof(T*) * n);
+        if (!block) {
+            dropSlots();
+            throw EOutOfMemoryError(u"PointerArrayManagerT<T>::copyFrom(): failed to allocate memory");
+        }
+        slots = static_cast<T**>(block);
+        slotCount = n;
     }
 
     void dropSlots()

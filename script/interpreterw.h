@@ -5,8 +5,12 @@
 //
 // Limits that keep a user functions file from taking the program down:
 // user function calls nest at most MaxCallDepth deep and evaluation at most
-// MaxEvaluationDepth levels; array slots above VariableStore::MaxArraySlot
-// are refused; loops and calls end when the host requests a stop.
+// MaxEvaluationDepth levels; arrays nest at most MaxArrayDepth deep and array
+// slots above VariableStore::MaxArraySlot are refused; loops and calls end
+// when the host requests a stop.
+//
+// From its first call on, the program reports into the error store of the
+// caller of processUserFunction: that store must live as long as the program.
 
 #include "foundation/errorstorew.h"
 #include "foundation/intstorew.h"
@@ -46,6 +50,7 @@ public:
 
     static constexpr int MaxCallDepth = 200;
     static constexpr int MaxEvaluationDepth = 2000;
+    static constexpr int MaxArrayDepth = 1000;
     // Loops ask the host about a stop request once per this many passes.
     static constexpr unsigned StopCheckInterval = 64;
 
@@ -99,6 +104,7 @@ private:
         VariableStoreWithName* root = nullptr;
         VariableStore* value = nullptr;
         unsigned long long epoch = 0;
+        int indexParts = 0;
     };
 
     class DepthGuard;
@@ -108,6 +114,9 @@ private:
     VariableStore* processVariable_ProcessIndex(VariableStore* current, JkToken::TokenKind kind,
                                                 JkProgramStore& program, bool creating, const Reference& reference);
     bool stillValid(const Reference& reference, JkProgramStore& program);
+    // False with an error when storing the value at the reference would nest
+    // arrays deeper than MaxArrayDepth.
+    bool nestingAllowed(const Reference& reference, const VariableStore& value, JkProgramStore& program);
     // Called before a variable's value may be replaced: releasing an array
     // can release elements that a held reference names.
     void aboutToChange(const VariableStore& variable);

@@ -45,7 +45,32 @@ bool contains(const VariableStore* root, const VariableStore* target)
     return false;
 }
 
+// The number of array levels of a value: 0 for any other value.
+int arrayDepth(const VariableStore& value)
+{
+    int deepest = 0;
+    std::vector<std::pair<const VariableStore*, int>> pending{{&value, 1}};
+    while (!pending.empty()) {
+        auto [v, depth] = pending.back();
+        pending.pop_back();
+        if (v->type != VariableStore::TypeArray) continue;
+        if (depth > deepest) deepest = depth;
+        const auto& values = *v->payload.array->values;
+        for (unsigned i = 0, n = values.getUsedRange(); i < n; ++i)
+            if (const VariableStore* e = values.getPointer(i)) pending.push_back({e, depth + 1});
+    }
+    return deepest;
+}
+
 } // namespace
+
+bool InterpreterW::nestingAllowed(const Reference& reference, const VariableStore& value, JkProgramStore& p)
+{
+    if (reference.indexParts == 0 || value.type != VariableStore::TypeArray) return true;
+    if (reference.indexParts + arrayDepth(value) <= MaxArrayDepth) return true;
+    p.setErrorWithSource(2026121606, u"arrays nested too deeply");
+    return false;
+}
 
 void InterpreterW::aboutToChange(const VariableStore& variable)
 {
@@ -90,13 +115,13 @@ void InterpreterW::processVariable(VariableStore& result, JkProgramStore& p, boo
             if (wantValue) {
                 result.setType(VariableStore::TypeUndefined);
                 processExpression(result, p, true);
-                if (p.hasError() || !stillValid(ref, p)) return;
+                if (p.hasError() || !stillValid(ref, p) || !nestingAllowed(ref, result, p)) return;
                 aboutToChange(variable);
                 variable.copyFrom(result);
             } else {
                 PooledValue value(*this);
                 processExpression(*value, p, true);
-                if (!stillValid(ref, p)) return;
+                if (!stillValid(ref, p) || !nestingAllowed(ref, *value, p)) return;
                 aboutToChange(variable);
                 variable.assign(*value);
             }
@@ -177,6 +202,10 @@ InterpreterW::Reference InterpreterW::resolveReference(StrStoreW& name, JkProgra
         ref.epoch = releaseEpoch;
         TokenKind kind = TK_NAME;
         while (!p.hasError() && p.acceptEitherToken(TK_LBRACKET, TK_DOT, kind)) {
+            if (creating && ++ref.indexParts > MaxArrayDepth) {
+                p.setErrorWithSource(2026121606, u"arrays nested too deeply");
+                break;
+            }
             ref.value = processVariable_ProcessIndex(ref.value, kind, p, creating, ref);
             ref.epoch = releaseEpoch;
         }

@@ -218,6 +218,8 @@ TEST(Interpreter, LimitsEndRunawayFunctions)
     for (int i = 0; i < 5000; ++i) nested += u")";
     std::u16string chain = u"return 1";
     for (int i = 0; i < 5000; ++i) chain += u" + 1";
+    std::u16string parts = u"$a";
+    for (int i = 0; i < 1001; ++i) parts += u"[0]";
     std::u16string blocks;
     for (int i = 0; i < 5000; ++i) blocks += u"{";
     for (int i = 0; i < 5000; ++i) blocks += u"}";
@@ -233,6 +235,10 @@ TEST(Interpreter, LimitsEndRunawayFunctions)
         {u"function t() { " + nested + u"; }", "2026121602: expressions or statements nested too deeply"},
         {u"function t() { " + chain + u"; }", "2026121602: expressions or statements nested too deeply"},
         {u"function t() { " + blocks + u" }", "2026121602: expressions or statements nested too deeply"},
+        {u"function t() { " + parts + u" = 1; }", "2026121606: arrays nested too deeply"},
+        {u"function t() { $a[0] = 1; while (1) { $b = $a; $a[0] = $b; } }", "2026121606: arrays nested too deeply"},
+        {u"function t() { $a[0] = 1; while (1) { $b[0].setToVar($a); $a = $b; } }",
+         "2026121606: arrays nested too deeply"},
     };
     for (const LimitCase& c : cases) {
         ScriptRun run;
@@ -319,4 +325,14 @@ TEST(Interpreter, LoadsAFileInUtf8)
     ScriptRun broken;
     EXPECT_EQ(broken.load(u"function t() { $a = 'x; }"), "98012904: missing closing quotation mark for a string");
     EXPECT_EQ(broken.call(u"t", InterpreterW::MissingIsNoError), 1);   // the table is built only without errors
+}
+
+TEST(Interpreter, ArraysCopiedBackAndForthKeepTheirSize)
+{
+    ScriptRun run;
+    EXPECT_EQ(run.run(u"$a[] = 1; $a[3] = 2; $n = 0; while ($n < 200) { $n++; $b = $a; $a = $b; }"), "");
+    VariableStoreWithName* a = run.interpreter.symbols.findSymbol(u"a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(run.variable(u"a"), "array:array(1, , , 2)");
+    EXPECT_LE(a->payload.array->values->getSlotCount(), 20u);
 }
