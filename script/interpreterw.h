@@ -5,9 +5,11 @@
 //
 // Limits that keep a user functions file from taking the program down:
 // user function calls nest at most MaxCallDepth deep and evaluation at most
-// MaxEvaluationDepth levels; arrays nest at most MaxArrayDepth deep and array
-// slots above VariableStore::MaxArraySlot are refused; loops and calls end
-// when the host requests a stop.
+// MaxEvaluationDepth levels; arrays nest at most MaxArrayDepth deep, an array
+// stored into another holds at most MaxStoredArrayValues values and array
+// slots above VariableStore::MaxArraySlot are refused; "+" makes no text longer
+// than MaxTextLength characters; loops and calls end when the host requests a
+// stop.
 //
 // From its first call on, the program reports into the error store of the
 // caller of processUserFunction: that store must live as long as the program.
@@ -51,6 +53,8 @@ public:
     static constexpr int MaxCallDepth = 200;
     static constexpr int MaxEvaluationDepth = 2000;
     static constexpr int MaxArrayDepth = 1000;
+    static constexpr unsigned MaxStoredArrayValues = 1u << 20;
+    static constexpr unsigned MaxTextLength = 1u << 26;
     // Loops ask the host about a stop request once per this many passes.
     static constexpr unsigned StopCheckInterval = 64;
 
@@ -115,8 +119,8 @@ private:
                                                 JkProgramStore& program, bool creating, const Reference& reference);
     bool stillValid(const Reference& reference, JkProgramStore& program);
     // False with an error when storing the value at the reference would nest
-    // arrays deeper than MaxArrayDepth.
-    bool nestingAllowed(const Reference& reference, const VariableStore& value, JkProgramStore& program);
+    // arrays deeper than MaxArrayDepth or store a too large array into another.
+    bool storingAllowed(const Reference& reference, const VariableStore& value, JkProgramStore& program);
     // Called before a variable's value may be replaced: releasing an array
     // can release elements that a held reference names.
     void aboutToChange(const VariableStore& variable);

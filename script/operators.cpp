@@ -20,6 +20,18 @@ void appendInt(StrStoreW& dest, std::int32_t v)
     dest.append(formatInt(v).c_str());
 }
 
+// The length of L + R when that makes a text, for the length limit.
+std::uint64_t concatenatedLength(VariableStore& left, VariableStore& right)
+{
+    if (left.type == VariableStore::TypeString)
+        return std::uint64_t{left.getString()->length} +
+               (right.type == VariableStore::TypeString ? right.getString()->length : 0);
+    if (right.type == VariableStore::TypeString &&
+        (left.type == VariableStore::TypeInt || left.type == VariableStore::TypeDouble))
+        return std::uint64_t{right.getString()->length} + 330;   // the longest number text
+    return 0;
+}
+
 // L + R by the types of both.
 void add(VariableStore& left, VariableStore& right)
 {
@@ -90,6 +102,10 @@ void InterpreterW::applyOperator(VariableStore& left, VariableStore& right, Toke
     const bool leftDouble = left.type == VariableStore::TypeDouble;
     switch (op) {
     case TK_PLUS:
+        if (concatenatedLength(left, right) > MaxTextLength) {
+            p.setErrorWithSource(2026121608, u"text too long");
+            return;
+        }
         add(left, right);
         return;
     case TK_MINUS:

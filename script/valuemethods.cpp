@@ -152,7 +152,7 @@ void InterpreterW::methodWithArgument(VariableStore& result, JkProgramStore& p, 
             processExpression(*argument, p, true);
         }
         if (!p.expectRightParenthesis(c.close)) return;
-        if (receiver && (!stillValid(*receiver, p) || !nestingAllowed(*receiver, *argument, p))) return;
+        if (receiver && (!stillValid(*receiver, p) || !storingAllowed(*receiver, *argument, p))) return;
         const StrStoreW* text = argument->type == VariableStore::TypeString ? argument->getString() : nullptr;
         switch (name.kind) {
         case BI_setToVar:

@@ -45,31 +45,42 @@ bool contains(const VariableStore* root, const VariableStore* target)
     return false;
 }
 
-// The number of array levels of a value: 0 for any other value.
-int arrayDepth(const VariableStore& value)
+// The number of array levels of an array and the number of values in it at
+// any depth.
+void measureArray(const VariableStore& value, int& depth, unsigned& values)
 {
-    int deepest = 0;
+    depth = 0;
+    values = 0;
     std::vector<std::pair<const VariableStore*, int>> pending{{&value, 1}};
     while (!pending.empty()) {
-        auto [v, depth] = pending.back();
+        auto [v, level] = pending.back();
         pending.pop_back();
+        ++values;
         if (v->type != VariableStore::TypeArray) continue;
-        if (depth > deepest) deepest = depth;
-        const auto& values = *v->payload.array->values;
-        for (unsigned i = 0, n = values.getUsedRange(); i < n; ++i)
-            if (const VariableStore* e = values.getPointer(i)) pending.push_back({e, depth + 1});
+        if (level > depth) depth = level;
+        const auto& slots = *v->payload.array->values;
+        for (unsigned i = 0, n = slots.getUsedRange(); i < n; ++i)
+            if (const VariableStore* e = slots.getPointer(i)) pending.push_back({e, level + 1});
     }
-    return deepest;
 }
 
 } // namespace
 
-bool InterpreterW::nestingAllowed(const Reference& reference, const VariableStore& value, JkProgramStore& p)
+bool InterpreterW::storingAllowed(const Reference& reference, const VariableStore& value, JkProgramStore& p)
 {
     if (reference.indexParts == 0 || value.type != VariableStore::TypeArray) return true;
-    if (reference.indexParts + arrayDepth(value) <= MaxArrayDepth) return true;
-    p.setErrorWithSource(2026121606, u"arrays nested too deeply");
-    return false;
+    int depth = 0;
+    unsigned values = 0;
+    measureArray(value, depth, values);
+    if (reference.indexParts + depth > MaxArrayDepth) {
+        p.setErrorWithSource(2026121606, u"arrays nested too deeply");
+        return false;
+    }
+    if (values > MaxStoredArrayValues) {
+        p.setErrorWithSource(2026121607, u"array too large to be stored in another");
+        return false;
+    }
+    return true;
 }
 
 void InterpreterW::aboutToChange(const VariableStore& variable)
@@ -115,13 +126,13 @@ void InterpreterW::processVariable(VariableStore& result, JkProgramStore& p, boo
             if (wantValue) {
                 result.setType(VariableStore::TypeUndefined);
                 processExpression(result, p, true);
-                if (p.hasError() || !stillValid(ref, p) || !nestingAllowed(ref, result, p)) return;
+                if (p.hasError() || !stillValid(ref, p) || !storingAllowed(ref, result, p)) return;
                 aboutToChange(variable);
                 variable.copyFrom(result);
             } else {
                 PooledValue value(*this);
                 processExpression(*value, p, true);
-                if (!stillValid(ref, p) || !nestingAllowed(ref, *value, p)) return;
+                if (!stillValid(ref, p) || !storingAllowed(ref, *value, p)) return;
                 aboutToChange(variable);
                 variable.assign(*value);
             }

@@ -239,6 +239,10 @@ TEST(Interpreter, LimitsEndRunawayFunctions)
         {u"function t() { $a[0] = 1; while (1) { $b = $a; $a[0] = $b; } }", "2026121606: arrays nested too deeply"},
         {u"function t() { $a[0] = 1; while (1) { $b[0].setToVar($a); $a = $b; } }",
          "2026121606: arrays nested too deeply"},
+        {u"function t() { $a[0] = 1; while (1) { $b[0] = $a; $b[1] = $a; $a = $b; } }",
+         "2026121607: array too large to be stored in another"},
+        {u"function t() { $s = 'x'; while (1) $s += $s; }", "2026121608: text too long"},
+        {u"function t() { $s = 'x'; while (1) $s = 1 + $s + $s; }", "2026121608: text too long"},
     };
     for (const LimitCase& c : cases) {
         ScriptRun run;
