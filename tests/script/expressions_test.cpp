@@ -170,6 +170,23 @@ TEST(Expressions, OperatorWithoutRuleStopsByException)
         {u"return 1 ! 2;", u"2011041240: Exception: 2012051810: Exception: 2012051810: Exception: 2012051804"},
         {u"$d = 1.5; $d++;", u"2011041240: Exception: 2012051810: Exception: 2012051810: Exception: 2012051706 in "
                              u"InterpreterW::processVariable(): Exception: 2012051701"},
+        {u"$d = 1.5; while (1) $d++;",
+         u"2011041240: Exception: 2012051810: Exception: 2012051810: Exception: 2011041271: Exception: 2011041180: "
+         u"Exception: 2012051810: Exception: 2012051706 in InterpreterW::processVariable(): Exception: 2012051701"},
+        {u"$d = 1.5; if (1) $d++;",
+         u"2011041240: Exception: 2012051810: Exception: 2012051810: Exception: 2011041248: Exception: 2012051810: "
+         u"Exception: 2012051706 in InterpreterW::processVariable(): Exception: 2012051701"},
+        {u"$d = 1.5; do $d++; while (1);",
+         u"2011041240: Exception: 2012051810: Exception: 2012051810: Exception: 2011041235: Exception: 2011041180: "
+         u"Exception: 2012051810: Exception: 2012051706 in InterpreterW::processVariable(): Exception: 2012051701"},
+        {u"$d = 1.5; for (;1;) $d++;",
+         u"2011041240: Exception: 2012051810: Exception: 2012051810: Exception: 2011041237: Exception: 2011041180: "
+         u"Exception: 2012051810: Exception: 2012051706 in InterpreterW::processVariable(): Exception: 2012051701"},
+        {u"$d = 1.5; $a[$d++] = 1;",
+         u"2011041240: Exception: 2012051810: Exception: 2012051810: Exception: 2012051706 in "
+         u"InterpreterW::processVariable(): Exception: 2012053002: Exception: 2012052505 in "
+         u"InterpreterW::processVariable_ProcessIndex(): Exception: 2012051706 in "
+         u"InterpreterW::processVariable(): Exception: 2012051701"},
     };
     for (const ExceptionCase& c : cases) {
         ScriptRun run;
