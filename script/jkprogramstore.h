@@ -3,14 +3,13 @@
 // function table and the operations that take, expect, accept and skip
 // tokens and compose errors with an excerpt of the source.
 
+#include "foundation/errorstorew.h"
 #include "foundation/exception.h"
 #include "foundation/pointerarraymanagert.h"
 #include "foundation/strstoreexw.h"
 #include "script/jktoken.h"
 
 #include <vector>
-
-class ErrorStoreW;
 
 // Raised when evaluation needs a token after the last one; the message is the
 // program's current error.
@@ -47,11 +46,16 @@ public:
 
     // Puts another error store in place of the current one; an owned one is deleted.
     void replaceErrorStore(ErrorStoreW* errors);
-    bool hasError() const;
+    bool hasError() const { return errorStore && errorStore->code != 0; }
 
     // The cursor.
-    Token* nextToken();
-    Token* peekToken() const;
+    Token* nextToken()
+    {
+        if (cursor < count) return tokens->getPointer(cursor++);
+        noMoreTokens();
+        return nullptr;
+    }
+    Token* peekToken() const { return cursor < count ? tokens->getPointer(cursor) : nullptr; }
     void noMoreTokens();
     [[noreturn]] void throwNoMoreTokens();
     bool expectLeftParenthesis(const char16_t* context);

@@ -29,11 +29,6 @@ void JkProgramStore::replaceErrorStore(ErrorStoreW* errors)
     errorStore = errors;
 }
 
-bool JkProgramStore::hasError() const
-{
-    return errorStore && errorStore->code != 0;
-}
-
 int JkProgramStore::findFunction(const char16_t* name, int fromIndex) const
 {
     if (!functionTable || !name) return -1;
@@ -67,18 +62,6 @@ JkProgramStore::Token* JkProgramStore::getFollowingToken(unsigned index, unsigne
 }
 
 // ---- the cursor ----
-
-JkProgramStore::Token* JkProgramStore::nextToken()
-{
-    if (cursor < count) return getToken(cursor++);
-    noMoreTokens();
-    return nullptr;
-}
-
-JkProgramStore::Token* JkProgramStore::peekToken() const
-{
-    return cursor < count ? getToken(cursor) : nullptr;
-}
 
 void JkProgramStore::noMoreTokens()
 {
