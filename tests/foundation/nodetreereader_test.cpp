@@ -52,10 +52,8 @@ TEST(NodeTreeReader, ReadsTheTextFormat)
 {
     for (const ReadCase& c : readCases) {
         SCOPED_TRACE(c.label);
-        FileStoreW input;
-        setInputText(input, c.text);
         JkNodeClassW root;
-        EXPECT_EQ(root.loadNodeTree(input, c.flags), JkNodeClassW::InputExhausted);
+        EXPECT_EQ(readText(root, c.text, c.flags), JkNodeClassW::InputExhausted);
         EXPECT_EQ(describeChildren(root), c.nodes);
         EXPECT_EQ(errorTextOf(root), u"");
         for (unsigned i = 0; i < root.getChildCount(); ++i) {
@@ -124,10 +122,8 @@ TEST(NodeTreeReader, ReportsEveryErrorWithItsTextAndLine)
 {
     for (const ErrorCase& c : errorCases) {
         SCOPED_TRACE(c.label);
-        FileStoreW input;
-        setInputText(input, c.text);
         JkNodeClassW node;
-        EXPECT_EQ(node.loadNodeTree(input, c.flags), c.result);
+        EXPECT_EQ(readText(node, c.text, c.flags), c.result);
         EXPECT_EQ(errorTextOf(node), c.error);
         EXPECT_EQ(c.flags & JkNodeClassW::AsChildren ? describeChildren(node) : describeNode(node), c.nodes);
     }
@@ -165,10 +161,8 @@ TEST(NodeTreeReader, StopsAtTheNestingLimit)
     const int limit = JkNodeClassW::MaxNestingDepth;
     for (int depth : {limit, limit + 1, 100000}) {
         SCOPED_TRACE(depth);
-        FileStoreW input;
-        setInputText(input, nested(depth));
         JkNodeClassW root;
-        const int result = root.loadNodeTree(input, WholeFile);
+        const int result = readText(root, nested(depth), WholeFile);
         if (depth <= limit) {
             EXPECT_EQ(result, JkNodeClassW::InputExhausted);
             EXPECT_EQ(errorTextOf(root), u"");

@@ -18,6 +18,30 @@ inline void setInputText(FileStoreW& input, std::u16string_view text)
     input.addString(&piece, 0);
 }
 
+// Reads the text into the node with the reader's flags; the reader's result.
+inline int readText(JkNodeClassW& node, std::u16string_view text, unsigned flags)
+{
+    FileStoreW input;
+    setInputText(input, text);
+    return node.loadNodeTree(input, flags);
+}
+
+// The writer's output for the node, its lines joined by LF. The writer's
+// flags are left in `flags`.
+inline std::u16string printed(JkNodeClassW& node, int level, unsigned& flags)
+{
+    FileStoreW out;
+    JkNodeClassW::JkNodeprintNodeTreeArgs args;
+    args.output = &out;
+    args.level = level;
+    args.flags = flags;
+    node.printNodeTree(args);
+    flags = args.flags;
+    StrStoreW written;
+    out.getAsString(written, 0);
+    return std::u16string(written.view());
+}
+
 inline std::u16string describeNode(const JkNodeClassW& node)
 {
     std::u16string out;
