@@ -225,3 +225,38 @@ TEST(NodeTreeReader, CutsTokensByMode)
         EXPECT_EQ(tokens, c.tokens);
     }
 }
+
+TEST(NodeTreeReader, CursorTakesTextAcrossLines)
+{
+    FileStoreW input;
+    setInputText(input, u"ab <x\n\ncd-->ef\n  ");
+    input.setCursor(1, -1);
+    EXPECT_EQ(input.peekChar(), u'a');
+    EXPECT_EQ(input.peekNextNonSpace(), u'b');
+    EXPECT_TRUE(input.findCharOnLine(u'<'));
+    EXPECT_FALSE(input.findStringOnLine(u"-->"));
+
+    FileStoreW taken;
+    EXPECT_EQ(input.readUntilString(&taken, u"-->"), 0);
+    StrStoreW joined;
+    taken.getAsString(joined, 0);
+    EXPECT_EQ(joined.view(), u"ab <x\n\ncd");
+    EXPECT_EQ(taken.openLastLine, 1);
+    EXPECT_EQ(std::u16string(input.getCursorText()), u"ef");
+    input.setCursorToPointer(input.getCursorText() + 1);
+    EXPECT_EQ(input.peekChar(), u'f');
+
+    EXPECT_FALSE(input.atEnd());
+    input.setCursor(4, 2);
+    EXPECT_FALSE(input.skipWhitespace());   // only white space is left: the cursor stays
+    EXPECT_EQ(input.readColumn, 2);
+    input.setCursor(4, 10);
+    EXPECT_TRUE(input.atEnd());
+    EXPECT_EQ(input.peekChar(), 0);
+
+    FileStoreW rest;
+    input.setCursor(2, -1);
+    EXPECT_EQ(input.readUntilString(&rest, u"<none>"), FileStoreW::TextNotFound);
+    EXPECT_EQ(rest.getLineCount(), 3u);   // the lines read so far stay
+    EXPECT_TRUE(input.atEnd());
+}
