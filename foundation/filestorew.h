@@ -18,6 +18,7 @@ class FileStoreW {
 public:
     // addString flags.
     static constexpr unsigned KeepLastLineOpen = 0x1;
+    static constexpr unsigned DecodeReferences = 0x8;
     static constexpr unsigned StartNewLine = 0x20;
     // getAsString flags.
     static constexpr unsigned JoinWithCrLf = 0x2;

@@ -39,6 +39,7 @@ void FileStoreW::addString(StrStoreW** text, unsigned flags)
 {
     std::unique_ptr<StrStoreW> owned(text ? *text : nullptr);
     if (text) *text = nullptr;
+    if ((flags & DecodeReferences) && owned) owned->decodeCharacterReferences(nullptr, nullptr, 1);
     if (flags & StartNewLine) openLastLine = 0;
     const bool continueLast = openLastLine && lines.getCount() > 0;
     const std::u16string_view all = owned ? owned->view() : std::u16string_view();

@@ -272,6 +272,7 @@ const AddCase addCases[] = {
     {"open line, empty text adds nothing", {u"ab"}, true, u"", 1, {u"ab"}, 1},
     {"flag 0x20 closes the open line", {u"abc"}, true, u"def", 0x20, {u"abc", u"def"}, 0},
     {"flag 1 leaves the line open", {}, false, u"a\nb", 1, {u"a", u"b"}, 1},
+    {"flag 8 decodes references first", {}, false, u"a&amp;b&#10;c&lt;", 8, {u"a&b", u"c<"}, 0},
 };
 
 } // namespace
