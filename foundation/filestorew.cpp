@@ -37,7 +37,7 @@ FileStoreW& FileStoreW::operator=(const FileStoreW& other)
 void FileStoreW::clear()
 {
     fileName.clear();
-    loadedText.clear();
+    loadedText.clear(true);
     lines.clearArray();
     delete errorSlot;
     errorSlot = nullptr;
