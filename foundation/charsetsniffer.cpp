@@ -4,18 +4,21 @@
 #include "foundation/filestorew.h"
 
 #include "foundation/char16.h"
-
-#include <unicode/uchar.h>
+#include "foundation/charclass.h"
 
 #include <cstring>
 
 namespace {
 
+// A byte taken as the character of the same value (Latin-1).
+char16_t widen(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
 bool asciiEqualNoCase(char a, char b)
 {
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-    return a == b;
+    return CharClass::foldNoCase(widen(a)) == CharClass::foldNoCase(widen(b));
 }
 
 // The C library's isspace in the "C" locale.
@@ -40,17 +43,16 @@ const char* findNoCase(const char* from, const char* end, const char* word)
     return nullptr;
 }
 
-// A byte taken as a character of Latin-1 for the letter test.
 bool isLetter(char c)
 {
-    return u_isalpha(static_cast<unsigned char>(c));
+    return CharClass::isLetter(widen(c));
 }
 
 // The bytes of a charset name, each taken as one character.
 bool lookUp(const char* first, const char* last, int& codePage)
 {
     std::u16string name;
-    for (const char* p = first; p < last; ++p) name += static_cast<char16_t>(static_cast<unsigned char>(*p));
+    for (const char* p = first; p < last; ++p) name += widen(*p);
     int found = StrStoreW::charsetToCodePage(name.c_str());
     if (found < 0) return false;
     codePage = found;
