@@ -151,11 +151,11 @@ TEST(FileStoreW, SavesByFlagsCodePageAndMark)
     TempFolder folder;
     for (const auto& c : saveCases) {
         SCOPED_TRACE(c.label);
-        folder.write("out.txt", c.existing);
         FileStoreW store;
         fill(store, c.lines);
         store.codePage = c.codePage;
         store.bomFlag = c.bom;
+        folder.write("out.txt", c.existing);
         EXPECT_EQ(store.saveFile(name(folder, "out.txt"), c.lineEnd, c.flags), 0);
         EXPECT_EQ(folder.read("out.txt"), c.expected);
         EXPECT_EQ(linesOf(store), c.lines);
