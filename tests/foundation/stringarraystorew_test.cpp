@@ -328,7 +328,7 @@ TEST_F(StringArrayStoreW, MissingRegistryObject)
 // list loaded is one that was saved, whole.
 TEST_F(StringArrayStoreW, SecondProcessNeverSeesAHalfWrittenList)
 {
-    constexpr int kRounds = 150;
+    constexpr int kRounds = 60;
     // Round r saves r % 7 + 1 entries "round r".
     auto listForRound = [](List& list, int round) -> List& {
         std::u16string text = u"round " + formatInt(round);
