@@ -91,24 +91,34 @@ bool StringArrayStoreW::loadFromRegistry(JkRegistryExW* registry, registry::Root
                                          int count, unsigned flags)
 {
     if (!registry) return false;
-    // One transaction: a list another process is saving is seen whole.
-    registry::Transaction transaction(root);
-    registry->reset(true);
-    registry->setRootKey(root);
-    const bool opened = registry->openKey(keyPath, true);
     clearArray();
-
-    bool ok = opened;
-    int number = count >= 0 ? count : count == -1 ? (maxCount >= 0 ? maxCount : 0) : -2;
     const bool numberStored = count < -1;
-    if (numberStored) {
-        ok = registry->readInteger(u"NumberOfStrings", number, JkRegistryExW::WriteBackMissing) && ok;
-        if (number < 0) number = 0;
-    }
-    ok = registry->readInteger(u"Version", version, JkRegistryExW::WriteBackMissing) && ok;
-    ok = registry->readInteger(u"FormatVersion", formatVersion, JkRegistryExW::WriteBackMissing) && ok;
+    int number = count >= 0 ? count : numberStored ? -2 : std::max(maxCount, 0);
+    // The integers read with write-back: a value missing from the user's key
+    // is written there with the value used (from the default profile, or the
+    // list's own).
+    struct Integer {
+        const char16_t* name;
+        int* value;
+        bool missing;
+    } integers[] = {{u"NumberOfStrings", &number, false}, {u"Version", &version, false},
+                    {u"FormatVersion", &formatVersion, false}};
+    const std::size_t firstInteger = numberStored ? 0 : 1;
 
-    if (opened) {
+    bool ok;
+    bool anyMissing = false;
+    {
+        // One snapshot: a list another process is saving is seen whole, and
+        // reading never waits for that writer.
+        registry::Transaction snapshot(root, registry::Transaction::Kind::Read);
+        registry->reset(true);
+        registry->setRootKey(root);
+        ok = registry->openKey(keyPath, false);
+        for (std::size_t i = firstInteger; i < std::size(integers); ++i) {
+            integers[i].missing = !registry->valueExists(integers[i].name);
+            anyMissing = anyMissing || integers[i].missing;
+            ok = registry->readInteger(integers[i].name, *integers[i].value) && ok;
+        }
         for (int i = 0; i < number; ++i) {
             // The whole value: a long path is never cut.
             StrStoreW stored;
@@ -118,8 +128,19 @@ bool StringArrayStoreW::loadFromRegistry(JkRegistryExW* registry, registry::Root
             entry->loadFromRegistry(stored.getText());
             addPointer(entry);
         }
+        registry->close();
     }
-    registry->close();
+    if (anyMissing) {
+        // Written after the snapshot, each only while still missing.
+        registry::Transaction write(root);
+        registry->reset(true);
+        registry->setRootKey(root);
+        ok = registry->openKey(keyPath, true) && ok;
+        for (std::size_t i = firstInteger; i < std::size(integers); ++i)
+            if (integers[i].missing && !registry->valueExists(integers[i].name))
+                ok = registry->writeInteger(integers[i].name, *integers[i].value) && ok;
+        registry->close();
+    }
     if (!numberStored && maxCount >= 0) truncate(static_cast<unsigned>(maxCount));
     return ok;
 }
@@ -128,8 +149,10 @@ bool StringArrayStoreW::saveToRegistry(JkRegistryExW* registry, registry::Root r
                                        int count, unsigned flags)
 {
     if (!registry) return false;
-    // One transaction: another process never sees a half-written list.
+    // One transaction: another process never sees a half-written list. When
+    // the hive cannot be had for writing, nothing is written.
     registry::Transaction transaction(root);
+    if (!transaction.isActive()) return false;
     registry->reset(false);
     registry->setRootKey(root);
     const bool opened = registry->openKey(keyPath, true);
