@@ -210,6 +210,23 @@ TEST_F(StringArrayStoreW, IntegersDuplicatesAndCopies)
     EXPECT_EQ(entries(appended), u"x|y");
 }
 
+TEST_F(StringArrayStoreW, CompactMovesEntriesTogether)
+{
+    List list;
+    fill(list, {u"a", u"b", u"c"});
+    list.replacePointer(nullptr, 1);   // fixed-size mode, b deleted
+    const unsigned slots = list.getSlotCount();
+    list.compact(0);
+    EXPECT_TRUE(list.isFixedSize());
+    EXPECT_EQ(list.getPointer(0)->view(), u"a");
+    EXPECT_EQ(list.getPointer(1)->view(), u"c");
+    EXPECT_EQ(list.getPointer(2), nullptr);
+    EXPECT_EQ(list.getSlotCount(), slots);
+    list.compact(1);
+    EXPECT_FALSE(list.isFixedSize());
+    EXPECT_EQ(entries(list), u"a|c");
+}
+
 TEST_F(StringArrayStoreW, StoredTextOfAnEntry)
 {
     struct Case { const char16_t* stored; bool ok; const char16_t* text; std::vector<int> ints; };
