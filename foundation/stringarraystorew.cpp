@@ -120,7 +120,8 @@ void StringArrayStoreW::addSplit(const char16_t* text, char16_t separator, unsig
             while (!rest.empty() && rest.front() == separator) rest.remove_prefix(1);
         std::size_t cut = rest.find(separator);
         StrStoreW piece(rest.substr(0, cut));
-        if (!(piece.isEmpty() && (flags & 1))) addStringEx2(&piece, StoreText, nullptr, Append | NoMaximum | AllowEmpty);
+        if (!(piece.isEmpty() && (flags & 1)))
+            addStringEx2(&piece, StoreText, nullptr, Append | NoMaximum | AllowEmpty);
         if (cut == std::u16string_view::npos) break;
         rest.remove_prefix(cut + 1);
     }

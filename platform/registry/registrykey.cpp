@@ -104,7 +104,9 @@ Status Key::openSubkey(std::u16string_view path, bool create, Access access, Key
 {
     if (!hive_) return Status::NotFound;
     std::int64_t id = 0;
-    auto attempt = [&](bool mayCreate) { return isAlive() ? walk(*hive_, id_, path, mayCreate, id) : Status::KeyDeleted; };
+    auto attempt = [&](bool mayCreate) {
+        return isAlive() ? walk(*hive_, id_, path, mayCreate, id) : Status::KeyDeleted;
+    };
     Status status;
     {
         std::lock_guard lock(hive_->mutex());
