@@ -56,7 +56,7 @@ protected:
     }
 
     FreshConfigHome home;
-    JkRegistryExW registry{0};
+    JkRegistryExW settings{0};
 };
 
 TEST_F(StringArrayStoreW, AddingFollowsTheFlags)
@@ -265,7 +265,7 @@ TEST_F(StringArrayStoreW, StoredTextOfAnEntry)
 TEST_F(StringArrayStoreW, SavingAndLoadingNumberedValues)
 {
     List longer;
-    ASSERT_TRUE(fill(longer, {u"1", u"2", u"3", u"4", u"5"}).saveToRegistry(&registry, Root::CurrentUser, kKey, 5, 0));
+    ASSERT_TRUE(fill(longer, {u"1", u"2", u"3", u"4", u"5"}).saveToRegistry(&settings, Root::CurrentUser, kKey, 5, 0));
     EXPECT_EQ(storedValue(u"String4"), u"5");
 
     std::u16string longPath = u"/" + std::u16string(5000, u'p');
@@ -273,7 +273,7 @@ TEST_F(StringArrayStoreW, SavingAndLoadingNumberedValues)
     fill(list, {longPath.c_str(), u"b"});
     list.setIntAt(1, 0, 3);
     list.version = 4;
-    ASSERT_TRUE(list.saveToRegistry(&registry, Root::CurrentUser, kKey, 5, 0));
+    ASSERT_TRUE(list.saveToRegistry(&settings, Root::CurrentUser, kKey, 5, 0));
     const std::pair<const char16_t*, std::u16string> expected[] = {
         {u"Version", u"#4"}, {u"FormatVersion", u"#1"}, {u"String0", longPath}, {u"String1", u"::1,3::b"},
         {u"String2", u"(missing)"}, {u"String4", u"(missing)"}, {u"NumberOfStrings", u"(missing)"},
@@ -282,11 +282,11 @@ TEST_F(StringArrayStoreW, SavingAndLoadingNumberedValues)
 
     List back;
     back.maxCount = 15;
-    ASSERT_TRUE(back.loadFromRegistry(&registry, Root::CurrentUser, kKey, 15, 0));
+    ASSERT_TRUE(back.loadFromRegistry(&settings, Root::CurrentUser, kKey, 15, 0));
     EXPECT_TRUE(back == list) << "the long value is not cut";
     EXPECT_EQ(back.version, 4);
     back.maxCount = 1;
-    ASSERT_TRUE(back.loadFromRegistry(&registry, Root::CurrentUser, kKey, -1, 0));
+    ASSERT_TRUE(back.loadFromRegistry(&settings, Root::CurrentUser, kKey, -1, 0));
     EXPECT_EQ(back.getCount(), 1u);
 }
 
@@ -294,22 +294,22 @@ TEST_F(StringArrayStoreW, NumberOfStrings)
 {
     List back;
     fill(back, {u"stale"});
-    ASSERT_TRUE(back.loadFromRegistry(&registry, Root::CurrentUser, kKey, -2, 0));
+    ASSERT_TRUE(back.loadFromRegistry(&settings, Root::CurrentUser, kKey, -2, 0));
     EXPECT_EQ(back.getCount(), 0u);
     EXPECT_EQ(storedValue(u"NumberOfStrings"), u"#-2");
     EXPECT_EQ(storedValue(u"Version"), u"#0") << "written back";
 
     List three;
     List one;
-    ASSERT_TRUE(fill(three, {u"a", u"b", u"c"}).saveToRegistry(&registry, Root::CurrentUser, kKey, -2, 0));
+    ASSERT_TRUE(fill(three, {u"a", u"b", u"c"}).saveToRegistry(&settings, Root::CurrentUser, kKey, -2, 0));
     // Saving fewer strings removes the numbered values of the longer list.
-    ASSERT_TRUE(fill(one, {u"x"}).saveToRegistry(&registry, Root::CurrentUser, kKey, -2, 0));
+    ASSERT_TRUE(fill(one, {u"x"}).saveToRegistry(&settings, Root::CurrentUser, kKey, -2, 0));
     EXPECT_EQ(storedValue(u"NumberOfStrings"), u"#1");
     EXPECT_EQ(storedValue(u"String0"), u"x");
     EXPECT_EQ(storedValue(u"String1"), u"(missing)");
     EXPECT_EQ(storedValue(u"String2"), u"(missing)");
     back.maxCount = 0;   // the stored number wins over the maximum
-    ASSERT_TRUE(back.loadFromRegistry(&registry, Root::CurrentUser, kKey, -2, 0));
+    ASSERT_TRUE(back.loadFromRegistry(&settings, Root::CurrentUser, kKey, -2, 0));
     EXPECT_EQ(entries(back), u"x");
 }
 
@@ -326,7 +326,7 @@ TEST_F(StringArrayStoreW, LoadingFallsBackToTheDefaultProfile)
     key.setValue(u"Version", registry::makeDword(3));
 
     List list;
-    ASSERT_TRUE(list.loadFromRegistry(&registry, Root::CurrentUser, kKey, 2, 0));
+    ASSERT_TRUE(list.loadFromRegistry(&settings, Root::CurrentUser, kKey, 2, 0));
     EXPECT_EQ(entries(list), u"preset");
     EXPECT_EQ(list.version, 3);
     EXPECT_EQ(storedValue(u"Version"), u"#3");
@@ -353,7 +353,7 @@ TEST_F(StringArrayStoreW, SecondProcessNeverSeesAHalfWrittenList)
         return list;
     };
     List first;
-    ASSERT_TRUE(listForRound(first, 0).saveToRegistry(&registry, Root::CurrentUser, kKey, -2, 0));
+    ASSERT_TRUE(listForRound(first, 0).saveToRegistry(&settings, Root::CurrentUser, kKey, -2, 0));
     pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
@@ -368,7 +368,7 @@ TEST_F(StringArrayStoreW, SecondProcessNeverSeesAHalfWrittenList)
     while (!done) {
         done = waitpid(child, &status, WNOHANG) == child;
         List list;
-        ASSERT_TRUE(list.loadFromRegistry(&registry, Root::CurrentUser, kKey, -2, 0));
+        ASSERT_TRUE(list.loadFromRegistry(&settings, Root::CurrentUser, kKey, -2, 0));
         ASSERT_GT(list.getCount(), 0u);
         int round = std::stoi(toUtf8(list.getPointer(0)->view().substr(6)));
         List expected;
