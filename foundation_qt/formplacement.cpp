@@ -79,20 +79,21 @@ bool keepRectOnDesktop(int& left, int& top, int& width, int& height)
 void fitFormToDesktop(QWidget* form, const int* left, const int* top, const int* width, const int* height)
 {
     if (!form) return;
-    int l = left ? *left : form->x();
-    int t = top ? *top : form->y();
-    int w = width ? *width : form->width();
-    int h = height ? *height : form->height();
+    const QRect bounds = form->geometry();
+    int l = left ? *left : bounds.x();
+    int t = top ? *top : bounds.y();
+    int w = width ? *width : bounds.width();
+    int h = height ? *height : bounds.height();
     keepRectOnDesktop(l, t, w, h);
-    form->move(l, t);
-    form->resize(w, h);
+    form->setGeometry(l, t, w, h);
 }
 
 void keepFormOnDesktop(QWidget* form)
 {
     if (!form) return;
-    int l = form->x(), t = form->y(), w = form->width(), h = form->height();
-    if (keepRectOnDesktop(l, t, w, h)) form->move(l, t);
+    const QRect bounds = form->geometry();
+    int l = bounds.x(), t = bounds.y(), w = bounds.width(), h = bounds.height();
+    if (keepRectOnDesktop(l, t, w, h)) form->setGeometry(l, t, w, h);
 }
 
 int setFormPlacementFromString(const char16_t* text, QWidget* form)
@@ -101,9 +102,16 @@ int setFormPlacementFromString(const char16_t* text, QWidget* form)
     const std::vector<int> v = readIntegerList(text);
     if (v.size() < 4) return 0;
     if (v[Width] > 0 && v[Height] > 0) {
-        if (form->isMaximized()) form->setWindowState(form->windowState() & ~Qt::WindowMaximized);
+        const bool maximise = v.size() > Flags && (v[Flags] & 1);
+        // A shown window takes a new normal rectangle under or into the
+        // maximised state only while hidden; shown, the window system would
+        // answer with the maximised rectangle later.
+        const bool hideMeanwhile = form->isVisible() && (maximise || form->isMaximized());
+        if (hideMeanwhile) form->hide();
+        form->setWindowState(form->windowState() & ~Qt::WindowMaximized);
         fitFormToDesktop(form, &v[Left], &v[Top], &v[Width], &v[Height]);
-        if (v.size() > Flags && (v[Flags] & 1)) form->setWindowState(form->windowState() | Qt::WindowMaximized);
+        if (maximise) form->setWindowState(form->windowState() | Qt::WindowMaximized);
+        if (hideMeanwhile) form->show();
     }
     return 1;
 }
@@ -115,22 +123,21 @@ bool getFormPlacementString(StrStoreW& text, QWidget* form, unsigned flags)
     std::vector<int> v = readIntegerList(text.view());
     if (v.size() < 5) v.resize(5, 0);
     if (form->isMaximized()) {
-        // The normal rectangle is kept without the frame; the position stored is the frame's.
         const QRect normal = form->normalGeometry();
-        const QPoint frameOffset = form->geometry().topLeft() - form->frameGeometry().topLeft();
-        v[Left] = normal.x() - frameOffset.x();
-        v[Top] = normal.y() - frameOffset.y();
+        v[Left] = normal.x();
+        v[Top] = normal.y();
         v[Width] = normal.width();
         v[Height] = normal.height();
         v[Flags] = 1;
     } else {
         if (!form->isMinimized()) {
+            const QRect bounds = form->geometry();
             if (!(flags & 1)) {
-                v[Left] = form->x();
-                v[Top] = form->y();
+                v[Left] = bounds.x();
+                v[Top] = bounds.y();
             }
-            v[Width] = form->width();
-            v[Height] = form->height();
+            v[Width] = bounds.width();
+            v[Height] = bounds.height();
         }
         v[Flags] = 0;
     }
