@@ -1,0 +1,36 @@
+#include "foundation_qt/treehelpers.h"
+
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+QTreeWidgetItem* findTreeNodeByText(QTreeWidget* tree, const char16_t* text)
+{
+    if (!tree || !text) return nullptr;
+    const QString wanted = QString::fromUtf16(text).toUpper();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0).toUpper() == wanted) return *it;
+    return nullptr;
+}
+
+void selectTreeNodeByText(QTreeWidget* tree, const char16_t* text)
+{
+    QTreeWidgetItem* node = findTreeNodeByText(tree, text);
+    if (!node) return;
+    tree->scrollToItem(node);
+    tree->setCurrentItem(node, 0, QItemSelectionModel::ClearAndSelect);
+}
+
+bool deleteTreeNodeByText(QTreeWidget* tree, const char16_t* text)
+{
+    QTreeWidgetItem* node = findTreeNodeByText(tree, text);
+    delete node;
+    return node != nullptr;
+}
+
+void getTreeNodePath(StrStoreW& path, const QTreeWidgetItem* node)
+{
+    QStringList parts;
+    for (; node; node = node->parent()) parts.prepend(node->text(0));
+    const QString text = parts.join(QLatin1String(" > "));
+    path.setStringAndStringLength(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(text.size()));
+}
