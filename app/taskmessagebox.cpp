@@ -160,13 +160,6 @@ bool taskDialogCanBeMade()
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-bool equalsNoCaseAscii(std::u16string_view a, std::u16string_view b)
-{
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
-}
-
 }  // namespace
 
 QWidget* GetMessageBoxParent(QWidget* owner, JkTDInfo* info)
@@ -285,7 +278,8 @@ bool AppendExceptionText(const Exception& exception, StrStoreW& text, JkTDInfo* 
     if (message.empty()) return true;
     text.append(u"\n\nError: ");
     text.append(message.c_str(), static_cast<int>(message.size()));
-    if (!equalsNoCaseAscii(message, u"Invalid (or not set) default system printer")) return true;
+    if (!StrStoreW(std::u16string_view(message)).equalsNoCase(u"Invalid (or not set) default system printer"))
+        return true;
     if (info)
         info->setFooterInfo(u"Please make sure that at least one printer has been added (installed) and that a "
                             u"default printer has been set.");

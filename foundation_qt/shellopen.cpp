@@ -2,6 +2,7 @@
 
 #include "foundation/char16.h"
 #include "foundation/numberformat.h"
+#include "foundation/strstorew.h"
 #include "platform/taskdialog/taskdialog.h"
 
 #include <QDesktopServices>
@@ -13,8 +14,12 @@
 
 namespace {
 
-constexpr char16_t ContactFormAddress[] = u"https://www.morvane.example/zorp/contact.php";
-constexpr char16_t OnlineHelpAddress[] = u"https://www.morvane.example/zorp/help.php";
+#ifndef ZORP_MAKER_SITE
+#error "ZORP_MAKER_SITE (the maker's web site) is a setting of the build"
+#endif
+
+constexpr char16_t ContactFormAddress[] = u"" ZORP_MAKER_SITE "/zorp/contact.php";
+constexpr char16_t OnlineHelpAddress[] = u"" ZORP_MAKER_SITE "/zorp/help.php";
 constexpr char16_t VersionText[] = u"14.0500";
 constexpr char16_t EditionText[] = u" Vantor";
 
@@ -30,21 +35,11 @@ QPointer<QWidget>& applicationWindow()
     return window;
 }
 
-// Query-string form of a text: its UTF-8 bytes with letters, digits and "-._"
-// kept, the space written "+" and every other byte as "%" and two hex digits.
 std::u16string urlEncoded(const char16_t* text)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::u16string out;
-    for (unsigned char c : toUtf8(text)) {
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '.' || c == '_')
-            out += static_cast<char16_t>(c);
-        else if (c == ' ')
-            out += u'+';
-        else
-            out += {u'%', static_cast<char16_t>(hex[c >> 4]), static_cast<char16_t>(hex[c & 0xF])};
-    }
-    return out;
+    StrStoreW encoded;
+    encoded.setStringUrlEncoded(text);
+    return std::u16string(encoded.view());
 }
 
 std::u16string versionQuery()
@@ -86,10 +81,14 @@ void showOpenError(const char16_t* document)
 int openDocument(QWidget* owner, const char16_t* document, unsigned flags)
 {
     if (!document || !*document) return 0;
-    QString text = QString::fromUtf16(document).trimmed();
-    if ((flags & 1) && !text.startsWith(QLatin1String("file://"), Qt::CaseInsensitive))
-        text.prepend(QLatin1String("file://"));
-    if (QDesktopServices::openUrl(urlOf(text))) return 1;
+    StrStoreW text(document);
+    text.trimWhitespace(0);
+    if ((flags & 1) && !StrStoreW(text.view().substr(0, 7)).equalsNoCase(u"file://")) {
+        StrStoreW prefixed(u"file://");
+        prefixed.append(text);
+        text.takeOver(prefixed);
+    }
+    if (QDesktopServices::openUrl(urlOf(QString::fromUtf16(text.getText(), text.length)))) return 1;
     showOpenError(document);
     return 0;
 }

@@ -3,12 +3,27 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+namespace {
+
+StrStoreW upperCased(std::u16string_view text)
+{
+    StrStoreW upper(text);
+    upper.toUpperCase();
+    return upper;
+}
+
+}  // namespace
+
 QTreeWidgetItem* findTreeNodeByText(QTreeWidget* tree, const char16_t* text)
 {
     if (!tree || !text) return nullptr;
-    const QString wanted = QString::fromUtf16(text).toUpper();
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->text(0).toUpper() == wanted) return *it;
+    const StrStoreW wanted = upperCased(text);
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QString caption = (*it)->text(0);
+        const std::u16string_view view(reinterpret_cast<const char16_t*>(caption.utf16()),
+                                       static_cast<std::size_t>(caption.size()));
+        if (upperCased(view) == wanted) return *it;
+    }
     return nullptr;
 }
 
