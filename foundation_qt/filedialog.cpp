@@ -3,16 +3,9 @@
 #include "foundation/pathprocessorw.h"
 #include "foundation/strstorew.h"
 
+#include "foundation_qt/qtext.h"
+
 #include <QFileDialog>
-
-namespace {
-
-QString qtext(const StrStoreW& text)
-{
-    return QString::fromUtf16(text.getText(), text.length);
-}
-
-}  // namespace
 
 void setupFileDialog(QObject* dialog, const char16_t* path)
 {
@@ -26,6 +19,6 @@ void setupFileDialog(QObject* dialog, const char16_t* path)
     } else {
         folder.clear();
     }
-    fileDialog->setDirectory(qtext(folder));
-    fileDialog->selectFile(qtext(name));
+    fileDialog->setDirectory(toQString(folder));
+    fileDialog->selectFile(toQString(name));
 }

@@ -5,6 +5,8 @@
 #include "foundation/strstorew.h"
 #include "platform/taskdialog/taskdialog.h"
 
+#include "foundation_qt/qtext.h"
+
 #include <QDesktopServices>
 #include <QPointer>
 #include <QUrl>
@@ -88,7 +90,7 @@ int openDocument(QWidget* owner, const char16_t* document, unsigned flags)
         prefixed.append(text);
         text.takeOver(prefixed);
     }
-    if (QDesktopServices::openUrl(urlOf(QString::fromUtf16(text.getText(), text.length)))) return 1;
+    if (QDesktopServices::openUrl(urlOf(toQString(text)))) return 1;
     showOpenError(document);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "foundation_qt/treehelpers.h"
 
+#include "foundation_qt/qtext.h"
+
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -19,10 +21,7 @@ QTreeWidgetItem* findTreeNodeByText(QTreeWidget* tree, const char16_t* text)
     if (!tree || !text) return nullptr;
     const StrStoreW wanted = upperCased(text);
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        const QString caption = (*it)->text(0);
-        const std::u16string_view view(reinterpret_cast<const char16_t*>(caption.utf16()),
-                                       static_cast<std::size_t>(caption.size()));
-        if (upperCased(view) == wanted) return *it;
+        if (upperCased(viewOf((*it)->text(0))) == wanted) return *it;
     }
     return nullptr;
 }
@@ -47,5 +46,5 @@ void getTreeNodePath(StrStoreW& path, const QTreeWidgetItem* node)
     QStringList parts;
     for (; node; node = node->parent()) parts.prepend(node->text(0));
     const QString text = parts.join(QLatin1String(" > "));
-    path.setStringAndStringLength(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(text.size()));
+    path = StrStoreW(viewOf(text));
 }

@@ -1,5 +1,7 @@
 #include "foundation_qt/windowcontrol.h"
 
+#include "foundation_qt/qtext.h"
+
 #include <QGuiApplication>
 #include <QVariant>
 
@@ -24,13 +26,12 @@ StrStoreW controlText(const QWidget* control)
 {
     const QVariant text = control->property("text");
     const QString value = text.isValid() ? text.toString() : control->windowTitle();
-    return StrStoreW(std::u16string_view(reinterpret_cast<const char16_t*>(value.utf16()),
-                                         static_cast<std::size_t>(value.size())));
+    return StrStoreW(viewOf(value));
 }
 
 void setControlText(QWidget* control, const StrStoreW& text)
 {
-    const QString value = QString::fromUtf16(text.getText(), static_cast<qsizetype>(text.length));
+    const QString value = toQString(text);
     if (control->property("text").isValid())
         control->setProperty("text", value);
     else
