@@ -22,8 +22,6 @@ public:
 
     // Called with the box's new state each time the user clicks the verification box.
     std::function<void(bool checked)> onVerificationClicked;
-    // Any value the owner of the dialog keeps with it.
-    void* tag = nullptr;
 
     // The button pressed (0 before one was), the verification box and the input text.
     TaskDialogAnswer answer() const;
