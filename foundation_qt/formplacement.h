@@ -19,7 +19,7 @@ int setFormPlacementFromString(const char16_t* text, QWidget* form);
 // Writes the form's normal rectangle and maximised flag into the text, keeping
 // integers of the text that are not replaced. Flag 1 keeps the stored left and
 // top. A minimised form keeps the stored rectangle. False for a null form.
-bool getFormPlacementString(StrStoreW& text, QWidget* form, unsigned flags);
+bool getFormPlacementString(StrStoreW& text, QWidget* form, unsigned flags = 0);
 
 // Moves the rectangle back onto the desktop: a top above it to its top, a top
 // within 50 pixels of its bottom (or below) to bottom - height, a left left of
