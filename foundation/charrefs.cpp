@@ -3,8 +3,9 @@
 #include "foundation/strstorew.h"
 
 #include "foundation/allowedchars.h"
+#include "foundation/charclass.h"
+#include "foundation/hexdigitvalue.h"
 #include "foundation/webentities.h"
-#include "foundation/webtexthelpers.h"
 
 #include <cstdint>
 #include <new>
@@ -31,7 +32,7 @@ char16_t singleBmpValue(const char16_t* valueText)
 {
     std::uint32_t v = 0;
     for (const char16_t* p = valueText + 2; *p; ++p) {
-        int d = webtext::hexDigitValue(*p);
+        int d = hexDigitValue(*p);
         if (d < 0) return 0;
         v = v * 16 + static_cast<std::uint32_t>(d);
     }
@@ -43,7 +44,8 @@ const std::unordered_map<std::u16string_view, char16_t>& entityNames()
 {
     static const auto names = [] {
         std::unordered_map<std::u16string_view, char16_t> m;
-        for (int i = 0; htmlEntityNames[i][0]; ++i) m.emplace(htmlEntityNames[i], htmlEntityValues[i]);
+        for (int i = 0; htmlEntityTable.names[i][0]; ++i)
+            m.emplace(htmlEntityTable.names[i], htmlEntityTable.values[i]);
         for (const Html5Reference* r = html5ReferenceTable; r->name[0]; ++r)
             if (char16_t v = singleBmpValue(r->valueText)) m.emplace(r->name, v);
         return m;
@@ -72,7 +74,7 @@ char16_t decodeNumeric(const char16_t* p, unsigned* consumed, StrStoreW::flags_t
     std::uint32_t value = 0;
     unsigned digits = 0;
     for (;; ++i, ++digits) {
-        int d = webtext::hexDigitValue(p[i]);
+        int d = hexDigitValue(p[i]);
         if (d < 0 || static_cast<std::uint32_t>(d) >= base) break;
         value = value * base + static_cast<std::uint32_t>(d);
         if (value > 0x10000) value = 0x10000;   // too large either way; no overflow
@@ -105,7 +107,7 @@ char16_t StrStoreW::decodeCharacterReference(const char16_t* p, unsigned* consum
         return 0;
     }
     unsigned n = 0;
-    while (webtext::isAsciiAlnum(p[n])) ++n;
+    while (CharClass::isAsciiAlnum(p[n])) ++n;
     if (n == 0 || p[n] != u';' || !lookupName(std::u16string_view(p, n), value)) return 0;
     if (consumed) *consumed = n + 1;
     return value;
@@ -134,7 +136,7 @@ int StrStoreW::decodeCharacterReferences(ReferenceCallback callback, void* user,
     const unsigned n = length;
     bool candidate = false;
     for (unsigned i = 0; i + 1 < n && !candidate; ++i)
-        candidate = t[i] == u'&' && (webtext::isAsciiAlnum(t[i + 1]) || t[i + 1] == u'#');
+        candidate = t[i] == u'&' && (CharClass::isAsciiAlnum(t[i + 1]) || t[i + 1] == u'#');
     if (!candidate) return (flags & (CountUnrecognised | CountDecoded)) ? 0 : 1;
 
     const flags_t one = (flags & RestrictToXml) ? XmlNamesOnly : 0;

@@ -2,8 +2,9 @@
 
 #include "foundation/charsetnames.h"
 
+#include "foundation/charclass.h"
 #include "foundation/strstorew.h"
-#include "foundation/webtexthelpers.h"
+#include "foundation/textmatch.h"
 
 #include <string_view>
 
@@ -22,10 +23,10 @@ const CharsetCodePage charsetCodePageTable[29] = {
 const char16_t* StrStoreW::setCharsetFromText(const char16_t* text)
 {
     std::u16string_view s(text ? text : u"");
-    std::ptrdiff_t at = webtext::findNoCase(s, u"charset=");
+    int at = TextMatch::find(s, u"charset=", 0, true);
     std::size_t from = at < 0 ? s.size() : static_cast<std::size_t>(at) + 8;
     std::size_t to = from;
-    while (to < s.size() && (webtext::isAsciiAlnum(s[to]) || s[to] == u'-' || s[to] == u'_')) ++to;
+    while (to < s.size() && (CharClass::isAsciiAlnum(s[to]) || s[to] == u'-' || s[to] == u'_')) ++to;
     setStringAndStringLength(s.data() + from, static_cast<int>(to - from));
     return getText();
 }
@@ -34,6 +35,6 @@ int StrStoreW::charsetToCodePage(const char16_t* name)
 {
     if (!name || !*name) return -1;
     for (const CharsetCodePage* row = charsetCodePageTable; row->name; ++row)
-        if (webtext::equalsNoCase(row->name, name)) return row->codePage;
+        if (TextMatch::equal(row->name, name, true)) return row->codePage;
     return -1;
 }

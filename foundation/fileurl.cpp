@@ -4,7 +4,7 @@
 #include "foundation/char16.h"
 #include "foundation/pathjoin.h"
 #include "foundation/pathprocessorw.h"
-#include "foundation/pathtextops.h"
+#include "foundation/textmatch.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ bool staysInPath(unsigned char b)
 int PathProcessorW::fileUrlToPath(StrStoreW& text)
 {
     std::u16string_view t = text.view();
-    if (!pathtext::startsWithNoCase(t, u"file:/")) return 0;
+    if (!TextMatch::startsWith(t, u"file:/", true)) return 0;
     t.remove_prefix(5);
     while (!t.empty() && t.front() == u'/') t.remove_prefix(1);
     std::u16string path(1, kPathSep);
@@ -63,7 +63,7 @@ int PathProcessorW::fileUrlToPath(StrStoreW& text)
 void PathProcessorW::pathToFileUrl(StrStoreW& result, const char16_t* path)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    const std::u16string_view p = pathtext::view(path);
+    const std::u16string_view p = TextMatch::view(path);
     std::u16string url = u"file://";
     if (p.empty() || p.front() != kPathSep) url.push_back(u'/');
     for (unsigned char b : toUtf8(p)) {

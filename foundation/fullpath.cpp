@@ -4,7 +4,7 @@
 #include "foundation/char16.h"
 #include "foundation/pathjoin.h"
 #include "foundation/pathprocessorw.h"
-#include "foundation/pathtextops.h"
+#include "foundation/textmatch.h"
 
 #include <unistd.h>
 
@@ -32,7 +32,7 @@ bool workingFolder(std::u16string& folder)
 void PathProcessorW::makeFullPath(StrStoreW& path)
 {
     const std::u16string_view text = path.view();
-    if (text.empty() || pathtext::startsWithNoCase(text, u"http:") || pathtext::startsWithNoCase(text, u"https:"))
+    if (text.empty() || TextMatch::startsWith(text, u"http:", true) || TextMatch::startsWith(text, u"https:", true))
         return;
     std::u16string source;
     if (text.front() != kPathSep && !workingFolder(source)) return;

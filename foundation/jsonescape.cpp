@@ -2,7 +2,8 @@
 
 #include "foundation/strstorew.h"
 
-#include "foundation/webtexthelpers.h"
+#include "foundation/charclass.h"
+#include "foundation/hexdigitvalue.h"
 
 #include <string_view>
 
@@ -36,16 +37,6 @@ char16_t jsonEscapeLetter(char16_t c)
     }
 }
 
-// The backslash escapes of script strings: in a double-quoted string the
-// quotes, the backslash and a, b, f, n, r, t; in a single-quoted one only the
-// single quote and the backslash. 0 for any other letter.
-char16_t scriptEscapeValue(char16_t letter, bool singleQuoted)
-{
-    if (letter == u'\'' || letter == u'\\') return letter;
-    if (singleQuoted || letter == u'/') return 0;
-    return letter == u'a' ? 7 : jsonEscapeValue(letter);
-}
-
 } // namespace
 
 void StrStoreW::escapeJson()
@@ -72,7 +63,7 @@ bool StrStoreW::parseJsonString(const char16_t* text, const char16_t** end)
     clear();
     if (!text) return false;
     const char16_t* p = text;
-    while (*p && webtext::isWhitespace(*p)) ++p;
+    while (*p && CharClass::isWhitespace(*p)) ++p;
     if (*p != u'"') return false;
     ++p;
     StrStoreW out;
@@ -89,12 +80,11 @@ bool StrStoreW::parseJsonString(const char16_t* text, const char16_t** end)
         }
         if (!p[1]) break;
         if (p[1] == u'u') {
+            int digits = 0;
+            parseHexDigits(p + 2, &digits, nullptr, 1);
+            if (digits < 4) break;
             int v = 0;
-            for (int k = 2; k < 6 && v >= 0; ++k) {
-                int d = webtext::hexDigitValue(p[k]);
-                v = d < 0 ? -1 : v * 16 + d;
-            }
-            if (v < 0) break;
+            for (int k = 2; k < 6; ++k) v = v * 16 + hexDigitValue(p[k]);
             if (v) out.appendChar(static_cast<char16_t>(v));
             p += 6;
         } else if (char16_t c = jsonEscapeValue(p[1])) {
@@ -122,7 +112,7 @@ int StrStoreW::unescapeBackslashes(bool singleQuoted)
             out.appendChar(s[i]);
             continue;
         }
-        if (char16_t c = scriptEscapeValue(s[i + 1], singleQuoted)) {
+        if (char16_t c = singleQuoted ? escapeCharValueQuote(s[i + 1]) : escapeCharValue(s[i + 1])) {
             out.appendChar(c);
             ++replaced;
         } else {

@@ -4,9 +4,9 @@
 #include "foundation/pathprocessorw.h"
 
 #include "foundation/pathjoin.h"
-#include "foundation/pathtextops.h"
+#include "foundation/textmatch.h"
 
-using pathtext::view;
+using TextMatch::view;
 
 namespace {
 
@@ -89,7 +89,7 @@ void PathProcessorW::removeQuery(StrStoreW& result, const char16_t* url)
 
 bool PathProcessorW::isUrl(const char16_t* text)
 {
-    const std::u16string_view t = pathtext::trimmed(view(text));
+    const std::u16string_view t = TextMatch::trimWhitespace(view(text));
     const std::size_t at = t.find_first_of(u":/\\");
     return at != std::u16string_view::npos && t[at] == u':';
 }

@@ -1,7 +1,7 @@
 // StrStoreW: cutting the text at characters, endings and path separators.
 #include "foundation/strstorew.h"
 
-#include "foundation/pathseparator.h"
+#include "foundation/pathjoin.h"
 #include "foundation/textmatch.h"
 
 #include <cstring>

@@ -2,7 +2,8 @@
 #include "foundation/strstorew.h"
 
 #include "foundation/char16.h"
-#include "foundation/pathseparator.h"
+#include "foundation/pathjoin.h"
+#include "foundation/pathprocessorw.h"
 #include "foundation/textmatch.h"
 
 #include <sys/stat.h>
@@ -13,23 +14,6 @@ namespace {
 const char16_t* const kLanguageCodes[] = {u"dk", u"nl", u"en", u"ee", u"fr", u"de", u"el", u"he",
                                           u"it", u"ja", u"kr", u"nn", u"no", u"po", u"pt", u"pt-br",
                                           u"lu", u"ca", u"es", u"se", u"cz", u"ru", u"tw", u""};
-
-// The last segment of a URL's path without its query and fragment; a closing
-// '/' stays with the segment.
-std::u16string_view urlLastSegment(std::u16string_view url)
-{
-    if (url.empty()) return url;
-    std::size_t mark = url.find_last_of(u"?/");
-    bool query = mark != std::u16string_view::npos && url[mark] == u'?';
-    std::size_t end = query ? mark : url.size();
-    std::size_t scanFrom = query ? mark : url.size() - 1;
-    std::size_t slash = scanFrom == 0 ? std::u16string_view::npos : url.find_last_of(u'/', scanFrom - 1);
-    std::size_t start = slash == std::u16string_view::npos ? 0 : slash + 1;
-    std::u16string_view segment = url.substr(start, end - start);
-    std::size_t hash = segment.find_last_of(u"#/");
-    if (hash != std::u16string_view::npos && segment[hash] == u'#') segment = segment.substr(0, hash);
-    return segment;
-}
 
 // Where the backward scan for the extension's '.' stops: a '.' gives its index.
 std::size_t extensionDot(std::u16string_view text, StrStoreW::flags_t flags)
@@ -54,7 +38,11 @@ std::u16string_view extensionOf(std::u16string_view text, StrStoreW::flags_t fla
 void StrStoreW::getFileExtension(StrStoreW& dest, const char16_t* path, flags_t flags)
 {
     std::u16string_view text = TextMatch::view(path);
-    if (flags & 4) text = urlLastSegment(text);
+    StrStoreW segment;
+    if (flags & 4) {
+        PathProcessorW::getUrlFileName(segment, path, 2);
+        text = segment.view();
+    }
     std::u16string_view ext = extensionOf(text, flags);
     if ((flags & 8) && TextMatch::findInList(ext, kLanguageCodes, false) >= 0) {
         std::u16string_view before = extensionOf(text.substr(0, text.size() - ext.size() - 1), flags & ~8u);

@@ -94,7 +94,6 @@ bool StrStoreW::checkIntegerValue(const char16_t* text, flags_t* flagsOut, flags
     if (*p) {
         bool anyDigit = leadingZeros || p != digits;
         if (!(flags & 4) || !anyDigit || !isInListNoCase(p, kLengthUnits)) return false;
-        if (unit) unit->setString(p);
         out = 4;
     }
     if (flags & 1) {
@@ -103,6 +102,7 @@ bool StrStoreW::checkIntegerValue(const char16_t* text, flags_t* flagsOut, flags
     }
     if ((flags & 2) && leadingZeros) return false;
     if (flagsOut) *flagsOut = out;
+    if (unit && *p) unit->setString(p);
     return true;
 }
 

@@ -23,6 +23,13 @@ bool equal(std::u16string_view a, std::u16string_view b, bool noCase)
     return a.size() == b.size() && sameAt(a.data(), b.data(), a.size(), noCase);
 }
 
+std::u16string_view trimWhitespace(std::u16string_view text)
+{
+    while (!text.empty() && CharClass::isWhitespace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && CharClass::isWhitespace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 bool startsWith(std::u16string_view text, std::u16string_view prefix, bool noCase)
 {
     return text.size() >= prefix.size() && sameAt(text.data(), prefix.data(), prefix.size(), noCase);
@@ -63,8 +70,12 @@ int find(std::u16string_view text, std::u16string_view f, std::size_t from, bool
 int findLast(std::u16string_view text, std::u16string_view f, bool noCase)
 {
     if (f.empty() || text.size() < f.size()) return -1;
-    for (std::size_t i = text.size() - f.size() + 1; i-- > 0;)
-        if (sameAt(text.data() + i, f.data(), f.size(), noCase)) return static_cast<int>(i);
+    const char16_t first = noCase ? foldNoCase(f[0]) : f[0];
+    const char16_t* t = text.data();
+    for (std::size_t i = text.size() - f.size() + 1; i-- > 0;) {
+        char16_t c = noCase ? foldNoCase(t[i]) : t[i];
+        if (c == first && sameAt(t + i + 1, f.data() + 1, f.size() - 1, noCase)) return static_cast<int>(i);
+    }
     return -1;
 }
 

@@ -12,6 +12,9 @@ inline std::u16string_view view(const char16_t* text)
     return text ? std::u16string_view(text) : std::u16string_view();
 }
 
+// The text without the whitespace class at both ends.
+std::u16string_view trimWhitespace(std::u16string_view text);
+
 bool equal(std::u16string_view a, std::u16string_view b, bool noCase);
 bool startsWith(std::u16string_view text, std::u16string_view prefix, bool noCase);
 bool endsWith(std::u16string_view text, std::u16string_view ending, bool noCase);

@@ -4,7 +4,7 @@
 
 #include "foundation/char16.h"
 #include "foundation/codepage.h"
-#include "foundation/webtexthelpers.h"
+#include "foundation/hexdigitvalue.h"
 
 #include <string>
 #include <string_view>
@@ -52,8 +52,8 @@ int StrStoreW::decodePercentEscape(const char16_t* text, unsigned position, unsi
     const char16_t* p = text + position;
     if (*p == u'+') return u' ';
     if (*p != u'%') return 0;
-    int high = webtext::hexDigitValue(p[1]);
-    int low = high < 0 ? -1 : webtext::hexDigitValue(p[2]);
+    int high = hexDigitValue(p[1]);
+    int low = high < 0 ? -1 : hexDigitValue(p[2]);
     if (low < 0) return 0;
     if (extraLength) *extraLength = 2;
     return high * 16 + low;
@@ -64,7 +64,7 @@ int StrStoreW::countBadPercentEscapes() const
     int bad = 0;
     const char16_t* t = getText();
     for (unsigned i = 0; i < length; ++i)
-        if (t[i] == u'%' && (webtext::hexDigitValue(t[i + 1]) < 0 || webtext::hexDigitValue(t[i + 2]) < 0)) ++bad;
+        if (t[i] == u'%' && (hexDigitValue(t[i + 1]) < 0 || hexDigitValue(t[i + 2]) < 0)) ++bad;
     return bad;
 }
 

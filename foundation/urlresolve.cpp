@@ -3,13 +3,25 @@
 
 #include "foundation/pathjoin.h"
 #include "foundation/pathprocessorw.h"
-#include "foundation/pathtextops.h"
+#include "foundation/textmatch.h"
 
-using pathtext::removeLastPathComponent;
-using pathtext::trimmed;
-using pathtext::view;
+using TextMatch::view;
 
 namespace {
+
+std::u16string_view trimmed(std::u16string_view text)
+{
+    return TextMatch::trimWhitespace(text);
+}
+
+// StrStoreW::removeLastPathComponent on a plain text: 1 when cut.
+int removeLastPathComponent(std::u16string& text, char16_t sep)
+{
+    StrStoreW s(std::u16string_view{text});
+    const int cut = s.removeLastPathComponent(sep == u'/' ? 2 : 1);
+    text.assign(s.view());
+    return cut == 1;
+}
 
 // Both separator modes use "/": file paths are POSIX paths.
 constexpr char16_t kUrlSep = u'/';

@@ -10,8 +10,11 @@ struct XmlEntity {
 extern const XmlEntity xmlEntityTable[6];
 
 // The HTML 4.01 entities plus "apos", as two parallel arrays (generated).
-extern const char16_t* const htmlEntityNames[254];
-extern const char16_t htmlEntityValues[254];
+struct HtmlEntityTable {
+    const char16_t* names[254];
+    char16_t values[254];
+};
+extern const HtmlEntityTable htmlEntityTable;
 
 // An HTML5 named character reference that HTML 4.01 does not have: the name
 // without its ';' and its value as code points "U+" and five hexadecimal

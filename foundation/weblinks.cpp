@@ -3,7 +3,9 @@
 
 #include "foundation/strstorew.h"
 
-#include "foundation/webtexthelpers.h"
+#include "foundation/charclass.h"
+#include "foundation/pathprocessorw.h"
+#include "foundation/textmatch.h"
 
 #include <string_view>
 
@@ -31,23 +33,17 @@ void appendEncoded(StrStoreW& out, std::u16string_view text, StrStoreW::flags_t 
     out.append(StrStoreW::htmlEncode(encoded, plain.getText(), nullptr, flags));
 }
 
-// An absolute local path: on this system one that begins with '/'.
-bool isLocalFilePath(std::u16string_view text)
-{
-    return !text.empty() && text[0] == u'/';
-}
-
 } // namespace
 
 int StrStoreW::findNextUrl(unsigned start, int* end) const
 {
     std::u16string_view s = view();
-    std::ptrdiff_t plain = webtext::findNoCase(s, u"http://", start);
-    std::ptrdiff_t secure = webtext::findNoCase(s, u"https://", start);
-    std::ptrdiff_t found = plain < 0 ? secure : secure < 0 ? plain : std::min(plain, secure);
+    int plain = TextMatch::find(s, u"http://", start, true);
+    int secure = TextMatch::find(s, u"https://", start, true);
+    int found = plain < 0 ? secure : secure < 0 ? plain : std::min(plain, secure);
     if (found < 0) return -1;
     std::size_t stop = static_cast<std::size_t>(found) + 7;
-    while (stop < s.size() && !webtext::isWhitespace(s[stop]) && s[stop] != u'"') ++stop;
+    while (stop < s.size() && !CharClass::isWhitespace(s[stop]) && s[stop] != u'"') ++stop;
     std::size_t last = stop - 1;
     if (std::u16string_view(u"),.:;").find(s[last]) != std::u16string_view::npos) --last;
     if (end) *end = static_cast<int>(last);
@@ -57,14 +53,14 @@ int StrStoreW::findNextUrl(unsigned start, int* end) const
 int StrStoreW::linkifyUrls(bool encodeHref)
 {
     std::u16string_view s = view();
-    if (webtext::findNoCase(s, u"http") < 0) return 0;
+    if (TextMatch::find(s, u"http", 0, true) < 0) return 0;
     StrStoreW out(0, length + 1);
     int links = 0;
     unsigned copied = 0;
     int end = 0;
     for (int at = findNextUrl(0, &end); at >= 0; at = findNextUrl(static_cast<unsigned>(end) + 1, &end)) {
         std::u16string_view url = s.substr(static_cast<unsigned>(at), static_cast<unsigned>(end - at + 1));
-        if (webtext::equalsNoCase(url, u"http://") || webtext::equalsNoCase(url, u"https://")) continue;
+        if (TextMatch::equal(url, u"http://", true) || TextMatch::equal(url, u"https://", true)) continue;
         out.append(s.data() + copied, static_cast<int>(static_cast<unsigned>(at) - copied));
         out.append(u"<a href=\"");
         if (encodeHref)
@@ -92,19 +88,8 @@ void StrStoreW::appendAsLink(StrStoreW& dest, bool fileLink, bool appendToDest) 
         dest.append(text);
         return;
     }
-    StrStoreW href;
-    if (isLocalFilePath(text.view())) {
-        StrStoreW url(text);
-        url.convertPathToFileUrl();
-        for (char16_t c : url.view()) {
-            if (c == u' ')
-                href.append(u"%20", 3);
-            else
-                href.appendChar(c);
-        }
-    } else {
-        href = text;
-    }
+    StrStoreW href(text);
+    if (PathProcessorW::isDrivePath(text.getText(), 1)) href.convertPathToFileUrl();
     dest.append(u"<a href=\"");
     appendEncoded(dest, href.view(), 0);
     dest.append(u"\">");
@@ -112,10 +97,11 @@ void StrStoreW::appendAsLink(StrStoreW& dest, bool fileLink, bool appendToDest) 
     dest.append(u"</a>");
 }
 
+// The "file://" URL of a path, percent-encoded (a SPACE as "%20").
 void StrStoreW::convertPathToFileUrl()
 {
-    StrStoreW url(isLocalFilePath(view()) ? u"file://" : u"file:///");
-    url.append(*this);
+    StrStoreW url;
+    PathProcessorW::pathToFileUrl(url, getText());
     takeOver(url);
 }
 
@@ -135,13 +121,13 @@ StrStoreW* StrStoreW::getScriptLinkTarget(const char16_t* text, StrStoreW& dest,
 {
     if (!text) return nullptr;
     std::u16string_view s(text);
-    while (!s.empty() && webtext::isWhitespace(s.front())) s.remove_prefix(1);
-    std::ptrdiff_t behindName = -1;
-    if ((flags & 1) && webtext::startsWithNoCase(s, u"javascript")) {
-        std::ptrdiff_t at = webtext::findNoCase(s, u"openwindow", 10);
+    while (!s.empty() && CharClass::isWhitespace(s.front())) s.remove_prefix(1);
+    int behindName = -1;
+    if ((flags & 1) && TextMatch::startsWith(s, u"javascript", true)) {
+        int at = TextMatch::find(s, u"openwindow", 10, true);
         if (at >= 0) behindName = at + 10;
     }
-    if (behindName < 0 && (flags & 2) && webtext::startsWithNoCase(s, u"linkpage")) behindName = 8;
+    if (behindName < 0 && (flags & 2) && TextMatch::startsWith(s, u"linkpage", true)) behindName = 8;
     if (behindName < 0) return nullptr;
     std::size_t paren = s.find(u'(', static_cast<std::size_t>(behindName));
     if (paren == std::u16string_view::npos) return nullptr;

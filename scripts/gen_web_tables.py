@@ -107,12 +107,11 @@ def write_entities():
     h4 = html4_rows()
     h5 = html5_rows()
     out = [HEADER, '#include "foundation/webentities.h"\n\n']
-    out.append("const char16_t* const htmlEntityNames[%d] = {\n" % (len(h4) + 1))
-    out += ["    %s,\n" % cpp_string(n) for n, _ in h4]
-    out.append('    u"",\n};\n\n')
-    out.append("const char16_t htmlEntityValues[%d] = {\n" % (len(h4) + 1))
-    out += ["    %d,\n" % v for _, v in h4]
-    out.append("    0,\n};\n\n")
+    out.append("const HtmlEntityTable htmlEntityTable = {\n    {\n")
+    out += ["        %s,\n" % cpp_string(n) for n, _ in h4]
+    out.append('        u"",\n    },\n    {\n')
+    out += ["        %d,\n" % v for _, v in h4]
+    out.append("        0,\n    },\n};\n\n")
     out.append("const Html5Reference html5ReferenceTable[%d] = {\n" % (len(h5) + 1))
     out += ["    {%s, %s},\n" % (cpp_string(n), cpp_string(t)) for n, t in h5]
     out.append('    {u"", u""},\n};\n')

@@ -58,7 +58,7 @@ TEST(WebCodecs, AppendAsLink)
         {u"http://e.org/\"><script>x()</script>", true,
          u"pre<a href=\"http://e.org/&quot;&gt;&lt;script&gt;x()&lt;/script&gt;\">"
          u"http://e.org/\"&gt;&lt;script&gt;x()&lt;/script&gt;</a>"},
-        {u"/r&d/\"q\".htm", true, u"pre<a href=\"file:///r&amp;d/&quot;q&quot;.htm\">/r&amp;d/\"q\".htm</a>"},
+        {u"/r&d/\"q\"#1.htm", true, u"pre<a href=\"file:///r&amp;d/%22q%22%231.htm\">/r&amp;d/\"q\"#1.htm</a>"},
     };
     for (const Case& c : cases) {
         StrStoreW dest(u"pre");

@@ -7,16 +7,16 @@
 
 TEST(WebCodecs, HtmlEntityTableRows)
 {
-    ASSERT_EQ(std::size(htmlEntityNames), 254u);
+    ASSERT_EQ(std::size(htmlEntityTable.names), 254u);
     const char16_t* first[] = {u"quot", u"amp", u"apos", u"lt", u"gt", u"nbsp"};
     const char16_t firstValues[] = {0x22, 0x26, 0x27, 0x3C, 0x3E, 0xA0};
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(std::u16string(htmlEntityNames[i]), first[i]);
-        EXPECT_EQ(htmlEntityValues[i], firstValues[i]);
+        EXPECT_EQ(std::u16string(htmlEntityTable.names[i]), first[i]);
+        EXPECT_EQ(htmlEntityTable.values[i], firstValues[i]);
     }
-    EXPECT_EQ(std::u16string(htmlEntityNames[252]), u"euro");
-    EXPECT_EQ(htmlEntityValues[252], 8364);
-    EXPECT_EQ(htmlEntityNames[253][0], 0);
+    EXPECT_EQ(std::u16string(htmlEntityTable.names[252]), u"euro");
+    EXPECT_EQ(htmlEntityTable.values[252], 8364);
+    EXPECT_EQ(htmlEntityTable.names[253][0], 0);
 }
 
 TEST(WebCodecs, Html5ReferenceTableRows)
