@@ -5,8 +5,8 @@
 // stack for one message, or in an object across several: the "once" flags
 // empty their texts after the first message.
 
-#include "app/taskvalue.h"
 #include "foundation/strstorew.h"
+#include "foundation/variablestore.h"
 
 #include <memory>
 #include <vector>
@@ -55,10 +55,10 @@ public:
     void addButton(const char16_t* text);
 
     StrStoreW instruction;               // replaces the instruction argument when not empty
-    TaskValue footerText;
-    TaskValue collapsedCaption;          // "More..." when empty
-    TaskValue expandedCaption;           // "Less..." when empty
-    TaskValue expandedText;
+    VariableStore footerText;
+    VariableStore collapsedCaption;        // "More..." when empty
+    VariableStore expandedCaption;         // "Less..." when empty
+    VariableStore expandedText;
     int footerIcon = 0;
     unsigned flags = 0;
     unsigned results = 0;
@@ -67,7 +67,7 @@ public:
     QWidget* parentWindow;
     unsigned char useParentWindow = 0;   // the message's owner is parentWindow
     unsigned char inputType = InputNone;
-    TaskValue inputText;                 // the field's first text; receives the edited text
+    VariableStore inputText;               // the field's first text; receives the edited text
     std::unique_ptr<StrStoreW> verificationText;  // the check box shows when not empty
 
 private:

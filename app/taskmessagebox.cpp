@@ -14,9 +14,11 @@ std::u16string text16(const char16_t* text)
     return text ? std::u16string(text) : std::u16string();
 }
 
-std::u16string text16(const TaskValue& value)
+// A value's text: a string as it stands, a number in decimal; nothing for other values.
+std::u16string text16(VariableStore& value)
 {
-    return std::u16string(value.getText().view());
+    const StrStoreW* text = value.getStringValue();
+    return text ? std::u16string(text->view()) : std::u16string();
 }
 
 bool contains(const std::vector<int>& ids, int id)
@@ -102,7 +104,7 @@ void applyRecord(TaskDialogRequest& request, JkTDInfo& info)
         request.footer = text16(info.footerText);
         request.footerIcon = static_cast<TaskIcon>(info.footerIcon);
         if (info.flags & JkTDInfo::FooterOnce) {
-            info.footerText.setUndefined();
+            info.footerText.setType(VariableStore::TypeUndefined);
             info.flags &= ~JkTDInfo::FooterOnce;
         }
     }
@@ -111,7 +113,7 @@ void applyRecord(TaskDialogRequest& request, JkTDInfo& info)
         request.collapsedCaption = info.collapsedCaption.isEmpty() ? u"More..." : text16(info.collapsedCaption);
         request.expandedCaption = info.expandedCaption.isEmpty() ? u"Less..." : text16(info.expandedCaption);
         if (info.flags & JkTDInfo::ExpandedTextOnce) {
-            info.expandedText.setUndefined();
+            info.expandedText.setType(VariableStore::TypeUndefined);
             info.flags &= ~JkTDInfo::ExpandedTextOnce;
         }
     }

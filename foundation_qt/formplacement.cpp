@@ -1,15 +1,13 @@
 #include "foundation_qt/formplacement.h"
 
-#include "foundation/numberformat.h"
+#include "foundation/intstorew.h"
+#include "foundation/strstoreexw.h"
 
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
 
-#include <charconv>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -27,34 +25,22 @@ QRect desktopRect()
     return screen ? screen->availableVirtualGeometry() : QRect();
 }
 
-// The integers of a list text "1,<count>,<v1>,<v2>,...," ; empty when the text
-// is not of that form.
-std::vector<int> readIntegerList(std::u16string_view text)
+// The integers of a list text ("1,<count>,<v1>,...,"); empty when the text is
+// not of that form.
+IntStoreW readIntegerList(const char16_t* text)
 {
-    std::string bytes(text.begin(), text.end());
-    std::vector<int> numbers;
-    const char* p = bytes.data();
-    const char* end = p + bytes.size();
-    auto next = [&](int& value) {
-        const auto [after, error] = std::from_chars(p, end, value);
-        if (error != std::errc() || after == end || *after != ',') return false;
-        p = after + 1;
-        return true;
-    };
-    int form = 0, count = 0;
-    if (!next(form) || form != 1 || !next(count) || count < 0) return {};
-    for (int i = 0, value = 0; i < count; ++i) {
-        if (!next(value)) return {};
-        numbers.push_back(value);
-    }
+    StrStoreExW list;
+    list.setString(text);
+    IntStoreW numbers;
+    if (list.readLocationList(numbers) < 0) numbers = IntStoreW();
     return numbers;
 }
 
-void writeIntegerList(StrStoreW& text, const std::vector<int>& numbers)
+void writeIntegerList(StrStoreW& text, const IntStoreW& numbers)
 {
-    std::u16string out = u"1," + formatInt(static_cast<std::int64_t>(numbers.size())) + u",";
-    for (int n : numbers) out += formatInt(n) + u",";
-    text.setStringAndStringLength(out.c_str(), static_cast<int>(out.size()));
+    StrStoreExW list;
+    list.writeLocationList(numbers);
+    text.setStringAndStringLength(list.getText(), static_cast<int>(list.length));
 }
 
 }  // namespace
@@ -99,17 +85,18 @@ void keepFormOnDesktop(QWidget* form)
 int setFormPlacementFromString(const char16_t* text, QWidget* form)
 {
     if (!form || !text) return 0;
-    const std::vector<int> v = readIntegerList(text);
-    if (v.size() < 4) return 0;
+    const IntStoreW v = readIntegerList(text);
+    if (v.getCount() < 4) return 0;
     if (v[Width] > 0 && v[Height] > 0) {
-        const bool maximise = v.size() > Flags && (v[Flags] & 1);
+        const bool maximise = v.getCount() > Flags && (v[Flags] & 1);
         // A shown window takes a new normal rectangle under or into the
         // maximised state only while hidden; shown, the window system would
         // answer with the maximised rectangle later.
         const bool hideMeanwhile = form->isVisible() && (maximise || form->isMaximized());
         if (hideMeanwhile) form->hide();
         form->setWindowState(form->windowState() & ~Qt::WindowMaximized);
-        fitFormToDesktop(form, &v[Left], &v[Top], &v[Width], &v[Height]);
+        const int left = v[Left], top = v[Top], width = v[Width], height = v[Height];
+        fitFormToDesktop(form, &left, &top, &width, &height);
         if (maximise) form->setWindowState(form->windowState() | Qt::WindowMaximized);
         if (hideMeanwhile) form->show();
     }
@@ -120,8 +107,8 @@ bool getFormPlacementString(StrStoreW& text, QWidget* form, unsigned flags)
 {
     if (!form) return false;
     if (refreshHook()) refreshHook()(form);
-    std::vector<int> v = readIntegerList(text.view());
-    if (v.size() < 5) v.resize(5, 0);
+    IntStoreW v = readIntegerList(text.getText());
+    v.setLength(Flags + 1, 0);
     if (form->isMaximized()) {
         const QRect normal = form->normalGeometry();
         v[Left] = normal.x();

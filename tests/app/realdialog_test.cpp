@@ -77,5 +77,5 @@ TEST(TaskMessageBox, TypedInputComesBackFromTheShownDialog)
     info.inputType = JkTDInfo::InputEdit;
     info.inputText.setString(u"start");
     EXPECT_EQ(TaskMessageBox(nullptr, u"Name?", u"Zorp: Name", 0x1, nullptr, &info), TaskButton::Cancel);
-    EXPECT_EQ(info.inputText.getText(), u"typed");
+    EXPECT_EQ(*info.inputText.getStringValue(), u"typed");
 }

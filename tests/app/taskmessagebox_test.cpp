@@ -122,7 +122,7 @@ TEST(TaskMessageBox, RecordDefaultsAndFields)
     QWidget window;
     JkTDInfo info(&window);
     EXPECT_TRUE(info.instruction.isEmpty());
-    EXPECT_EQ(info.footerText.type(), TaskValue::Undefined);
+    EXPECT_EQ(info.footerText.type, VariableStore::TypeUndefined);
     EXPECT_EQ(info.footerIcon, 0);
     EXPECT_EQ(info.flags, 0u);
     EXPECT_EQ(info.results, 0u);
@@ -178,15 +178,17 @@ TEST(TaskMessageBox, OnceTextsShowOnlyInTheFirstMessage)
 TEST(TaskMessageBox, EmptyValuesShowNothing)
 {
     struct Case {
-        void (*set)(TaskValue&);
+        void (*set)(VariableStore&);
         bool shown;
     };
     const Case cases[] = {
-        {[](TaskValue& v) { v.setUndefined(); }, false}, {[](TaskValue& v) { v.setString(u""); }, false},
-        {[](TaskValue& v) { v.setInt(0); }, false},      {[](TaskValue& v) { v.setDouble(0.0); }, false},
-        {[](TaskValue& v) { v.setInt(12); }, true},      {[](TaskValue& v) { v.setDouble(2.5); }, true},
+        {[](VariableStore& v) { v.setType(VariableStore::TypeUndefined); }, false},
+        {[](VariableStore& v) { v.setString(u""); }, false},
+        {[](VariableStore& v) { v.setType(VariableStore::TypeArray); }, false},
+        {[](VariableStore& v) { v.setInt(0); }, false},      {[](VariableStore& v) { v.setDouble(0.0); }, false},
+        {[](VariableStore& v) { v.setInt(12); }, true},      {[](VariableStore& v) { v.setDouble(2.5); }, true},
     };
-    const char16_t* texts[] = {u"", u"", u"", u"", u"12", u"2.500000"};
+    const char16_t* texts[] = {u"", u"", u"", u"", u"", u"12", u"2.500000"};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         AnswerRecorder recorder;
         JkTDInfo info;
@@ -239,8 +241,8 @@ TEST(TaskMessageBox, InputTextComesBackAlsoOnCancel)
     EXPECT_FALSE(r.linksActive);
     EXPECT_EQ(r.verificationText, u"");
     EXPECT_EQ(r.icon, TaskIcon::Question);
-    EXPECT_EQ(info.inputText.type(), TaskValue::String);
-    EXPECT_EQ(info.inputText.getText(), u"typed");
+    EXPECT_EQ(info.inputText.type, VariableStore::TypeString);
+    EXPECT_EQ(*info.inputText.getStringValue(), u"typed");
 }
 
 TEST(TaskMessageBox, LinksOnlyWhenTheCallerSaysSo)
@@ -361,7 +363,7 @@ TEST(TaskMessageBox, AppendExceptionText)
         EXPECT_EQ(!info.footerText.isEmpty(), c.footer);
         if (c.footer) {
             EXPECT_EQ(info.footerIcon, JkTDInfo::FooterInformationIcon);
-            EXPECT_EQ(info.footerText.getText(), u"Please make sure that at least one printer has been added "
+            EXPECT_EQ(*info.footerText.getStringValue(), u"Please make sure that at least one printer has been added "
                                                  u"(installed) and that a default printer has been set.");
         }
     }
@@ -373,7 +375,7 @@ TEST(TaskMessageBox, UnsavedChangesAndSaveErrorFooters)
     AddUnsavedChangesFooter(&info, 2);
     EXPECT_TRUE(info.footerText.isEmpty());
     AddUnsavedChangesFooter(&info, 1);
-    EXPECT_EQ(info.footerText.getText(), u"Changes will be lost if not saved.");
+    EXPECT_EQ(*info.footerText.getStringValue(), u"Changes will be lost if not saved.");
     EXPECT_EQ(info.footerIcon, JkTDInfo::FooterWarningIcon);
 
     StrStoreW text;
@@ -381,7 +383,7 @@ TEST(TaskMessageBox, UnsavedChangesAndSaveErrorFooters)
     buildSaveErrorMessage(text, u"/site/index.html", &info, &failure);
     EXPECT_EQ(text, u"Error saving /site/index.html.\n\nMore info: Permission denied");
     EXPECT_EQ(info.footerIcon, JkTDInfo::FooterInformationIcon);
-    EXPECT_EQ(info.footerText.getText(), u"Check the path, filename, and disk access rights (is the file "
+    EXPECT_EQ(*info.footerText.getStringValue(), u"Check the path, filename, and disk access rights (is the file "
                                          u"read-only?, is it in use by another process?).");
     buildSaveErrorMessage(text, u"a.html", nullptr, nullptr);
     EXPECT_EQ(text, u"Error saving a.html.");
