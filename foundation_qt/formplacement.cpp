@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QWidget>
 
-
 namespace {
 
 enum { Left, Top, Width, Height, Flags };

@@ -1,7 +1,9 @@
 #pragma once
 // Keeping a form's position, size and maximised state between runs as a text
 // of integers ("1,5,40,40,650,600,0," for left 40, top 40, width 650, height
-// 600, not maximised), and keeping forms on the desktop.
+// 600, not maximised), and keeping forms on the desktop. The rectangles are
+// those of the form's inside (without the window frame), which the window
+// system keeps exactly, so a text read back places the form where it was.
 
 #include "foundation/strstorew.h"
 
