@@ -3,6 +3,7 @@
 #include "foundation/char16.h"
 
 #include <QApplication>
+#include <QThread>
 
 #include <charconv>
 #include <cstdio>
@@ -60,9 +61,12 @@ std::deque<ScriptedAnswer>* scriptedAnswers()
     return &answers;
 }
 
+// Windows can be made only by the application's own thread; a box asked for
+// by another thread is answered like one without a display.
 bool hasDisplay()
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(app) || QThread::currentThread() != app->thread()) return false;
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }

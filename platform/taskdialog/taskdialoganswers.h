@@ -3,8 +3,9 @@
 //  1. the answer hook, set by tests: it sees every request and answers it;
 //  2. scripted answers named by the environment variable below, taken in turn;
 //     once they run out every box takes its default answer;
-//  3. no display (no application object, or the "offscreen" or "minimal"
-//     platform): the box takes its default answer.
+//  3. no display (no application object, the "offscreen" or "minimal"
+//     platform, or a thread other than the application's): the box takes its
+//     default answer.
 // Routes 2 and 3 write each box's texts and answer to the standard error.
 
 #include "platform/taskdialog/taskdialogrequest.h"
