@@ -98,8 +98,6 @@ private:
 public:
     // matchAt flag: move the cursor behind the text found.
     static constexpr unsigned MoveBehind = 0x2;
-    // readUntilChar flag: decode character references in every piece taken.
-    static constexpr unsigned DecodeReferences = 0x8;
     // readUntilString: the input ended before the text.
     static constexpr int TextNotFound = -3;
 
@@ -119,6 +117,7 @@ public:
     // Across lines up to ch: each line that ends before it becomes a complete
     // line of the target, a piece before it on its own line an open last line.
     // The cursor stays on ch; false when the input ends first (cursor at the end).
+    // With DecodeReferences each piece has its character references decoded.
     bool readUntilChar(FileStoreW* target, char16_t ch, unsigned flags);
     // The same up to a text, cursor behind it: 0, or TextNotFound.
     int readUntilString(FileStoreW* target, const char16_t* text);

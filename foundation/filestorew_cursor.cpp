@@ -4,12 +4,9 @@
 #include "foundation/filestorew.h"
 
 #include "foundation/charclass.h"
-#include "foundation/filestoretext.h"
+#include "foundation/textmatch.h"
 
-#include <memory>
 #include <string>
-
-using filestoretext::isWideSpace;
 
 namespace {
 
@@ -53,24 +50,17 @@ Position endOfInput(const FileStoreW& store)
     return {n - 1, static_cast<unsigned>(lineAt(store, n - 1).size())};
 }
 
-std::u16string_view textOf(const char16_t* text)
+void addPiece(FileStoreW& target, std::u16string_view piece, unsigned addFlags)
 {
-    return text ? std::u16string_view(text) : std::u16string_view();
-}
-
-void addPiece(FileStoreW& target, std::u16string_view piece, unsigned addFlags, bool decode)
-{
-    auto text = std::make_unique<StrStoreW>(piece);
-    if (decode) text->decodeCharacterReferences(nullptr, nullptr, 0);
-    StrStoreW* handed = text.release();
-    target.addString(&handed, addFlags);
+    StrStoreW* text = new StrStoreW(piece);
+    target.addString(&text, addFlags);
 }
 
 // Takes the text across lines up to `what`: each line that ends before it is
 // added to the target as a complete line, a non-empty piece before it on its
 // own line as an open last line. The cursor moves onto `what` (behind it when
 // `behind`), or to the end of the input when it is not found.
-bool readAcrossLines(FileStoreW& store, FileStoreW* target, std::u16string_view what, bool behind, bool decode)
+bool readAcrossLines(FileStoreW& store, FileStoreW* target, std::u16string_view what, bool behind, unsigned addFlags)
 {
     Position at = positionOf(store);
     const unsigned n = store.lines.getUsedRange();
@@ -79,10 +69,11 @@ bool readAcrossLines(FileStoreW& store, FileStoreW* target, std::u16string_view 
         const std::size_t from = at.column < line.size() ? at.column : line.size();
         const std::size_t found = what.empty() ? std::u16string_view::npos : line.find(what, from);
         if (found == std::u16string_view::npos) {
-            if (target) addPiece(*target, line.substr(from), 0, decode);
+            if (target) addPiece(*target, line.substr(from), addFlags);
             continue;
         }
-        if (target && found > from) addPiece(*target, line.substr(from, found - from), FileStoreW::KeepLastLineOpen, decode);
+        if (target && found > from)
+            addPiece(*target, line.substr(from, found - from), addFlags | FileStoreW::KeepLastLineOpen);
         moveTo(store, {at.line, static_cast<unsigned>(found + (behind ? what.size() : 0))});
         return true;
     }
@@ -124,7 +115,7 @@ char16_t FileStoreW::peekNextNonSpace() const
 {
     const std::u16string_view rest = restOfLine(*this);
     for (std::size_t i = 1; i < rest.size(); ++i)
-        if (!isWideSpace(rest[i])) return rest[i];
+        if (!CharClass::isWhitespace(rest[i])) return rest[i];
     return 0;
 }
 
@@ -140,7 +131,7 @@ bool FileStoreW::skipWhitespace()
     Position at = positionOf(*this);
     for (const unsigned n = lines.getUsedRange(); at.line < n; ++at.line, at.column = 0) {
         const std::u16string_view line = lineAt(*this, at.line);
-        while (at.column < line.size() && isWideSpace(line[at.column])) ++at.column;
+        while (at.column < line.size() && CharClass::isWhitespace(line[at.column])) ++at.column;
         if (at.column < line.size()) {
             moveTo(*this, at);
             return true;
@@ -151,7 +142,7 @@ bool FileStoreW::skipWhitespace()
 
 bool FileStoreW::matchAt(const char16_t* text, unsigned flags)
 {
-    const std::u16string_view what = textOf(text);
+    const std::u16string_view what = TextMatch::view(text);
     if (!restOfLine(*this).starts_with(what)) return false;
     if (flags & MoveBehind) {
         const Position at = positionOf(*this);
@@ -167,7 +158,7 @@ bool FileStoreW::findCharOnLine(char16_t ch) const
 
 bool FileStoreW::findStringOnLine(const char16_t* text) const
 {
-    const std::u16string_view what = textOf(text);
+    const std::u16string_view what = TextMatch::view(text);
     return !what.empty() && restOfLine(*this).find(what) != std::u16string_view::npos;
 }
 
@@ -184,7 +175,7 @@ bool FileStoreW::readUntilCharOnLine(StrStoreW* target, char16_t ch)
 
 bool FileStoreW::readUntilStringOnLine(StrStoreW* target, const char16_t* text)
 {
-    const std::u16string_view what = textOf(text);
+    const std::u16string_view what = TextMatch::view(text);
     const std::u16string_view rest = restOfLine(*this);
     const std::size_t found = what.empty() ? std::u16string_view::npos : rest.find(what);
     if (found == std::u16string_view::npos) return false;
@@ -196,12 +187,12 @@ bool FileStoreW::readUntilStringOnLine(StrStoreW* target, const char16_t* text)
 
 bool FileStoreW::readUntilChar(FileStoreW* target, char16_t ch, unsigned flags)
 {
-    return readAcrossLines(*this, target, std::u16string_view(&ch, 1), false, (flags & DecodeReferences) != 0);
+    return readAcrossLines(*this, target, std::u16string_view(&ch, 1), false, flags & DecodeReferences);
 }
 
 int FileStoreW::readUntilString(FileStoreW* target, const char16_t* text)
 {
-    return readAcrossLines(*this, target, textOf(text), true, false) ? 0 : TextNotFound;
+    return readAcrossLines(*this, target, TextMatch::view(text), true, 0) ? 0 : TextNotFound;
 }
 
 void FileStoreW::readToken(StrStoreW& target, int mode)

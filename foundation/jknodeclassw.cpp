@@ -3,7 +3,7 @@
 
 #include "foundation/jknodeclassw.h"
 
-#include "foundation/filestoretext.h"
+#include "foundation/textmatch.h"
 
 JkNodeClassW::JkNodeClassW() = default;
 
@@ -125,7 +125,7 @@ JkNodeClassW* JkNodeClassW::findChildTag(const char16_t* name, unsigned lookupFl
         if (!child || child->kind != Tag) continue;
         if (!name) return child;
         const std::u16string_view tagName = child->getTagName() ? child->getTagName()->view() : std::u16string_view();
-        if (withCase ? tagName == name : filestoretext::compareNoCase(tagName, name) == 0) return child;
+        if (withCase ? tagName == name : TextMatch::equal(tagName, name, true)) return child;
     }
     return nullptr;
 }
