@@ -28,6 +28,68 @@ std::u16string_view nameOf(const StrStoreW* name)
     return name ? name->view() : std::u16string_view();
 }
 
+// Comments and CDATA sections: the delimiters, the node flag and the error of
+// a section the input ends in.
+struct Delimited {
+    const char16_t* open;
+    const char16_t* close;
+    unsigned flag;
+    int code;
+    const char16_t* message;
+    int result;
+};
+
+constexpr Delimited delimitedTexts[] = {
+    {u"<!--", u"-->", JkNodeClassW::Comment, 2004120900, u"JkNodeClassW::loadNodeTree(): missing '-->' after '<!--'",
+     JkNodeClassW::UnclosedComment},
+    {u"<![CDATA[", u"]]>", JkNodeClassW::CData, 2004120901,
+     u"JkNodeClassW::loadNodeTree(): missing ']]>' after '<![CDATA['", JkNodeClassW::UnclosedCData},
+};
+
+// The text of a comment or CDATA section, the cursor behind its opening: one
+// line when it closes on that line, else the lines up to its closing.
+int readDelimited(JkNodeClassW& node, FileStoreW& input, const Delimited& d)
+{
+    node.flags = d.flag;
+    if (input.findStringOnLine(d.close)) {
+        node.setKind(JkNodeClassW::TextOneLine);
+        node.getTextOne()->text = std::make_unique<StrStoreExW>();
+        input.readUntilStringOnLine(node.getTextOne()->text.get(), d.close);
+        return JkNodeClassW::NodeRead;
+    }
+    node.setKind(JkNodeClassW::TextMultiLine);
+    node.getTextMulti()->text = std::make_unique<FileStoreW>();
+    if (input.readUntilString(node.getTextMulti()->text.get(), d.close) < 0) {
+        node.addError(d.code, d.message);
+        return d.result;
+    }
+    return JkNodeClassW::NodeRead;
+}
+
+// Text up to the next '<' with its references decoded: one line when the '<'
+// stands on the cursor's line, else the lines up to it. Dropped text is read
+// and discarded.
+void readText(JkNodeClassW& node, FileStoreW& input, bool drop)
+{
+    if (input.findCharOnLine(u'<')) {
+        if (drop) {
+            input.readUntilCharOnLine(nullptr, u'<');
+        } else {
+            node.setKind(JkNodeClassW::TextOneLine);
+            node.getTextOne()->text = std::make_unique<StrStoreExW>();
+            input.readUntilCharOnLine(node.getTextOne()->text.get(), u'<');
+            node.getTextOne()->text->decodeCharacterReferences(nullptr, nullptr, 0);
+        }
+    } else if (drop) {
+        input.readUntilChar(nullptr, u'<', 0);
+    } else {
+        node.setKind(JkNodeClassW::TextMultiLine);
+        node.getTextMulti()->text = std::make_unique<FileStoreW>();
+        input.readUntilChar(node.getTextMulti()->text.get(), u'<', FileStoreW::DecodeReferences);
+    }
+    if (drop) node.setKind(JkNodeClassW::DroppedText);
+}
+
 } // namespace
 
 int JkNodeClassW::loadNodeTree(FileStoreW& input, unsigned readFlags)
@@ -82,60 +144,12 @@ int JkNodeClassW::readNode(FileStoreW& input, unsigned readFlags, int depth)
     }
     if (input.atEnd()) return InputExhausted;
 
-    struct Delimited {
-        const char16_t* open;
-        const char16_t* close;
-        unsigned flag;
-        int code;
-        const char16_t* message;
-        int result;
-    };
-    static constexpr Delimited delimited[] = {
-        {u"<!--", u"-->", Comment, 2004120900, u"JkNodeClassW::loadNodeTree(): missing '-->' after '<!--'",
-         UnclosedComment},
-        {u"<![CDATA[", u"]]>", CData, 2004120901,
-         u"JkNodeClassW::loadNodeTree(): missing ']]>' after '<![CDATA['", UnclosedCData},
-    };
-    for (const Delimited& d : delimited) {
-        if (!input.matchAt(d.open, FileStoreW::MoveBehind)) continue;
-        flags = d.flag;
-        if (input.findStringOnLine(d.close)) {
-            setKind(TextOneLine);
-            getTextOne()->text = std::make_unique<StrStoreExW>();
-            input.readUntilStringOnLine(getTextOne()->text.get(), d.close);
-            return NodeRead;
-        }
-        setKind(TextMultiLine);
-        getTextMulti()->text = std::make_unique<FileStoreW>();
-        if (input.readUntilString(getTextMulti()->text.get(), d.close) < 0) {
-            addError(d.code, d.message);
-            return d.result;
-        }
-        return NodeRead;
-    }
-
+    for (const Delimited& d : delimitedTexts)
+        if (input.matchAt(d.open, FileStoreW::MoveBehind)) return readDelimited(*this, input, d);
     if (input.peekChar() != u'<') {
-        const bool drop = (readFlags & DropText) != 0;
-        if (input.findCharOnLine(u'<')) {
-            if (drop) {
-                input.readUntilCharOnLine(nullptr, u'<');
-            } else {
-                setKind(TextOneLine);
-                getTextOne()->text = std::make_unique<StrStoreExW>();
-                input.readUntilCharOnLine(getTextOne()->text.get(), u'<');
-                getTextOne()->text->decodeCharacterReferences(nullptr, nullptr, 0);
-            }
-        } else if (drop) {
-            input.readUntilChar(nullptr, u'<', 0);
-        } else {
-            setKind(TextMultiLine);
-            getTextMulti()->text = std::make_unique<FileStoreW>();
-            input.readUntilChar(getTextMulti()->text.get(), u'<', FileStoreW::DecodeReferences);
-        }
-        if (drop) setKind(DroppedText);
+        readText(*this, input, (readFlags & DropText) != 0);
         return NodeRead;
     }
-
     if (input.peekNextNonSpace() == u'/') return AtEndTag;
     return readTag(input, readFlags, depth);
 }
