@@ -153,7 +153,7 @@ public:
     void addError(int code, const char16_t* text);
     void addErrorFrom(const ErrorStoreW& other);
 
-    // Part 1 the tag name, 2 the name and 3 the encoded value of the attribute
+    // The text asked for: 1 the tag name, 2 the name or 3 the encoded value of the attribute
     // at the index: 0, or -2 when a tag has no attribute there.
     int getNodeText(StrStoreW& target, int part, int attributeIndex, unsigned textFlags);
 
