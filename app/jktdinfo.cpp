@@ -43,6 +43,6 @@ void JkTDInfo::setExpandedText(const char16_t* text, int how)
 void JkTDInfo::addButton(const char16_t* text)
 {
     if (!text) return;
-    if (!customButtons) customButtons = std::make_unique<std::vector<StrStoreW>>();
-    customButtons->emplace_back(text);
+    if (!customButtons) customButtons = std::make_unique<StringArrayStoreW>();
+    customButtons->addPointer(new StringArrayStoreObject(text));
 }

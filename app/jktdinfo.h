@@ -5,11 +5,11 @@
 // stack for one message, or in an object across several: the "once" flags
 // empty their texts after the first message.
 
+#include "foundation/stringarraystorew.h"
 #include "foundation/strstorew.h"
 #include "foundation/variablestore.h"
 
 #include <memory>
-#include <vector>
 
 class QWidget;
 
@@ -63,7 +63,7 @@ public:
     unsigned flags = 0;
     unsigned results = 0;
     int defaultButton = -1;              // -1 leaves the dialog's own default
-    std::unique_ptr<std::vector<StrStoreW>> customButtons;
+    std::unique_ptr<StringArrayStoreW> customButtons;
     QWidget* parentWindow;
     unsigned char useParentWindow = 0;   // the message's owner is parentWindow
     unsigned char inputType = InputNone;

@@ -98,7 +98,9 @@ void addButtonSets(TaskDialogRequest& request, JkTDInfo& info)
 void applyRecord(TaskDialogRequest& request, JkTDInfo& info)
 {
     if (info.customButtons)
-        for (const StrStoreW& caption : *info.customButtons) request.customButtons.emplace_back(caption.view());
+        for (unsigned i = 0; i < info.customButtons->getCount(); ++i)
+            if (const StringArrayStoreObject* caption = info.customButtons->getPointer(i))
+                request.customButtons.emplace_back(caption->view());
     if (info.defaultButton >= 0) request.defaultButton = info.defaultButton;
     if (!info.footerText.isEmpty()) {
         request.footer = text16(info.footerText);
