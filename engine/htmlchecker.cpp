@@ -9,6 +9,7 @@
 #include <tidy/tidybuffio.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -38,8 +39,17 @@ Bool TIDY_CALL collect(TidyMessage tm)
     return no;   // nothing goes to Tidy's own error output
 }
 
+// Choosing Tidy's language before any document exists keeps Tidy from setting
+// the process locale on every document it creates (a race between threads).
+TidyDoc createTidyDocument()
+{
+    static std::once_flag languageChosen;
+    std::call_once(languageChosen, [] { tidySetLanguage("en"); });
+    return tidyCreate();
+}
+
 struct TidyDocument {
-    TidyDoc doc = tidyCreate();
+    TidyDoc doc = createTidyDocument();
     TidyDocument() = default;
     TidyDocument(const TidyDocument&) = delete;
     TidyDocument& operator=(const TidyDocument&) = delete;
