@@ -221,11 +221,12 @@ void StrStoreW::takeOver(StrStoreW& other)
 void StrStoreW::setFrom(const char16_t* text, unsigned n, const char16_t* operation)
 {
     if (text && ownsPointer(text)) {
-        StrStoreW copy(0, n + 1);
-        if (n) std::memcpy(copy.buffer, text, n * sizeof(char16_t));
-        copy.length = n;
-        copy.buffer[n] = 0;
-        takeOver(copy);
+        // The source lies in this buffer: build the result in a new one first.
+        char16_t* b = resize(nullptr, static_cast<std::uint64_t>(n) + 1);
+        if (!b) throw EOutOfMemoryError(operation);
+        if (n) std::memcpy(b, text, n * sizeof(char16_t));
+        b[n] = 0;
+        adoptBuffer(b, n);
         return;
     }
     if (static_cast<std::uint64_t>(n) + 1 > capacity) {
@@ -373,6 +374,23 @@ void StrStoreW::appendCounted(const char16_t* text, unsigned n)
     buffer[length] = 0;
 }
 
+// Appends characters that lie in this buffer: the result is built in a new
+// buffer (the capacity an append would give) before the old one is released.
+void StrStoreW::appendOwnText(const char16_t* text, unsigned n)
+{
+    std::uint64_t needed = static_cast<std::uint64_t>(length) + n + 1;
+    std::uint64_t cap = needed > capacity ? needed + appendSlack(length) : capacity;
+    char16_t* b = resize(nullptr, cap);
+    if (!b) throw EOutOfMemoryError(u"StrStoreW::append()");
+    std::memcpy(b, buffer, length * sizeof(char16_t));
+    std::memcpy(b + length, text, n * sizeof(char16_t));
+    b[needed - 1] = 0;
+    jkalloc::release(buffer);
+    buffer = b;
+    length = static_cast<unsigned>(needed - 1);
+    capacity = static_cast<unsigned>(cap);
+}
+
 void StrStoreW::append(const char16_t* text, int count, bool trimNuls)
 {
     if (!text || !*text) return;
@@ -381,9 +399,7 @@ void StrStoreW::append(const char16_t* text, int count, bool trimNuls)
         while (n > 0 && text[n - 1] == 0) --n;
     if (n == 0) return;
     if (ownsPointer(text)) {
-        StrStoreW copy(this, 0);
-        copy.appendCounted(text, n);
-        takeOver(copy);
+        appendOwnText(text, n);
         return;
     }
     appendCounted(text, n);

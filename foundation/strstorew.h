@@ -75,8 +75,164 @@ public:
                                     flags_t flags);
 
     // --- text operations: search, compare, cut, trim, case, numbers, parsing ---
+    // Lists of texts used below end with an entry that is an empty text.
+    using TextList = const char16_t* const*;
+
+    // Search. Indexes count 16-bit characters; -1 when absent.
+    int findString(const char16_t* text, flags_t flags) const;   // 4 no case, 2 ending only
+    static int findStringEx(const char16_t* text, const char16_t* find, flags_t flags);
+    static int findStringFrom(const char16_t* text, const char16_t* find, int start, int length);
+    static int findStringNoCase(const char16_t* text, const char16_t* find);
+    static int findStringNoCaseFrom(const char16_t* text, const char16_t* find, int start, int length);
+    static int findStoreNoCaseFrom(const char16_t* text, const StrStoreW& find, int start);
+    static int findStringUpperFirst(const char16_t* text, const char16_t* find);
+    static int findLastString(const char16_t* text, const char16_t* find, flags_t flags);   // 2 case-sensitive
+    static int findStringNoCaseA(const char* text, const char* find);
+    int findInCommaList(const char16_t* list, flags_t flags) const;
+    static int findDelimitedWord(const char16_t* text, const char16_t* word, char16_t delimiter, flags_t flags);
+    static bool containsWord(const char16_t* text, const char16_t* word);
+    static const char16_t* findCharPointer(const char16_t* text, char16_t ch);
+    static int findCharFrom(const char16_t* text, char16_t ch, int start);
+    int findLastChar(char16_t ch) const;
+    static const char16_t* findLastCharPointer(const char16_t* text, char16_t ch);
+    int containsChar(char16_t ch) const;
+    static int countChar(const char16_t* text, char16_t ch);
+    static int countWords(const char16_t* text);
+    char16_t lastNonSpaceChar() const;
+
+    // Comparison and membership (no case: ASCII letters folded).
+    int equalsNoCase(const StrStoreW& other) const;
+    int equalsNoCase(const char16_t* text) const;
+    int isOneOf(TextList list) const;
+    static int isInListNoCase(const char16_t* text, TextList list);
+    static bool startsWithAnyNoCase(const char16_t* text, TextList list);
+    bool endsWith(const char16_t* text, flags_t flags) const;   // 1 no case
+    static bool endsWithText(const char16_t* text, const char16_t* ending, flags_t flags);
+    bool endsWithNoCase(const char16_t* ending) const;
+    static bool textEndsWithNoCase(const char16_t* text, const char16_t* ending);
+    bool matchesWildcard(const char16_t* pattern, flags_t flags) const;   // 1 case-sensitive
+    bool containsHtmlSpecialChars() const;
+    static int compareNoCase(const StrStoreW* a, const StrStoreW* b);
+
+    // Cutting and removal.
+    int truncateAtChar(char16_t ch);
+    int removeTrailingChar(char16_t ch);
+    int removeChars(int n, flags_t flags);   // 2 leading SPACE and '|', 4 from the start, 1 from the end
+    int removeSuffixNoCase(const char16_t* ending);
+    int removeSuffixNoCase(const char16_t* ending, int endingLength);
+    int removeSuffixNoCase(const StrStoreW& ending);
+    int removeQueryString();
+    int removeFragment(StrStoreW* cut = nullptr);
+    int removeLastPathComponent(flags_t flags);   // 2 URL ('/'), 1 file path
+    static bool removeLastBackslashPart(char16_t* text, flags_t flags);   // 1 drops the separator too
+    bool removeFileName(flags_t flags);
+    bool removeEnclosingQuotes();
+
+    // Trimming (mode 0 both ends, 1 the start only) and whitespace runs.
+    void trimWhitespace(int mode);
+    void trimSpaces(int mode);
+    void trimRightWhitespace();
+    void trimRightSpaces();
+    void collapseWhitespace(flags_t flags);   // 2 removes the runs, 1 keeps quoted parts
+
+    // Case and character filters.
+    int toLowerCase();
+    int toUpperCase();
+    int swapCase();
+    static void capitalizeWords(char16_t* text);
+    bool removeNonPrintable();
+    bool keepLetters();
+    bool keepLettersAndDigits();
+
+    // Extraction.
+    void getMidString(StrStoreW& dest, int start, int count, int mode) const;   // mode 1 drops CR LF, 2 to spaces
+    void setStringFromIndexes(const StrStoreW& source, int first, int last);
+    void getPrintableSubString(StrStoreW& dest, int first, int last) const;
+    void getContextExcerpt(StrStoreW& dest, int start, int count) const;
+    void truncateWithEllipsis(int n);
+    static void getFileExtension(StrStoreW& dest, const char16_t* path, flags_t flags);
+    static StrStoreW pluralize(const char16_t* word, int count);
+    static StrStoreW addDefaultExtension(const char16_t* name, const char16_t* extension, flags_t flags);
+
+    // Whitespace tests.
+    bool hasNonWhitespace() const;
+    int isAllWhitespace() const;
+    int hasWhitespace(flags_t flags) const;
+    int hasWhitespaceOfKind(int kind) const;
+
+    // Escapes and byte order.
+    static char16_t escapeCharValue(char16_t letter);
+    static char16_t escapeCharValueQuote(char16_t letter);
+    static char16_t* swapByteOrder(char16_t* text, int count);
+
+    // Replacement.
+    int replaceString(const char16_t* find, const char16_t* replacement, int caseSensitive, int firstOnly);
+    int replaceStringFrom(const StrStoreW& find, const StrStoreW& replacement, int caseSensitive, int start,
+                          int firstOnly);
+    int replaceLastNoCase(const char16_t* find, const char16_t* replacement);
+
+    // Words, tokens and command-line options.
+    int removeOption(const char16_t* option, flags_t flags);   // 1 the option has no value
+    void extractFirstWord(StrStoreW& source, flags_t flags);
+    int extractOption(StrStoreW& name, StrStoreW& value, TextList names, flags_t flags);
+    static int parseToken(const char16_t*& cursor, const char16_t** start, const char16_t** end,
+                          const char16_t** after);
+    static bool matchOptionPrefix(const char16_t* text, TextList list, int* index);
+
+    // Number syntax and values (base 10, never the process locale).
+    static int parseInteger(const char16_t* text, const char16_t** end);
+    static bool parseUnsigned(int* value, const char16_t* text, int* kind, const char16_t** end);
+    static bool isAllDigits(const char16_t* text);
+    static bool isZeroNumber(const char16_t* text, flags_t flags);
+    static int checkNumberFormat(const char16_t* text, flags_t flags, const char16_t** end);
+    static bool checkIntegerValue(const char16_t* text, flags_t* flagsOut, flags_t flags, StrStoreW* unit);
+    static bool checkPercentValue(const char16_t* text, flags_t* flagsOut, flags_t flags);
+    static bool parseHexDigits(const char16_t* text, int* count, flags_t* flagsOut, flags_t flags);
+    static bool checkNameSyntax(const char16_t* text, int kind);
 
     // --- web text codecs: references, escapes, links, charset names ---
+
+    // Character references and tags (charrefs.cpp, htmlencode.cpp).
+    // Asked about a reference that is not decoded; true counts it as recognised.
+    using ReferenceCallback = bool (*)(std::u16string_view name, void* user);
+    int decodeCharacterReferences(ReferenceCallback callback, void* user, flags_t flags);
+    static char16_t decodeCharacterReference(const char16_t* afterAmpersand, unsigned* consumed, flags_t flags,
+                                             unsigned* disallowedMark);
+    bool lookupEntityName(char16_t& value) const;
+    static bool matchEntityName(const char16_t* name, char16_t nameValue, const char16_t* text, unsigned* consumed,
+                                char16_t* value);
+    // Flag 0x10: target receives a new string (the caller owns it); otherwise
+    // the target string is set. Returns the target.
+    static StrStoreW* decodeBasicEntities(StrStoreW*& target, const char16_t* text, flags_t flags);
+    static StrStoreW& htmlEncode(StrStoreW& dest, const char16_t* source, int* count, flags_t flags);
+    StrStoreW& setStringAsCharacterReferences(const char16_t* source, int sourceLength, int* count, flags_t flags);
+    int removeTags();
+    static const char16_t* doubleQuotes(StrStoreW& dest, const char16_t* source);
+
+    // Links and URLs (weblinks.cpp, urlcodec.cpp). Link helpers take plain text
+    // and encode it for its place in the markup.
+    int findNextUrl(unsigned start, int* end) const;
+    int linkifyUrls(bool encodeHref);
+    void appendAsLink(StrStoreW& dest, bool fileLink, bool appendToDest) const;
+    void convertPathToFileUrl();
+    int replaceChar(char16_t ch, char16_t replacement);
+    static StrStoreW* getScriptLinkTarget(const char16_t* text, StrStoreW& dest, flags_t flags);
+    StrStoreW& setStringUrlEncoded(const char16_t* text);
+    int urlDecode(flags_t flags);
+    static int decodePercentEscape(const char16_t* text, unsigned position, unsigned* extraLength);
+    int countBadPercentEscapes() const;
+
+    // Escapes and names (jsonescape.cpp, xmlnamechars.cpp).
+    void escapeJson();
+    bool parseJsonString(const char16_t* text, const char16_t** end);
+    int unescapeBackslashes(bool singleQuoted);
+    static bool isXmlNameStartChar(char16_t ch);
+    static bool isXmlNameChar(char16_t ch);
+
+    // Code points and charsets (allowedchars.cpp, charsetnames.cpp).
+    void replaceDisallowedChars(int* count);
+    const char16_t* setCharsetFromText(const char16_t* text);
+    static int charsetToCodePage(const char16_t* name);
 
     // --- paths and file names ---
 
@@ -94,6 +250,7 @@ private:
     void copyFrom(const char16_t* text, unsigned n, unsigned cap, const char16_t* operation);
     void setFrom(const char16_t* text, unsigned n, const char16_t* operation);
     void appendCounted(const char16_t* text, unsigned n);
+    void appendOwnText(const char16_t* text, unsigned n);
     void setAnsi(const char* text, int count);
 
     char16_t* buffer = nullptr;

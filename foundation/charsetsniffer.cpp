@@ -1,0 +1,180 @@
+// The character-set sniffer: byte-order marks, the XML declaration, an HTML
+// meta charset and a CSS @charset rule, over the start of a byte buffer.
+
+#include "foundation/filestorew.h"
+
+#include "foundation/char16.h"
+
+#include <unicode/uchar.h>
+
+#include <cstring>
+
+namespace {
+
+struct CharsetRow {
+    const char* name;
+    int codePage;
+};
+
+// A plain "utf-16" or "utf-32" is big-endian.
+constexpr CharsetRow charsetCodePageTable[] = {
+    {"utf-8", 65001},        {"utf-16", 1201},        {"utf-16be", 1201},      {"utf-16le", 1200},
+    {"iso-8859-1", 28591},   {"us-ascii", 20127},     {"iso-8859-2", 28592},   {"iso-8859-3", 28593},
+    {"iso-8859-4", 28594},   {"iso-8859-5", 28595},   {"iso-8859-6", 28596},   {"iso-8859-7", 28597},
+    {"iso-8859-8", 28598},   {"iso-8859-9", 28599},   {"iso-8859-15", 28605},  {"shift-jis", 932},
+    {"shift_jis", 932},      {"utf-32", 12001},       {"utf-32be", 12001},     {"utf-32le", 12000},
+    {"utf-7", 65000},        {"windows-874", 874},    {"windows-1250", 1250},  {"windows-1251", 1251},
+    {"windows-1252", 1252},  {"windows-1253", 1253},  {"windows-1257", 1257},  {"windows-1258", 1258},
+};
+
+bool asciiEqualNoCase(char a, char b)
+{
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+    return a == b;
+}
+
+bool equalNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!asciiEqualNoCase(a[i], b[i])) return false;
+    return true;
+}
+
+// The code page of a charset name, compared without case; -1 when unknown.
+int charsetNameToCodePage(std::string_view name)
+{
+    for (const auto& row : charsetCodePageTable)
+        if (equalNoCase(name, row.name)) return row.codePage;
+    return -1;
+}
+
+// The C library's isspace in the "C" locale.
+bool isCSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool beginsNoCase(const char* text, const char* prefix)
+{
+    for (; *prefix; ++text, ++prefix)
+        if (!*text || !asciiEqualNoCase(*text, *prefix)) return false;
+    return true;
+}
+
+// First no-case occurrence of `word` in [from, end) (end null: up to the NUL).
+const char* findNoCase(const char* from, const char* end, const char* word)
+{
+    std::size_t n = std::strlen(word);
+    for (const char* p = from; *p && (!end || p + n <= end); ++p)
+        if (beginsNoCase(p, word)) return p;
+    return nullptr;
+}
+
+// A byte taken as a character of Latin-1 for the letter test.
+bool isLetter(char c)
+{
+    return u_isalpha(static_cast<unsigned char>(c));
+}
+
+bool lookUp(const char* first, const char* last, int& codePage)
+{
+    int found = charsetNameToCodePage(std::string_view(first, static_cast<std::size_t>(last - first)));
+    if (found < 0) return false;
+    codePage = found;
+    return true;
+}
+
+// The encoding of an XML declaration that closes with "?>" on its first line;
+// the name must stand in double quotes.
+bool fromXmlDeclaration(const char* text, int& codePage)
+{
+    const char* q = text + 5;
+    while (*q && *q != '\n' && *q != '\r' && *q != '?' && q[1] != '>') ++q;
+    if (*q != '?' || q[1] != '>') return false;
+    const char* end = q + 2;
+    const char* encoding = findNoCase(text, end, "encoding");
+    if (!encoding) return false;
+    const char* open = static_cast<const char*>(std::memchr(encoding, '"', static_cast<std::size_t>(end - encoding)));
+    if (!open) return false;
+    const char* close = static_cast<const char*>(std::memchr(open + 1, '"', static_cast<std::size_t>(end - open - 1)));
+    if (!close) return false;
+    return lookUp(open + 1, close, codePage);
+}
+
+// The name behind the first "charset=" that follows a "<meta" beyond the
+// first character; it must begin within 32 bytes of the "=".
+bool fromMetaCharset(const char* text, int& codePage)
+{
+    const char* meta = findNoCase(text, nullptr, "<meta");
+    if (!meta || meta == text) return false;
+    const char* charset = findNoCase(meta, nullptr, "charset=");
+    if (!charset || charset == meta) return false;
+    const char* window = charset + 8;
+    std::size_t n = strnlen(window, 32);
+    const char* end = window + n;
+    const char* p = window;
+    while (p < end && isCSpace(*p)) ++p;
+    if (p == end || !(isLetter(*p) || *p == '"' || *p == '\'')) return false;
+    if (*p == '"' || *p == '\'') ++p;
+    const char* name = p;
+    while (p < end && (isLetter(*p) || (*p >= '0' && *p <= '9') || *p == '-' || *p == '_')) ++p;
+    return lookUp(name, p, codePage);
+}
+
+// The double-quoted name of a leading @charset rule, on its first line.
+bool fromCssCharset(const char* text, int& codePage)
+{
+    if (std::strncmp(text, "@charset", 8) != 0) return false;
+    const char* lineEnd = text + std::strcspn(text, "\r\n");
+    const char* open = static_cast<const char*>(std::memchr(text, '"', static_cast<std::size_t>(lineEnd - text)));
+    if (!open) return false;
+    const char* close = static_cast<const char*>(std::memchr(open + 1, '"', static_cast<std::size_t>(lineEnd - open - 1)));
+    if (!close) return false;
+    return lookUp(open + 1, close, codePage);
+}
+
+} // namespace
+
+bool detectCharset(const char* buffer, int& codePage, int mode)
+{
+    if (!buffer) return false;
+    const auto* b = reinterpret_cast<const unsigned char*>(buffer);
+    if (b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        codePage = 65001;
+        return true;
+    }
+    if (b[0] == 0xFF && b[1] == 0xFE) {
+        codePage = 1200;
+        return true;
+    }
+    if (b[0] == 0xFE && b[1] == 0xFF) {
+        codePage = 1201;
+        return true;
+    }
+    const char* text = buffer;
+    while (isCSpace(*text)) ++text;
+    if (std::strncmp(text, "<?xml", 5) == 0) return fromXmlDeclaration(text, codePage);
+    if (mode == 1 || beginsNoCase(text, "<!DOCTYPE ") || beginsNoCase(text, "<html") || beginsNoCase(text, "<?php"))
+        return fromMetaCharset(text, codePage);
+    return fromCssCharset(text, codePage);
+}
+
+int detectCharsetInBuffer(const char* buffer, int mode)
+{
+    int codePage = -1;
+    return detectCharset(buffer, codePage, mode) ? codePage : -1;
+}
+
+int detectCharsetInFile(const char16_t* fileName, int mode)
+{
+    if (!fileName || !*fileName) return -1;
+    std::FILE* file = std::fopen(toUtf8(fileName).c_str(), "r");
+    if (!file) return -1;
+    char buffer[1024];
+    std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, file);
+    std::fclose(file);
+    buffer[n] = 0;
+    return detectCharsetInBuffer(buffer, mode);
+}

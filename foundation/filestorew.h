@@ -1,0 +1,117 @@
+#pragma once
+// FileStoreW: a text file held as lines, with the code page and byte-order-mark
+// decision of the file it came from. It loads a file whole with encoding
+// detection, serves as a line buffer whose last line can stay open between
+// appends (the node-tree writer and reader use it so), and writes its lines back
+// in the ANSI code page, UTF-16LE, UTF-16BE, UTF-8 or any other code page.
+// Beside it: the character-set sniffers, the file-size query and the file-type
+// guessers.
+
+#include "foundation/errorstorew.h"
+#include "foundation/pointerarraymanagert.h"
+#include "foundation/strstorew.h"
+
+#include <cstdint>
+#include <cstdio>
+
+class FileStoreW {
+public:
+    // addString flags.
+    static constexpr unsigned KeepLastLineOpen = 0x1;
+    static constexpr unsigned StartNewLine = 0x20;
+    // getAsString flags.
+    static constexpr unsigned JoinWithCrLf = 0x2;
+    static constexpr unsigned ReturnText = 0x4;
+    static constexpr unsigned AppendToTarget = 0x8;
+    // loadFileEx / loadWholeFile flags.
+    static constexpr unsigned SniffCharset = 0x4;
+    // saveFile / writeFile flags.
+    static constexpr unsigned WriteAnsi = 0x2;
+    static constexpr unsigned AppendToFile = 0x4;
+    static constexpr unsigned WriteUtf8 = 0x8;
+    static constexpr unsigned EmptyAfterWrite = 0x80;
+    // Code-page argument of loadFileEx: detect from the content.
+    static constexpr int DetectCodePage = -1;
+    static constexpr int LoadFailed = -1000000000;
+
+    FileStoreW();
+    FileStoreW(const FileStoreW&) = delete;
+    ~FileStoreW();
+    FileStoreW& operator=(const FileStoreW& other);
+
+    void clear();
+    void appendLines(const FileStoreW& other);
+    // Appends a text cut into lines; the store takes the text over (it is
+    // deleted and the pointer nulled, also when an exception leaves).
+    void addString(StrStoreW** text, unsigned flags);
+    // The line at a 0-based index (null past the end); moves the read cursor
+    // to the start of that line.
+    StrStoreW* getLine(unsigned index);
+    unsigned getLineCount() const { return lines.getCount(); }
+    const char16_t* getAsString(StrStoreW& target, unsigned flags) const;
+    bool containsLine(const StrStoreW& line) const;
+    int removeDuplicateLines();
+    int replaceAll(const char16_t* find, const char16_t* replacement);
+    void trimLines();
+    void sortLines();
+    void sortLinesDescending();
+    void sortLinesNoCase();
+    void sortLinesNoCaseDescending();
+
+    // Content sniffers.
+    bool looksLikeCss() const;
+    bool looksLikeHtml() const;
+    bool looksLikeJavaScript() const;
+    bool looksLikeXml() const;
+
+    // Loading: 1, or LoadFailed with the error in the error slot.
+    int loadFileEx(const char16_t* fileName, const char* mode, int codePage, unsigned flags);
+    void splitLines();
+
+    // Writing: 0, or negative when the file could not be written.
+    int writeFile(std::FILE* file, const char16_t* lineEnd, unsigned flags);
+    int writeFileEx(std::FILE* file, int codePage, bool markWanted, const char16_t* lineEnd, unsigned flags);
+    // 0; -1 when the file cannot be opened; -2 when writing or closing fails.
+    int saveFile(const StrStoreW& fileName, const char16_t* lineEnd, unsigned flags);
+
+    // The error slot, made on first use.
+    ErrorStoreW& error();
+
+    bool bomFlag = true;            // write a byte-order mark in UTF-16 and UTF-8
+    int openLastLine = 0;           // 1: the next addString continues the last line
+    StrStoreW fileName;
+    StrStoreW loadedText;           // the decoded text of the last load
+    int readLine = -1;              // read cursor: 1-based line (-1 reads as the first)
+    int readColumn = -1;            // read cursor: 1-based column (-1: start of the line)
+    PointerArrayManagerT<StrStoreW> lines;
+    int codePage = 0;               // 0 the ANSI code page, 1200, 1201, 65001 or any other
+    ErrorStoreW* errorSlot = nullptr;
+
+private:
+    void appendPiece(std::u16string_view piece, bool continueLast);
+};
+
+// Reads an open file into the store's loaded text and decides its code page:
+// 1, or LoadFailed with the error in the store's error slot.
+int loadWholeFile(FileStoreW& store, std::FILE* file, int codePage, unsigned flags);
+
+// The character-set sniffer over a NUL-terminated byte buffer. Mode 1 looks for
+// an HTML meta charset whatever the text begins with.
+bool detectCharset(const char* buffer, int& codePage, int mode);
+int detectCharsetInBuffer(const char* buffer, int mode);
+int detectCharsetInFile(const char16_t* fileName, int mode);
+
+// False for a null name or a file that cannot be examined (size 0 then).
+bool getFileSize(const char16_t* fileName, std::uint64_t* size = nullptr);
+
+// File-type numbers of the editor's file-type schemes.
+namespace DocType {
+constexpr int Html = 1;
+constexpr int NotRecognised = 7;
+constexpr int NoName = 10;
+} // namespace DocType
+
+// The extensions (without the dot) taken as HTML, comma-separated.
+const StrStoreW& htmlExtensionList();
+int getDocTypeFromExtension(const StrStoreW& extension);
+int getDocTypeFromContentType(const StrStoreW& contentType);

@@ -1,0 +1,135 @@
+#include "platform/registry/registryhive.h"
+
+#include "platform/registry/registrylocation.h"
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+
+namespace registry {
+namespace {
+
+// Keys form trees below their roots (parent NULL); names compare without case
+// (ASCII letters folded) and keep their spelling. Key ids are never reused, so
+// a handle to a deleted key cannot reach a newer one.
+const char* const kSchema =
+    "CREATE TABLE IF NOT EXISTS keys("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,"
+    " name TEXT NOT NULL COLLATE NOCASE);"
+    "CREATE UNIQUE INDEX IF NOT EXISTS key_names ON keys(ifnull(parent, 0), name);"
+    "CREATE INDEX IF NOT EXISTS key_parents ON keys(parent);"
+    "CREATE TABLE IF NOT EXISTS vals("
+    " key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,"
+    " name TEXT NOT NULL COLLATE NOCASE,"
+    " type INTEGER NOT NULL,"
+    " data BLOB NOT NULL,"
+    " PRIMARY KEY(key, name)) WITHOUT ROWID;";
+
+// Creates the folders of the path that are missing, each 0700.
+bool makeParentFolders(const std::string& path)
+{
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        std::string folder = path.substr(0, slash);
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+// Creates a missing hive file as 0600 before SQLite opens it; SQLite gives its
+// WAL and shared-memory files the permissions of the database file.
+bool createPrivateFile(const std::string& path)
+{
+    if (!makeParentFolders(path)) return false;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+std::mutex& cacheMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::map<std::string, std::weak_ptr<Hive>>& cache()
+{
+    static std::map<std::string, std::weak_ptr<Hive>> hives;
+    return hives;
+}
+
+} // namespace
+
+std::shared_ptr<Hive> Hive::open(const std::string& path, Mode mode)
+{
+    if (path.empty()) return nullptr;
+    std::string cacheKey = path + (mode == Mode::ReadOnly ? "\n1" : "\n0");
+    std::lock_guard lock(cacheMutex());
+    if (auto hive = cache()[cacheKey].lock()) return hive;
+
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    if (mode == Mode::ReadOnly) {
+        flags |= SQLITE_OPEN_READONLY;
+    } else {
+        if (!createPrivateFile(path)) return nullptr;
+        flags |= SQLITE_OPEN_READWRITE;
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    std::shared_ptr<Hive> hive(new Hive(db, mode));
+    if (mode == Mode::ReadWrite && !hive->prepareSchema()) return nullptr;
+    cache()[cacheKey] = hive;
+    return hive;
+}
+
+std::shared_ptr<Hive> Hive::forRoot(Root root)
+{
+    if (root == Root::Users) return open(defaultProfileHivePath(), Mode::ReadOnly);
+    return open(userHivePath(), Mode::ReadWrite);
+}
+
+bool Hive::prepareSchema()
+{
+    // journal_mode answers with a row, so it goes through sqlite3_exec too.
+    return execute("PRAGMA journal_mode=WAL") && execute("PRAGMA synchronous=NORMAL") &&
+           execute("PRAGMA foreign_keys=ON") && execute("PRAGMA secure_delete=ON") &&
+           execute("BEGIN IMMEDIATE") && (execute(kSchema) ? execute("COMMIT") : (execute("ROLLBACK"), false));
+}
+
+Hive::~Hive()
+{
+    for (auto& [sql, s] : statements_) sqlite3_finalize(s);
+    sqlite3_close(db_);
+}
+
+sqlite3_stmt* Hive::statement(const char* sql)
+{
+    std::lock_guard lock(mutex_);
+    auto it = statements_.find(sql);
+    if (it != statements_.end()) return it->second;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return nullptr;
+    }
+    statements_.emplace(sql, s);
+    return s;
+}
+
+bool Hive::execute(const char* sql)
+{
+    std::lock_guard lock(mutex_);
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+} // namespace registry

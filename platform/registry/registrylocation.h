@@ -1,0 +1,15 @@
+#pragma once
+// Where the hives lie. ZORP_CONFIG_HOME, when set, holds both hives (tests use
+// it for a fresh folder each); otherwise the user hive is
+// $XDG_CONFIG_HOME/zorp/registry.sqlite3 (~/.config when unset) and the
+// default-profile hive is the file chosen when the program was built.
+
+#include <string>
+
+namespace registry {
+
+std::string userHivePath();
+// Empty when the program has no default-profile hive.
+std::string defaultProfileHivePath();
+
+} // namespace registry
