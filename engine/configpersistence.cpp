@@ -1,37 +1,62 @@
 #include "engine/configpersistence.h"
 
-#include <mutex>
+#include "platform/registry/registrykey.h"
+#include "platform/registry/registrytransaction.h"
+#include "platform/registry/registryvalue.h"
 
 namespace {
 
-// Keeps the settings for the life of the process.
-class MemoryPersistence : public ConfigPersistence {
+// The engine's own key in the registry stand-in: one subkey per named
+// configuration, one text value per setting.
+constexpr std::u16string_view configurationsKey = u"Software\\Morvane\\Zorp\\14.0\\Validator Engine\\Configurations";
+
+std::u16string keyName(const std::u16string& name)
+{
+    std::u16string key = name.empty() ? u"(unnamed)" : name;
+    for (auto& c : key)
+        if (c == u'\\') c = u'_';
+    return key;
+}
+
+class RegistryPersistence : public ConfigPersistence {
 public:
     bool read(const std::u16string& name, SettingsMap& out) override
     {
-        std::lock_guard guard(lock_);
-        auto it = stored_.find(name);
-        if (it == stored_.end()) return false;
-        out = it->second;
+        registry::Key parent, key;
+        if (registry::Key::open(registry::Root::CurrentUser, configurationsKey, false, registry::Access::ReadOnly,
+                                parent) != registry::Status::Ok ||
+            parent.openSubkey(keyName(name), false, registry::Access::ReadOnly, key) != registry::Status::Ok)
+            return false;
+        std::vector<std::u16string> names;
+        if (key.valueNames(names) != registry::Status::Ok) return false;
+        for (const auto& valueName : names) {
+            registry::Value value;
+            if (key.getValue(valueName, value) != registry::Status::Ok) continue;
+            if (auto text = registry::stringOf(value)) out[valueName] = *text;
+        }
         return true;
     }
 
     bool write(const std::u16string& name, const SettingsMap& settings) override
     {
-        std::lock_guard guard(lock_);
-        stored_[name] = settings;
+        registry::Transaction transaction(registry::Root::CurrentUser);
+        registry::Key parent, key;
+        if (registry::Key::open(registry::Root::CurrentUser, configurationsKey, true, registry::Access::ReadWrite,
+                                parent) != registry::Status::Ok)
+            return false;
+        std::u16string sub = keyName(name);
+        if (parent.hasSubkey(sub) && parent.deleteSubkey(sub, true) != registry::Status::Ok) return false;
+        if (parent.openSubkey(sub, true, registry::Access::ReadWrite, key) != registry::Status::Ok) return false;
+        for (const auto& [valueName, text] : settings)
+            if (key.setValue(valueName, registry::makeString(text)) != registry::Status::Ok) return false;
         return true;
     }
-
-private:
-    std::mutex lock_;
-    std::map<std::u16string, SettingsMap> stored_;
 };
 
 } // namespace
 
 ConfigPersistence& configPersistence()
 {
-    static MemoryPersistence store;
+    static RegistryPersistence store;
     return store;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Where the engine keeps a named configuration's settings between runs
-// (ZorpReadFromRegistry / ZorpWriteToRegistry). The settings travel as
-// name = value texts; the store behind this interface is swappable.
+// (ZorpReadFromRegistry / ZorpWriteToRegistry): the registry stand-in, under a
+// key of the engine's. The settings travel as name = value texts.
 
 #include <map>
 #include <string>

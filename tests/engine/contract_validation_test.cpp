@@ -48,7 +48,9 @@ TEST_F(EngineContract, HtmlFaultsGiveTypedMessagesAtTheirLines)
     for (const auto& m : messages) {
         EXPECT_GE(m.id, 1) << m.text;
         EXPECT_FALSE(m.category.empty()) << m.text;
-        if (m.line > 0) EXPECT_GE(m.character, 1) << m.text;
+        if (m.line > 0) {
+            EXPECT_GE(m.character, 1) << m.text;
+        }
         EXPECT_EQ(text(e.ZorpGetString6W(27000, m.type)).empty(), false);
     }
     e.ZorpFreeHandle(result, 0);
@@ -111,7 +113,9 @@ TEST_F(EngineContract, ModesAndMessageIdSettingsShapeTheList)
     int32_t shaped = runLines(cfg, 6, faultyPage);
     for (const auto& m : messagesOf(shaped)) {
         EXPECT_NE(m.id, all[0].id);
-        if (m.id == changedId) EXPECT_EQ(m.type, 3);
+        if (m.id == changedId) {
+            EXPECT_EQ(m.type, 3);
+        }
     }
     for (int32_t h : {full, errorsOnly, shaped, job}) e.ZorpFreeHandle(h, 0);
 }

@@ -3,6 +3,7 @@
 // built library, driven only through its exports.
 
 #include "tests/engine/engineloader.h"
+#include "tests/support/freshconfighome.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ class EngineContract : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    FreshConfigHome configHome;   // the engine's registry key lives in a fresh hive
     const EngineEntryPoints& e = engine();
     int32_t cfg = -1;
 };
