@@ -4,12 +4,13 @@
 #include "engine/enginepaths.h"
 #include "engine/htmlnames.h"
 #include "engine/text.h"
+#include "foundation/numberformat.h"
 
 #include <iterator>
 
 namespace {
 
-using EngineText::decimal;
+
 using EngineText::parseInt;
 
 constexpr const char16_t* modeNames[] = {u"Full", u"Errors and warnings only", u"Errors only"};
@@ -204,15 +205,15 @@ ValidationOptions Configuration::options(int32_t modeIndex) const
 SettingsMap Configuration::settings() const
 {
     SettingsMap s;
-    for (const auto& [id, word] : flags_.all()) s[flagKey + decimal(id)] = decimal(static_cast<int32_t>(word));
-    for (const auto& [id, value] : integers_) s[intKey + decimal(id)] = decimal(value);
+    for (const auto& [id, word] : flags_.all()) s[flagKey + formatInt(id)] = formatInt(static_cast<int32_t>(word));
+    for (const auto& [id, value] : integers_) s[intKey + formatInt(id)] = formatInt(value);
     for (int32_t id : texts_.ids())
         if (id != proxyPassword && id != configurationName && id != configurationVersion)
-            s[textKey + decimal(id)] = texts_.value(id);
-    for (const auto& [id, type] : typeById_) s[msgTypeKey + decimal(id)] = decimal(type);
-    for (int32_t id : disabledIds_) s[msgOnKey + decimal(id)] = u"0";
+            s[textKey + formatInt(id)] = texts_.value(id);
+    for (const auto& [id, type] : typeById_) s[msgTypeKey + formatInt(id)] = formatInt(type);
+    for (int32_t id : disabledIds_) s[msgOnKey + formatInt(id)] = u"0";
     for (const auto& text : disabledTexts_) s[textOnKey + text] = u"0";
-    for (int32_t n : disabledFlagNumbers_) s[flagOnKey + decimal(n)] = u"0";
+    for (int32_t n : disabledFlagNumbers_) s[flagOnKey + formatInt(n)] = u"0";
     return s;
 }
 

@@ -1,10 +1,11 @@
 #include "engine/documentkind.h"
 
 #include "engine/text.h"
+#include "foundation/textmatch.h"
 
 namespace {
 
-using EngineText::equalsNoCase;
+bool equalsNoCase(std::u16string_view a, std::u16string_view b) { return TextMatch::equal(a, b, true); }
 
 bool kindFromExtension(const std::u16string& name, DocumentKind& kind)
 {
@@ -34,7 +35,7 @@ bool kindFromExtension(const std::u16string& name, DocumentKind& kind)
 
 bool kindFromContentType(const std::u16string& contentType, DocumentKind& kind)
 {
-    std::u16string_view type = EngineText::trim(std::u16string_view(contentType).substr(0, contentType.find(u';')));
+    std::u16string_view type = TextMatch::trimWhitespace(std::u16string_view(contentType).substr(0, contentType.find(u';')));
     if (equalsNoCase(type, u"text/html")) kind = DocumentKind::Html;
     else if (equalsNoCase(type, u"application/xhtml+xml")) kind = DocumentKind::Xhtml;
     else if (equalsNoCase(type, u"text/xml") || equalsNoCase(type, u"application/xml")) kind = DocumentKind::Xml;
@@ -51,7 +52,7 @@ DocumentKind kindFromContent(const std::vector<std::u16string>& lines)
         head += u'\n';
         if (head.size() > 1024) break;
     }
-    std::u16string lower = EngineText::lowerAscii(EngineText::trim(head));
+    std::u16string lower = EngineText::lowerAscii(TextMatch::trimWhitespace(head));
     bool xmlDeclaration = lower.starts_with(u"<?xml");
     bool xhtml = lower.find(u"xhtml") != std::u16string::npos;
     if (xmlDeclaration) return xhtml || lower.find(u"<html") != std::u16string::npos ? DocumentKind::Xhtml

@@ -1,6 +1,7 @@
 #include "engine/globalvalues.h"
 
 #include "engine/text.h"
+#include "foundation/textmatch.h"
 #include "engine/valuestore.h"
 
 #include <atomic>
@@ -34,14 +35,14 @@ constexpr uint32_t stopBits = 0x1 | 0x40;
 
 bool startsWith(std::u16string_view text, std::u16string_view prefix)
 {
-    return EngineText::startsWithNoCase(text, prefix);
+    return TextMatch::startsWith(text, prefix, true);
 }
 
 bool isJavaScriptType(std::u16string_view t)
 {
     for (std::u16string_view js : {u"text/javascript", u"application/javascript", u"application/x-javascript",
                                    u"application/ecmascript", u"text/ecmascript", u"text/jscript"})
-        if (EngineText::equalsNoCase(t, js)) return true;
+        if (TextMatch::equal(t, js, true)) return true;
     return false;
 }
 
@@ -148,7 +149,7 @@ const char16_t* numberName(int32_t id, int32_t number)
 
 int32_t mediaTypeTest(int32_t id, std::u16string_view mediaType)
 {
-    std::u16string_view t = EngineText::trim(mediaType.substr(0, mediaType.find(u';')));
+    std::u16string_view t = TextMatch::trimWhitespace(mediaType.substr(0, mediaType.find(u';')));
     switch (id) {
     case 25009: return isJavaScriptType(t) ? 1 : 0;
     case 25013: return !t.empty() && !isTextLike(t) ? 1 : 0;

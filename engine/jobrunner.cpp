@@ -6,6 +6,7 @@
 #include "engine/job.h"
 #include "engine/result.h"
 #include "engine/text.h"
+#include "foundation/numberformat.h"
 #include "engine/validator.h"
 
 #include <memory>
@@ -44,7 +45,7 @@ int32_t runJob(int32_t configurationHandle, int32_t jobHandle)
         return status;
     };
     if (input.kind != kindValidate && input.kind != kindLinksOnly)
-        return fail(refused, u"The engine does not run jobs of kind " + EngineText::decimal(input.kind) + u".");
+        return fail(refused, u"The engine does not run jobs of kind " + formatInt(input.kind) + u".");
 
     ValidationOptions options;
     {

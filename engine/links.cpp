@@ -2,6 +2,7 @@
 
 #include "engine/limits.h"
 #include "engine/text.h"
+#include "foundation/textmatch.h"
 
 namespace {
 
@@ -25,11 +26,11 @@ constexpr LinkAttribute linkAttributes[] = {
 // Schemes whose links have no address to check.
 bool noAbsoluteUrl(std::u16string_view text)
 {
-    std::u16string_view t = EngineText::trim(text);
+    std::u16string_view t = TextMatch::trimWhitespace(text);
     for (std::u16string_view scheme : {u"mailto:", u"tel:", u"data:", u"about:"})
-        if (EngineText::startsWithNoCase(t, scheme)) return true;
+        if (TextMatch::startsWith(t, scheme, true)) return true;
     // A script call stands for the address it opens; any other script has none.
-    return EngineText::startsWithNoCase(t, u"javascript:") && t.find(u"open(") == std::u16string_view::npos;
+    return TextMatch::startsWith(t, u"javascript:", true) && t.find(u"open(") == std::u16string_view::npos;
 }
 
 bool isStyleSheet(const MarkupTag& tag)
@@ -54,7 +55,7 @@ void LinkCollector::tag(const MarkupTag& tag)
     if (tag.name == u"meta" && !hasDescription_) {
         const MarkupAttribute* name = tag.attribute(u"name");
         const MarkupAttribute* content = tag.attribute(u"content");
-        if (name && content && EngineText::equalsNoCase(EngineText::trim(name->value), u"description")) {
+        if (name && content && TextMatch::equal(TextMatch::trimWhitespace(name->value), u"description", true)) {
             description_ = content->value;
             hasDescription_ = true;
         }
@@ -72,7 +73,7 @@ void LinkCollector::tag(const MarkupTag& tag)
         if (tag.name == u"link" && isStyleSheet(tag)) link.flags |= LinkStyleSheet;
         if (const MarkupAttribute* type = tag.attribute(u"type")) link.mediaType = type->value;
         if (noAbsoluteUrl(link.text)) link.flags |= LinkNoAbsoluteUrl;
-        std::u16string_view trimmed = EngineText::trim(link.text);
+        std::u16string_view trimmed = TextMatch::trimWhitespace(link.text);
         if (!trimmed.empty() && trimmed[0] == u'#') link.flags |= LinkLocal;
         links_.push_back(std::move(link));
     }
@@ -81,7 +82,7 @@ void LinkCollector::tag(const MarkupTag& tag)
 void LinkCollector::rawText(const std::u16string& element, std::u16string_view text)
 {
     if (element != u"title" || hasTitle_) return;
-    title_ = EngineText::trim(text);
+    title_ = TextMatch::trimWhitespace(text);
     hasTitle_ = true;
 }
 
@@ -103,7 +104,7 @@ void LinkCollector::fill(ResultData& result) const
         flags.integers.push_back(link.flags);
         media.texts.push_back(link.mediaType);
         bool local = link.flags & LinkLocal;
-        std::u16string fragment(EngineText::trim(link.text).substr(local ? 1 : 0));
+        std::u16string fragment(TextMatch::trimWhitespace(link.text).substr(local ? 1 : 0));
         bool found = !local || fragment.empty() || anchors_.count(fragment);
         status.integers.push_back(local ? (found ? 2 : 3) : 1);
         statusText.texts.push_back(!local ? u"[not checked]" : found ? u"OK" : u"Fragment \"" + fragment + u"\" not found");

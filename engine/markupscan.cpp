@@ -1,6 +1,7 @@
 #include "engine/markupscan.h"
 
 #include "engine/text.h"
+#include "foundation/textmatch.h"
 
 #include <algorithm>
 
@@ -131,7 +132,7 @@ private:
         std::u16string close = u"</" + element;
         std::size_t i = from;
         while ((i = text_.find(u"</", i)) != std::u16string::npos) {
-            if (EngineText::startsWithNoCase(std::u16string_view(text_).substr(i), close)) break;
+            if (TextMatch::startsWith(std::u16string_view(text_).substr(i), close, true)) break;
             i += 2;
         }
         std::size_t end = i == std::u16string::npos ? text_.size() : i;

@@ -1,8 +1,9 @@
 #include "engine/messageexport.h"
 
 #include "engine/text.h"
+#include "foundation/numberformat.h"
 
-using EngineText::decimal;
+
 
 std::u16string escapeXml(std::u16string_view text)
 {
@@ -24,11 +25,11 @@ std::vector<std::u16string> exportMessages(const std::vector<Message>& messages,
 {
     std::vector<std::u16string> lines;
     lines.push_back(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    lines.push_back(u"<messages count=\"" + decimal(static_cast<int64_t>(messages.size())) + u"\">");
+    lines.push_back(u"<messages count=\"" + formatInt(static_cast<int64_t>(messages.size())) + u"\">");
     for (const Message& m : messages) {
-        lines.push_back(u"  <message type=\"" + decimal(m.type) + u"\" line=\"" + decimal(m.line) +
-                        u"\" char=\"" + decimal(m.character) + u"\" length=\"" + decimal(m.length) +
-                        u"\" flags=\"" + decimal(m.flags) + u"\" id=\"" + decimal(m.id) +
+        lines.push_back(u"  <message type=\"" + formatInt(m.type) + u"\" line=\"" + formatInt(m.line) +
+                        u"\" char=\"" + formatInt(m.character) + u"\" length=\"" + formatInt(m.length) +
+                        u"\" flags=\"" + formatInt(m.flags) + u"\" id=\"" + formatInt(m.id) +
                         u"\" category=\"" + escapeXml(m.category) + u"\">" + escapeXml(m.text) +
                         u"</message>");
     }

@@ -1,6 +1,7 @@
 #include "engine/phpblocks.h"
 
 #include "engine/text.h"
+#include "foundation/textmatch.h"
 
 bool blankPhpBlocks(std::vector<std::u16string>& lines)
 {
@@ -10,7 +11,7 @@ bool blankPhpBlocks(std::vector<std::u16string>& lines)
         for (std::size_t i = 0; i < line.size(); ++i) {
             if (!inside) {
                 std::u16string_view rest = std::u16string_view(line).substr(i);
-                if (!EngineText::startsWithNoCase(rest, u"<?php") && !rest.starts_with(u"<?=")) continue;
+                if (!TextMatch::startsWith(rest, u"<?php", true) && !rest.starts_with(u"<?=")) continue;
                 inside = found = true;
             }
             if (line[i] == u'?' && i + 1 < line.size() && line[i + 1] == u'>') {

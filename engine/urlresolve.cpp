@@ -1,6 +1,8 @@
 #include "engine/urlresolve.h"
 
 #include "engine/text.h"
+#include "foundation/pathprocessorw.h"
+#include "foundation/textmatch.h"
 
 namespace {
 
@@ -97,32 +99,18 @@ std::u16string join(const UrlParts& p)
     return out;
 }
 
-std::u16string fileUrl(std::u16string_view path)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    std::u16string out = u"file://";
-    for (char16_t c : path) {
-        if (c == u' ' || c == u'%' || c == u'#' || c == u'?') {
-            out += u'%';
-            out += static_cast<char16_t>(hex[c >> 4]);
-            out += static_cast<char16_t>(hex[c & 0xF]);
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace
-
-bool hasUrlScheme(std::u16string_view text) { return schemeLength(text) > 0; }
 
 std::u16string resolveUrl(std::u16string_view baseText, std::u16string_view linkText)
 {
-    std::u16string_view link = EngineText::trim(linkText);
-    std::u16string_view baseTrimmed = EngineText::trim(baseText);
-    std::u16string baseUrl = !baseTrimmed.empty() && baseTrimmed[0] == u'/' ? fileUrl(baseTrimmed)
-                                                                            : std::u16string(baseTrimmed);
+    std::u16string_view link = TextMatch::trimWhitespace(linkText);
+    std::u16string_view baseTrimmed = TextMatch::trimWhitespace(baseText);
+    std::u16string baseUrl(baseTrimmed);
+    if (!baseTrimmed.empty() && baseTrimmed[0] == u'/') {
+        StrStoreW url;
+        PathProcessorW::pathToFileUrl(url, baseUrl.c_str());
+        baseUrl = url.view();
+    }
     UrlParts r = split(link);
     UrlParts t;
     if (!r.scheme.empty()) {

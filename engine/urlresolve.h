@@ -6,6 +6,3 @@
 #include <string_view>
 
 std::u16string resolveUrl(std::u16string_view base, std::u16string_view link);
-
-// True when the text begins with a URL scheme ("http:", "mailto:", ...).
-bool hasUrlScheme(std::u16string_view text);

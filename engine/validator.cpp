@@ -7,6 +7,7 @@
 #include "engine/phpblocks.h"
 #include "engine/structure.h"
 #include "engine/text.h"
+#include "foundation/numberformat.h"
 #include "engine/xmlchecker.h"
 
 namespace {
@@ -64,7 +65,7 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
     if (html && options.tidyMessages) {
         if (structure.deepestNesting() > EngineLimits::maxNestingDepth) {
             messages.push_back(limitMessage(u"Elements are nested more than " +
-                                            EngineText::decimal(EngineLimits::maxNestingDepth) +
+                                            formatInt(EngineLimits::maxNestingDepth) +
                                             u" levels deep: the HTML checks were not made."));
             result.note = u"The document was only partly checked.";
         } else {
