@@ -25,7 +25,7 @@ int namedCodePage(const JobInput& job)
 
 } // namespace
 
-int32_t readInput(const JobInput& job, DocumentText& document, std::u16string& error)
+int32_t readInput(JobInput& job, DocumentText& document, std::u16string& error)
 {
     bool readTarget = job.inputSource == 1 ||
                       (job.inputSource == 0 && job.lines.empty() && (job.flags2000 & targetIsFile));
@@ -35,7 +35,7 @@ int32_t readInput(const JobInput& job, DocumentText& document, std::u16string& e
                     formatInt(static_cast<int64_t>(EngineLimits::maxInputChars)) + u" characters).";
             return -2;
         }
-        document.lines = job.lines;
+        document.lines = std::move(job.lines);
         document.name = job.target;
         document.kind = documentKind(job.target, job.contentType, document.lines);
         return 0;

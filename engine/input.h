@@ -11,4 +11,5 @@
 
 // 0, or -1 (cannot be read) / -2 (refused: past the input limits) with the
 // reason in `error`.
-int32_t readInput(const JobInput& job, DocumentText& document, std::u16string& error);
+// The job's lines move into the document.
+int32_t readInput(JobInput& job, DocumentText& document, std::u16string& error);

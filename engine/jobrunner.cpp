@@ -55,7 +55,6 @@ int32_t runJob(int32_t configurationHandle, int32_t jobHandle)
     DocumentText document;
     std::u16string error;
     if (int32_t status = readInput(input, document, error); status < 0) return fail(status, std::move(error));
-    input.lines.clear();
 
     ResultData data = input.kind == kindValidate ? validateDocument(document, options) : extractLinksOnly(document);
     {

@@ -10,7 +10,8 @@ namespace EngineLimits {
 constexpr std::size_t maxInputBytes = 64u * 1024 * 1024;   // a file the engine reads
 constexpr std::size_t maxInputChars = 32u * 1024 * 1024;   // text of all input lines
 constexpr std::size_t maxInputLines = 4u * 1024 * 1024;
-constexpr int maxNestingDepth = 2000;                      // open elements for the HTML checker
+constexpr int maxNestingDepth = 2000;                      // open elements for the checkers
+constexpr int64_t maxCheckedElements = 1000000;            // start tags for the checkers
 constexpr std::size_t maxMessages = 5000;
 constexpr std::size_t maxLinks = 200000;
 constexpr std::size_t maxStructureLines = 200000;

@@ -33,6 +33,7 @@ void StructureBuilder::tag(const MarkupTag& tag)
         return;
     }
     ++count.start;
+    ++elements_;
     if (html_ && closesItself(tag.name) && !open_.empty() && open_.back() == tag.name) open_.pop_back();
     if (lines_.size() < EngineLimits::maxStructureLines) {
         std::u16string text(std::min<std::size_t>(open_.size(), 100) * 2, u' ');

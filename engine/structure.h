@@ -17,6 +17,7 @@ public:
     void tag(const MarkupTag& tag) override;
 
     int deepestNesting() const { return deepest_; }
+    int64_t elementCount() const { return elements_; }
     void fill(ResultData& result);
 
 private:
@@ -28,4 +29,5 @@ private:
     std::map<std::u16string, TagCount> counts_;
     std::size_t untracked_ = 0;
     int deepest_ = 0;
+    int64_t elements_ = 0;   // start tags
 };

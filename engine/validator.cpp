@@ -36,6 +36,19 @@ private:
     MarkupVisitor& second_;
 };
 
+const std::u16string partlyChecked = u"The document was only partly checked.";
+
+// Why the checkers are not to be given the document, or empty: past these
+// bounds their stack and memory would grow beyond what the engine allows.
+std::u16string overLimits(const StructureBuilder& structure)
+{
+    if (structure.deepestNesting() > EngineLimits::maxNestingDepth)
+        return u"Elements are nested more than " + formatInt(EngineLimits::maxNestingDepth) + u" levels deep";
+    if (structure.elementCount() > EngineLimits::maxCheckedElements)
+        return u"The document has more than " + formatInt(EngineLimits::maxCheckedElements) + u" elements";
+    return {};
+}
+
 Message limitMessage(std::u16string text)
 {
     Message m;
@@ -60,25 +73,28 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
     scanMarkup(document.lines, both);
 
     std::vector<Message> messages;
-    if (document.kind == DocumentKind::Xml || document.kind == DocumentKind::Xhtml)
-        messages = checkXml(document.lines, document.name);
-    if (html && options.tidyMessages) {
-        if (structure.deepestNesting() > EngineLimits::maxNestingDepth) {
-            messages.push_back(limitMessage(u"Elements are nested more than " +
-                                            formatInt(EngineLimits::maxNestingDepth) +
-                                            u" levels deep: the HTML checks were not made."));
-            result.note = u"The document was only partly checked.";
-        } else {
-            std::vector<std::u16string> markup = document.lines;
-            if (blankPhpBlocks(markup) && options.phpMessages) result.flags3002 |= phpCheckerTip;
-            std::vector<Message> htmlMessages = checkHtml(markup, options.accessibility);
+    if (std::u16string reason = overLimits(structure); !reason.empty()) {
+        messages.push_back(limitMessage(reason + u": the markup checks were not made."));
+        result.note = partlyChecked;
+    } else {
+        if (document.kind == DocumentKind::Xml || document.kind == DocumentKind::Xhtml)
+            messages = checkXml(document.lines, document.name);
+        if (html && options.tidyMessages) {
+            std::vector<Message> htmlMessages;
+            if (document.kind == DocumentKind::Php) {
+                std::vector<std::u16string> markup = document.lines;
+                if (blankPhpBlocks(markup) && options.phpMessages) result.flags3002 |= phpCheckerTip;
+                htmlMessages = checkHtml(markup, options.accessibility);
+            } else {
+                htmlMessages = checkHtml(document.lines, options.accessibility);
+            }
             messages.insert(messages.end(), htmlMessages.begin(), htmlMessages.end());
         }
     }
     if (messages.size() >= EngineLimits::maxMessages) {
         messages.resize(EngineLimits::maxMessages - 1);
         messages.push_back(limitMessage(u"Too many messages: checking stopped."));
-        result.note = u"The document was only partly checked.";
+        result.note = partlyChecked;
     }
     applyOptions(messages, options);
     result.messages = std::move(messages);
