@@ -18,11 +18,10 @@ struct Collected {
     std::vector<Message> messages;
 };
 
-Bool TIDY_CALL collect(TidyMessage tm)
+void collectMessage(Collected& c, TidyMessage tm)
 {
-    auto* c = static_cast<Collected*>(tidyGetAppData(tidyGetMessageDoc(tm)));
     TidyMessageRule rule = tidyMessageRule(tidyGetMessageLevel(tm), tidyGetMessageKey(tm));
-    if (!rule.report || c->messages.size() >= EngineLimits::maxMessages) return no;
+    if (!rule.report || c.messages.size() >= EngineLimits::maxMessages) return;
     Message m;
     m.type = rule.type;
     m.flags = rule.flags;
@@ -31,11 +30,21 @@ Bool TIDY_CALL collect(TidyMessage tm)
     m.line = std::max(0, tidyGetMessageLine(tm));
     const char* text = tidyGetMessage(tm);
     m.text = fromUtf8(text ? text : "");
-    if (m.line > 0 && static_cast<std::size_t>(m.line) <= c->lines->size()) {
-        m.character = utf16Column((*c->lines)[m.line - 1], tidyGetMessageColumn(tm));
-        m.length = markedLength(*c->lines, m.line, m.character);
+    if (m.line > 0 && static_cast<std::size_t>(m.line) <= c.lines->size()) {
+        m.character = utf16Column((*c.lines)[m.line - 1], tidyGetMessageColumn(tm));
+        m.length = markedLength(*c.lines, m.line, m.character);
     }
-    c->messages.push_back(std::move(m));
+    c.messages.push_back(std::move(m));
+}
+
+// Called by Tidy, so nothing may be thrown from here: a message that cannot
+// be kept is dropped.
+Bool TIDY_CALL collect(TidyMessage tm)
+{
+    try {
+        collectMessage(*static_cast<Collected*>(tidyGetAppData(tidyGetMessageDoc(tm))), tm);
+    } catch (...) {
+    }
     return no;   // nothing goes to Tidy's own error output
 }
 

@@ -19,10 +19,9 @@ struct Collected {
     std::vector<Message> messages;
 };
 
-void collect(void* context, xmlErrorPtr error)
+void collectMessage(Collected& c, xmlErrorPtr error)
 {
-    auto* c = static_cast<Collected*>(context);
-    if (!error || c->messages.size() >= EngineLimits::maxMessages) return;
+    if (!error || c.messages.size() >= EngineLimits::maxMessages) return;
     Message m;
     m.type = error->level == XML_ERR_WARNING ? TypeWarning : TypeError;
     bool validity = error->domain == XML_FROM_VALID || error->domain == XML_FROM_DTD;
@@ -31,11 +30,21 @@ void collect(void* context, xmlErrorPtr error)
     m.text = fromUtf8(error->message ? error->message : "");
     while (!m.text.empty() && (m.text.back() == u'\n' || m.text.back() == u' ')) m.text.pop_back();
     m.line = std::max(0, error->line);
-    if (m.line > 0 && static_cast<std::size_t>(m.line) <= c->lines->size()) {
-        m.character = utf16Column((*c->lines)[m.line - 1], error->int2);
-        m.length = markedLength(*c->lines, m.line, m.character);
+    if (m.line > 0 && static_cast<std::size_t>(m.line) <= c.lines->size()) {
+        m.character = utf16Column((*c.lines)[m.line - 1], error->int2);
+        m.length = markedLength(*c.lines, m.line, m.character);
     }
-    c->messages.push_back(std::move(m));
+    c.messages.push_back(std::move(m));
+}
+
+// Called by libxml2, so nothing may be thrown from here: a message that
+// cannot be kept is dropped.
+void collect(void* context, xmlErrorPtr error)
+{
+    try {
+        collectMessage(*static_cast<Collected*>(context), error);
+    } catch (...) {
+    }
 }
 
 void silent(void*, const char*, ...) {}
