@@ -51,6 +51,17 @@ TEST_F(EngineContract, FilesAreReadInTheirCodePage)
         e.ZorpFreeHandle(result, 0);
         e.ZorpFreeHandle(job, 0);
     }
+    // The response charset names the code page when 5008 does not.
+    int32_t charsetJob = e.ZorpGetNewHandle(2);
+    e.ZorpSetInteger(charsetJob, 5001, 6);
+    e.ZorpSetInteger(charsetJob, 5000, 1);
+    e.ZorpSetStringW(charsetJob, 8006, u"iso-8859-7");
+    e.ZorpSetStringW(charsetJob, 8000, u16(writeTempFile("charset.html", pageHead + "Caf\xE9" + pageTail)).c_str());
+    int32_t charsetResult = e.ZorpRunJob(0, cfg, charsetJob, 0);
+    EXPECT_EQ(titleOf(charsetResult), "Caf\xCE\xB9");   // Greek small iota
+    e.ZorpFreeHandle(charsetResult, 0);
+    e.ZorpFreeHandle(charsetJob, 0);
+
     std::u16string utf16 = u"\xFEFF" + u16(pageHead + "Caf\xC3\xA9" + pageTail);
     int32_t job = -1;
     int32_t result = runFile(cfg, writeTempFile("utf16.html", std::string(reinterpret_cast<const char*>(utf16.data()),
