@@ -1,5 +1,7 @@
 #include "tests/engine/enginefixture.h"
 
+#include "foundation/char16.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,30 +16,9 @@ const EngineEntryPoints& engine()
     return entries;
 }
 
-std::string text(const char16_t* answer)
-{
-    if (!answer) return "<null>";
-    std::string out;
-    for (const char16_t* p = answer; *p; ++p) {
-        char16_t c = *p;
-        if (c < 0x80) out += static_cast<char>(c);
-        else if (c < 0x800) { out += static_cast<char>(0xC0 | (c >> 6)); out += static_cast<char>(0x80 | (c & 0x3F)); }
-        else { out += static_cast<char>(0xE0 | (c >> 12)); out += static_cast<char>(0x80 | ((c >> 6) & 0x3F)); out += static_cast<char>(0x80 | (c & 0x3F)); }
-    }
-    return out;
-}
+std::string text(const char16_t* answer) { return answer ? toUtf8(answer) : "<null>"; }
 
-std::u16string u16(const std::string& utf8)
-{
-    std::u16string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) { out += c; i += 1; }
-        else if ((c & 0xE0) == 0xC0) { out += static_cast<char16_t>(((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F)); i += 2; }
-        else { out += static_cast<char16_t>(((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F)); i += 3; }
-    }
-    return out;
-}
+std::u16string u16(const std::string& utf8) { return fromUtf8(utf8); }
 
 int32_t newConfiguration()
 {
