@@ -9,6 +9,7 @@
 
 #include "foundation/errorstorew.h"
 #include "foundation/pointerarraymanagert.h"
+#include "foundation/strstoreexw.h"
 #include "foundation/strstorew.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@ class FileStoreW {
 public:
     // addString flags.
     static constexpr unsigned KeepLastLineOpen = 0x1;
+    static constexpr unsigned DecodeReferences = 0x8;
     static constexpr unsigned StartNewLine = 0x20;
     // getAsString flags.
     static constexpr unsigned JoinWithCrLf = 0x2;
@@ -80,7 +82,7 @@ public:
     bool bomFlag = true;            // write a byte-order mark in UTF-16 and UTF-8
     int openLastLine = 0;           // 1: the next addString continues the last line
     StrStoreW fileName;
-    StrStoreW loadedText;           // the decoded text of the last load
+    StrStoreExW loadedText;         // the decoded text of the last load
     int readLine = -1;              // read cursor: 1-based line (-1 reads as the first)
     int readColumn = -1;            // read cursor: 1-based column (-1: start of the line)
     PointerArrayManagerT<StrStoreW> lines;

@@ -129,3 +129,8 @@ void StrStoreExW::clear(bool deep)
     readCursor = 0;
     indexNumber = 0;
 }
+
+StrStoreExW* StrStoreExW::clone(const StrStoreExW* source)
+{
+    return source ? new StrStoreExW(*source) : nullptr;
+}

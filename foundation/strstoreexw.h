@@ -26,6 +26,8 @@ public:
     StrStoreExW(const StrStoreExW& other, flags_t flags);
     ~StrStoreExW();
     StrStoreExW& operator=(const StrStoreExW& other);
+    // A new copy, or null for null: the clone function of key-list copies.
+    static StrStoreExW* clone(const StrStoreExW* source);
 
     bool hasLocationData() const { return firstLocation || locationList; }
     // Kind 0: the location of the character at the index with its entry's

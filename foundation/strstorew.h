@@ -236,6 +236,14 @@ public:
 
     // --- paths and file names ---
 
+    // Orders of string pointers for sorted sets: by character code, and no case.
+    struct StrStoreW_Ptr_Less_Case {
+        bool operator()(const StrStoreW* a, const StrStoreW* b) const { return a->view() < b->view(); }
+    };
+    struct StrStoreW_Ptr_Less_NoCase {
+        bool operator()(const StrStoreW* a, const StrStoreW* b) const;
+    };
+
     bool operator==(const StrStoreW& other) const { return view() == other.view(); }
     bool operator==(const char16_t* text) const { return view() == std::u16string_view(text ? text : u""); }
 
