@@ -39,11 +39,13 @@ public:
 
     bool write(const std::u16string& name, const SettingsMap& settings) override
     {
-        registry::Transaction transaction(registry::Root::CurrentUser);
         registry::Key parent, key;
         if (registry::Key::open(registry::Root::CurrentUser, configurationsKey, true, registry::Access::ReadWrite,
                                 parent) != registry::Status::Ok)
             return false;
+        // Opened before the transaction: finding a hive while holding one's lock
+        // would take the registry's locks in the opposite order.
+        registry::Transaction transaction(registry::Root::CurrentUser);
         std::u16string sub = keyName(name);
         if (parent.hasSubkey(sub) && parent.deleteSubkey(sub, true) != registry::Status::Ok) return false;
         if (parent.openSubkey(sub, true, registry::Access::ReadWrite, key) != registry::Status::Ok) return false;
