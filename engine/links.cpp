@@ -33,6 +33,17 @@ bool noAbsoluteUrl(std::u16string_view text)
     return TextMatch::startsWith(t, u"javascript:", true) && t.find(u"open(") == std::u16string_view::npos;
 }
 
+// The validation's remark on how a link is written (empty when none).
+std::u16string commentOn(std::u16string_view text)
+{
+    std::u16string_view t = TextMatch::trimWhitespace(text);
+    if (t.empty()) return u"The link is empty.";
+    if (t.size() != text.size()) return u"The link begins or ends with white space.";
+    if (t.find(u'\\') != std::u16string_view::npos) return u"The link contains a backslash; use \"/\".";
+    if (t.find_first_of(u" \t") != std::u16string_view::npos) return u"The link contains spaces; write them as %20.";
+    return {};
+}
+
 bool isStyleSheet(const MarkupTag& tag)
 {
     const MarkupAttribute* rel = tag.attribute(u"rel");
@@ -96,6 +107,7 @@ void LinkCollector::fill(ResultData& result) const
     NamedArray& media = result.array(u"links_expmediatype", false);
     NamedArray& status = result.array(u"links_statusint_loc", true);
     NamedArray& statusText = result.array(u"links_statusstring_loc", false);
+    NamedArray& comments = result.array(u"linkscomments", false);
     for (const Link& link : links_) {
         texts.texts.push_back(link.text);
         types.texts.push_back(link.type);
@@ -108,6 +120,7 @@ void LinkCollector::fill(ResultData& result) const
         bool found = !local || fragment.empty() || anchors_.count(fragment);
         status.integers.push_back(local ? (found ? 2 : 3) : 1);
         statusText.texts.push_back(!local ? u"[not checked]" : found ? u"OK" : u"Fragment \"" + fragment + u"\" not found");
+        comments.texts.push_back(commentOn(link.text));
     }
     if (hasBase_) result.array(u"basehref", false).texts.push_back(base_);
     if (hasTitle_) result.array(u"documenttitletext", false).texts.push_back(title_);

@@ -3,6 +3,7 @@
 // result's named arrays: "links" (the text as written), "linkstypes"
 // ("a href", "img src", ...), "links_line", "links_char", "links_flags",
 // "links_expmediatype", "links_statusint_loc", "links_statusstring_loc",
+// "linkscomments" (remarks on how a link is written),
 // "basehref", "documenttitletext" and "metadesctext".
 
 #include "engine/markupscan.h"

@@ -74,6 +74,26 @@ TEST_F(EngineContract, LinksWithTypesPositionsAndFlags)
     e.ZorpFreeHandle(result, 0);
 }
 
+TEST_F(EngineContract, CommentsOnHowLinksAreWritten)
+{
+    int32_t result = runLines(cfg, 8, {"<a href=\"fine.html\">a</a><a href=\"my page.html\">b</a>",
+                                       "<a href=\"dir\\page.html\">c</a><a href=\" x.html\">d</a><a href=\"\">e</a>"});
+    int32_t comments = e.ZorpGetInteger4EZW(result, 23000, u"linkscomments");
+    ASSERT_GE(comments, 0);
+    struct Case {
+        const char* mentions;
+    } cases[] = {{""}, {"spaces"}, {"backslash"}, {"white space"}, {"empty"}};
+    for (int32_t i = 0; i < 5; ++i) {
+        std::string comment = text(e.ZorpGetString4W(result, 20000, comments, i));
+        if (*cases[i].mentions == 0) {
+            EXPECT_EQ(comment, "");
+        } else {
+            EXPECT_NE(comment.find(cases[i].mentions), std::string::npos) << comment;
+        }
+    }
+    e.ZorpFreeHandle(result, 0);
+}
+
 TEST_F(EngineContract, AbsoluteUrlsOfLinkTexts)
 {
     int32_t result = runLines(cfg, 6, linkedPage);
