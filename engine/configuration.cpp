@@ -10,7 +10,6 @@
 
 namespace {
 
-
 using EngineText::parseInt;
 
 constexpr const char16_t* modeNames[] = {u"Full", u"Errors and warnings only", u"Errors only"};

@@ -1,8 +1,8 @@
 #include "engine/globalvalues.h"
 
 #include "engine/text.h"
-#include "foundation/textmatch.h"
 #include "engine/valuestore.h"
+#include "foundation/textmatch.h"
 
 #include <atomic>
 #include <map>

@@ -5,9 +5,8 @@
 #include "engine/input.h"
 #include "engine/job.h"
 #include "engine/result.h"
-#include "engine/text.h"
-#include "foundation/numberformat.h"
 #include "engine/validator.h"
+#include "foundation/numberformat.h"
 
 #include <memory>
 #include <mutex>

@@ -1,9 +1,6 @@
 #include "engine/messageexport.h"
 
-#include "engine/text.h"
 #include "foundation/numberformat.h"
-
-
 
 std::u16string escapeXml(std::u16string_view text)
 {

@@ -1,6 +1,5 @@
 #include "engine/phpblocks.h"
 
-#include "engine/text.h"
 #include "foundation/textmatch.h"
 
 bool blankPhpBlocks(std::vector<std::u16string>& lines)

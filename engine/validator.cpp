@@ -6,9 +6,8 @@
 #include "engine/messagefilter.h"
 #include "engine/phpblocks.h"
 #include "engine/structure.h"
-#include "engine/text.h"
-#include "foundation/numberformat.h"
 #include "engine/xmlchecker.h"
+#include "foundation/numberformat.h"
 
 namespace {
 
