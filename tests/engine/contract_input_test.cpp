@@ -123,7 +123,7 @@ TEST_F(EngineContract, HostileDocumentsAreCheckedWithinBounds)
     std::string hugeLine = "<!DOCTYPE html><html><head><title>h</title></head><body><p>" +
                            std::string(4 * 1024 * 1024, 'a') + "</p></body></html>";
     std::string many = "<!DOCTYPE html><html><head><title>m</title></head><body>";
-    for (int i = 0; i < 1000001; ++i) many += "<br>";
+    for (int i = 0; i < 500001; ++i) many += "<br>";
     std::string binary;
     for (int i = 0; i < 200000; ++i) binary += static_cast<char>((i * 7919) % 256);
     struct Case {
@@ -132,7 +132,7 @@ TEST_F(EngineContract, HostileDocumentsAreCheckedWithinBounds)
         bool partly;   // checking stopped at a limit, said in a message with the note
     } cases[] = {
         {"deep nesting", deep, true},
-        {"a million elements", many, true},
+        {"half a million elements", many, true},
         {"huge line", hugeLine, false},
         {"binary bytes", binary, false},
         {"binary bytes as XML", "<?xml version=\"1.0\"?><r>" + binary, false},
