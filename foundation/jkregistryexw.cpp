@@ -292,6 +292,11 @@ bool JkRegistryExW::writeString(const char16_t* name, const char16_t* text)
     return writeValue(name, registry::makeString(textOf(text)));
 }
 
+bool JkRegistryExW::writeString(const char16_t* name, std::u16string_view text)
+{
+    return writeValue(name, registry::makeString(text));
+}
+
 bool JkRegistryExW::deleteValue(const char16_t* name)
 {
     return deleted(registry_.key.deleteValue(textOf(name)));
