@@ -117,12 +117,15 @@ std::shared_ptr<Hive> Hive::forRoot(Root root)
 
 bool Hive::prepareSchema()
 {
+    // Runs before the hive is shared, under the cache's lock: it takes no lock
+    // of the hive's own, so the hive's lock is never taken inside the cache's.
+    auto run = [this](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
     // journal_mode answers with a row, so it goes through sqlite3_exec too.
-    if (!execute("PRAGMA journal_mode=WAL") || !execute("PRAGMA synchronous=NORMAL") ||
-        !execute("PRAGMA foreign_keys=ON") || !execute("PRAGMA secure_delete=ON"))
+    if (!run("PRAGMA journal_mode=WAL") || !run("PRAGMA synchronous=NORMAL") || !run("PRAGMA foreign_keys=ON") ||
+        !run("PRAGMA secure_delete=ON"))
         return false;
-    if (execute("SELECT 1 FROM vals LIMIT 0")) return true;   // made before
-    return execute("BEGIN IMMEDIATE") && (execute(kSchema) ? execute("COMMIT") : (execute("ROLLBACK"), false));
+    if (run("SELECT 1 FROM vals LIMIT 0")) return true;   // made before
+    return run("BEGIN IMMEDIATE") && (run(kSchema) ? run("COMMIT") : (run("ROLLBACK"), false));
 }
 
 Hive::Hive(sqlite3* db, Mode mode) : db_(db), mode_(mode), process_(getpid()) {}
