@@ -8,15 +8,18 @@ function(zorp_folder_sources var dir)
   set(${var} ${_src} PARENT_SCOPE)
 endfunction()
 
-# zorp_add_test_program(<name> LIBS <libs...> [ENV <k=v...>] [OWN_MAIN])
+# zorp_add_test_program(<name> LIBS <libs...> [ENV <k=v...>] [QT_MAIN])
 # Builds tests/<name>/*.cpp into test_<name> and registers every test with CTest.
-# OWN_MAIN: the folder brings its own main() (a Qt application, say).
+# QT_MAIN: the tests run inside a QApplication (offscreen unless told otherwise).
 function(zorp_add_test_program name)
-  cmake_parse_arguments(ARG "OWN_MAIN" "" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "QT_MAIN" "" "LIBS;ENV" ${ARGN})
   zorp_folder_sources(_src ${CMAKE_CURRENT_SOURCE_DIR}/${name})
   add_executable(test_${name} ${_src})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
-  if(NOT ARG_OWN_MAIN)
+  if(ARG_QT_MAIN)
+    target_sources(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/qttestmain.cpp)
+    target_link_libraries(test_${name} PRIVATE Qt6::Widgets)
+  else()
     target_link_libraries(test_${name} PRIVATE GTest::gtest_main)
   endif()
   target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

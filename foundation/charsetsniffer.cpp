@@ -4,50 +4,21 @@
 #include "foundation/filestorew.h"
 
 #include "foundation/char16.h"
-
-#include <unicode/uchar.h>
+#include "foundation/charclass.h"
 
 #include <cstring>
 
 namespace {
 
-struct CharsetRow {
-    const char* name;
-    int codePage;
-};
-
-// A plain "utf-16" or "utf-32" is big-endian.
-constexpr CharsetRow charsetCodePageTable[] = {
-    {"utf-8", 65001},        {"utf-16", 1201},        {"utf-16be", 1201},      {"utf-16le", 1200},
-    {"iso-8859-1", 28591},   {"us-ascii", 20127},     {"iso-8859-2", 28592},   {"iso-8859-3", 28593},
-    {"iso-8859-4", 28594},   {"iso-8859-5", 28595},   {"iso-8859-6", 28596},   {"iso-8859-7", 28597},
-    {"iso-8859-8", 28598},   {"iso-8859-9", 28599},   {"iso-8859-15", 28605},  {"shift-jis", 932},
-    {"shift_jis", 932},      {"utf-32", 12001},       {"utf-32be", 12001},     {"utf-32le", 12000},
-    {"utf-7", 65000},        {"windows-874", 874},    {"windows-1250", 1250},  {"windows-1251", 1251},
-    {"windows-1252", 1252},  {"windows-1253", 1253},  {"windows-1257", 1257},  {"windows-1258", 1258},
-};
+// A byte taken as the character of the same value (Latin-1).
+char16_t widen(char c)
+{
+    return static_cast<unsigned char>(c);
+}
 
 bool asciiEqualNoCase(char a, char b)
 {
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-    return a == b;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!asciiEqualNoCase(a[i], b[i])) return false;
-    return true;
-}
-
-// The code page of a charset name, compared without case; -1 when unknown.
-int charsetNameToCodePage(std::string_view name)
-{
-    for (const auto& row : charsetCodePageTable)
-        if (equalNoCase(name, row.name)) return row.codePage;
-    return -1;
+    return CharClass::foldNoCase(widen(a)) == CharClass::foldNoCase(widen(b));
 }
 
 // The C library's isspace in the "C" locale.
@@ -72,15 +43,17 @@ const char* findNoCase(const char* from, const char* end, const char* word)
     return nullptr;
 }
 
-// A byte taken as a character of Latin-1 for the letter test.
 bool isLetter(char c)
 {
-    return u_isalpha(static_cast<unsigned char>(c));
+    return CharClass::isLetter(widen(c));
 }
 
+// The bytes of a charset name, each taken as one character.
 bool lookUp(const char* first, const char* last, int& codePage)
 {
-    int found = charsetNameToCodePage(std::string_view(first, static_cast<std::size_t>(last - first)));
+    std::u16string name;
+    for (const char* p = first; p < last; ++p) name += widen(*p);
+    int found = StrStoreW::charsetToCodePage(name.c_str());
     if (found < 0) return false;
     codePage = found;
     return true;

@@ -118,7 +118,7 @@ bool toUtf16(int codePage, const char* bytes, std::size_t count, std::u16string&
     UConverter* c = converterFor(codePage);
     if (!c) return false;
     if (!bytes || count == 0) return true;
-    out.resize(count * 2 + 16);
+    out.resize(count + 16);   // a byte never decodes to more than one unit, but for UTF-7 and the like
     const char* src = bytes;
     const char* srcEnd = bytes + count;
     std::size_t written = 0;

@@ -3,10 +3,8 @@
 
 #include "foundation/filestorew.h"
 
-#include "foundation/filestoretext.h"
-
-using filestoretext::beginsNoCase;
-using filestoretext::isWideSpace;
+#include "foundation/charclass.h"
+#include "foundation/textmatch.h"
 
 namespace {
 
@@ -14,7 +12,7 @@ namespace {
 std::u16string_view skipSpace(std::u16string_view line)
 {
     std::size_t i = 0;
-    while (i < line.size() && isWideSpace(line[i])) ++i;
+    while (i < line.size() && CharClass::isWhitespace(line[i])) ++i;
     return line.substr(i);
 }
 
@@ -33,20 +31,30 @@ bool firstVerdict(const PointerArrayManagerT<StrStoreW>& lines, Judge judge)
     return false;
 }
 
-constexpr std::string_view cssAtRules[] = {"charset", "font-face", "import", "media", "namespace", "page",
-                                           "phonetic-alphabet"};
+bool beginsNoCase(std::u16string_view text, std::u16string_view word)
+{
+    return TextMatch::startsWith(text, word, true);
+}
+
+bool containsNoCase(std::u16string_view text, std::u16string_view word)
+{
+    return TextMatch::find(text, word, 0, true) >= 0;
+}
+
+constexpr std::u16string_view cssAtRules[] = {u"charset", u"font-face", u"import", u"media", u"namespace", u"page",
+                                              u"phonetic-alphabet"};
 
 Verdict judgeCss(std::u16string_view line)
 {
     std::u16string_view text = skipSpace(line);
-    if (beginsNoCase(text, "function")) return Verdict::No;
+    if (beginsNoCase(text, u"function")) return Verdict::No;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
         if (c == u'<') return Verdict::No;
         if (c == u'{') return Verdict::Yes;
         if (c == u'/' && i + 1 < text.size() && text[i + 1] == u'*') return Verdict::Yes;
         if (c == u'@')
-            for (std::string_view rule : cssAtRules)
+            for (std::u16string_view rule : cssAtRules)
                 if (beginsNoCase(text.substr(i + 1), rule)) return Verdict::Yes;
     }
     return Verdict::Undecided;
@@ -55,7 +63,7 @@ Verdict judgeCss(std::u16string_view line)
 Verdict judgeJavaScript(std::u16string_view line)
 {
     std::u16string_view text = skipSpace(line);
-    if (beginsNoCase(text, "function")) return Verdict::Yes;
+    if (beginsNoCase(text, u"function")) return Verdict::Yes;
     for (char16_t c : text)
         if (c == u'<' || c == u'{') return Verdict::No;
     return Verdict::Undecided;
@@ -70,7 +78,7 @@ Verdict judgeXml(std::u16string_view line)
 
 Verdict judgeHtml(std::u16string_view line)
 {
-    return filestoretext::containsNoCase(line, "<!doctype") || filestoretext::containsNoCase(line, "<html")
+    return containsNoCase(line, u"<!doctype") || containsNoCase(line, u"<html")
                ? Verdict::Yes
                : Verdict::Undecided;
 }
@@ -107,18 +115,10 @@ const StrStoreW& htmlExtensionList()
 int getDocTypeFromExtension(const StrStoreW& extension)
 {
     if (extension.isEmpty()) return DocType::NoName;
-    std::u16string_view list = htmlExtensionList().view();
-    while (!list.empty()) {
-        std::size_t comma = list.find(u',');
-        std::u16string_view entry = list.substr(0, comma);
-        if (filestoretext::compareNoCase(entry, extension.view()) == 0) return DocType::Html;
-        if (comma == std::u16string_view::npos) break;
-        list.remove_prefix(comma + 1);
-    }
-    return DocType::NotRecognised;
+    return extension.findInCommaList(htmlExtensionList().getText(), 1) >= 0 ? DocType::Html : DocType::NotRecognised;
 }
 
 int getDocTypeFromContentType(const StrStoreW& contentType)
 {
-    return beginsNoCase(contentType.view(), "text/html") ? DocType::Html : DocType::NotRecognised;
+    return beginsNoCase(contentType.view(), u"text/html") ? DocType::Html : DocType::NotRecognised;
 }

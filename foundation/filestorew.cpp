@@ -3,11 +3,9 @@
 
 #include "foundation/filestorew.h"
 
-#include "foundation/filestoretext.h"
+#include "foundation/textmatch.h"
 
 #include <string>
-
-using filestoretext::isWideSpace;
 
 FileStoreW::FileStoreW() = default;
 
@@ -39,7 +37,7 @@ FileStoreW& FileStoreW::operator=(const FileStoreW& other)
 void FileStoreW::clear()
 {
     fileName.clear();
-    loadedText.clear();
+    loadedText.clear(true);
     lines.clearArray();
     delete errorSlot;
     errorSlot = nullptr;
@@ -112,44 +110,18 @@ int FileStoreW::removeDuplicateLines()
 
 int FileStoreW::replaceAll(const char16_t* find, const char16_t* replacement)
 {
-    const std::u16string_view what(find ? find : u"");
-    const std::u16string_view with(replacement ? replacement : u"");
-    if (what.empty()) return 0;
     int total = 0;
     const unsigned n = lines.getUsedRange();
-    for (unsigned i = 0; i < n; ++i) {
-        StrStoreW* line = lines.getPointer(i);
-        if (!line) continue;
-        const std::u16string_view text = line->view();
-        std::u16string result;
-        std::size_t from = 0;
-        int found = 0;
-        for (std::size_t at; (at = text.find(what, from)) != std::u16string_view::npos; from = at + what.size()) {
-            result.append(text.substr(from, at - from)).append(with);
-            ++found;
-        }
-        if (!found) continue;
-        result.append(text.substr(from));
-        line->setStringAndStringLength(result.data(), static_cast<int>(result.size()));
-        total += found;
-    }
+    for (unsigned i = 0; i < n; ++i)
+        if (StrStoreW* line = lines.getPointer(i)) total += line->replaceString(find, replacement, 1, 0);
     return total;
 }
 
 void FileStoreW::trimLines()
 {
     const unsigned n = lines.getUsedRange();
-    for (unsigned i = 0; i < n; ++i) {
-        StrStoreW* line = lines.getPointer(i);
-        if (!line) continue;
-        const std::u16string_view text = line->view();
-        std::size_t first = 0, last = text.size();
-        while (first < last && isWideSpace(text[first])) ++first;
-        while (last > first && isWideSpace(text[last - 1])) --last;
-        if (first == 0 && last == text.size()) continue;
-        const std::u16string kept(text.substr(first, last - first));
-        line->setStringAndStringLength(kept.data(), static_cast<int>(kept.size()));
-    }
+    for (unsigned i = 0; i < n; ++i)
+        if (StrStoreW* line = lines.getPointer(i)) line->trimWhitespace(0);
 }
 
 namespace {
@@ -171,7 +143,7 @@ int ordinalDescending(StrStoreW* const* a, StrStoreW* const* b)
 
 int noCase(StrStoreW* const* a, StrStoreW* const* b)
 {
-    return filestoretext::compareNoCase(viewOf(*a), viewOf(*b));
+    return TextMatch::compareNoCase(viewOf(*a), viewOf(*b));
 }
 
 int noCaseDescending(StrStoreW* const* a, StrStoreW* const* b)

@@ -9,6 +9,7 @@
 
 #include "foundation/errorstorew.h"
 #include "foundation/pointerarraymanagert.h"
+#include "foundation/strstoreexw.h"
 #include "foundation/strstorew.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@ class FileStoreW {
 public:
     // addString flags.
     static constexpr unsigned KeepLastLineOpen = 0x1;
+    static constexpr unsigned DecodeReferences = 0x8;
     static constexpr unsigned StartNewLine = 0x20;
     // getAsString flags.
     static constexpr unsigned JoinWithCrLf = 0x2;
@@ -80,7 +82,7 @@ public:
     bool bomFlag = true;            // write a byte-order mark in UTF-16 and UTF-8
     int openLastLine = 0;           // 1: the next addString continues the last line
     StrStoreW fileName;
-    StrStoreW loadedText;           // the decoded text of the last load
+    StrStoreExW loadedText;         // the decoded text of the last load
     int readLine = -1;              // read cursor: 1-based line (-1 reads as the first)
     int readColumn = -1;            // read cursor: 1-based column (-1: start of the line)
     PointerArrayManagerT<StrStoreW> lines;
@@ -89,6 +91,40 @@ public:
 
 private:
     void appendPiece(std::u16string_view piece, bool continueLast);
+
+    // --- Read cursor: the node-tree reader walks the lines with it. The cursor
+    // is readLine/readColumn; "on the line" means the cursor's line from the
+    // cursor on. Past the last line every peek gives 0. ---
+public:
+    // matchAt flag: move the cursor behind the text found.
+    static constexpr unsigned MoveBehind = 0x2;
+    // readUntilString: the input ended before the text.
+    static constexpr int TextNotFound = -3;
+
+    char16_t peekChar() const;                 // 0 at a line end or past the last line
+    const char16_t* getCursorText() const;     // null past the last line
+    char16_t peekNextNonSpace() const;         // after the cursor character; 0 when none
+    bool atEnd() const;
+    bool skipWhitespace();                     // false at the end of the input (cursor unchanged)
+    bool matchAt(const char16_t* text, unsigned flags);
+    bool findCharOnLine(char16_t ch) const;
+    bool findStringOnLine(const char16_t* text) const;
+    // The text from the cursor up to ch into the target (replaced); the cursor
+    // stays on ch. False when the line lacks it.
+    bool readUntilCharOnLine(StrStoreW* target, char16_t ch);
+    // The same up to a text; the cursor moves behind it.
+    bool readUntilStringOnLine(StrStoreW* target, const char16_t* text);
+    // Across lines up to ch: each line that ends before it becomes a complete
+    // line of the target, a piece before it on its own line an open last line.
+    // The cursor stays on ch; false when the input ends first (cursor at the end).
+    // With DecodeReferences each piece has its character references decoded.
+    bool readUntilChar(FileStoreW* target, char16_t ch, unsigned flags);
+    // The same up to a text, cursor behind it: 0, or TextNotFound.
+    int readUntilString(FileStoreW* target, const char16_t* text);
+    // Mode 0 values and punctuation, mode 1 names.
+    void readToken(StrStoreW& target, int mode);
+    void setCursor(int line, int column);
+    void setCursorToPointer(const char16_t* position);   // a position in the cursor's line
 };
 
 // Reads an open file into the store's loaded text and decides its code page:

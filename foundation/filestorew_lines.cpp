@@ -39,6 +39,7 @@ void FileStoreW::addString(StrStoreW** text, unsigned flags)
 {
     std::unique_ptr<StrStoreW> owned(text ? *text : nullptr);
     if (text) *text = nullptr;
+    if ((flags & DecodeReferences) && owned) owned->decodeCharacterReferences(nullptr, nullptr, 1);
     if (flags & StartNewLine) openLastLine = 0;
     const bool continueLast = openLastLine && lines.getCount() > 0;
     const std::u16string_view all = owned ? owned->view() : std::u16string_view();
@@ -67,12 +68,10 @@ void FileStoreW::splitLines()
 {
     lines.clearArray();
     openLastLine = 0;
-    const std::u16string_view text = loadedText.view();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = findBreak(text, start);
-        appendPiece(text.substr(start, end - start), false);
-        if (end == text.size()) break;
-        start = end + ((text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1);
+    loadedText.readCursor = 0;
+    StrStoreW line;
+    while (loadedText.getNextLine(line, nullptr)) {
+        StrStoreW* copy = new StrStoreW(line, StrStoreW::ExactCapacity);
+        addString(&copy, 0);
     }
 }

@@ -115,9 +115,7 @@ void setUnits(StrStoreW& text, const unsigned char* data, std::size_t size, bool
     std::size_t units = size / 2;
     if (units > INT32_MAX) throw EOutOfMemoryError(u"loadWholeFile()");
     text.setStringAndStringLength(reinterpret_cast<const char16_t*>(data), static_cast<int>(units));
-    if (!swap) return;
-    char16_t* out = text.getBuffer();
-    for (std::size_t i = 0; i < units; ++i) out[i] = static_cast<char16_t>((out[i] << 8) | (out[i] >> 8));
+    if (swap && units) StrStoreW::swapByteOrder(text.getBuffer(), static_cast<int>(units));
 }
 
 // Decodes UTF-8 straight into the string's buffer (a UTF-16 text never has

@@ -190,10 +190,10 @@ template <typename Decode, typename WriteBack>
 bool JkRegistryExW::readWithFallback(const char16_t* name, Decode decode, WriteBack writeBack)
 {
     Value v;
-    // A value in the user's own key wins even when it cannot be read; it is
-    // never rewritten.
-    if (registry_.key.hasValue(textOf(name))) {
-        if (registry_.key.getValue(textOf(name), v) == Status::Ok) decode(v);
+    // A value in the user's own key wins even when its type does not fit the
+    // read (decode then leaves the variable); it is never rewritten.
+    if (registry_.key.getValue(textOf(name), v) == Status::Ok) {
+        decode(v);
         return true;
     }
     if ((flags & FallbackKeyOpen) && fallback && fallback->registry_.key.getValue(textOf(name), v) == Status::Ok)
@@ -290,6 +290,11 @@ bool JkRegistryExW::writeString(const char16_t* name, const StrStoreW& text)
 bool JkRegistryExW::writeString(const char16_t* name, const char16_t* text)
 {
     return writeValue(name, registry::makeString(textOf(text)));
+}
+
+bool JkRegistryExW::writeString(const char16_t* name, std::u16string_view text)
+{
+    return writeValue(name, registry::makeString(text));
 }
 
 bool JkRegistryExW::deleteValue(const char16_t* name)

@@ -63,6 +63,7 @@ public:
     bool writeFloat(const char16_t* name, float value);
     bool writeString(const char16_t* name, const StrStoreW& text);
     bool writeString(const char16_t* name, const char16_t* text);
+    bool writeString(const char16_t* name, std::u16string_view text);   // the platform-string form
 
     // A value or key that is not there counts as deleted; a refused or failed
     // delete gives false.

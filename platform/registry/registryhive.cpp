@@ -64,6 +64,22 @@ std::map<std::string, std::weak_ptr<Hive>>& cache()
     return hives;
 }
 
+// The hive of each mode opened last stays open between uses, so that the
+// settings code, which opens and closes keys all the time, does not reopen
+// the database each time.
+std::shared_ptr<Hive>& lastOpened(Hive::Mode mode)
+{
+    static std::shared_ptr<Hive> hives[2];
+    return hives[mode == Hive::Mode::ReadOnly ? 1 : 0];
+}
+
+// A connection inherited through fork belongs to the parent: the child never
+// uses or closes it, so its last reference is left behind on purpose.
+void abandonIfInherited(std::shared_ptr<Hive>& hive, int process)
+{
+    if (hive && hive->process() != process) new std::shared_ptr<Hive>(std::move(hive));
+}
+
 } // namespace
 
 std::shared_ptr<Hive> Hive::open(const std::string& path, Mode mode)
@@ -71,7 +87,8 @@ std::shared_ptr<Hive> Hive::open(const std::string& path, Mode mode)
     if (path.empty()) return nullptr;
     std::string cacheKey = path + (mode == Mode::ReadOnly ? "\n1" : "\n0");
     std::lock_guard lock(cacheMutex());
-    if (auto hive = cache()[cacheKey].lock()) return hive;
+    abandonIfInherited(lastOpened(mode), getpid());
+    if (auto hive = cache()[cacheKey].lock(); hive && hive->process() == getpid()) return lastOpened(mode) = hive;
 
     int flags = SQLITE_OPEN_FULLMUTEX;
     if (mode == Mode::ReadOnly) {
@@ -89,7 +106,7 @@ std::shared_ptr<Hive> Hive::open(const std::string& path, Mode mode)
     std::shared_ptr<Hive> hive(new Hive(db, mode));
     if (mode == Mode::ReadWrite && !hive->prepareSchema()) return nullptr;
     cache()[cacheKey] = hive;
-    return hive;
+    return lastOpened(mode) = hive;
 }
 
 std::shared_ptr<Hive> Hive::forRoot(Root root)
@@ -100,11 +117,18 @@ std::shared_ptr<Hive> Hive::forRoot(Root root)
 
 bool Hive::prepareSchema()
 {
+    // Runs before the hive is shared, under the cache's lock: it takes no lock
+    // of the hive's own, so the hive's lock is never taken inside the cache's.
+    auto run = [this](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
     // journal_mode answers with a row, so it goes through sqlite3_exec too.
-    return execute("PRAGMA journal_mode=WAL") && execute("PRAGMA synchronous=NORMAL") &&
-           execute("PRAGMA foreign_keys=ON") && execute("PRAGMA secure_delete=ON") &&
-           execute("BEGIN IMMEDIATE") && (execute(kSchema) ? execute("COMMIT") : (execute("ROLLBACK"), false));
+    if (!run("PRAGMA journal_mode=WAL") || !run("PRAGMA synchronous=NORMAL") || !run("PRAGMA foreign_keys=ON") ||
+        !run("PRAGMA secure_delete=ON"))
+        return false;
+    if (run("SELECT 1 FROM vals LIMIT 0")) return true;   // made before
+    return run("BEGIN IMMEDIATE") && (run(kSchema) ? run("COMMIT") : (run("ROLLBACK"), false));
 }
+
+Hive::Hive(sqlite3* db, Mode mode) : db_(db), mode_(mode), process_(getpid()) {}
 
 Hive::~Hive()
 {

@@ -34,6 +34,8 @@ public:
     ~Hive();
 
     bool isReadOnly() const { return mode_ == Mode::ReadOnly; }
+    // The process that opened the connection.
+    int process() const { return process_; }
 
     // For the handles and transactions of this folder.
     std::recursive_mutex& mutex() { return mutex_; }
@@ -47,11 +49,12 @@ public:
     int transactionDepth = 0;
 
 private:
-    Hive(sqlite3* db, Mode mode) : db_(db), mode_(mode) {}
+    Hive(sqlite3* db, Mode mode);
     bool prepareSchema();
 
     sqlite3* db_;
     Mode mode_;
+    int process_;   // a child made by fork opens its own connection
     std::recursive_mutex mutex_;
     std::unordered_map<const char*, sqlite3_stmt*> statements_;
 };

@@ -85,11 +85,17 @@ Status Key::open(const std::shared_ptr<Hive>& hive, Root root, std::u16string_vi
                  Key& out)
 {
     out.close();
-    bool writable = !hive->isReadOnly();
-    // The root keys always exist in a writable hive; they are made on first use.
-    Transaction tx(hive);
     std::int64_t rootId = 0;
-    Status status = walk(*hive, 0, rootName(root), writable, rootId);
+    Status status;
+    {
+        std::lock_guard lock(hive->mutex());
+        status = walk(*hive, 0, rootName(root), false, rootId);
+    }
+    // The root keys always exist in a writable hive; they are made on first use.
+    if (status == Status::NotFound && !hive->isReadOnly()) {
+        Transaction tx(hive);
+        status = walk(*hive, 0, rootName(root), true, rootId);
+    }
     if (status != Status::Ok) return status;
     return Key(hive, rootId, root, access).openSubkey(path, create, access, out);
 }
@@ -97,18 +103,27 @@ Status Key::open(const std::shared_ptr<Hive>& hive, Root root, std::u16string_vi
 Status Key::openSubkey(std::u16string_view path, bool create, Access access, Key& out) const
 {
     if (!hive_) return Status::NotFound;
-    bool mayCreate = create && access_ == Access::ReadWrite && access == Access::ReadWrite && !hive_->isReadOnly();
-    Key opened;
+    std::int64_t id = 0;
+    auto attempt = [&](bool mayCreate) {
+        return isAlive() ? walk(*hive_, id_, path, mayCreate, id) : Status::KeyDeleted;
+    };
+    Status status;
     {
-        Transaction tx(hive_);
-        if (!isAlive()) return Status::KeyDeleted;
-        std::int64_t id = 0;
-        Status status = walk(*hive_, id_, path, mayCreate, id);
-        if (status == Status::NotFound && create && !mayCreate) status = Status::AccessDenied;
-        if (status != Status::Ok) return status;
-        opened = Key(hive_, id, root_, access);
+        std::lock_guard lock(hive_->mutex());
+        status = attempt(false);
     }
-    out = std::move(opened);
+    // Only making a key takes the hive's write lock, so opening existing keys
+    // never waits for another process's writes.
+    if (status == Status::NotFound && create) {
+        if (access_ == Access::ReadWrite && access == Access::ReadWrite && !hive_->isReadOnly()) {
+            Transaction tx(hive_);
+            status = attempt(true);
+        } else {
+            status = Status::AccessDenied;
+        }
+    }
+    if (status != Status::Ok) return status;
+    out = Key(hive_, id, root_, access);
     return Status::Ok;
 }
 

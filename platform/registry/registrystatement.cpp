@@ -18,7 +18,8 @@ Statement& Statement::bind(int index, std::int64_t number)
 Statement& Statement::bind(int index, std::u16string_view text)
 {
     // An empty text binds as an empty text, never as NULL.
-    if (s_) sqlite3_bind_text16(s_, index, text.data() ? text.data() : u"", static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+    const char16_t* chars = text.data() ? text.data() : u"";
+    if (s_) sqlite3_bind_text16(s_, index, chars, static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
     return *this;
 }
 

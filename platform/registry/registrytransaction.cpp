@@ -4,21 +4,19 @@
 
 namespace registry {
 
-Transaction::Transaction(Root root) : Transaction(Hive::forRoot(root)) {}
+Transaction::Transaction(Root root, Kind kind) : Transaction(Hive::forRoot(root), kind) {}
 
-Transaction::Transaction(std::shared_ptr<Hive> hive) : hive_(std::move(hive))
+Transaction::Transaction(std::shared_ptr<Hive> hive, Kind kind) : hive_(std::move(hive))
 {
     if (!hive_) return;
     lock_ = std::unique_lock(hive_->mutex());
-    if (hive_->isReadOnly()) return;
+    if (kind == Kind::Write && hive_->isReadOnly()) return;
     if (hive_->transactionDepth > 0) {
         ++hive_->transactionDepth;
         active_ = true;
         return;
     }
-    // IMMEDIATE takes the write lock at once (waiting up to the busy timeout),
-    // so a transaction that reads before it writes never fails half-way.
-    if (!hive_->execute("BEGIN IMMEDIATE")) return;
+    if (!hive_->execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED")) return;
     hive_->transactionDepth = 1;
     active_ = true;
 }

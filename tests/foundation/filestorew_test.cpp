@@ -151,11 +151,11 @@ TEST(FileStoreW, SavesByFlagsCodePageAndMark)
     TempFolder folder;
     for (const auto& c : saveCases) {
         SCOPED_TRACE(c.label);
-        folder.write("out.txt", c.existing);
         FileStoreW store;
         fill(store, c.lines);
         store.codePage = c.codePage;
         store.bomFlag = c.bom;
+        folder.write("out.txt", c.existing);
         EXPECT_EQ(store.saveFile(name(folder, "out.txt"), c.lineEnd, c.flags), 0);
         EXPECT_EQ(folder.read("out.txt"), c.expected);
         EXPECT_EQ(linesOf(store), c.lines);
@@ -272,6 +272,7 @@ const AddCase addCases[] = {
     {"open line, empty text adds nothing", {u"ab"}, true, u"", 1, {u"ab"}, 1},
     {"flag 0x20 closes the open line", {u"abc"}, true, u"def", 0x20, {u"abc", u"def"}, 0},
     {"flag 1 leaves the line open", {}, false, u"a\nb", 1, {u"a", u"b"}, 1},
+    {"flag 8 decodes references first", {}, false, u"a&amp;b&#10;c&lt;", 8, {u"a&b", u"c<"}, 0},
 };
 
 } // namespace

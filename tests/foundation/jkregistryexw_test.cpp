@@ -110,11 +110,13 @@ TEST_F(JkRegistryExW, WritesKeepTheirEncodings)
     ASSERT_TRUE(reg.writeFloat(u"f", 0.1f));
     ASSERT_TRUE(reg.writeString(u"s", StrStoreW(u"text")));
     ASSERT_TRUE(reg.writeString(u"c", u"wide"));
+    ASSERT_TRUE(reg.writeString(u"v", std::u16string_view(u"viewer", 4)));
     EXPECT_EQ(registry::dwordOf(stored(u"i")), 0xFFFFFFFEu);
     EXPECT_EQ(registry::dwordOf(stored(u"b")), 1u);
     EXPECT_EQ(stored(u"f").data, doubleValue(double(0.1f)).data);
     EXPECT_EQ(registry::stringOf(stored(u"s")), u"text");
     EXPECT_EQ(registry::stringOf(stored(u"c")), u"wide");
+    EXPECT_EQ(registry::stringOf(stored(u"v")), u"view");
     float f = 0;
     ASSERT_TRUE(reg.readFloat(u"f", f));
     EXPECT_EQ(f, 0.1f);

@@ -164,6 +164,7 @@ TEST_F(Registry, DefaultProfileHiveIsReadOnly)
     EXPECT_EQ(key.setValue(u"Name", makeString(u"changed")), Status::AccessDenied);
     EXPECT_EQ(Key::open(Root::Users, u".DEFAULT\\New", true, Access::ReadWrite, key), Status::AccessDenied);
     EXPECT_FALSE(Transaction(Root::Users).isActive());
+    EXPECT_TRUE(Transaction(Root::Users, Transaction::Kind::Read).isActive());
 }
 
 TEST_F(Registry, DeletingKeysNonRecursiveAndRecursive)
@@ -221,8 +222,9 @@ TEST_F(Registry, RenameValueOnlyOntoAFreeName)
     }
 }
 
-// One process rewrites a group of values in transactions while another reads
-// the group in transactions: the reader sees every group whole, never a mix.
+// One process rewrites a group of values in write transactions while another
+// reads the group in read transactions: the reader sees every group whole,
+// never a mix.
 TEST_F(Registry, TwoProcessesShareTheHive)
 {
     constexpr int kValues = 20;
@@ -249,7 +251,7 @@ TEST_F(Registry, TwoProcessesShareTheHive)
     bool done = false;
     while (!done) {
         done = waitpid(child, &status, WNOHANG) == child;
-        Transaction tx(Root::CurrentUser);
+        Transaction tx(Root::CurrentUser, Transaction::Kind::Read);
         ASSERT_TRUE(tx.isActive());
         std::vector<std::uint32_t> seen;
         for (int i = 0; i < kValues; ++i) {

@@ -1,0 +1,293 @@
+#include "engine/configuration.h"
+
+#include "engine/configfile.h"
+#include "engine/enginepaths.h"
+#include "engine/htmlnames.h"
+#include "engine/text.h"
+#include "foundation/numberformat.h"
+
+#include <iterator>
+
+namespace {
+
+using EngineText::parseInt;
+
+constexpr const char16_t* modeNames[] = {u"Full", u"Errors and warnings only", u"Errors only"};
+constexpr const char16_t* profileNames[] = {u"Default"};
+constexpr const char16_t* profileHints[] = {u"HTML Tidy's standard settings"};
+constexpr int32_t modeCount = static_cast<int32_t>(std::size(modeNames));
+constexpr int32_t profileCount = static_cast<int32_t>(std::size(profileNames));
+
+// Configuration ids: flag words 1000s, integers 4000s, texts 7000s.
+bool isFlagId(int32_t id) { return id >= 1000 && id < 2000; }
+bool isIntegerId(int32_t id) { return id >= 4000 && id < 5000; }
+bool isTextId(int32_t id) { return id >= 7000 && id < 8000; }
+
+constexpr int32_t networkFlags = 1004;   // 4003 answers the same word
+constexpr int32_t proxyPassword = 7007;  // held in memory only, never saved
+constexpr int32_t configurationName = 7091;
+constexpr int32_t configurationVersion = 7001;
+constexpr int32_t configurationFile = 7000;
+
+// Settings names in the stores: "flag.1004", "int.4004", "text.7002",
+// "msgtype.546", "msgon.546", "texton.<message text>", "flagon.<N>".
+const std::u16string flagKey = u"flag.";
+const std::u16string intKey = u"int.";
+const std::u16string textKey = u"text.";
+const std::u16string msgTypeKey = u"msgtype.";
+const std::u16string msgOnKey = u"msgon.";
+const std::u16string textOnKey = u"texton.";
+const std::u16string flagOnKey = u"flagon.";
+
+bool splitKey(const std::u16string& key, const std::u16string& prefix, std::u16string& rest)
+{
+    if (key.compare(0, prefix.size(), prefix) != 0) return false;
+    rest = key.substr(prefix.size());
+    return true;
+}
+
+} // namespace
+
+Configuration::Configuration() : EngineObject(HandleKind::Configuration) { setDefaults(); }
+
+void Configuration::setDefaults()
+{
+    flags_ = FlagWords();
+    flags_.setWord(1022, 0x1);   // CSS syntax checking
+    flags_.setWord(1029, 0x1);   // HTML Tidy messages
+    flags_.setWord(1031, 0x1);   // PHP syntax messages
+    flags_.setWord(1035, 0x20);  // repeated-word check
+    integers_ = {{4004, 0}};
+    typeById_.clear();
+    disabledIds_.clear();
+    disabledTexts_.clear();
+    disabledFlagNumbers_.clear();
+    std::u16string name = texts_.value(configurationName);
+    for (int32_t id : texts_.ids()) texts_.set(id, u"");
+    texts_.set(configurationName, name);
+    texts_.set(configurationVersion, u"NA");
+    texts_.set(7008, EnginePaths::dataFile(u"zorpvalidator.log"));
+    texts_.set(7013, u"HH:mm:ss");
+    texts_.set(7014, u"yyyy-MM-dd");
+    texts_.set(7073, EnginePaths::dataFile(u"linkchecker.cfg"));
+    texts_.set(7080, EnginePaths::dataFile(u"tidyprofiles.cfg"));
+    texts_.set(7090, EnginePaths::dataFile(u"messageids.cfg"));
+    texts_.set(7092, profileNames[0]);
+    for (int32_t id : {configurationFile, 7002, 7003, 7006, proxyPassword}) texts_.set(id, u"");
+}
+
+int32_t Configuration::getFlag(int32_t id, uint32_t mask)
+{
+    if (id == 1007) return disabledFlagNumbers_.count(static_cast<int32_t>(mask)) ? 0 : 1;
+    return isFlagId(id) ? flags_.get(id, mask) : -1;
+}
+
+int32_t Configuration::setFlag(int32_t id, uint32_t mask, bool value)
+{
+    if (id == 1007) {
+        if (value) disabledFlagNumbers_.erase(static_cast<int32_t>(mask));
+        else disabledFlagNumbers_.insert(static_cast<int32_t>(mask));
+        return 0;
+    }
+    if (!isFlagId(id)) return -1;
+    flags_.set(id, mask, value);
+    return 0;
+}
+
+int32_t Configuration::getInteger(int32_t id)
+{
+    switch (id) {
+    case 4003: return flags_.get(networkFlags, 0);
+    case 4005: return modeCount;
+    case 4006: return 0x1;   // "Link check only" is offered
+    case 4008: return 1;     // message-ID settings are usable
+    default: break;
+    }
+    if (!isIntegerId(id)) return -1;
+    auto it = integers_.find(id);
+    return it == integers_.end() ? 0 : it->second;
+}
+
+int32_t Configuration::setInteger(int32_t id, int32_t value)
+{
+    if (id == 4003) {
+        flags_.setWord(networkFlags, static_cast<uint32_t>(value));
+        return 0;
+    }
+    if (!isIntegerId(id) || id == 4005 || id == 4006 || id == 4008) return -1;
+    integers_[id] = value;
+    return 0;
+}
+
+int32_t Configuration::getIndexedInteger(int32_t id, int32_t index)
+{
+    if (id == 13000) {
+        auto it = typeById_.find(index);
+        return it == typeById_.end() ? 5 : it->second;
+    }
+    if (id == 13001) return disabledIds_.count(index) ? 0 : 1;
+    return -1;
+}
+
+int32_t Configuration::setIndexedInteger(int32_t id, int32_t index, int32_t value)
+{
+    if (id == 13000) {
+        if (value < 1 || value > 5) return -1;
+        if (value == 5) typeById_.erase(index);
+        else typeById_[index] = value;
+        return 0;
+    }
+    if (id == 13001) {
+        if (value) disabledIds_.erase(index);
+        else disabledIds_.insert(index);
+        return 0;
+    }
+    return -1;
+}
+
+int32_t Configuration::getKeyedInteger(int32_t id, const std::u16string& key)
+{
+    switch (id) {
+    case 21003: return HtmlNames::isVoidElement(key) ? 0 : 1;
+    case 21004: return disabledTexts_.count(EngineText::lowerAscii(key)) ? 0 : 1;
+    case 21006:
+    case 21008: return HtmlNames::isCssProperty(key) ? 1 : 0;
+    case 21007: return HtmlNames::isElement(key) ? 1 : 0;
+    default: return -1;
+    }
+}
+
+int32_t Configuration::setKeyedInteger(int32_t id, const std::u16string& key, int32_t value)
+{
+    if (id != 21004) return -1;
+    if (value) disabledTexts_.erase(EngineText::lowerAscii(key));
+    else disabledTexts_.insert(EngineText::lowerAscii(key));
+    return 0;
+}
+
+const char16_t* Configuration::getText(int32_t id)
+{
+    return isTextId(id) ? texts_.get(id) : nullptr;
+}
+
+int32_t Configuration::setText(int32_t id, const char16_t* text)
+{
+    if (!isTextId(id) || id == configurationVersion) return -1;
+    texts_.set(id, text ? text : u"");
+    return 0;
+}
+
+const char16_t* Configuration::getIndexedText(int32_t id, int32_t index)
+{
+    switch (id) {
+    case 11000: return index >= 0 && index < modeCount ? modeNames[index] : nullptr;
+    case 11002: return index >= 0 && index < profileCount ? profileNames[index] : nullptr;
+    case 11003: return index >= 0 && index < profileCount ? profileHints[index] : nullptr;
+    case 11004: return index > 0 ? u"" : nullptr;
+    default: return nullptr;
+    }
+}
+
+ValidationOptions Configuration::options(int32_t modeIndex) const
+{
+    ValidationOptions o;
+    if (modeIndex > 0 && modeIndex < modeCount) o.mode = static_cast<ValidationMode>(modeIndex);
+    o.accessibility = flags_.get(1021, 0x100000) == 1;
+    o.tidyMessages = flags_.get(1029, 0x1) == 1;
+    o.phpMessages = flags_.get(1031, 0x1) == 1;
+    o.typeById = typeById_;
+    o.disabledIds = disabledIds_;
+    o.disabledTexts = disabledTexts_;
+    return o;
+}
+
+SettingsMap Configuration::settings() const
+{
+    SettingsMap s;
+    for (const auto& [id, word] : flags_.all()) s[flagKey + formatInt(id)] = formatInt(static_cast<int32_t>(word));
+    for (const auto& [id, value] : integers_) s[intKey + formatInt(id)] = formatInt(value);
+    for (int32_t id : texts_.ids())
+        if (id != proxyPassword && id != configurationName && id != configurationVersion)
+            s[textKey + formatInt(id)] = texts_.value(id);
+    for (const auto& [id, type] : typeById_) s[msgTypeKey + formatInt(id)] = formatInt(type);
+    for (int32_t id : disabledIds_) s[msgOnKey + formatInt(id)] = u"0";
+    for (const auto& text : disabledTexts_) s[textOnKey + text] = u"0";
+    for (int32_t n : disabledFlagNumbers_) s[flagOnKey + formatInt(n)] = u"0";
+    return s;
+}
+
+void Configuration::applySettings(const SettingsMap& settings)
+{
+    for (const auto& [key, value] : settings) {
+        std::u16string rest;
+        if (splitKey(key, textOnKey, rest)) {
+            disabledTexts_.insert(EngineText::lowerAscii(rest));
+            continue;
+        }
+        std::size_t dot = key.find(u'.');
+        if (dot == std::u16string::npos) continue;
+        std::u16string prefix = key.substr(0, dot + 1);
+        auto id = parseInt(std::u16string_view(key).substr(dot + 1));
+        if (!id) continue;
+        if (prefix == textKey) {
+            if (isTextId(*id) && *id != configurationVersion) texts_.set(*id, value);
+            continue;
+        }
+        auto number = parseInt(value);
+        if (!number) continue;
+        if (prefix == flagKey && isFlagId(*id)) flags_.setWord(*id, static_cast<uint32_t>(*number));
+        else if (prefix == intKey) setInteger(*id, *number);
+        else if (prefix == msgTypeKey) setIndexedInteger(13000, *id, *number);
+        else if (prefix == msgOnKey) setIndexedInteger(13001, *id, *number);
+        else if (prefix == flagOnKey) setFlag(1007, static_cast<uint32_t>(*id), *number != 0);
+    }
+}
+
+int32_t Configuration::readFromStore()
+{
+    SettingsMap stored;
+    if (!configPersistence().read(texts_.value(configurationName), stored)) return 1;
+    applySettings(stored);
+    return 0;
+}
+
+int32_t Configuration::writeToStore()
+{
+    return configPersistence().write(texts_.value(configurationName), settings()) ? 0 : -1;
+}
+
+int32_t Configuration::loadFile()
+{
+    std::u16string path = texts_.value(configurationFile);
+    SettingsMap fromFile;
+    if (!path.empty()) {
+        if (!ConfigFile::read(path, fromFile)) return -1;
+        applySettings(fromFile);
+        texts_.set(configurationFile, path);
+    }
+    auto version = fromFile.find(u"version");
+    texts_.set(configurationVersion, version == fromFile.end() ? u"1" : version->second);
+    return 0;
+}
+
+int32_t Configuration::saveFile()
+{
+    if (texts_.value(configurationFile).empty())
+        texts_.set(configurationFile, EnginePaths::dataFile(u"zorpvalidator.cfg"));
+    SettingsMap s = settings();
+    s[u"version"] = texts_.value(configurationVersion) == u"NA" ? u"1" : texts_.value(configurationVersion);
+    return ConfigFile::write(texts_.value(configurationFile), s) ? 0 : -1;
+}
+
+int32_t Configuration::runCommand(int32_t command)
+{
+    switch (command) {
+    case 1: return loadFile();
+    case 32: return saveFile();
+    case 256: return 0;        // nothing asks about unsaved changes: the exit goes on
+    case 0x40004: setDefaults(); return 1;
+    case 0x100000:             // the message-ID settings and the profiles are
+    case 0x200000: return 0;   // held in the configuration itself
+    default: return -1;        // the commands with dialogs are not available
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// A configuration handle: the engine's options, the validation modes, the
+// message-ID settings and the name look-ups, saved under the configuration's
+// name (7091) and loaded from the configuration file (7000).
+
+#include "engine/configpersistence.h"
+#include "engine/engineobject.h"
+#include "engine/validationoptions.h"
+#include "engine/valuestore.h"
+
+#include <map>
+#include <set>
+
+class Configuration : public EngineObject {
+public:
+    Configuration();
+
+    int32_t getFlag(int32_t id, uint32_t mask) override;
+    int32_t setFlag(int32_t id, uint32_t mask, bool value) override;
+    int32_t getInteger(int32_t id) override;
+    int32_t setInteger(int32_t id, int32_t value) override;
+    int32_t getIndexedInteger(int32_t id, int32_t index) override;
+    int32_t setIndexedInteger(int32_t id, int32_t index, int32_t value) override;
+    int32_t getKeyedInteger(int32_t id, const std::u16string& key) override;
+    int32_t setKeyedInteger(int32_t id, const std::u16string& key, int32_t value) override;
+    const char16_t* getText(int32_t id) override;
+    int32_t setText(int32_t id, const char16_t* text) override;
+    const char16_t* getIndexedText(int32_t id, int32_t index) override;
+
+    // The options of a validation in the given mode (an index of list 11000;
+    // out of range means the full mode).
+    ValidationOptions options(int32_t modeIndex) const;
+
+    int32_t readFromStore();                 // ZorpReadFromRegistry
+    int32_t writeToStore();                  // ZorpWriteToRegistry
+    int32_t runCommand(int32_t command);     // ZorpHTMLConfiguration
+
+private:
+    void setDefaults();
+    SettingsMap settings() const;
+    void applySettings(const SettingsMap& settings);
+    int32_t loadFile();
+    int32_t saveFile();
+
+    FlagWords flags_;
+    std::map<int32_t, int32_t> integers_;
+    TextValues texts_;
+    std::map<int32_t, int32_t> typeById_;          // 13000
+    std::set<int32_t> disabledIds_;                // 13001 = 0
+    std::set<std::u16string> disabledTexts_;       // 21004 = 0 (lower-case)
+    std::set<int32_t> disabledFlagNumbers_;        // 1007 flag N off
+};

@@ -1,0 +1,262 @@
+// The exported functions: each finds its handle, locks its object and asks it,
+// inside guarded() so that no exception leaves the library.
+
+#include "engine/zorpvalidator.h"
+
+#include "engine/configuration.h"
+#include "engine/globalvalues.h"
+#include "engine/guard.h"
+#include "engine/handles.h"
+#include "engine/job.h"
+#include "engine/jobrunner.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace {
+
+template <typename T, typename F>
+T onObject(ZorpH handle, T failure, F&& ask)
+{
+    return guarded(failure, [&]() -> T {
+        std::shared_ptr<EngineObject> object = Handles::find(handle);
+        if (!object) return failure;
+        std::lock_guard guard(object->lock());
+        return ask(*object);
+    });
+}
+
+template <typename F>
+int32_t onConfiguration(ZorpH handle, F&& ask)
+{
+    return onObject(handle, int32_t(-1), [&](EngineObject& o) -> int32_t {
+        if (o.kind() != HandleKind::Configuration) return -1;
+        return ask(static_cast<Configuration&>(o));
+    });
+}
+
+std::u16string keyText(const char16_t* key) { return key ? std::u16string(key) : std::u16string(); }
+
+} // namespace
+
+extern "C" {
+
+ZorpH ZorpGetNewHandle(int32_t kind)
+{
+    return guarded(ZorpH(-1), [&]() -> ZorpH {
+        if (kind == 1) return Handles::add(std::make_shared<Configuration>());
+        if (kind == 2) return Handles::add(std::make_shared<Job>());
+        return -1;
+    });
+}
+
+int32_t ZorpFreeHandle(ZorpH handle, int32_t)
+{
+    return guarded(int32_t(-1), [&] { return Handles::remove(handle) ? 0 : -1; });
+}
+
+int32_t ZorpGetNumberOfHandles(void)
+{
+    return guarded(int32_t(-1), [] { return Handles::count(); });
+}
+
+ZorpH ZorpRunJob(ZorpWindow, ZorpH configuration, ZorpH job, int32_t)
+{
+    return guarded(ZorpH(-1), [&] { return runJob(configuration, job); });
+}
+
+int32_t ZorpGetFlag(ZorpH h, int32_t id, uint32_t mask)
+{
+    return onObject(h, int32_t(-1), [&](EngineObject& o) { return o.getFlag(id, mask); });
+}
+
+int32_t ZorpSetFlag(ZorpH h, int32_t id, uint32_t mask, int32_t value)
+{
+    return onObject(h, int32_t(-1), [&](EngineObject& o) { return o.setFlag(id, mask, value != 0); });
+}
+
+int32_t ZorpGetIntegerEZ(ZorpH h, int32_t id)
+{
+    return onObject(h, int32_t(-1), [&](EngineObject& o) { return o.getInteger(id); });
+}
+
+int32_t ZorpSetInteger(ZorpH h, int32_t id, int32_t value)
+{
+    return onObject(h, int32_t(-1), [&](EngineObject& o) { return o.setInteger(id, value); });
+}
+
+int32_t ZorpGetInteger2EZ(ZorpH h, int32_t id, int32_t index)
+{
+    return onObject(h, int32_t(-1), [&](EngineObject& o) { return o.getIndexedInteger(id, index); });
+}
+
+int32_t ZorpSetInteger2(ZorpH h, int32_t id, int32_t index, int32_t value)
+{
+    return onObject(h, int32_t(-1), [&](EngineObject& o) { return o.setIndexedInteger(id, index, value); });
+}
+
+int32_t ZorpGetInteger4EZW(ZorpH h, int32_t id, const char16_t* key)
+{
+    return onObject(h, int32_t(-1), [&](EngineObject& o) { return o.getKeyedInteger(id, keyText(key)); });
+}
+
+int32_t ZorpSetInteger4W(ZorpH h, int32_t id, const char16_t* key, int32_t value)
+{
+    return onObject(h, int32_t(-1), [&](EngineObject& o) { return o.setKeyedInteger(id, keyText(key), value); });
+}
+
+int32_t ZorpGetInteger7EZ(ZorpH h, int32_t id, int32_t array, int32_t element)
+{
+    return onObject(h, int32_t(-1), [&](EngineObject& o) { return o.getArrayInteger(id, array, element); });
+}
+
+const char16_t* ZorpGetStringW(ZorpH h, int32_t id)
+{
+    return onObject(h, static_cast<const char16_t*>(nullptr), [&](EngineObject& o) { return o.getText(id); });
+}
+
+int32_t ZorpSetStringW(ZorpH h, int32_t id, const char16_t* text)
+{
+    return onObject(h, int32_t(-1), [&](EngineObject& o) { return o.setText(id, text); });
+}
+
+const char16_t* ZorpGetString2W(ZorpH h, int32_t id, int32_t index)
+{
+    return onObject(h, static_cast<const char16_t*>(nullptr),
+                    [&](EngineObject& o) { return o.getIndexedText(id, index); });
+}
+
+const char16_t* ZorpGetString4W(ZorpH h, int32_t id, int32_t array, int32_t element)
+{
+    return onObject(h, static_cast<const char16_t*>(nullptr),
+                    [&](EngineObject& o) { return o.getArrayText(id, array, element); });
+}
+
+const char16_t* ZorpGetString8W(ZorpH h, int32_t id, const char16_t* key)
+{
+    return onObject(h, static_cast<const char16_t*>(nullptr),
+                    [&](EngineObject& o) { return o.getKeyedText(id, keyText(key)); });
+}
+
+int32_t ZorpGetFlag2(int32_t id, uint32_t mask)
+{
+    return guarded(int32_t(-1), [&] { return GlobalValues::getFlag(id, mask); });
+}
+
+int32_t ZorpSetFlag2(int32_t id, uint32_t mask, int32_t value)
+{
+    return guarded(int32_t(-1), [&] { return GlobalValues::setFlag(id, mask, value != 0); });
+}
+
+int32_t ZorpGetInteger3(int32_t id, int32_t* out)
+{
+    return guarded(int32_t(-1), [&] {
+        int32_t value = 0;
+        int32_t status = GlobalValues::getInteger(id, value);
+        if (status >= 0 && out) *out = value;
+        return out ? status : -1;
+    });
+}
+
+int32_t ZorpGetInteger3EZ(int32_t id)
+{
+    return guarded(int32_t(-1), [&] {
+        int32_t value = -1;
+        return GlobalValues::getInteger(id, value) < 0 ? -1 : value;
+    });
+}
+
+int32_t ZorpSetInteger3(int32_t id, int32_t value)
+{
+    return guarded(int32_t(-1), [&] { return GlobalValues::setInteger(id, value); });
+}
+
+int32_t ZorpGetInteger5W(int32_t id, const char16_t* key, int32_t* out)
+{
+    return guarded(int32_t(-1), [&] {
+        if (!out) return -1;
+        switch (id) {
+        case 25003: *out = 1; return 0;   // not checked
+        case 25007: *out = 0; return 0;
+        default: return -1;
+        }
+    });
+}
+
+int32_t ZorpGetInteger5EZW(int32_t id, const char16_t* key)
+{
+    return guarded(int32_t(-1), [&] { return GlobalValues::mediaTypeTest(id, keyText(key)); });
+}
+
+const char16_t* ZorpGetString3W(int32_t id)
+{
+    return guarded(static_cast<const char16_t*>(nullptr), [&] { return GlobalValues::getText(id); });
+}
+
+int32_t ZorpSetString3W(int32_t id, const char16_t* text)
+{
+    return guarded(int32_t(-1), [&] { return GlobalValues::setText(id, text); });
+}
+
+const char16_t* ZorpGetString5W(int32_t, const char16_t*)
+{
+    return nullptr;   // no link-check results or path mappings yet
+}
+
+const char16_t* ZorpGetString6W(int32_t id, int32_t number)
+{
+    return guarded(static_cast<const char16_t*>(nullptr), [&] { return GlobalValues::numberName(id, number); });
+}
+
+int32_t ZorpSetString7W(int32_t, int32_t, const char16_t*) { return -1; }
+int32_t ZorpSetFlag6(int32_t, int32_t, uint32_t, int32_t) { return -1; }
+
+int32_t ZorpSetPointer(int32_t id, void* function)
+{
+    return guarded(int32_t(-1), [&] { return GlobalValues::setService(id, function); });
+}
+
+int32_t ZorpReadFromRegistry(ZorpH configuration, int32_t)
+{
+    return onConfiguration(configuration, [](Configuration& c) { return c.readFromStore(); });
+}
+
+int32_t ZorpWriteToRegistry(ZorpWindow, ZorpH configuration, int32_t)
+{
+    return onConfiguration(configuration, [](Configuration& c) { return c.writeToStore(); });
+}
+
+int32_t ZorpHTMLConfiguration(ZorpWindow, ZorpH configuration, int32_t command)
+{
+    return onConfiguration(configuration, [&](Configuration& c) { return c.runCommand(command); });
+}
+
+// The engine's dialogs, help, cookie store and spelling come with later work:
+// until then each answers "not available".
+int32_t ZorpDisplayMessage(ZorpWindow, int32_t, int32_t) { return -1; }
+int32_t ZorpDisplayHelpW(ZorpWindow, int32_t, const char16_t*, int32_t) { return -1; }
+int32_t ZorpDisplayHelp(ZorpWindow, int32_t, int32_t, int32_t) { return -1; }
+int32_t ZorpOpenConfigurationEditor(ZorpWindow, ZorpH, int32_t) { return -1; }
+int32_t ZorpOpenValidatorOptions(ZorpWindow, ZorpH, int32_t) { return -1; }
+ZorpCookies* ZorpGetCookies(const char16_t*) { return nullptr; }
+int32_t ZorpFreeObject(void*) { return -1; }
+int32_t ZorpSetCookie(const char16_t*, const char16_t*) { return -1; }
+int32_t ZorpSpellCheckW(int32_t) { return -1; }
+
+int32_t ZorpHandle(void) { return -1; }
+int32_t ZorpGetInteger(ZorpH, int32_t, int32_t*) { return -1; }
+int32_t ZorpGetInteger2(ZorpH, int32_t, int32_t, int32_t*) { return -1; }
+int32_t ZorpGetInteger4W(ZorpH, int32_t, const char16_t*, int32_t*) { return -1; }
+int32_t ZorpGetInteger6(int32_t, int32_t, int32_t*) { return -1; }
+int32_t ZorpGetInteger6EZ(int32_t, int32_t) { return -1; }
+int32_t ZorpGetInteger7(ZorpH, int32_t, int32_t, int32_t, int32_t*) { return -1; }
+int32_t ZorpSetInteger6(int32_t, int32_t, int32_t) { return -1; }
+int32_t ZorpSetString2W(ZorpH, int32_t, int32_t, const char16_t*) { return -1; }
+int32_t ZorpSetString8W(ZorpH, int32_t, const char16_t*, const char16_t*) { return -1; }
+int32_t ZorpSpellCheck(int32_t) { return -1; }
+int32_t ZorpSpellCheck2(int32_t) { return -1; }
+int32_t ZorpSpellCheck2W(int32_t) { return -1; }
+int32_t ZorpSpellCheck3W(int32_t) { return -1; }
+
+} // extern "C"

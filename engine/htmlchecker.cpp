@@ -1,0 +1,92 @@
+#include "engine/htmlchecker.h"
+
+#include "engine/limits.h"
+#include "engine/textposition.h"
+#include "engine/tidymessages.h"
+#include "foundation/char16.h"
+
+#include <tidy/tidy.h>
+#include <tidy/tidybuffio.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+struct Collected {
+    const std::vector<std::u16string>* lines;
+    std::vector<Message> messages;
+};
+
+void collectMessage(Collected& c, TidyMessage tm)
+{
+    TidyMessageRule rule = tidyMessageRule(tidyGetMessageLevel(tm), tidyGetMessageKey(tm));
+    if (!rule.report || c.messages.size() >= EngineLimits::maxMessages) return;
+    Message m;
+    m.type = rule.type;
+    m.flags = rule.flags;
+    m.category = std::move(rule.category);
+    m.id = static_cast<int32_t>(tidyGetMessageCode(tm));
+    m.line = std::max(0, tidyGetMessageLine(tm));
+    const char* text = tidyGetMessage(tm);
+    m.text = fromUtf8(text ? text : "");
+    if (m.line > 0 && static_cast<std::size_t>(m.line) <= c.lines->size()) {
+        m.character = utf16Column((*c.lines)[m.line - 1], tidyGetMessageColumn(tm));
+        m.length = markedLength(*c.lines, m.line, m.character);
+    }
+    c.messages.push_back(std::move(m));
+}
+
+// Called by Tidy, so nothing may be thrown from here: a message that cannot
+// be kept is dropped.
+Bool TIDY_CALL collect(TidyMessage tm)
+{
+    try {
+        collectMessage(*static_cast<Collected*>(tidyGetAppData(tidyGetMessageDoc(tm))), tm);
+    } catch (...) {
+    }
+    return no;   // nothing goes to Tidy's own error output
+}
+
+// Choosing Tidy's language before any document exists keeps Tidy from setting
+// the process locale on every document it creates (a race between threads).
+TidyDoc createTidyDocument()
+{
+    static std::once_flag languageChosen;
+    std::call_once(languageChosen, [] { tidySetLanguage("en"); });
+    return tidyCreate();
+}
+
+struct TidyDocument {
+    TidyDoc doc = createTidyDocument();
+    TidyDocument() = default;
+    TidyDocument(const TidyDocument&) = delete;
+    TidyDocument& operator=(const TidyDocument&) = delete;
+    ~TidyDocument() { tidyRelease(doc); }
+};
+
+} // namespace
+
+std::vector<Message> checkHtml(const std::vector<std::u16string>& lines, bool accessibility)
+{
+    Collected collected{&lines, {}};
+    TidyDocument document;
+    TidyDoc d = document.doc;
+    tidySetAppData(d, &collected);
+    tidySetMessageCallback(d, collect);
+    tidyOptSetBool(d, TidyQuiet, yes);
+    tidyOptSetBool(d, TidyShowWarnings, yes);
+    tidyOptSetBool(d, TidyShowInfo, yes);
+    tidyOptSetInt(d, TidyShowErrors, static_cast<ulong>(EngineLimits::maxMessages));
+    tidyOptSetInt(d, TidyTabSize, 1);
+    tidyOptSetValue(d, TidyInCharEncoding, "utf8");
+    if (accessibility) tidyOptSetInt(d, TidyAccessibilityCheckLevel, 1);
+
+    std::string text = joinedUtf8(lines);
+    TidyBuffer input;
+    tidyBufInit(&input);
+    tidyBufAttach(&input, reinterpret_cast<byte*>(text.data()), static_cast<uint>(text.size()));
+    if (tidyParseBuffer(d, &input) >= 0 && tidyCleanAndRepair(d) >= 0) tidyRunDiagnostics(d);
+    tidyBufDetach(&input);
+    return std::move(collected.messages);
+}

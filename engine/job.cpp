@@ -1,0 +1,105 @@
+#include "engine/job.h"
+
+#include "engine/limits.h"
+
+Job::Job() : EngineObject(HandleKind::Job)
+{
+    flags_.setWord(2000, 0x40000);
+    integers_ = {{5008, -1}};
+}
+
+int32_t Job::getFlag(int32_t id, uint32_t mask)
+{
+    return id >= 2000 && id < 3000 ? flags_.get(id, mask) : -1;
+}
+
+int32_t Job::setFlag(int32_t id, uint32_t mask, bool value)
+{
+    if (id < 2000 || id >= 3000) return -1;
+    flags_.set(id, mask, value);
+    return 0;
+}
+
+int32_t Job::getInteger(int32_t id)
+{
+    if (id < 5000 || id >= 6000) return -1;
+    auto it = integers_.find(id);
+    return it == integers_.end() ? 0 : it->second;
+}
+
+int32_t Job::setInteger(int32_t id, int32_t value)
+{
+    if (id < 5000 || id >= 6000) return -1;
+    if (id == 5003 && value == 0) {   // start the input afresh
+        lines_.clear();
+        lineChars_ = 0;
+        refusedInput_ = false;
+    }
+    if (id == 5008 && value < 0) value = -1;
+    integers_[id] = value;
+    return 0;
+}
+
+const char16_t* Job::getText(int32_t id)
+{
+    return id >= 8000 && id < 9000 && id != 8002 && id != 8009 ? texts_.get(id) : nullptr;
+}
+
+int32_t Job::setText(int32_t id, const char16_t* text)
+{
+    std::u16string value = text ? text : u"";
+    if (id == 8002) {
+        lineChars_ += value.size() + 1;
+        if (lines_.size() >= EngineLimits::maxInputLines || lineChars_ > EngineLimits::maxInputChars) {
+            refusedInput_ = true;
+            return -1;
+        }
+        lines_.push_back(std::move(value));
+        return 0;
+    }
+    if (id == 8009) {
+        if (headers_.size() >= 1000) return -1;
+        headers_.push_back(std::move(value));
+        return 0;
+    }
+    if (id < 8000 || id >= 9000 || id == 8007) return -1;
+    texts_.set(id, std::move(value));
+    return 0;
+}
+
+const char16_t* Job::getIndexedText(int32_t id, int32_t index)
+{
+    if (id != 10000 || index < 0) return nullptr;
+    const auto& lines = hasSourceLines_ ? sourceLines_ : lines_;
+    return static_cast<std::size_t>(index) < lines.size() ? lines[index].c_str() : nullptr;
+}
+
+JobInput Job::input() const
+{
+    JobInput in;
+    auto integer = [&](int32_t id, int32_t fallback) {
+        auto it = integers_.find(id);
+        return it == integers_.end() ? fallback : it->second;
+    };
+    in.kind = integer(5001, 0);
+    in.inputSource = integer(5000, 0);
+    in.mode = integer(5004, 0);
+    in.codePage = integer(5008, -1);
+    in.flags2000 = flags_.word(2000);
+    in.flags2002 = flags_.word(2002);
+    in.target = texts_.value(8000);
+    in.sourceAddress = texts_.value(8004);
+    in.charset = texts_.value(8006);
+    in.contentType = texts_.value(8008);
+    in.lines = lines_;
+    in.refusedInput = refusedInput_;
+    return in;
+}
+
+void Job::setSourceLines(std::vector<std::u16string> lines)
+{
+    sourceLines_ = std::move(lines);
+    hasSourceLines_ = true;
+}
+
+void Job::setErrorText(std::u16string text) { texts_.set(8007, std::move(text)); }

@@ -1,0 +1,66 @@
+#include "engine/jobrunner.h"
+
+#include "engine/configuration.h"
+#include "engine/handles.h"
+#include "engine/input.h"
+#include "engine/job.h"
+#include "engine/result.h"
+#include "engine/validator.h"
+#include "foundation/numberformat.h"
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+constexpr int32_t kindValidate = 6;
+constexpr int32_t kindLinksOnly = 8;
+constexpr int32_t refused = -10;
+
+template <typename T>
+std::shared_ptr<T> objectOf(int32_t handle, HandleKind kind)
+{
+    std::shared_ptr<EngineObject> object = Handles::find(handle);
+    if (!object || object->kind() != kind) return nullptr;
+    return std::static_pointer_cast<T>(object);
+}
+
+} // namespace
+
+int32_t runJob(int32_t configurationHandle, int32_t jobHandle)
+{
+    auto job = objectOf<Job>(jobHandle, HandleKind::Job);
+    auto configuration = objectOf<Configuration>(configurationHandle, HandleKind::Configuration);
+    if (!job || !configuration) return -1;
+
+    JobInput input;
+    {
+        std::lock_guard guard(job->lock());
+        input = job->input();
+    }
+    auto fail = [&](int32_t status, std::u16string error) {
+        std::lock_guard guard(job->lock());
+        job->setErrorText(std::move(error));
+        return status;
+    };
+    if (input.kind != kindValidate && input.kind != kindLinksOnly)
+        return fail(refused, u"The engine does not run jobs of kind " + formatInt(input.kind) + u".");
+
+    ValidationOptions options;
+    {
+        std::lock_guard guard(configuration->lock());
+        options = configuration->options(input.mode);
+    }
+    DocumentText document;
+    std::u16string error;
+    if (int32_t status = readInput(input, document, error); status < 0) return fail(status, std::move(error));
+
+    ResultData data = input.kind == kindValidate ? validateDocument(document, options) : extractLinksOnly(document);
+    {
+        std::lock_guard guard(job->lock());
+        job->setErrorText(u"");
+        if (document.readFromFile) job->setSourceLines(std::move(document.lines));
+    }
+    int32_t result = Handles::add(std::make_shared<Result>(std::move(data)));
+    return result < 0 ? fail(-1, u"Too many handles are open.") : result;
+}

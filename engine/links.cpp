@@ -1,0 +1,128 @@
+#include "engine/links.h"
+
+#include "engine/limits.h"
+#include "engine/text.h"
+#include "foundation/textmatch.h"
+
+namespace {
+
+struct LinkAttribute {
+    const char16_t* element;
+    const char16_t* attribute;
+    int32_t flags;
+};
+
+constexpr LinkAttribute linkAttributes[] = {
+    {u"a", u"href", 0},          {u"area", u"href", 0},        {u"link", u"href", 0},
+    {u"img", u"src", LinkImage}, {u"img", u"longdesc", 0},     {u"script", u"src", LinkScript},
+    {u"iframe", u"src", 0},      {u"frame", u"src", 0},        {u"form", u"action", 0},
+    {u"embed", u"src", 0},       {u"object", u"data", 0},      {u"source", u"src", 0},
+    {u"video", u"src", 0},       {u"video", u"poster", LinkImage}, {u"audio", u"src", 0},
+    {u"track", u"src", 0},       {u"input", u"src", LinkImage}, {u"blockquote", u"cite", 0},
+    {u"q", u"cite", 0},          {u"del", u"cite", 0},         {u"ins", u"cite", 0},
+    {u"html", u"manifest", 0},   {u"body", u"background", LinkImage},
+};
+
+// Schemes whose links have no address to check.
+bool noAbsoluteUrl(std::u16string_view text)
+{
+    std::u16string_view t = TextMatch::trimWhitespace(text);
+    for (std::u16string_view scheme : {u"mailto:", u"tel:", u"data:", u"about:"})
+        if (TextMatch::startsWith(t, scheme, true)) return true;
+    // A script call stands for the address it opens; any other script has none.
+    return TextMatch::startsWith(t, u"javascript:", true) && t.find(u"open(") == std::u16string_view::npos;
+}
+
+// The validation's remark on how a link is written (empty when none).
+std::u16string commentOn(std::u16string_view text)
+{
+    std::u16string_view t = TextMatch::trimWhitespace(text);
+    if (t.empty()) return u"The link is empty.";
+    if (t.size() != text.size()) return u"The link begins or ends with white space.";
+    if (t.find(u'\\') != std::u16string_view::npos) return u"The link contains a backslash; use \"/\".";
+    if (t.find_first_of(u" \t") != std::u16string_view::npos) return u"The link contains spaces; write them as %20.";
+    return {};
+}
+
+bool isStyleSheet(const MarkupTag& tag)
+{
+    const MarkupAttribute* rel = tag.attribute(u"rel");
+    return rel && EngineText::lowerAscii(rel->value).find(u"stylesheet") != std::u16string::npos;
+}
+
+} // namespace
+
+void LinkCollector::tag(const MarkupTag& tag)
+{
+    if (tag.end) return;
+    for (const char16_t* anchor : {u"id", u"name"})
+        if (const MarkupAttribute* a = tag.attribute(anchor); a && !a->value.empty()) anchors_.insert(a->value);
+    if (tag.name == u"base" && !hasBase_) {
+        if (const MarkupAttribute* href = tag.attribute(u"href")) {
+            base_ = href->value;
+            hasBase_ = true;
+        }
+    }
+    if (tag.name == u"meta" && !hasDescription_) {
+        const MarkupAttribute* name = tag.attribute(u"name");
+        const MarkupAttribute* content = tag.attribute(u"content");
+        if (name && content && TextMatch::equal(TextMatch::trimWhitespace(name->value), u"description", true)) {
+            description_ = content->value;
+            hasDescription_ = true;
+        }
+    }
+    for (const LinkAttribute& la : linkAttributes) {
+        if (tag.name != la.element || links_.size() >= EngineLimits::maxLinks) continue;
+        const MarkupAttribute* a = tag.attribute(la.attribute);
+        if (!a) continue;
+        Link link;
+        link.text = a->value;
+        link.type = std::u16string(la.element) + u" " + la.attribute;
+        link.line = a->line;
+        link.column = a->column;
+        link.flags = la.flags;
+        if (tag.name == u"link" && isStyleSheet(tag)) link.flags |= LinkStyleSheet;
+        if (const MarkupAttribute* type = tag.attribute(u"type")) link.mediaType = type->value;
+        if (noAbsoluteUrl(link.text)) link.flags |= LinkNoAbsoluteUrl;
+        std::u16string_view trimmed = TextMatch::trimWhitespace(link.text);
+        if (!trimmed.empty() && trimmed[0] == u'#') link.flags |= LinkLocal;
+        links_.push_back(std::move(link));
+    }
+}
+
+void LinkCollector::rawText(const std::u16string& element, std::u16string_view text)
+{
+    if (element != u"title" || hasTitle_) return;
+    title_ = TextMatch::trimWhitespace(text);
+    hasTitle_ = true;
+}
+
+void LinkCollector::fill(ResultData& result) const
+{
+    NamedArray& texts = result.array(u"links", false);
+    NamedArray& types = result.array(u"linkstypes", false);
+    NamedArray& lines = result.array(u"links_line", true);
+    NamedArray& chars = result.array(u"links_char", true);
+    NamedArray& flags = result.array(u"links_flags", true);
+    NamedArray& media = result.array(u"links_expmediatype", false);
+    NamedArray& status = result.array(u"links_statusint_loc", true);
+    NamedArray& statusText = result.array(u"links_statusstring_loc", false);
+    NamedArray& comments = result.array(u"linkscomments", false);
+    for (const Link& link : links_) {
+        texts.texts.push_back(link.text);
+        types.texts.push_back(link.type);
+        lines.integers.push_back(link.line);
+        chars.integers.push_back(link.column);
+        flags.integers.push_back(link.flags);
+        media.texts.push_back(link.mediaType);
+        bool local = link.flags & LinkLocal;
+        std::u16string fragment(TextMatch::trimWhitespace(link.text).substr(local ? 1 : 0));
+        bool found = !local || fragment.empty() || anchors_.count(fragment);
+        status.integers.push_back(local ? (found ? 2 : 3) : 1);
+        statusText.texts.push_back(!local ? u"[not checked]" : found ? u"OK" : u"Fragment \"" + fragment + u"\" not found");
+        comments.texts.push_back(commentOn(link.text));
+    }
+    if (hasBase_) result.array(u"basehref", false).texts.push_back(base_);
+    if (hasTitle_) result.array(u"documenttitletext", false).texts.push_back(title_);
+    if (hasDescription_) result.array(u"metadesctext", false).texts.push_back(description_);
+}

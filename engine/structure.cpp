@@ -1,0 +1,69 @@
+#include "engine/structure.h"
+
+#include "engine/htmlnames.h"
+#include "engine/limits.h"
+
+#include <algorithm>
+
+namespace {
+
+// HTML elements whose end tag may be left out: a new one of the same kind
+// closes the one that is open.
+bool closesItself(const std::u16string& name)
+{
+    for (const char16_t* n : {u"p", u"li", u"dt", u"dd", u"option", u"tr", u"td", u"th"})
+        if (name == n) return true;
+    return false;
+}
+
+constexpr std::size_t maxCountedNames = 10000;
+constexpr std::size_t maxTrackedDepth = 10000;   // deeper elements are counted, not named
+
+} // namespace
+
+void StructureBuilder::tag(const MarkupTag& tag)
+{
+    TagCount ignored;
+    bool counted = counts_.count(tag.name) || counts_.size() < maxCountedNames;
+    TagCount& count = counted ? counts_[tag.name] : ignored;
+    count.name = tag.name;
+    if (tag.end) {
+        ++count.end;
+        close(tag.name);
+        return;
+    }
+    ++count.start;
+    ++elements_;
+    if (html_ && closesItself(tag.name) && !open_.empty() && open_.back() == tag.name) open_.pop_back();
+    if (lines_.size() < EngineLimits::maxStructureLines) {
+        std::u16string text(std::min<std::size_t>(open_.size(), 100) * 2, u' ');
+        text += u"<" + tag.name;
+        if (const MarkupAttribute* id = tag.attribute(u"id")) text += u" id=\"" + id->value + u"\"";
+        text += u">";
+        lines_.push_back({std::move(text), tag.line, tag.column});
+    }
+    bool isVoid = tag.selfClosing || (html_ && HtmlNames::isVoidElement(tag.name));
+    if (isVoid) return;
+    if (open_.size() < maxTrackedDepth) open_.push_back(tag.name);
+    else ++untracked_;
+    deepest_ = std::max(deepest_, static_cast<int>(open_.size() + untracked_));
+}
+
+void StructureBuilder::close(const std::u16string& name)
+{
+    if (untracked_ > 0) {
+        --untracked_;
+        return;
+    }
+    auto it = std::find(open_.rbegin(), open_.rend(), name);
+    if (it != open_.rend()) open_.erase(std::next(it).base(), open_.end());
+}
+
+void StructureBuilder::fill(ResultData& result)
+{
+    result.structure = std::move(lines_);
+    for (auto& [name, count] : counts_) {
+        count.used = std::max(count.start, count.end);
+        result.tagCounts.push_back(count);
+    }
+}

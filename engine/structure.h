@@ -1,0 +1,33 @@
+#pragma once
+// The element outline of a document (the Structure page: one line per start
+// tag, indented by nesting, with its source position), the tag counts, and the
+// deepest nesting met.
+//
+// Tag counts per element: Start = start tags, End = end tags, Used = the
+// element's appearances (start tags, or end tags when more of those).
+
+#include "engine/markupscan.h"
+#include "engine/resultdata.h"
+
+#include <map>
+
+class StructureBuilder : public MarkupVisitor {
+public:
+    explicit StructureBuilder(bool html) : html_(html) {}
+    void tag(const MarkupTag& tag) override;
+
+    int deepestNesting() const { return deepest_; }
+    int64_t elementCount() const { return elements_; }
+    void fill(ResultData& result);
+
+private:
+    void close(const std::u16string& name);
+
+    bool html_;
+    std::vector<std::u16string> open_;
+    std::vector<StructureLine> lines_;
+    std::map<std::u16string, TagCount> counts_;
+    std::size_t untracked_ = 0;
+    int deepest_ = 0;
+    int64_t elements_ = 0;   // start tags
+};

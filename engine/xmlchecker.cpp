@@ -1,0 +1,96 @@
+#include "engine/xmlchecker.h"
+
+#include "engine/limits.h"
+#include "engine/textposition.h"
+#include "foundation/char16.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+
+#include <mutex>
+
+namespace {
+
+// Message IDs of libxml2's messages, apart from HTML Tidy's.
+constexpr int32_t xmlIdBase = 20000;
+
+struct Collected {
+    const std::vector<std::u16string>* lines;
+    std::vector<Message> messages;
+};
+
+void collectMessage(Collected& c, xmlErrorPtr error)
+{
+    if (!error || c.messages.size() >= EngineLimits::maxMessages) return;
+    Message m;
+    m.type = error->level == XML_ERR_WARNING ? TypeWarning : TypeError;
+    bool validity = error->domain == XML_FROM_VALID || error->domain == XML_FROM_DTD;
+    m.category = validity ? u"XML->Validity" : u"XML->Well-formedness";
+    m.id = xmlIdBase + error->code;
+    m.text = fromUtf8(error->message ? error->message : "");
+    while (!m.text.empty() && (m.text.back() == u'\n' || m.text.back() == u' ')) m.text.pop_back();
+    m.line = std::max(0, error->line);
+    if (m.line > 0 && static_cast<std::size_t>(m.line) <= c.lines->size()) {
+        m.character = utf16Column((*c.lines)[m.line - 1], error->int2);
+        m.length = markedLength(*c.lines, m.line, m.character);
+    }
+    c.messages.push_back(std::move(m));
+}
+
+// Called by libxml2, so nothing may be thrown from here: a message that
+// cannot be kept is dropped.
+void collect(void* context, xmlErrorPtr error)
+{
+    try {
+        collectMessage(*static_cast<Collected*>(context), error);
+    } catch (...) {
+    }
+}
+
+void silent(void*, const char*, ...) {}
+
+bool namesExternalDtd(const std::string& text)
+{
+    std::size_t doctype = text.find("<!DOCTYPE");
+    if (doctype == std::string::npos) return false;
+    std::size_t end = text.find_first_of("[>", doctype);
+    std::string_view head = std::string_view(text).substr(doctype, end == std::string::npos ? text.npos : end - doctype);
+    return head.find("SYSTEM") != std::string_view::npos || head.find("PUBLIC") != std::string_view::npos;
+}
+
+struct ParserContext {
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    ParserContext() = default;
+    ParserContext(const ParserContext&) = delete;
+    ParserContext& operator=(const ParserContext&) = delete;
+    ~ParserContext() { if (ctxt) xmlFreeParserCtxt(ctxt); }
+};
+
+} // namespace
+
+std::vector<Message> checkXml(const std::vector<std::u16string>& lines, const std::u16string& name)
+{
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { xmlInitParser(); });
+
+    Collected collected{&lines, {}};
+    std::string text = joinedUtf8(lines);
+    int options = XML_PARSE_NONET | XML_PARSE_NOCDATA;
+    if (namesExternalDtd(text)) options |= XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID;
+
+    // libxml2 keeps its error handlers per thread.
+    xmlSetStructuredErrorFunc(&collected, collect);
+    xmlSetGenericErrorFunc(nullptr, silent);
+    {
+        ParserContext parser;
+        if (parser.ctxt) {
+            std::string url = toUtf8(name);
+            xmlDocPtr doc = xmlCtxtReadMemory(parser.ctxt, text.data(), static_cast<int>(text.size()),
+                                              url.empty() ? nullptr : url.c_str(), "UTF-8", options);
+            if (doc) xmlFreeDoc(doc);
+        }
+    }
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    xmlSetGenericErrorFunc(nullptr, nullptr);
+    return std::move(collected.messages);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// XML checking on libxml2: well-formedness, and validity against the document's
+// DTD when the DTD is on this machine. Nothing is fetched from the network.
+
+#include "engine/resultdata.h"
+
+#include <string>
+#include <vector>
+
+// `name` is the document's path (relative DTD names resolve against it).
+std::vector<Message> checkXml(const std::vector<std::u16string>& lines, const std::u16string& name);

@@ -1,0 +1,105 @@
+#include "platform/taskdialog/taskdialoganswers.h"
+
+#include "foundation/char16.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace {
+
+TaskDialogAnswerHook& answerHook()
+{
+    static TaskDialogAnswerHook hook;
+    return hook;
+}
+
+struct ScriptedAnswer {
+    int button = 0;
+    bool hasInput = false;
+    std::u16string input;
+};
+
+std::deque<ScriptedAnswer> parseScriptedAnswers(std::string_view rest)
+{
+    std::deque<ScriptedAnswer> list;
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view item = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        ScriptedAnswer answer;
+        const char* itemEnd = item.data() + item.size();
+        const auto [end, error] = std::from_chars(item.data(), itemEnd, answer.button);
+        if (error != std::errc()) continue;
+        if (end < itemEnd && *end == ':') {
+            answer.hasInput = true;
+            answer.input = fromUtf8(std::string_view(end + 1, static_cast<std::size_t>(itemEnd - end - 1)));
+        }
+        list.push_back(answer);
+    }
+    return list;
+}
+
+// The answers left of the variable's value; each box takes the front entry.
+// A new value of the variable starts a new script. Null when it is not set.
+std::deque<ScriptedAnswer>* scriptedAnswers()
+{
+    static std::string source;
+    static std::deque<ScriptedAnswer> answers;
+    const char* value = std::getenv(TaskDialogAnswersVariable);
+    if (!value) return nullptr;
+    if (source != value) {
+        source = value;
+        answers = parseScriptedAnswers(source);
+    }
+    return &answers;
+}
+
+// Windows can be made only by the application's own thread; a box asked for
+// by another thread is answered like one without a display.
+bool hasDisplay()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(app) || QThread::currentThread() != app->thread()) return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+void logAnswer(const TaskDialogRequest& request, const TaskDialogAnswer& answer)
+{
+    std::fprintf(stderr, "zorp: message \"%s\": %s%s%s -> %d\n", toUtf8(request.title).c_str(),
+                 toUtf8(request.instruction).c_str(), request.instruction.empty() ? "" : " / ",
+                 toUtf8(request.content).c_str(), answer.button);
+}
+
+}  // namespace
+
+TaskDialogAnswerHook setTaskDialogAnswerHook(TaskDialogAnswerHook hook)
+{
+    TaskDialogAnswerHook previous = std::move(answerHook());
+    answerHook() = std::move(hook);
+    return previous;
+}
+
+std::optional<TaskDialogAnswer> answerWithoutDialog(const TaskDialogRequest& request)
+{
+    if (answerHook()) return answerHook()(request);
+
+    std::deque<ScriptedAnswer>* script = scriptedAnswers();
+    if (!script && hasDisplay()) return std::nullopt;
+
+    TaskDialogAnswer answer{request.defaultAnswer(), request.verificationChecked, request.inputText};
+    if (script && !script->empty()) {
+        answer.button = script->front().button;
+        if (script->front().hasInput) answer.inputText = script->front().input;
+        script->pop_front();
+    }
+    logAnswer(request, answer);
+    return answer;
+}

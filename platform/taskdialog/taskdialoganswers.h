@@ -1,0 +1,26 @@
+#pragma once
+// Answering task dialogs without showing them. Three routes, tried in order:
+//  1. the answer hook, set by tests: it sees every request and answers it;
+//  2. scripted answers named by the environment variable below, taken in turn;
+//     once they run out every box takes its default answer;
+//  3. no display (no application object, the "offscreen" or "minimal"
+//     platform, or a thread other than the application's): the box takes its
+//     default answer.
+// Routes 2 and 3 write each box's texts and answer to the standard error.
+
+#include "platform/taskdialog/taskdialogrequest.h"
+
+#include <functional>
+#include <optional>
+
+using TaskDialogAnswerHook = std::function<TaskDialogAnswer(const TaskDialogRequest&)>;
+
+// Installs the hook (an empty one removes it); returns the one it replaces.
+TaskDialogAnswerHook setTaskDialogAnswerHook(TaskDialogAnswerHook hook);
+
+// Comma-separated answers, each a button id, optionally followed by ":" and the
+// text the input field returns: "6,2,1:my name".
+inline constexpr char TaskDialogAnswersVariable[] = "ZORP_TASKDIALOG_ANSWERS";
+
+// The answer given without a dialog, or nothing when the dialog must show.
+std::optional<TaskDialogAnswer> answerWithoutDialog(const TaskDialogRequest& request);

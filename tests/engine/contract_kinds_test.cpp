@@ -1,0 +1,53 @@
+#include "tests/engine/enginefixture.h"
+
+#include <algorithm>
+
+TEST_F(EngineContract, DocumentKindsGoToTheirCheckers)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        bool expectXmlMessage, expectHtmlMessage;
+        uint32_t resultWord;
+    } cases[] = {
+        {"page.xhtml",
+         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<html xmlns=\"http://www.w3.org/1999/xhtml\">",
+          "<head><title>X</title></head><body><p>open<img src=\"a.png\"/></body></html>"},
+         true, true, 0},
+        {"page.php",
+         {"<!DOCTYPE html>", "<html lang=\"en\"><head><title><?php echo $title; ?></title></head>",
+          "<body><p class=\"<?= $c ?>\"><?php if ($x) { echo '<b>'; } ?>text</p></body></html>"},
+         false, false, 0x20},
+        {"notes.txt", {"Plain <text> & nothing to check", "<p>not markup here"}, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t result = runLines(cfg, 6, c.lines, c.name);
+        ASSERT_GE(result, 0) << c.name;
+        auto messages = messagesOf(result);
+        auto from = [&](const char* prefix) {
+            return std::any_of(messages.begin(), messages.end(),
+                               [&](const ReadMessage& m) { return m.category.rfind(prefix, 0) == 0; });
+        };
+        EXPECT_EQ(from("XML"), c.expectXmlMessage) << c.name;
+        EXPECT_EQ(from("HTML") && e.ZorpGetIntegerEZ(result, 6000) > 0, c.expectHtmlMessage) << c.name;
+        EXPECT_EQ(static_cast<uint32_t>(e.ZorpGetFlag(result, 3002, 0)), c.resultWord) << c.name;
+        EXPECT_EQ(e.ZorpGetFlag(result, 3000, 0x1), 1) << c.name;   // a validation has no output to take
+        e.ZorpFreeHandle(result, 0);
+    }
+}
+
+TEST_F(EngineContract, AccessibilityChecksAreFlagged)
+{
+    std::vector<std::string> page = {"<!DOCTYPE html>", "<html lang=\"en\"><head><title>A</title></head>",
+                                     "<body><img src=\"chart.png\"></body></html>"};
+    auto accessibilityMessages = [&] {
+        int32_t result = runLines(cfg, 6, page);
+        auto messages = messagesOf(result);
+        e.ZorpFreeHandle(result, 0);
+        return std::count_if(messages.begin(), messages.end(), [](const ReadMessage& m) { return m.flags & 0x2; });
+    };
+    EXPECT_EQ(accessibilityMessages(), 0);
+    e.ZorpSetFlag(cfg, 1021, 0x100000, 1);
+    EXPECT_GT(accessibilityMessages(), 0);
+    EXPECT_EQ(text(e.ZorpGetString6W(27003, 0x2)), "Accessibility");
+}

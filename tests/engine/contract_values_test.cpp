@@ -1,0 +1,182 @@
+#include "tests/engine/enginefixture.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A keyed question and its answer.
+struct KeyedCase {
+    int32_t id;
+    const char16_t* key;
+    int32_t answer;
+};
+
+} // namespace
+
+TEST_F(EngineContract, GlobalIntegersAndTexts)
+{
+    EXPECT_EQ(e.ZorpGetInteger3EZ(16000), 140500);
+    int32_t out = -5;
+    EXPECT_EQ(e.ZorpGetInteger3(16002, &out), 0);
+    EXPECT_EQ(out, 0);
+    struct Case {
+        int32_t id, value;
+    } integers[] = {{16001, 0}, {16002, 0}, {16010, 0}, {16012, -1}};
+    for (const auto& c : integers) EXPECT_EQ(e.ZorpGetInteger3EZ(c.id), c.value) << c.id;
+    EXPECT_GT(e.ZorpGetInteger3EZ(16027), 700000);
+    EXPECT_EQ(e.ZorpSetInteger3(16025, 7), 0);
+    EXPECT_EQ(e.ZorpSetInteger3(16008, 1), 0);
+    EXPECT_EQ(e.ZorpSetInteger3(16001, 0), 0);
+    EXPECT_LT(e.ZorpSetInteger3(16000, 1), 0);
+    EXPECT_LT(e.ZorpGetInteger3EZ(999), 0);
+
+    EXPECT_EQ(text(e.ZorpGetString3W(17000)), "14.0500");
+    EXPECT_EQ(e.ZorpSetString3W(17006, u"14.0500"), 0);
+    EXPECT_EQ(e.ZorpSetString3W(17007, u"Vantor"), 0);
+    EXPECT_EQ(text(e.ZorpGetString3W(17007)), "Vantor");
+    EXPECT_EQ(text(e.ZorpGetString3W(17013)), "");
+}
+
+TEST_F(EngineContract, NamesOfNumbers)
+{
+    struct Case {
+        int32_t id, number;
+        const char* name;
+    } cases[] = {
+        {27000, 1, "Error"}, {27000, 2, "Warning"}, {27000, 3, "Comment"}, {27000, 4, "Message"},
+        {27000, 9, ""},      {27002, 6, "Validation"}, {27002, 8, "Link Check Only"},
+        {27003, 0, ""},      {27003, 1, "Style"},   {27003, 2, "Accessibility"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text(e.ZorpGetString6W(c.id, c.number)), c.name) << c.id << " " << c.number;
+    EXPECT_EQ(e.ZorpGetString6W(99, 1), nullptr);
+}
+
+TEST_F(EngineContract, GlobalFlagWord)
+{
+    EXPECT_EQ(e.ZorpSetFlag2(26000, 0x8, 1), 0);
+    EXPECT_EQ(e.ZorpGetFlag2(26000, 0x8), 1);
+    EXPECT_EQ(e.ZorpGetFlag2(26000, 0x200), 0);
+    EXPECT_EQ(e.ZorpGetFlag2(26000, 0) & 0x8, 0x8);
+    // With no link checker running a stop request has nothing to stop: it
+    // never lingers to stop a later check.
+    EXPECT_EQ(e.ZorpSetFlag2(26000, 0x1 | 0x40, 1), 0);
+    EXPECT_EQ(e.ZorpGetFlag2(26000, 0x1 | 0x40), 0);
+    EXPECT_LT(e.ZorpGetFlag2(1, 0x1), 0);
+}
+
+TEST_F(EngineContract, MediaTypeTests)
+{
+    KeyedCase cases[] = {
+        {25009, u"text/javascript", 1}, {25009, u"application/javascript; charset=utf-8", 1},
+        {25009, u"text/css", 0},        {25014, u"image/png", 1},
+        {25014, u"text/html", 0},       {25013, u"application/octet-stream", 1},
+        {25013, u"image/gif", 1},       {25013, u"text/html", 0},
+        {25013, u"application/xhtml+xml", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(e.ZorpGetInteger5EZW(c.id, c.key), c.answer) << text(c.key);
+}
+
+TEST_F(EngineContract, ConfigurationAsTheProgramLoadsIt)
+{
+    EXPECT_NE(text(e.ZorpGetStringW(cfg, 7001)), "NA");
+    int32_t modes = e.ZorpGetIntegerEZ(cfg, 4005);
+    ASSERT_GE(modes, 2);
+    EXPECT_EQ(text(e.ZorpGetString2W(cfg, 11000, 0)), "Full");
+    int found = -1;
+    for (int32_t i = 1; i < modes; ++i)
+        if (strcasecmp(text(e.ZorpGetString2W(cfg, 11000, i)).c_str(), "errors and warnings only") == 0) found = i;
+    EXPECT_GE(found, 1);
+    EXPECT_EQ(e.ZorpGetString2W(cfg, 11000, modes), nullptr);
+    EXPECT_EQ(e.ZorpGetIntegerEZ(cfg, 4006) & 0x1, 1);
+    EXPECT_EQ(e.ZorpGetIntegerEZ(cfg, 4008), 1);
+    EXPECT_NE(e.ZorpGetString2W(cfg, 11002, 0), nullptr);
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7092)), text(e.ZorpGetString2W(cfg, 11002, 0)));
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7091)), "ZorpEditor");
+}
+
+TEST_F(EngineContract, ConfigurationFlagWords)
+{
+    EXPECT_EQ(e.ZorpSetFlag(cfg, 1004, 0x20000, 1), 0);
+    EXPECT_EQ(e.ZorpGetFlag(cfg, 1004, 0x20000), 1);
+    EXPECT_EQ(e.ZorpGetFlag(cfg, 1004, 0x1), 0);
+    EXPECT_EQ(e.ZorpGetFlag(cfg, 1004, 0), 0x20000);
+    // 4003 is the same network word: bit 0 = use the proxy.
+    EXPECT_EQ(e.ZorpSetFlag(cfg, 1004, 0x1, 1), 0);
+    EXPECT_EQ(e.ZorpGetIntegerEZ(cfg, 4003), 0x20001);
+    EXPECT_EQ(e.ZorpSetFlag(cfg, 1004, 0x20001, 0), 0);
+    EXPECT_EQ(e.ZorpGetIntegerEZ(cfg, 4003), 0);
+    // 1007 takes a flag number, not a mask.
+    EXPECT_EQ(e.ZorpGetFlag(cfg, 1007, 15005), 1);
+    EXPECT_EQ(e.ZorpSetFlag(cfg, 1007, 15005, 0), 0);
+    EXPECT_EQ(e.ZorpGetFlag(cfg, 1007, 15005), 0);
+    EXPECT_EQ(e.ZorpGetFlag(cfg, 1007, 15006), 1);
+}
+
+TEST_F(EngineContract, ConfigurationLookups)
+{
+    KeyedCase cases[] = {
+        {21003, u"br", 0},    {21003, u"div", 1},        {21003, u"IMG", 0},     {21007, u"table", 1},
+        {21007, u"tabel", 0}, {21006, u"margin-top", 1}, {21008, u"color", 1},   {21006, u"colour", 0},
+        {21004, u"Any message", 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(e.ZorpGetInteger4EZW(cfg, c.id, c.key), c.answer) << text(c.key);
+    EXPECT_EQ(e.ZorpSetInteger4W(cfg, 21004, u"Some Text", 0), 0);
+    EXPECT_EQ(e.ZorpGetInteger4EZW(cfg, 21004, u"some text"), 0);
+    EXPECT_EQ(e.ZorpSetInteger2(cfg, 13000, 600, 4), 0);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13000, 600), 4);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13000, 601), 5);
+    EXPECT_EQ(e.ZorpSetInteger2(cfg, 13001, 600, 0), 0);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13001, 600), 0);
+    EXPECT_LT(e.ZorpSetInteger2(cfg, 13000, 600, 9), 0);
+}
+
+TEST_F(EngineContract, ConfigurationPersistsUnderItsName)
+{
+    int32_t first = e.ZorpGetNewHandle(1);
+    e.ZorpSetStringW(first, 7091, u"PersistTest");
+    e.ZorpSetFlag(first, 1006, 0x8, 1);
+    e.ZorpSetStringW(first, 7002, u"proxy.example");
+    e.ZorpSetStringW(first, 7007, u"secret");
+    e.ZorpSetInteger2(first, 13001, 546, 0);
+    EXPECT_EQ(e.ZorpWriteToRegistry(0, first, 0), 0);
+    e.ZorpFreeHandle(first, 0);
+
+    int32_t second = e.ZorpGetNewHandle(1);
+    e.ZorpSetStringW(second, 7091, u"PersistTest");
+    e.ZorpReadFromRegistry(second, 0);
+    EXPECT_EQ(e.ZorpGetFlag(second, 1006, 0x8), 1);
+    EXPECT_EQ(text(e.ZorpGetStringW(second, 7002)), "proxy.example");
+    EXPECT_EQ(text(e.ZorpGetStringW(second, 7007)), "");   // the password is never stored
+    EXPECT_EQ(e.ZorpGetInteger2EZ(second, 13001, 546), 0);
+    e.ZorpFreeHandle(second, 0);
+}
+
+TEST_F(EngineContract, ConfigurationFile)
+{
+    std::string path = writeTempFile("saved.cfg", "");
+    std::remove(path.c_str());
+    EXPECT_EQ(e.ZorpSetStringW(cfg, 7000, u16(path).c_str()), 0);
+    e.ZorpSetFlag(cfg, 1021, 0x100000, 1);
+    EXPECT_EQ(e.ZorpHTMLConfiguration(0, cfg, 32), 0);
+
+    int32_t other = e.ZorpGetNewHandle(1);
+    e.ZorpSetStringW(other, 7000, u16(path).c_str());
+    EXPECT_EQ(e.ZorpHTMLConfiguration(0, other, 1), 0);
+    EXPECT_EQ(e.ZorpGetFlag(other, 1021, 0x100000), 1);
+    EXPECT_NE(text(e.ZorpGetStringW(other, 7001)), "NA");
+    // Reset brings the defaults back.
+    EXPECT_EQ(e.ZorpHTMLConfiguration(0, other, 0x40004), 1);
+    EXPECT_EQ(e.ZorpGetFlag(other, 1021, 0x100000), 0);
+
+    std::string bad = writeTempFile("bad.cfg", "this line has no equals sign\n");
+    struct Case {
+        std::string path;
+    } failing[] = {{bad}, {path + ".missing"}};
+    for (const auto& c : failing) {
+        e.ZorpSetStringW(other, 7000, u16(c.path).c_str());
+        EXPECT_LT(e.ZorpHTMLConfiguration(0, other, 1), 0) << c.path;
+        EXPECT_EQ(text(e.ZorpGetStringW(other, 7000)), c.path);
+    }
+    e.ZorpFreeHandle(other, 0);
+}

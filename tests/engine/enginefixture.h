@@ -1,0 +1,44 @@
+#pragma once
+// The engine as the contract tests see it: loaded once with dlopen from the
+// built library, driven only through its exports.
+
+#include "tests/engine/engineloader.h"
+#include "tests/support/freshconfighome.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+const EngineEntryPoints& engine();
+
+// A text answer as a string; "<null>" for a null pointer.
+std::string text(const char16_t* answer);
+std::u16string u16(const std::string& utf8);
+
+// A configuration handle named "ZorpEditor", read and loaded as the program does.
+int32_t newConfiguration();
+
+// Runs a job of `kind` over the lines (one 8002 per line) named `name`; the
+// job handle goes to `jobOut` when given (else it is freed). Answers the result.
+int32_t runLines(int32_t cfg, int32_t kind, const std::vector<std::string>& lines,
+                 const std::string& name = "page.html", int32_t* jobOut = nullptr);
+
+// One message of a result, as read back.
+struct ReadMessage {
+    int32_t type, line, character, length, flags, id;
+    std::string text, category;
+};
+std::vector<ReadMessage> messagesOf(int32_t result);
+
+// A file under the test's temporary folder, written with the given bytes.
+std::string writeTempFile(const std::string& name, const std::string& bytes);
+
+class EngineContract : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    FreshConfigHome configHome;   // the engine's registry key lives in a fresh hive
+    const EngineEntryPoints& e = engine();
+    int32_t cfg = -1;
+};
