@@ -21,8 +21,9 @@
 #include "foundation/variablestore.h"
 #include "script/jkprogramstore.h"
 
+#include <type_traits>
+
 class ScriptHost;
-struct BuiltinCall;
 
 class InterpreterW {
 public:
