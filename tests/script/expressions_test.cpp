@@ -105,6 +105,8 @@ TEST(Expressions, VariablesArraysAndAssignments)
         {u"$y = $x = 5;", "int:5", u"x"},
         {u"$y = $x = 5;", "int:5", u"y"},
         {u"return $a[0] = 5;", "int:5"},
+        {u"$v = 1; $a[0] = 5;", "int:1"},   // as a statement, "=" on an element leaves the value
+        {u"$v = 1; $a = 5;", "int:5"},
         {u"$z = 1; $z = 7;", "int:7"},
         {u"$('na' + 'me') = 4; return $name;", "int:4"},
         {u"$x = 3; $x += 2; $x *= 3; $x -= 1; $x <<= 1;", "int:28", u"x"},
