@@ -179,6 +179,18 @@ bool JkRegistryExW::valueExists(const char16_t* name)
     return registry_.key.hasValue(textOf(name));
 }
 
+std::vector<std::u16string> JkRegistryExW::valueNames() const
+{
+    std::vector<std::u16string> names;
+    registry_.key.valueNames(names);
+    if ((flags & FallbackKeyOpen) && fallback) {
+        std::vector<std::u16string> more;
+        fallback->registry_.key.valueNames(more);
+        names.insert(names.end(), more.begin(), more.end());
+    }
+    return names;
+}
+
 template <typename Decode, typename WriteBack>
 bool JkRegistryExW::readWithFallback(const char16_t* name, Decode decode, WriteBack writeBack)
 {
