@@ -2,19 +2,12 @@
 // percent-encoded UTF-8, and escapes are decoded on the way back.
 
 #include "foundation/char16.h"
+#include "foundation/hexdigitvalue.h"
 #include "foundation/pathjoin.h"
 #include "foundation/pathprocessorw.h"
 #include "foundation/textmatch.h"
 
 namespace {
-
-int hexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
 
 // "%XX" escapes become bytes, the rest stays; the bytes are read as UTF-8.
 // "%00" stays as it is: a path cannot hold a NUL.
@@ -24,8 +17,8 @@ std::u16string percentDecoded(std::u16string_view text)
     std::size_t plain = 0;   // start of the text not yet copied
     std::size_t i = 0;
     while (i < text.size()) {
-        const int high = text[i] == u'%' && i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
-        const int low = high >= 0 ? hexValue(text[i + 2]) : -1;
+        const int high = text[i] == u'%' && i + 2 < text.size() ? hexDigitValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? hexDigitValue(text[i + 2]) : -1;
         if (low < 0 || (high == 0 && low == 0)) {
             ++i;
             continue;

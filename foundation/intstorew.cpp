@@ -4,6 +4,7 @@
 #include "foundation/jkalloc.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 IntStoreW::IntStoreW(int n, int value)
@@ -54,7 +55,11 @@ int IntStoreW::operator[](unsigned index) const
 
 unsigned IntStoreW::setLength(unsigned n, int value)
 {
-    if (capacity < n) jkrealloc_exact_aux(n + Slack);
+    if (capacity < n) {
+        // n + slack must still be a count: a larger request cannot be met.
+        if (n > UINT32_MAX - Slack) throw Exception(u"IntStoreW::jkrealloc_exact_aux(): can't allocate memory");
+        jkrealloc_exact_aux(n + Slack);
+    }
     if (count < n) {
         std::fill(values + count, values + n, value);
         count = n;

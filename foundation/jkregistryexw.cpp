@@ -1,5 +1,6 @@
 #include "foundation/jkregistryexw.h"
 
+#include "foundation/hexdigitvalue.h"
 #include "platform/registry/registryvalue.h"
 
 #include <algorithm>
@@ -16,14 +17,6 @@ namespace {
 std::u16string_view textOf(const char16_t* text)
 {
     return text ? std::u16string_view(text) : std::u16string_view();
-}
-
-int digitValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return 99;
 }
 
 // A number stored as text: leading spaces, an optional sign, decimal digits or
@@ -47,8 +40,8 @@ std::optional<std::int32_t> parseIntegerText(std::u16string_view s)
     const std::uint64_t limit = base == 16 ? 0xFFFFFFFFu : negative ? 0x80000000u : 0x7FFFFFFFu;
     std::uint64_t n = 0;
     for (; i < s.size(); ++i) {
-        int d = digitValue(s[i]);
-        if (d >= base) return std::nullopt;
+        int d = hexDigitValue(s[i]);
+        if (d < 0 || d >= base) return std::nullopt;
         n = n * base + d;
         if (n > limit) return std::nullopt;
     }
@@ -184,6 +177,18 @@ bool JkRegistryExW::keyExists(const char16_t* keyPath)
 bool JkRegistryExW::valueExists(const char16_t* name)
 {
     return registry_.key.hasValue(textOf(name));
+}
+
+std::vector<std::u16string> JkRegistryExW::valueNames() const
+{
+    std::vector<std::u16string> names;
+    registry_.key.valueNames(names);
+    if ((flags & FallbackKeyOpen) && fallback) {
+        std::vector<std::u16string> more;
+        fallback->registry_.key.valueNames(more);
+        names.insert(names.end(), more.begin(), more.end());
+    }
+    return names;
 }
 
 template <typename Decode, typename WriteBack>

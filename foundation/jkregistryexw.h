@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class JkRegistryExW {
 public:
@@ -71,6 +72,9 @@ public:
     bool deleteKey(const char16_t* keyPath);
     // Renames only when the old value exists and the new name is free.
     void renameValue(const char16_t* oldName, const char16_t* newName);
+    // The names of the open key's values, and of the fallback key's when it
+    // belongs to the key opened last.
+    std::vector<std::u16string> valueNames() const;
     // Deletes the key when it has neither values nor subkeys; true when deleted.
     bool deleteKeyIfEmpty(const char16_t* keyPath);
 

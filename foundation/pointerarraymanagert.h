@@ -70,11 +70,11 @@ public:
 
     // Makes room for at least n slots: ⌊(n + 10) × 1.5⌋ when it has to grow; the
     // new slots are null. A failed allocation leaves the array empty.
-    void updateArrayLength(unsigned n)
+    void updateArrayLength(std::uint64_t n)
     {
         withPlace(u"20120817124", [&] {
             if (slotCount >= n) return;
-            const std::uint64_t wanted = (std::uint64_t{n} + 10) * 3 / 2;
+            const std::uint64_t wanted = (n + 10) * 3 / 2;
             void* block = wanted <= UINT32_MAX
                 ? jkalloc::reallocate(AllocSite::PointerArray, slots, sizeof(T*) * wanted)
                 : nullptr;
@@ -454,7 +454,7 @@ private:
         if (!(options & 1)) fixedSize = true;
         if (index >= slotCount) {
             if (!grow) return false;
-            updateArrayLength(index + 1);
+            updateArrayLength(std::uint64_t{index} + 1);
         }
         old = slots[index];
         slots[index] = p;

@@ -3,6 +3,7 @@
 #include "foundation/jkregistryexw.h"
 #include "foundation/numberformat.h"
 #include "foundation/stringarraystorew.h"
+#include "foundation/textmatch.h"
 #include "platform/registry/registrytransaction.h"
 
 #include <algorithm>
@@ -87,6 +88,32 @@ bool StringArrayStoreW::saveEntryToRegistry(StrStoreW& dest, unsigned index)
     return true;
 }
 
+namespace {
+
+// One more than the highest index of a "String" value among the names (0 when
+// there is none): the numbered values past it are not there, however large
+// the number a caller or a stored "NumberOfStrings" asks for.
+int numberedValuesEnd(const std::vector<std::u16string>& names)
+{
+    constexpr std::u16string_view prefix = u"String";
+    int end = 0;
+    for (const std::u16string& name : names) {
+        if (name.size() <= prefix.size() || !TextMatch::startsWith(name, prefix, true)) continue;
+        const std::u16string_view digits = std::u16string_view(name).substr(prefix.size());
+        if (digits.size() > 9 || (digits.size() > 1 && digits.front() == u'0')) continue;
+        int index = 0;
+        bool allDigits = true;
+        for (char16_t c : digits) {
+            if (c < u'0' || c > u'9') allDigits = false;
+            else index = index * 10 + (c - u'0');
+        }
+        if (allDigits && index >= end) end = index + 1;
+    }
+    return end;
+}
+
+} // namespace
+
 bool StringArrayStoreW::loadFromRegistry(JkRegistryExW* registry, registry::Root root, const char16_t* keyPath,
                                          int count, unsigned flags)
 {
@@ -119,6 +146,7 @@ bool StringArrayStoreW::loadFromRegistry(JkRegistryExW* registry, registry::Root
             anyMissing = anyMissing || integers[i].missing;
             ok = registry->readInteger(integers[i].name, *integers[i].value) && ok;
         }
+        number = std::min(number, numberedValuesEnd(registry->valueNames()));
         for (int i = 0; i < number; ++i) {
             // The whole value: a long path is never cut.
             StrStoreW stored;
@@ -170,6 +198,7 @@ bool StringArrayStoreW::saveToRegistry(JkRegistryExW* registry, registry::Root r
     ok = registry->writeInteger(u"FormatVersion", CurrentFormatVersion) && ok;
 
     if (opened) {
+        stale = std::min(stale, numberedValuesEnd(registry->valueNames()));
         StrStoreW stored;
         for (int i = 0; i < std::max(number, stale); ++i) {
             StrStoreW name = valueName(static_cast<unsigned>(i));

@@ -1,6 +1,9 @@
 // StrStoreW: substrings, context excerpts, ellipsis and plurals.
 #include "foundation/strstorew.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -22,17 +25,24 @@ std::u16string lineBreaksOut(std::u16string_view piece, int mode)
     return out;
 }
 
+// An index computed beyond the int range, brought back to its nearer end.
+int clampToInt(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
 } // namespace
 
 void StrStoreW::getMidString(StrStoreW& dest, int start, int count, int mode) const
 {
     if (start < 0) {
         if (count != -1) {
-            count += start;
-            if (count < 0) {
+            const std::int64_t shortened = std::int64_t{count} + start;
+            if (shortened < 0) {
                 dest.clear();
                 return;
             }
+            count = static_cast<int>(shortened);
         }
         start = 0;
     }
@@ -71,9 +81,9 @@ void StrStoreW::getPrintableSubString(StrStoreW& dest, int first, int last) cons
 void StrStoreW::getContextExcerpt(StrStoreW& dest, int start, int count) const
 {
     StrStoreW before, part, after;
-    getMidString(before, start - 40, 40, 2);
+    getMidString(before, clampToInt(std::int64_t{start} - 40), 40, 2);
     getMidString(part, start, count, 2);
-    getMidString(after, start + count, 40, 2);
+    getMidString(after, clampToInt(std::int64_t{start} + count), 40, 2);
     StrStoreW out(0, before.length + part.length + after.length + 11);
     out.append(before);
     out.append(u" [[[ ", 5);

@@ -1,6 +1,8 @@
 // StrStoreW: hexadecimal digit runs such as colour values.
 #include "foundation/strstorew.h"
 
+#include "foundation/hexdigitvalue.h"
+
 namespace {
 
 enum : unsigned {
@@ -15,11 +17,6 @@ enum : unsigned {
     HashSeen = 0x100,
     HashRequired = 0x200,
 };
-
-bool isHexDigit(char16_t c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
 
 } // namespace
 
@@ -45,7 +42,7 @@ bool StrStoreW::parseHexDigits(const char16_t* text, int* count, flags_t* flagsO
     int n = 0;
     bool letterO = false;
     for (;; ++p, ++n) {
-        if (isHexDigit(*p)) continue;
+        if (hexDigitValue(*p) >= 0) continue;
         if (!(flags & HexOnly) && (*p == u'O' || *p == u'o')) {
             letterO = true;
             out |= 1;

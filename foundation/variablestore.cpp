@@ -349,6 +349,8 @@ bool VariableStore::isEmpty() const
 
 bool VariableStore::equals(const VariableStore& other) const
 {
+    // Values of different types are never equal (their payloads do not compare).
+    if (type != other.type) return false;
     switch (type) {
     case TypeString:
         return (text ? text->view() : std::u16string_view()) == (other.text ? other.text->view() : std::u16string_view());

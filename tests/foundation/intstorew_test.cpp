@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -41,6 +42,20 @@ TEST(IntStoreW, ConstructAndSetLength)
         EXPECT_EQ(s.setLength(c.setTo, c.fill), c.expected.size());
         EXPECT_EQ(entries(s), c.expected) << c.n << " " << c.setTo;
         EXPECT_EQ(s.getCapacity(), c.capacity) << c.n << " " << c.setTo;
+    }
+}
+
+TEST(IntStoreW, LengthBeyondTheLargestCountRaisesAndKeepsTheStore)
+{
+    IntStoreW s(2, 4);
+    for (unsigned n : {UINT32_MAX, UINT32_MAX - 1, UINT32_MAX - 2}) {
+        try {
+            s.setLength(n, 0);
+            ADD_FAILURE() << "no exception for " << n;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.message(), u"IntStoreW::jkrealloc_exact_aux(): can't allocate memory");
+        }
+        EXPECT_EQ(entries(s), (std::vector<int>{4, 4}));
     }
 }
 

@@ -107,6 +107,30 @@ TEST(PointerArrayManagerT, ReplacePointerModesAndGrowth)
     EXPECT_EQ(first, 5u);
 }
 
+TEST(PointerArrayManagerT, StoringAtTheLastIndexFailsAsAGrowth)
+{
+    struct Case {
+        bool replace;
+        std::u16string place;
+    } cases[] = {{true, u"20120817129: "}, {false, u"2012082000: "}};
+    for (const Case& c : cases) {
+        Array a;
+        a.setOwnsElements(false);
+        Item x(1);
+        a.addPointer(&x);
+        try {
+            if (c.replace) a.replacePointer(&x, UINT32_MAX, true);
+            else a.setPointer(&x, UINT32_MAX, true);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.message().substr(0, c.place.size()), c.place);
+            EXPECT_NE(e.message().find(u"expandto: 6442450959"), std::u16string::npos);
+        }
+        EXPECT_EQ(a.getSlotCount(), 0u);
+        EXPECT_EQ(a.getPointer(UINT32_MAX), nullptr);
+    }
+}
+
 TEST(PointerArrayManagerT, ReplaceDeletesHeldElementSetPointerDoesNot)
 {
     int deaths = 0;

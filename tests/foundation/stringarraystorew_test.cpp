@@ -313,6 +313,29 @@ TEST_F(StringArrayStoreW, NumberOfStrings)
     EXPECT_EQ(entries(back), u"x");
 }
 
+// A stored number far beyond the values there reads and clears only those.
+TEST_F(StringArrayStoreW, HugeStoredNumberOfStrings)
+{
+    {
+        registry::Key key;
+        ASSERT_EQ(registry::Key::open(Root::CurrentUser, kKey, true, registry::Access::ReadWrite, key),
+                  registry::Status::Ok);
+        key.setValue(u"NumberOfStrings", registry::makeDword(2000000000));
+        key.setValue(u"String0", registry::makeString(u"a"));
+        key.setValue(u"String2", registry::makeString(u"c"));
+        key.setValue(u"String02", registry::makeString(u"not numbered"));
+    }
+    List back;
+    EXPECT_TRUE(back.loadFromRegistry(&settings, Root::CurrentUser, kKey, -2, 0));
+    EXPECT_EQ(entries(back), u"a|c");
+
+    List one;
+    ASSERT_TRUE(fill(one, {u"x"}).saveToRegistry(&settings, Root::CurrentUser, kKey, -2, 0));
+    EXPECT_EQ(storedValue(u"NumberOfStrings"), u"#1");
+    EXPECT_EQ(storedValue(u"String0"), u"x");
+    EXPECT_EQ(storedValue(u"String2"), u"(missing)");
+}
+
 // A list pre-set below HKEY_USERS\.DEFAULT reaches a user who has none.
 TEST_F(StringArrayStoreW, LoadingFallsBackToTheDefaultProfile)
 {

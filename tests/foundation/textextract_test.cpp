@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 
@@ -15,6 +16,8 @@ TEST(TextExtract, MidString)
     const Case cases[] = {
         {2, 3, 0, u"cde"}, {4, 10, 0, u"ef"}, {-2, 3, 0, u"a"},      {-4, 3, 0, u""}, {-3, 2, 0, u""},
         {-2, -1, 0, u"abcdef"}, {6, 1, 0, u""}, {1, -5, 0, u"bcdef"},
+        {INT_MIN, INT_MIN, 0, u""}, {INT_MIN, INT_MAX, 0, u""}, {-1, INT_MAX, 0, u"abcdef"},
+        {INT_MAX, INT_MAX, 0, u""},
     };
     const StrStoreW source(u"abcdef");
     for (const Case& k : cases) {
@@ -67,6 +70,19 @@ TEST(TextExtract, ContextExcerpt)
     std::u16string longText = joined({repeated(u'x', 50), u"ERR", repeated(u'y', 50)});
     StrStoreW(longText).getContextExcerpt(dest, 50, 3);
     EXPECT_EQ(str(dest), joined({repeated(u'x', 40), u" [[[ ERR ]]] ", repeated(u'y', 40)}));
+    struct Case {
+        int start, count;
+        const char16_t* want;
+    };
+    const Case extremes[] = {
+        {INT_MIN, 3, u" [[[  ]]] "},
+        {INT_MAX, INT_MAX, u" [[[  ]]] "},
+        {2, INT_MAX, u"01 [[[ 23456789abcdefghij XYZ! ]]] "},
+    };
+    for (const Case& k : extremes) {
+        text.getContextExcerpt(dest, k.start, k.count);
+        EXPECT_EQ(str(dest), k.want) << k.start << "," << k.count;
+    }
 }
 
 TEST(TextExtract, TruncateWithEllipsis)

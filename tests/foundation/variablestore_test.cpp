@@ -169,6 +169,14 @@ TEST(VariableStore, Equals)
     VariableStore array;
     array.setType(VariableStore::TypeArray);
     EXPECT_FALSE(array.equals(array));
+
+    VariableStore location, integer, undefined;
+    location.setType(VariableStore::TypeLocation);
+    integer.setInt(0);
+    EXPECT_FALSE(location.equals(integer));
+    EXPECT_FALSE(integer.equals(location));
+    EXPECT_FALSE(location.equals(undefined));
+    EXPECT_FALSE(a.equals(undefined));
 }
 
 TEST(VariableStore, Division)
