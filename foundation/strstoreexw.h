@@ -14,7 +14,7 @@
 
 #include "foundation/intstorew.h"
 #include "foundation/pointerarraymanagert.h"
-#include "foundation/specificlocationw.h"
+#include "foundation/sourcelocationw.h"
 #include "foundation/strstorew.h"
 
 #include <memory>

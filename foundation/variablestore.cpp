@@ -4,7 +4,7 @@
 #include "foundation/decimalreading.h"
 #include "foundation/errorstorew.h"
 #include "foundation/numberformat.h"
-#include "foundation/specificlocationw.h"
+#include "foundation/sourcelocationw.h"
 #include "foundation/strstoreexw.h"
 
 #include <climits>

@@ -5,7 +5,7 @@
 
 #include "foundation/exceptionchain.h"
 #include "foundation/numberformat.h"
-#include "foundation/specificlocationw.h"
+#include "foundation/sourcelocationw.h"
 
 void VariableStore::appendValueText(StrStoreW& dest) const
 {

@@ -1,4 +1,4 @@
-#include "foundation/specificlocationw.h"
+#include "foundation/sourcelocationw.h"
 
 #include "foundation/numberformat.h"
 #include "foundation/strstorew.h"
