@@ -120,6 +120,8 @@ TEST_F(EngineContract, HostileDocumentsAreCheckedWithinBounds)
 {
     std::string deep = "<!DOCTYPE html><html><head><title>d</title></head><body>";
     for (int i = 0; i < 100000; ++i) deep += "<div>";
+    std::string divs;   // deeper than the checkers are given, in markup a scanner might pass over
+    for (int i = 0; i < 2500; ++i) divs += "<div>";
     std::string hugeLine = "<!DOCTYPE html><html><head><title>h</title></head><body><p>" +
                            std::string(4 * 1024 * 1024, 'a') + "</p></body></html>";
     std::string many = "<!DOCTYPE html><html><head><title>m</title></head><body>";
@@ -132,6 +134,9 @@ TEST_F(EngineContract, HostileDocumentsAreCheckedWithinBounds)
         bool partly;   // checking stopped at a limit, said in a message with the note
     } cases[] = {
         {"deep nesting", deep, true},
+        {"deep nesting after an unclosed processing instruction", "<?x " + divs, true},
+        {"deep nesting in an unclosed title", "<title>" + divs, true},
+        {"deep nesting in an unclosed textarea", "<body><textarea>" + divs, true},
         {"half a million elements", many, true},
         {"huge line", hugeLine, false},
         {"binary bytes", binary, false},
