@@ -72,6 +72,25 @@ TEST_F(EngineContract, FilesAreReadInTheirCodePage)
     e.ZorpFreeHandle(job, 0);
 }
 
+TEST_F(EngineContract, SourceLinesFollowTheInputOfTheLastRun)
+{
+    int32_t job = -1;
+    int32_t fromFile = runFile(cfg, writeTempFile("lines.html", pageHead + "t" + pageTail), -1, 1, 6, job);
+    ASSERT_GE(fromFile, 0);
+    EXPECT_EQ(text(e.ZorpGetString2W(job, 10000, 0)), "<!DOCTYPE html>");
+    // The same job run again on lines given afresh answers those lines.
+    e.ZorpSetInteger(job, 5000, 2);
+    e.ZorpSetInteger(job, 5003, 0);
+    e.ZorpSetStringW(job, 8002, u"<p>given</p>");
+    int32_t fromLines = e.ZorpRunJob(0, cfg, job, 0);
+    ASSERT_GE(fromLines, 0);
+    EXPECT_EQ(text(e.ZorpGetString2W(job, 10000, 0)), "<p>given</p>");
+    EXPECT_EQ(e.ZorpGetString2W(job, 10000, 1), nullptr);
+    e.ZorpFreeHandle(fromFile, 0);
+    e.ZorpFreeHandle(fromLines, 0);
+    e.ZorpFreeHandle(job, 0);
+}
+
 TEST_F(EngineContract, RefusedInputGivesANegativeResultAndAReason)
 {
     std::string big = writeTempFile("big.html", "");
