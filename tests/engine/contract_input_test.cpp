@@ -105,6 +105,7 @@ TEST_F(EngineContract, RefusedInputGivesANegativeResultAndAReason)
         {"a folder", (std::filesystem::path(big).parent_path() / "folder.html").string(), 6, 1, -1},
         {"web address", "http://127.0.0.1:9/page.html", 6, 1, -1},
         {"file too large", big, 6, 1, -2},
+        {"too many lines", writeTempFile("lines.txt.html", std::string(5u * 1024 * 1024, '\n')), 6, 1, -2},
         {"kind not run by this engine", big, 3, 1, -10},
     };
     for (const auto& c : cases) {
