@@ -14,7 +14,7 @@
 namespace {
 
 struct Collected {
-    const std::vector<std::u16string>* lines;
+    MessagePositions positions;
     std::vector<Message> messages;
 };
 
@@ -30,10 +30,7 @@ void collectMessage(Collected& c, TidyMessage tm)
     m.line = std::max(0, tidyGetMessageLine(tm));
     const char* text = tidyGetMessage(tm);
     m.text = fromUtf8(text ? text : "");
-    if (m.line > 0 && static_cast<std::size_t>(m.line) <= c.lines->size()) {
-        m.character = utf16Column((*c.lines)[m.line - 1], tidyGetMessageColumn(tm));
-        m.length = markedLength(*c.lines, m.line, m.character);
-    }
+    c.positions.place(m.line, tidyGetMessageColumn(tm), m.character, m.length);
     c.messages.push_back(std::move(m));
 }
 
@@ -69,7 +66,7 @@ struct TidyDocument {
 
 std::vector<Message> checkHtml(const std::vector<std::u16string>& lines, bool accessibility)
 {
-    Collected collected{&lines, {}};
+    Collected collected{MessagePositions(lines), {}};
     TidyDocument document;
     TidyDoc d = document.doc;
     tidySetAppData(d, &collected);

@@ -7,7 +7,9 @@
 #include "foundation/numberformat.h"
 #include "foundation/pathprocessorw.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -21,6 +23,21 @@ int namedCodePage(const JobInput& job)
     if (job.charset.empty()) return FileStoreW::DetectCodePage;
     int codePage = StrStoreW::charsetToCodePage(job.charset.c_str());
     return codePage >= 0 ? codePage : FileStoreW::DetectCodePage;
+}
+
+// About how many lines the file's bytes hold, without decoding them: the line
+// feeds or the carriage returns, whichever are more.
+std::size_t lineBreaksIn(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::size_t feeds = 0, returns = 0;
+    char buffer[65536];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+        std::string_view bytes(buffer, static_cast<std::size_t>(file.gcount()));
+        feeds += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+        returns += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
+    }
+    return std::max(feeds, returns);
 }
 
 } // namespace
@@ -56,6 +73,11 @@ int32_t readInput(JobInput& job, DocumentText& document, std::u16string& error)
     if (size > EngineLimits::maxInputBytes) {
         error = u"The file \"" + path + u"\" is larger than the engine accepts (" +
                 formatInt(static_cast<int64_t>(EngineLimits::maxInputBytes)) + u" bytes).";
+        return -2;
+    }
+    if (lineBreaksIn(toUtf8(path)) >= EngineLimits::maxInputLines) {
+        error = u"The file \"" + path + u"\" has more lines than the engine accepts (" +
+                formatInt(static_cast<int64_t>(EngineLimits::maxInputLines)) + u").";
         return -2;
     }
     FileStoreW file;

@@ -34,6 +34,8 @@ int32_t Job::setInteger(int32_t id, int32_t value)
         lines_.clear();
         lineChars_ = 0;
         refusedInput_ = false;
+        sourceLines_.clear();   // the lines a run read from its file belong to that input
+        hasSourceLines_ = false;
     }
     if (id == 5008 && value < 0) value = -1;
     integers_[id] = value;

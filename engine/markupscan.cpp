@@ -14,7 +14,8 @@ bool isNameStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && 
 
 class Scanner {
 public:
-    Scanner(const std::vector<std::u16string>& lines, MarkupVisitor& visitor) : visitor_(visitor)
+    Scanner(const std::vector<std::u16string>& lines, MarkupVisitor& visitor, bool everyTag)
+        : visitor_(visitor), everyTag_(everyTag)
     {
         std::size_t total = 0;
         for (const auto& line : lines) total += line.size() + 1;
@@ -51,10 +52,12 @@ private:
     std::size_t markup(std::size_t at)
     {
         std::u16string_view rest = std::u16string_view(text_).substr(at);
-        if (rest.starts_with(u"<!--")) return skipPast(at + 4, u"-->");
-        if (rest.starts_with(u"<![CDATA[")) return skipPast(at + 9, u"]]>");
-        if (rest.starts_with(u"<!")) return skipPast(at + 2, u">");
-        if (rest.starts_with(u"<?")) return skipPast(at + 2, u"?>");
+        if (!everyTag_) {
+            if (rest.starts_with(u"<!--")) return skipPast(at + 4, u"-->");
+            if (rest.starts_with(u"<![CDATA[")) return skipPast(at + 9, u"]]>");
+            if (rest.starts_with(u"<!")) return skipPast(at + 2, u">");
+            if (rest.starts_with(u"<?")) return skipPast(at + 2, u"?>");
+        }
         bool end = rest.starts_with(u"</");
         std::size_t nameAt = at + (end ? 2 : 1);
         if (nameAt >= text_.size() || !isNameStart(text_[nameAt])) return at + 1;
@@ -64,6 +67,10 @@ private:
         std::size_t i = nameAt;
         while (i < text_.size() && !isSpace(text_[i]) && text_[i] != u'>' && text_[i] != u'/') ++i;
         tag.name = EngineText::lowerAscii(std::u16string_view(text_).substr(nameAt, i - nameAt));
+        if (everyTag_) {
+            visitor_.tag(tag);
+            return i;
+        }
         i = attributes(i, tag);
         visitor_.tag(tag);
         if (!tag.end && !tag.selfClosing && isRawTextElement(tag.name)) return rawText(i, tag.name);
@@ -141,6 +148,7 @@ private:
     }
 
     MarkupVisitor& visitor_;
+    bool everyTag_;
     std::u16string text_;
     std::vector<std::size_t> lineStarts_;
 };
@@ -156,5 +164,10 @@ const MarkupAttribute* MarkupTag::attribute(std::u16string_view attributeName) c
 
 void scanMarkup(const std::vector<std::u16string>& lines, MarkupVisitor& visitor)
 {
-    Scanner(lines, visitor).run();
+    Scanner(lines, visitor, false).run();
+}
+
+void scanEveryTag(const std::vector<std::u16string>& lines, MarkupVisitor& visitor)
+{
+    Scanner(lines, visitor, true).run();
 }

@@ -36,3 +36,8 @@ public:
 };
 
 void scanMarkup(const std::vector<std::u16string>& lines, MarkupVisitor& visitor);
+
+// Every "<name" and "</name" as a tag without attributes, also inside
+// comments, processing instructions, attribute values and raw text: all that a
+// reader of the markup less forgiving than scanMarkup might take for elements.
+void scanEveryTag(const std::vector<std::u16string>& lines, MarkupVisitor& visitor);

@@ -71,8 +71,16 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
     BothVisitors both(links, structure);
     scanMarkup(document.lines, both);
 
+    std::u16string reason = overLimits(structure);
+    if (reason.empty() && html) {
+        // HTML Tidy reads markup inside what the scan passes over (an unclosed
+        // processing instruction, title or textarea): bound that reading too.
+        StructureBuilder everyTag(true);
+        scanEveryTag(document.lines, everyTag);
+        reason = overLimits(everyTag);
+    }
     std::vector<Message> messages;
-    if (std::u16string reason = overLimits(structure); !reason.empty()) {
+    if (!reason.empty()) {
         messages.push_back(limitMessage(reason + u": the markup checks were not made."));
         result.note = partlyChecked;
     } else {

@@ -15,7 +15,7 @@ namespace {
 constexpr int32_t xmlIdBase = 20000;
 
 struct Collected {
-    const std::vector<std::u16string>* lines;
+    MessagePositions positions;
     std::vector<Message> messages;
 };
 
@@ -30,10 +30,7 @@ void collectMessage(Collected& c, xmlErrorPtr error)
     m.text = fromUtf8(error->message ? error->message : "");
     while (!m.text.empty() && (m.text.back() == u'\n' || m.text.back() == u' ')) m.text.pop_back();
     m.line = std::max(0, error->line);
-    if (m.line > 0 && static_cast<std::size_t>(m.line) <= c.lines->size()) {
-        m.character = utf16Column((*c.lines)[m.line - 1], error->int2);
-        m.length = markedLength(*c.lines, m.line, m.character);
-    }
+    c.positions.place(m.line, error->int2, m.character, m.length);
     c.messages.push_back(std::move(m));
 }
 
@@ -73,7 +70,7 @@ std::vector<Message> checkXml(const std::vector<std::u16string>& lines, const st
     static std::once_flag initialised;
     std::call_once(initialised, [] { xmlInitParser(); });
 
-    Collected collected{&lines, {}};
+    Collected collected{MessagePositions(lines), {}};
     std::string text = joinedUtf8(lines);
     int options = XML_PARSE_NONET | XML_PARSE_NOCDATA;
     if (namesExternalDtd(text)) options |= XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID;

@@ -10,9 +10,9 @@
 //   for a non-zero mask and the whole word for mask 0.
 // - Texts are NUL-terminated UTF-16 (char16_t) both ways. A text returned from a
 //   handle stays valid until that handle is freed (a job's source lines, 10000,
-//   until its input is started afresh with 5003 = 0); global texts stay valid
-//   for the life of the library. Null means "none" and ends a numbered
-//   sequence.
+//   until its input is started afresh with 5003 = 0, a line is added or the
+//   job runs again); global texts stay valid for the life of the library.
+//   Null means "none" and ends a numbered sequence.
 // - Window handles and functions travel as pointer-sized values (ZorpWindow);
 //   0 means no owner window.
 // - Every export is safe to call from several threads at once, and no exception

@@ -72,6 +72,25 @@ TEST_F(EngineContract, FilesAreReadInTheirCodePage)
     e.ZorpFreeHandle(job, 0);
 }
 
+TEST_F(EngineContract, SourceLinesFollowTheInputOfTheLastRun)
+{
+    int32_t job = -1;
+    int32_t fromFile = runFile(cfg, writeTempFile("lines.html", pageHead + "t" + pageTail), -1, 1, 6, job);
+    ASSERT_GE(fromFile, 0);
+    EXPECT_EQ(text(e.ZorpGetString2W(job, 10000, 0)), "<!DOCTYPE html>");
+    // The same job run again on lines given afresh answers those lines.
+    e.ZorpSetInteger(job, 5000, 2);
+    e.ZorpSetInteger(job, 5003, 0);
+    e.ZorpSetStringW(job, 8002, u"<p>given</p>");
+    int32_t fromLines = e.ZorpRunJob(0, cfg, job, 0);
+    ASSERT_GE(fromLines, 0);
+    EXPECT_EQ(text(e.ZorpGetString2W(job, 10000, 0)), "<p>given</p>");
+    EXPECT_EQ(e.ZorpGetString2W(job, 10000, 1), nullptr);
+    e.ZorpFreeHandle(fromFile, 0);
+    e.ZorpFreeHandle(fromLines, 0);
+    e.ZorpFreeHandle(job, 0);
+}
+
 TEST_F(EngineContract, RefusedInputGivesANegativeResultAndAReason)
 {
     std::string big = writeTempFile("big.html", "");
@@ -86,6 +105,7 @@ TEST_F(EngineContract, RefusedInputGivesANegativeResultAndAReason)
         {"a folder", (std::filesystem::path(big).parent_path() / "folder.html").string(), 6, 1, -1},
         {"web address", "http://127.0.0.1:9/page.html", 6, 1, -1},
         {"file too large", big, 6, 1, -2},
+        {"too many lines", writeTempFile("lines.txt.html", std::string(5u * 1024 * 1024, '\n')), 6, 1, -2},
         {"kind not run by this engine", big, 3, 1, -10},
     };
     for (const auto& c : cases) {
@@ -120,6 +140,8 @@ TEST_F(EngineContract, HostileDocumentsAreCheckedWithinBounds)
 {
     std::string deep = "<!DOCTYPE html><html><head><title>d</title></head><body>";
     for (int i = 0; i < 100000; ++i) deep += "<div>";
+    std::string divs;   // deeper than the checkers are given, in markup a scanner might pass over
+    for (int i = 0; i < 2500; ++i) divs += "<div>";
     std::string hugeLine = "<!DOCTYPE html><html><head><title>h</title></head><body><p>" +
                            std::string(4 * 1024 * 1024, 'a') + "</p></body></html>";
     std::string many = "<!DOCTYPE html><html><head><title>m</title></head><body>";
@@ -132,6 +154,9 @@ TEST_F(EngineContract, HostileDocumentsAreCheckedWithinBounds)
         bool partly;   // checking stopped at a limit, said in a message with the note
     } cases[] = {
         {"deep nesting", deep, true},
+        {"deep nesting after an unclosed processing instruction", "<?x " + divs, true},
+        {"deep nesting in an unclosed title", "<title>" + divs, true},
+        {"deep nesting in an unclosed textarea", "<body><textarea>" + divs, true},
         {"half a million elements", many, true},
         {"huge line", hugeLine, false},
         {"binary bytes", binary, false},
