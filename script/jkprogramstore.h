@@ -104,7 +104,7 @@ private:
     void tokenize_MarkVariables();
     void tokenize_FunctionTable();
     void deleteToken(unsigned index);
-    void setConstant(Token& token, std::int32_t value, unsigned index);
+    void setTokenToConstant(Token& token, std::int32_t value, unsigned index);
 
     bool expectToken(JkToken::TokenKind kind, int code, const char16_t* word, const char16_t* context);
     const Token* defaultToken() const;

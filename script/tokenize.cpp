@@ -144,7 +144,7 @@ void JkProgramStore::deleteToken(unsigned index)
     withPlace(u"20120817129", [&] { tokens->replacePointer(nullptr, index); });
 }
 
-void JkProgramStore::setConstant(Token& token, std::int32_t value, unsigned index)
+void JkProgramStore::setTokenToConstant(Token& token, std::int32_t value, unsigned index)
 {
     token.kind = TK_INTEGER;
     token.value = value;
@@ -169,7 +169,7 @@ void JkProgramStore::classifyToken(unsigned index, std::vector<unsigned>& parens
     if (c == u'_' || u_isalpha(c)) {
         WordClass word{};
         if (classifyWord(text, word)) {
-            if (word.isConstant) setConstant(t, word.value, index);
+            if (word.isConstant) setTokenToConstant(t, word.value, index);
             else t.kind = word.kind;
         }
         return;
