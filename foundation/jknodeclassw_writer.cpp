@@ -134,11 +134,14 @@ void JkNodeClassW::printNodeTree(JkNodeprintNodeTreeArgs& args)
         for (unsigned i = 0, n = lines.getLineCount(); i < n; ++i) {
             const StrStoreW* line = lines.lines.getPointer(i);
             encodeText(text, line ? line->view() : std::u16string_view(), flags, args.flags);
-            std::u16string piece(i == 0 ? openingOf(flags) : u"");
-            piece.append(text.view()).append(i + 1 == n ? closingOf(flags) : u"");
             const bool last = i + 1 == n;
+            std::u16string piece(i == 0 ? openingOf(flags) : u"");
+            piece.append(text.view()).append(last && lines.openLastLine ? closingOf(flags) : u"");
             add(out, piece, last && lines.openLastLine ? FileStoreW::KeepLastLineOpen : 0);
         }
+        // A section that closed at the start of a line closes on a line of its
+        // own, so that its last line break is kept.
+        if (lines.getLineCount() && !lines.openLastLine && *closingOf(flags)) continueWith(out, closingOf(flags));
     } else if (const JkNodeStuff_Tag* tag = getTagStuff()) {
         std::u16string start(u"<");
         if (tag->tagName) start.append(tag->tagName->view());

@@ -84,7 +84,8 @@ struct LayoutCase {
 const LayoutCase layoutCases[] = {
     {"multi-line text and comments keep their lines", u"<a>one\ntwo<!-- c\n d --></a>", 0,
      u"<a>one\ntwo<!-- c\n d -->\n</a>"},
-    {"a CDATA section closed at a line start", u"<a><![CDATA[x\n]]></a>", 0, u"<a><![CDATA[x]]>\n\n</a>"},
+    {"a CDATA section closed at a line start", u"<a><![CDATA[x\n]]></a>", 0, u"<a><![CDATA[x\n]]>\n</a>"},
+    {"a comment closed at a line start after an empty line", u"<a><!--\n\n--></a>", 0, u"<a><!--\n\n-->\n</a>"},
     {"children of a deeper level", u"<a><b><c/></b></a>", 2, u"<a>\n   <b>\n    <c />\n   </b>\n  </a>"},
     {"one-line text at a deeper level", u"<a>t</a><b/>", 1, u"<a>t</a>\n <b />"},
 };
