@@ -91,6 +91,24 @@ void encodeText(StrStoreW& dest, std::u16string_view text, unsigned nodeFlags, u
     if (writeFlags & JkNodeClassW::ReferencesForAnsi) referencesForAnsi(dest);
 }
 
+// The first tag or attribute name in the subtree that the ANSI code page
+// cannot hold: names admit no character references, so such a name cannot be
+// saved without loss.
+const StrStoreW* nameNotInAnsi(const JkNodeClassW& node)
+{
+    if (const JkNodeClassW::JkNodeStuff_Tag* tag = node.getTagStuff()) {
+        for (unsigned i = 0, n = tag->attributes.getCount(); i < n; ++i) {
+            const JkNodeAttributeStoreW* attribute = tag->attributes.getPointer(i);
+            if (attribute && !ansiHolds(attribute->view())) return attribute;
+        }
+    }
+    for (unsigned i = 0, n = node.getChildCount(); i < n; ++i) {
+        const JkNodeClassW* child = node.getChild(i);
+        if (const StrStoreW* name = child ? nameNotInAnsi(*child) : nullptr) return name;
+    }
+    return nullptr;
+}
+
 const char16_t* openingOf(unsigned nodeFlags)
 {
     return (nodeFlags & JkNodeClassW::Comment) ? u"<!--" : (nodeFlags & JkNodeClassW::CData) ? u"<![CDATA[" : u"";
@@ -198,6 +216,12 @@ void JkNodeClassW::printNodeTree(JkNodeprintNodeTreeArgs& args)
 
 int JkNodeClassW::saveNodeTreeToFile(const char16_t* fileName, int level, unsigned writeFlags)
 {
+    if (const StrStoreW* name = nameNotInAnsi(*this)) {
+        addError(2026121609, (u"JkNodeClassW::saveNodeTreeToFile(): the name \"" + std::u16string(name->view())
+                              + u"\" cannot be written in the ANSI code page")
+                                 .c_str());
+        return FileFailed;
+    }
     FileStoreW out;
     JkNodeprintNodeTreeArgs args;
     args.output = &out;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -153,4 +154,23 @@ TEST(NodeTreeWriter, ReportsAFileThatCannotBeWritten)
     buildTargetList(root);
     EXPECT_EQ(root.saveNodeTreeToFile(u"/nonexistent-folder/out.xml", 0, JkNodeClassW::WriteDeclaration),
               JkNodeClassW::FileFailed);
+}
+
+TEST(NodeTreeWriter, RefusesANameTheAnsiCodePageCannotHold)
+{
+    ASSERT_EQ(CodePage::ansi(), CodePage::Windows1252);
+    TempFolder folder;
+    const std::string path = folder.path("out.xml");
+    for (const char16_t* file : {u"<list><\u65E5 a=\"1\"/></list>", u"<list><item \u03A9=\"1\"/></list>"}) {
+        JkNodeClassW root;
+        ASSERT_EQ(readText(root, file, WholeFile), JkNodeClassW::InputExhausted);
+        EXPECT_EQ(root.saveNodeTreeToFile(folder.path16("out.xml").c_str(), 0, JkNodeClassW::WriteDeclaration),
+                  JkNodeClassW::FileFailed);
+        ASSERT_NE(root.errorSlot, nullptr);
+        EXPECT_EQ(root.errorSlot->code, 2026121609);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    JkNodeClassW latin;
+    ASSERT_EQ(readText(latin, u"<list><caf\u00E9 a=\"1\"/></list>", WholeFile), JkNodeClassW::InputExhausted);
+    EXPECT_EQ(latin.saveNodeTreeToFile(folder.path16("out.xml").c_str(), 0, 0), 0);
 }
