@@ -98,7 +98,7 @@ private:
     void tokenize_FoldNegativeLiterals();
     void tokenize_Operators();
     void tokenize_GetSingleStringArg2(unsigned index);
-    unsigned tokenize_JoinStrings(unsigned index);
+    unsigned tokenize_JoinStrings(unsigned index, int before);
     unsigned tokenize_GetIntParamList(unsigned index);
     void tokenize_Compact();
     void tokenize_MarkVariables();
