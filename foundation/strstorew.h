@@ -74,7 +74,7 @@ public:
     static int convertUnicodeToUtf8(const char16_t* text, char*& buffer, int* bufferSize, int count,
                                     flags_t flags);
 
-    // --- text operations: search, compare, cut, trim, case, numbers, parsing ---
+    // Text operations: search, compare, cut, trim, case, numbers, parsing.
     // Lists of texts used below end with an entry that is an empty text.
     using TextList = const char16_t* const*;
 
@@ -190,7 +190,7 @@ public:
     static bool parseHexDigits(const char16_t* text, int* count, flags_t* flagsOut, flags_t flags);
     static bool checkNameSyntax(const char16_t* text, int kind);
 
-    // --- web text codecs: references, escapes, links, charset names ---
+    // Web text codecs: references, escapes, links, charset names.
 
     // Character references and tags (charrefs.cpp, htmlencode.cpp).
     // Asked about a reference that is not decoded; true counts it as recognised.
@@ -233,8 +233,6 @@ public:
     void replaceDisallowedChars(int* count);
     const char16_t* setCharsetFromText(const char16_t* text);
     static int charsetToCodePage(const char16_t* name);
-
-    // --- paths and file names ---
 
     // Orders of string pointers for sorted sets: by character code, and no case.
     struct StrStoreW_Ptr_Less_Case {
