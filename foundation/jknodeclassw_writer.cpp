@@ -36,6 +36,9 @@ void appendReference(std::u16string& out, char16_t unit)
 // True when the ANSI code page holds the text: it comes back unchanged.
 bool ansiHolds(std::u16string_view text)
 {
+    bool ascii = true;
+    for (char16_t c : text) ascii = ascii && c < 0x80;
+    if (ascii) return true;
     std::string bytes;
     std::u16string back;
     const int ansi = CodePage::ansi();
@@ -49,9 +52,7 @@ bool ansiHolds(std::u16string_view text)
 void referencesForAnsi(StrStoreW& text)
 {
     const std::u16string_view view = text.view();
-    bool ascii = true;
-    for (char16_t c : view) ascii = ascii && c < 0x80;
-    if (ascii || ansiHolds(view)) return;
+    if (ansiHolds(view)) return;
     std::u16string out;
     CharClass::forEachCodePoint(view.data(), view.size(), [&](char32_t c, std::size_t units, std::size_t at) {
         const std::u16string_view unitsOf = view.substr(at, units);
