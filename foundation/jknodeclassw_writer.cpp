@@ -36,6 +36,9 @@ void appendReference(std::u16string& out, char16_t unit)
 // True when the ANSI code page holds the text: it comes back unchanged.
 bool ansiHolds(std::u16string_view text)
 {
+    bool ascii = true;
+    for (char16_t c : text) ascii = ascii && c < 0x80;
+    if (ascii) return true;
     std::string bytes;
     std::u16string back;
     const int ansi = CodePage::ansi();
@@ -49,9 +52,7 @@ bool ansiHolds(std::u16string_view text)
 void referencesForAnsi(StrStoreW& text)
 {
     const std::u16string_view view = text.view();
-    bool ascii = true;
-    for (char16_t c : view) ascii = ascii && c < 0x80;
-    if (ascii || ansiHolds(view)) return;
+    if (ansiHolds(view)) return;
     std::u16string out;
     CharClass::forEachCodePoint(view.data(), view.size(), [&](char32_t c, std::size_t units, std::size_t at) {
         const std::u16string_view unitsOf = view.substr(at, units);
@@ -89,6 +90,24 @@ void encodeText(StrStoreW& dest, std::u16string_view text, unsigned nodeFlags, u
         StrStoreW::htmlEncode(dest, copy.c_str(), nullptr, 4);
     }
     if (writeFlags & JkNodeClassW::ReferencesForAnsi) referencesForAnsi(dest);
+}
+
+// The first tag or attribute name in the subtree that the ANSI code page
+// cannot hold: names admit no character references, so such a name cannot be
+// saved without loss.
+const StrStoreW* nameNotInAnsi(const JkNodeClassW& node)
+{
+    if (const JkNodeClassW::JkNodeStuff_Tag* tag = node.getTagStuff()) {
+        for (unsigned i = 0, n = tag->attributes.getCount(); i < n; ++i) {
+            const JkNodeAttributeStoreW* attribute = tag->attributes.getPointer(i);
+            if (attribute && !ansiHolds(attribute->view())) return attribute;
+        }
+    }
+    for (unsigned i = 0, n = node.getChildCount(); i < n; ++i) {
+        const JkNodeClassW* child = node.getChild(i);
+        if (const StrStoreW* name = child ? nameNotInAnsi(*child) : nullptr) return name;
+    }
+    return nullptr;
 }
 
 const char16_t* openingOf(unsigned nodeFlags)
@@ -134,11 +153,14 @@ void JkNodeClassW::printNodeTree(JkNodeprintNodeTreeArgs& args)
         for (unsigned i = 0, n = lines.getLineCount(); i < n; ++i) {
             const StrStoreW* line = lines.lines.getPointer(i);
             encodeText(text, line ? line->view() : std::u16string_view(), flags, args.flags);
-            std::u16string piece(i == 0 ? openingOf(flags) : u"");
-            piece.append(text.view()).append(i + 1 == n ? closingOf(flags) : u"");
             const bool last = i + 1 == n;
+            std::u16string piece(i == 0 ? openingOf(flags) : u"");
+            piece.append(text.view()).append(last && lines.openLastLine ? closingOf(flags) : u"");
             add(out, piece, last && lines.openLastLine ? FileStoreW::KeepLastLineOpen : 0);
         }
+        // A section that closed at the start of a line closes on a line of its
+        // own, so that its last line break is kept.
+        if (lines.getLineCount() && !lines.openLastLine && *closingOf(flags)) continueWith(out, closingOf(flags));
     } else if (const JkNodeStuff_Tag* tag = getTagStuff()) {
         std::u16string start(u"<");
         if (tag->tagName) start.append(tag->tagName->view());
@@ -195,6 +217,12 @@ void JkNodeClassW::printNodeTree(JkNodeprintNodeTreeArgs& args)
 
 int JkNodeClassW::saveNodeTreeToFile(const char16_t* fileName, int level, unsigned writeFlags)
 {
+    if (const StrStoreW* name = nameNotInAnsi(*this)) {
+        addError(2026121609, (u"JkNodeClassW::saveNodeTreeToFile(): the name \"" + std::u16string(name->view())
+                              + u"\" cannot be written in the ANSI code page")
+                                 .c_str());
+        return FileFailed;
+    }
     FileStoreW out;
     JkNodeprintNodeTreeArgs args;
     args.output = &out;

@@ -38,7 +38,9 @@ bool VariableStore::ArrayData::findKey(unsigned& index, const char16_t* key, uns
 
 bool VariableStore::ArrayData::findKeyStore(unsigned& index, const StrStoreW& key) const
 {
-    if (key.length == 0) return false;
+    // A length of 0 asks findKey for the whole text: the empty key is looked
+    // up as the empty text.
+    if (key.length == 0) return findKey(index, u"", 0);
     return findKey(index, key.getText(), key.length);
 }
 
@@ -56,7 +58,7 @@ unsigned VariableStore::ArrayData::getOrAddKey(const char16_t* key, unsigned len
 unsigned VariableStore::ArrayData::getOrAddKeyStore(const StrStoreW& key)
 {
     unsigned index = 0;
-    if (key.length && findKey(index, key.getText(), key.length)) return index;
+    if (findKeyStore(index, key)) return index;
     auto* k = new StrStoreExW();
     k->setStringAndStringLength(key.getText(), static_cast<int>(key.length));
     return addKey(k);

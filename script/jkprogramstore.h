@@ -98,13 +98,13 @@ private:
     void tokenize_FoldNegativeLiterals();
     void tokenize_Operators();
     void tokenize_GetSingleStringArg2(unsigned index);
-    unsigned tokenize_JoinStrings(unsigned index);
+    unsigned tokenize_JoinStrings(unsigned index, int before);
     unsigned tokenize_GetIntParamList(unsigned index);
     void tokenize_Compact();
     void tokenize_MarkVariables();
     void tokenize_FunctionTable();
     void deleteToken(unsigned index);
-    void setConstant(Token& token, std::int32_t value, unsigned index);
+    void setTokenToConstant(Token& token, std::int32_t value, unsigned index);
 
     bool expectToken(JkToken::TokenKind kind, int code, const char16_t* word, const char16_t* context);
     const Token* defaultToken() const;

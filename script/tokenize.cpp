@@ -144,7 +144,7 @@ void JkProgramStore::deleteToken(unsigned index)
     withPlace(u"20120817129", [&] { tokens->replacePointer(nullptr, index); });
 }
 
-void JkProgramStore::setConstant(Token& token, std::int32_t value, unsigned index)
+void JkProgramStore::setTokenToConstant(Token& token, std::int32_t value, unsigned index)
 {
     token.kind = TK_INTEGER;
     token.value = value;
@@ -169,7 +169,7 @@ void JkProgramStore::classifyToken(unsigned index, std::vector<unsigned>& parens
     if (c == u'_' || u_isalpha(c)) {
         WordClass word{};
         if (classifyWord(text, word)) {
-            if (word.isConstant) setConstant(t, word.value, index);
+            if (word.isConstant) setTokenToConstant(t, word.value, index);
             else t.kind = word.kind;
         }
         return;
@@ -276,6 +276,9 @@ void JkProgramStore::tokenize_FoldNegativeLiterals()
 
 void JkProgramStore::tokenize_Operators()
 {
+    // The nearest remaining token before i, kept as the scan goes on: a chain
+    // of joined literals leaves ever more deleted slots to search back over.
+    int previous = -1;
     for (unsigned i = 0; i < count; ++i) {
         Token* t = getToken(i);
         if (!t) continue;
@@ -291,7 +294,7 @@ void JkProgramStore::tokenize_Operators()
             tokenize_GetSingleStringArg2(i);
             break;
         case TK_PLUS:
-            i = tokenize_JoinStrings(i);
+            i = tokenize_JoinStrings(i, previous);
             break;
         case BI_getValueInt:
         case BI_getValueString:
@@ -306,6 +309,7 @@ void JkProgramStore::tokenize_Operators()
         default:
             break;
         }
+        if (getToken(i)) previous = static_cast<int>(i);
     }
 }
 
@@ -325,14 +329,14 @@ void JkProgramStore::tokenize_GetSingleStringArg2(unsigned index)
     op->tokenFlags |= Token::LINKED_LITERAL;
 }
 
-// Joins the quoted literals on both sides of a "+"; returns the index from
-// which the scan goes on.
-unsigned JkProgramStore::tokenize_JoinStrings(unsigned index)
+// Joins the quoted literals on both sides of a "+" (`before`: the nearest
+// remaining token before it, -1 for none); returns the index from which the
+// scan goes on.
+unsigned JkProgramStore::tokenize_JoinStrings(unsigned index, int before)
 {
     Token* plus = getToken(index);
-    unsigned before = 0;
     unsigned after = 0;
-    Token* left = getPreviousToken(index, before);
+    Token* left = before < 0 ? nullptr : getToken(static_cast<unsigned>(before));
     Token* right = getFollowingToken(index, after);
     if (!left || !right || !left->isQuoted() || !right->isQuoted()) {
         plus->tokenFlags |= Token::BINARY_OPERATOR;

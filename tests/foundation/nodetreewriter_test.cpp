@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -84,7 +85,8 @@ struct LayoutCase {
 const LayoutCase layoutCases[] = {
     {"multi-line text and comments keep their lines", u"<a>one\ntwo<!-- c\n d --></a>", 0,
      u"<a>one\ntwo<!-- c\n d -->\n</a>"},
-    {"a CDATA section closed at a line start", u"<a><![CDATA[x\n]]></a>", 0, u"<a><![CDATA[x]]>\n\n</a>"},
+    {"a CDATA section closed at a line start", u"<a><![CDATA[x\n]]></a>", 0, u"<a><![CDATA[x\n]]>\n</a>"},
+    {"a comment closed at a line start after an empty line", u"<a><!--\n\n--></a>", 0, u"<a><!--\n\n-->\n</a>"},
     {"children of a deeper level", u"<a><b><c/></b></a>", 2, u"<a>\n   <b>\n    <c />\n   </b>\n  </a>"},
     {"one-line text at a deeper level", u"<a>t</a><b/>", 1, u"<a>t</a>\n <b />"},
 };
@@ -152,4 +154,23 @@ TEST(NodeTreeWriter, ReportsAFileThatCannotBeWritten)
     buildTargetList(root);
     EXPECT_EQ(root.saveNodeTreeToFile(u"/nonexistent-folder/out.xml", 0, JkNodeClassW::WriteDeclaration),
               JkNodeClassW::FileFailed);
+}
+
+TEST(NodeTreeWriter, RefusesANameTheAnsiCodePageCannotHold)
+{
+    ASSERT_EQ(CodePage::ansi(), CodePage::Windows1252);
+    TempFolder folder;
+    const std::string path = folder.path("out.xml");
+    for (const char16_t* file : {u"<list><\u65E5 a=\"1\"/></list>", u"<list><item \u03A9=\"1\"/></list>"}) {
+        JkNodeClassW root;
+        ASSERT_EQ(readText(root, file, WholeFile), JkNodeClassW::InputExhausted);
+        EXPECT_EQ(root.saveNodeTreeToFile(folder.path16("out.xml").c_str(), 0, JkNodeClassW::WriteDeclaration),
+                  JkNodeClassW::FileFailed);
+        ASSERT_NE(root.errorSlot, nullptr);
+        EXPECT_EQ(root.errorSlot->code, 2026121609);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    JkNodeClassW latin;
+    ASSERT_EQ(readText(latin, u"<list><caf\u00E9 a=\"1\"/></list>", WholeFile), JkNodeClassW::InputExhausted);
+    EXPECT_EQ(latin.saveNodeTreeToFile(folder.path16("out.xml").c_str(), 0, 0), 0);
 }

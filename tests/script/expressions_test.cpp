@@ -119,6 +119,8 @@ TEST(Expressions, VariablesArraysAndAssignments)
         {u"#h = 3; return $h;", "int:3"},
         {u"$5 = 'five'; return $5;", "string:five"},
         {u"$a = 1; $b = $a; $b = 2; return $a;", "int:1"},
+        {u"$a[''] = 1; $a[''] = 2; $a['x'] = 3; return $a[''];", "int:2"},
+        {u"$a[''] = 1; $a[''] = 2; return $a.arrayLength();", "int:1"},
     });
 }
 
