@@ -20,25 +20,6 @@ bool isDigit(char16_t c)
 
 } // namespace
 
-std::int32_t readDecimalInt(const char16_t* text, const char16_t** end)
-{
-    if (end) *end = text;
-    if (!text) return 0;
-    const char16_t* p = text;
-    while (isSpace(*p)) ++p;
-    bool negative = false;
-    if (*p == u'+' || *p == u'-') negative = *p++ == u'-';
-    if (!isDigit(*p)) return 0;
-    std::int64_t value = 0;
-    for (; isDigit(*p); ++p)
-        if (value <= static_cast<std::int64_t>(INT_MAX) + 1) value = value * 10 + (*p - u'0');
-    if (end) *end = p;
-    if (negative) value = -value;
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<std::int32_t>(value);
-}
-
 double readDecimalDouble(const char16_t* text, const char16_t** end)
 {
     if (end) *end = text;

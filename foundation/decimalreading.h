@@ -1,9 +1,7 @@
 #pragma once
-// The decimal readings of a value's text: leading white space, an optional
-// sign and digits (integers clamped to 32 bits), or a decimal floating-point
-// number. Locale-free; 0 when the text holds no number.
+// The decimal floating-point reading of a value's text: leading white space,
+// an optional sign, digits, an optional point and fraction and an optional
+// exponent. Locale-free; 0.0 when the text holds no number. (The integer
+// reading is StrStoreW::parseInteger.)
 
-#include <cstdint>
-
-std::int32_t readDecimalInt(const char16_t* text, const char16_t** end = nullptr);
 double readDecimalDouble(const char16_t* text, const char16_t** end = nullptr);

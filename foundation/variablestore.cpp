@@ -265,7 +265,7 @@ void VariableStore::convertToInt()
     case TypeInt:
         return;
     case TypeString:
-        v = readDecimalInt(text ? text->getText() : u"");
+        v = StrStoreW::parseInteger(text ? text->getText() : u"", nullptr);
         break;
     case TypeDouble:
         v = truncateToInt(payload.doubleValue);
@@ -383,27 +383,27 @@ std::int32_t integerReading(const VariableStore& v)
     case VariableStore::TypeDouble:
         return truncateToInt(v.payload.doubleValue);
     case VariableStore::TypeString:
-        return readDecimalInt(v.text ? v.text->getText() : u"");
+        return StrStoreW::parseInteger(v.text ? v.text->getText() : u"", nullptr);
     default:
         return 0;
     }
 }
 
-double doubleReading(const VariableStore& v)
+} // namespace
+
+double VariableStore::floatReading() const
 {
-    switch (v.type) {
-    case VariableStore::TypeInt:
-        return v.payload.intValue;
-    case VariableStore::TypeDouble:
-        return v.payload.doubleValue;
-    case VariableStore::TypeString:
-        return readDecimalDouble(v.text ? v.text->getText() : u"");
+    switch (type) {
+    case TypeInt:
+        return payload.intValue;
+    case TypeDouble:
+        return payload.doubleValue;
+    case TypeString:
+        return readDecimalDouble(text ? text->getText() : u"");
     default:
         return 0.0;
     }
 }
-
-} // namespace
 
 void VariableStore::applyArithmetic(const VariableStore& divisor, ErrorStoreW* errors)
 {
@@ -418,10 +418,10 @@ void VariableStore::applyArithmetic(const VariableStore& divisor, ErrorStoreW* e
         setInt(d == -1 ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(n)) : n / d);
         return;
     }
-    double d = doubleReading(divisor);
+    double d = divisor.floatReading();
     if (d == 0.0) {
         if (errors) errors->setError(2013020400, u"division by 0 (zero)");
         return;
     }
-    setDouble(doubleReading(*this) / d);
+    setDouble(floatReading() / d);
 }

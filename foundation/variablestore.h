@@ -71,6 +71,10 @@ public:
     StrStoreW* getString();
     StrStoreW* getStringValue();
 
+    // A double itself, an integer by its value, a string by its decimal
+    // floating-point text, anything else 0.0.
+    double floatReading() const;
+
     bool isEmpty() const;
     bool equals(const VariableStore& other) const;
     void applyArithmetic(const VariableStore& divisor, ErrorStoreW* errors);

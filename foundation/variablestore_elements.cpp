@@ -61,7 +61,7 @@ std::int32_t VariableStore::addInt(std::int32_t delta)
         start = payload.intValue;
         break;
     case TypeString:
-        start = readDecimalInt(text ? text->getText() : u"");
+        start = StrStoreW::parseInteger(text ? text->getText() : u"", nullptr);
         break;
     case TypeUndefined:
     case TypeArray:

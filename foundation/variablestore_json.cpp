@@ -123,7 +123,7 @@ bool VariableStore::parseJson(const char16_t*& p, int depth)
         std::u16string token(start, p);
         double d = readDecimalDouble(token.c_str());
         // An integer beyond 32 bits is kept as a double instead of clamped.
-        if (integer && d >= INT_MIN && d <= INT_MAX) setInt(readDecimalInt(token.c_str()));
+        if (integer && d >= INT_MIN && d <= INT_MAX) setInt(StrStoreW::parseInteger(token.c_str(), nullptr));
         else setDouble(d);
         return true;
     }

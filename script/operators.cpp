@@ -53,7 +53,7 @@ void add(VariableStore& left, VariableStore& right)
         break;
     case VariableStore::TypeDouble:
         if (right.type == VariableStore::TypeString) left.convertToString()->append(*right.getString());
-        else left.payload.doubleValue += floatReading(right);
+        else left.payload.doubleValue += right.floatReading();
         break;
     default:
         break;
@@ -74,7 +74,7 @@ int compareOrder(VariableStore& left, VariableStore& right)
     }
     case VariableStore::TypeDouble: {
         double a = left.payload.doubleValue;
-        double b = floatReading(right);
+        double b = right.floatReading();
         if (a < b) return -1;
         if (a > b) return 1;
         return a == b ? 0 : 2;   // 2: unordered (NaN)
@@ -109,11 +109,11 @@ void InterpreterW::applyOperator(VariableStore& left, VariableStore& right, Toke
         add(left, right);
         return;
     case TK_MINUS:
-        if (leftDouble) left.setDouble(left.payload.doubleValue - floatReading(right));
+        if (leftDouble) left.setDouble(left.payload.doubleValue - right.floatReading());
         else left.setInt(wrap(std::int64_t{integerReading(left)} - integerReading(right)));
         return;
     case TK_MUL:
-        if (leftDouble) left.setDouble(left.payload.doubleValue * floatReading(right));
+        if (leftDouble) left.setDouble(left.payload.doubleValue * right.floatReading());
         else left.setInt(wrap(std::int64_t{integerReading(left)} * integerReading(right)));
         return;
     case TK_DIV: {
@@ -150,7 +150,7 @@ void InterpreterW::applyOperator(VariableStore& left, VariableStore& right, Toke
         return;
     case TK_EQUAL:
         if (left.type == VariableStore::TypeString) left.setInt(left.getString()->equalsNoCase(*right.getString()) ? 1 : 0);
-        else if (leftDouble) left.setInt(left.payload.doubleValue == floatReading(right));
+        else if (leftDouble) left.setInt(left.payload.doubleValue == right.floatReading());
         else left.setInt(integerReading(left) == integerReading(right));
         return;
     case TK_NOT_EQUAL:

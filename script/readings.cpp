@@ -1,6 +1,6 @@
 #include "script/readings.h"
 
-#include "foundation/decimalreading.h"
+#include "foundation/strstorew.h"
 
 #include <cmath>
 
@@ -15,22 +15,8 @@ std::int32_t integerReading(const VariableStore& value)
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(d))));
     }
     case VariableStore::TypeString:
-        return readDecimalInt(value.text ? value.text->getText() : u"");
+        return StrStoreW::parseInteger(value.text ? value.text->getText() : u"", nullptr);
     default:
         return 0;
-    }
-}
-
-double floatReading(const VariableStore& value)
-{
-    switch (value.type) {
-    case VariableStore::TypeInt:
-        return value.payload.intValue;
-    case VariableStore::TypeDouble:
-        return value.payload.doubleValue;
-    case VariableStore::TypeString:
-        return readDecimalDouble(value.text ? value.text->getText() : u"");
-    default:
-        return 0.0;
     }
 }

@@ -9,7 +9,3 @@
 // low 32 bits are kept (NaN, infinities and values out of the 64-bit range
 // give 0); a string by its leading decimal number, clamped to 32 bits; else 0.
 std::int32_t integerReading(const VariableStore& value);
-
-// An integer exactly; a double itself; a string by its leading decimal
-// floating-point text; else 0.0.
-double floatReading(const VariableStore& value);
