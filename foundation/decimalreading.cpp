@@ -1,17 +1,12 @@
 #include "foundation/decimalreading.h"
 
-#include <climits>
-#include <clocale>
+#include "foundation/charclass.h"
+
 #include <cstdlib>
 #include <locale.h>
 #include <string>
 
 namespace {
-
-bool isSpace(char16_t c)
-{
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
 
 bool isDigit(char16_t c)
 {
@@ -25,7 +20,7 @@ double readDecimalDouble(const char16_t* text, const char16_t** end)
     if (end) *end = text;
     if (!text) return 0.0;
     const char16_t* p = text;
-    while (isSpace(*p)) ++p;
+    while (CharClass::isWhitespace(*p)) ++p;
     std::string digits;
     if (*p == u'+' || *p == u'-') {
         if (*p == u'-') digits += '-';
