@@ -5,6 +5,7 @@
 #include "foundation/jkalloc.h"
 #include "foundation/numberformat.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -360,7 +361,9 @@ int StrStoreW::adoptBuffer(char16_t* heapBuffer, unsigned count)
     return 0;
 }
 
-void StrStoreW::appendCounted(const char16_t* text, unsigned n)
+// Makes room for n more characters by the append rule and returns where they go;
+// the caller writes them and calls endAppend.
+char16_t* StrStoreW::growForAppend(unsigned n)
 {
     std::uint64_t needed = static_cast<std::uint64_t>(length) + n + 1;
     if (needed > capacity) {
@@ -369,9 +372,19 @@ void StrStoreW::appendCounted(const char16_t* text, unsigned n)
         buffer = b;
         capacity = static_cast<unsigned>(needed + appendSlack(length));
     }
-    std::memcpy(buffer + length, text, n * sizeof(char16_t));
-    length = static_cast<unsigned>(needed - 1);
+    return buffer + length;
+}
+
+void StrStoreW::endAppend(unsigned n)
+{
+    length += n;
     buffer[length] = 0;
+}
+
+void StrStoreW::appendCounted(const char16_t* text, unsigned n)
+{
+    std::memcpy(growForAppend(n), text, n * sizeof(char16_t));
+    endAppend(n);
 }
 
 // Appends characters that lie in this buffer: the result is built in a new
@@ -416,8 +429,8 @@ void StrStoreW::appendA(const char* ansiText, int count)
 void StrStoreW::appendRepeated(char16_t ch, int n)
 {
     if (n < 1 || ch == 0) return;
-    std::u16string run(static_cast<std::size_t>(n), ch);
-    appendCounted(run.data(), static_cast<unsigned>(n));
+    std::fill_n(growForAppend(static_cast<unsigned>(n)), n, ch);
+    endAppend(static_cast<unsigned>(n));
 }
 
 void StrStoreW::appendExceptionText(const Exception& e)

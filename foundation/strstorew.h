@@ -255,6 +255,8 @@ private:
     void dropBuffer();
     void copyFrom(const char16_t* text, unsigned n, unsigned cap, const char16_t* operation);
     void setFrom(const char16_t* text, unsigned n, const char16_t* operation);
+    char16_t* growForAppend(unsigned n);
+    void endAppend(unsigned n);
     void appendCounted(const char16_t* text, unsigned n);
     void appendOwnText(const char16_t* text, unsigned n);
     void setAnsi(const char* text, int count);
