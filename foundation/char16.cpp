@@ -1,16 +1,5 @@
 #include "foundation/char16.h"
 
-int u16cmp(const char16_t* a, const char16_t* b)
-{
-    if (!a) a = u"";
-    if (!b) b = u"";
-    while (*a && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return static_cast<int>(*a) - static_cast<int>(*b);
-}
-
 namespace {
 
 void putUtf8(std::string& out, char32_t cp)

@@ -16,9 +16,6 @@ inline std::size_t u16len(const char16_t* s)
     return static_cast<std::size_t>(p - s);
 }
 
-// Ordinal comparison by code unit: negative, 0 or positive. Null sorts as empty.
-int u16cmp(const char16_t* a, const char16_t* b);
-
 // UTF-16 to UTF-8; lone surrogates become U+FFFD.
 std::string toUtf8(std::u16string_view text);
 

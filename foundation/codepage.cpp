@@ -97,15 +97,9 @@ void setAnsi(int codePage)
     ansiCodePage.store(codePage);
 }
 
-const char* icuName(int codePage)
-{
-    const std::string* name = codePage < 0 ? nullptr : resolveName(codePage);
-    return name ? name->c_str() : nullptr;
-}
-
 bool isAvailable(int codePage)
 {
-    return icuName(codePage) != nullptr;
+    return codePage >= 0 && resolveName(codePage) != nullptr;
 }
 
 bool toUtf16(int codePage, const char* bytes, std::size_t count, std::u16string& out)

@@ -16,9 +16,6 @@ constexpr int Windows1252 = 1252;
 int ansi();
 void setAnsi(int codePage);
 
-// The ICU converter name for a Windows code-page number; null when unknown.
-const char* icuName(int codePage);
-
 // True when the machine can convert the code page.
 bool isAvailable(int codePage);
 

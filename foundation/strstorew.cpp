@@ -256,7 +256,7 @@ void StrStoreW::setStringAndStringLength(const char16_t* text, int count)
     setFrom(text, n, u"StrStoreW::setStringAndStringLength()");
 }
 
-void StrStoreW::setAnsi(const char* text, int count)
+void StrStoreW::setFromAnsi(const char* text, int count)
 {
     if (!text || count == 0 || (count < 0 && !*text)) {
         setFrom(nullptr, 0, u"StrStoreW::setStringAndStringLength()");
@@ -269,7 +269,7 @@ void StrStoreW::setAnsi(const char* text, int count)
 
 void StrStoreW::setStringAndStringLength(const char* ansiText, int count)
 {
-    setAnsi(ansiText, count);
+    setFromAnsi(ansiText, count);
 }
 
 void StrStoreW::setStringFromPointers(const char16_t* first, const char16_t* last)
@@ -330,7 +330,7 @@ int StrStoreW::setStringFromCodePage(const char* bytes, std::int64_t count, int 
     if (count > INT_MAX) count = INT_MAX;
     std::u16string wide;
     if (!CodePage::toUtf16(codePage, bytes, static_cast<std::size_t>(count), wide) || wide.empty()) {
-        setAnsi(bytes, static_cast<int>(count));
+        setFromAnsi(bytes, static_cast<int>(count));
         return -1;
     }
     char16_t* b = resize(nullptr, static_cast<std::uint64_t>(wide.size()) + 1);

@@ -259,7 +259,7 @@ private:
     void endAppend(unsigned n);
     void appendCounted(const char16_t* text, unsigned n);
     void appendOwnText(const char16_t* text, unsigned n);
-    void setAnsi(const char* text, int count);
+    void setFromAnsi(const char* text, int count);
 
     char16_t* buffer = nullptr;
 };
