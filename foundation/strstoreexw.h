@@ -79,6 +79,5 @@ public:
 
 private:
     void copyMembersFrom(const StrStoreExW& other);
-    void copyLocationListFrom(const StrStoreExW& other);
     const SpecificLocationW* entryAt(unsigned position) const;
 };
