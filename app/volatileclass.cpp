@@ -33,6 +33,7 @@ volatileclass::volatileclass()
 
 volatileclass::~volatileclass()
 {
+    unloadEngine();
     if (ownsTempFolder) {
         std::error_code ignored;
         std::filesystem::remove_all(toUtf8(tempFolder.view()), ignored);
