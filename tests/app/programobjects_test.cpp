@@ -49,7 +49,9 @@ void storeFilters(const std::vector<std::u16string>& filters)
     StringArrayStoreW list;
     for (const std::u16string& f : filters)
         list.addStringEx2(f.c_str(), StringArrayStoreW::WideText, nullptr, StringArrayStoreW::Append);
-    ASSERT_TRUE(list.saveToRegistry(&reg, registry::Root::CurrentUser, FileFiltersRegistryKey, -2, 0));
+    // Stored without "NumberOfStrings": every "String" value is read all the same.
+    ASSERT_TRUE(list.saveToRegistry(&reg, registry::Root::CurrentUser, FileFiltersRegistryKey,
+                                    static_cast<int>(list.getCount()), 0));
 }
 
 // The built-in filters as the merged list holds them, "All Files (*.*)" first.
