@@ -44,6 +44,7 @@ interfaceclass::interfaceclass(JkRegistryExW* registry, volatileclass* state)
     recentFiles.maxCount = 15;
     recentFolders.maxCount = 15;
     openInWebBrowser.maxCount = 20;
+    batchWizardFormPosition.setString(u"1,4,40,40,650,600,");
     const StrStoreW home(viewOf(QDir::homePath()));
     selectedFolder = home;
     selectedFolder2 = home;

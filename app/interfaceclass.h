@@ -53,6 +53,9 @@ public:
     StrStoreW selectedFolder2;                 // "SelectedFolder2": the home folder
     StrStoreExW shellList1ColumnWidths;        // "ShellList1ColumnWidths"
     StrStoreExW shellList2ColumnWidths;        // "ShellList2ColumnWidths"
+    StrStoreExW batchWizardFormPosition;       // "BatchWizardFormPosition": "1,4,40,40,650,600,"
+    StrStoreExW batchWizardPropertiesFormPosition;   // "BatchWizardPropertiesFormPosition"
+    StrStoreExW batchWizardOptionsFormPosition;      // "BatchWizardOptionsFormPosition"
     float scratchPadSplitPosition = 0.5f;      // "ScratchPadSplitPosition"
     float structureSplitPosition = 0.4f;       // "StructureSplitPosition"
     int32_t shellListFileFilter = 0;           // "ShellListFileFilter"
@@ -67,6 +70,13 @@ public:
     StrStoreW resultsWindowFontName;           // "ResultsWindowFontName"
     uint32_t tipFlags = 0x3fffffff;            // "TipFlags"
     int32_t tipCurrentIndex = -1;              // "TipCurrentIndex"
+    StrStoreW tipFormPosition;                 // "TipFormPosition": the tip window's position
+    int32_t quickUpdateCheckLastDate = 0;      // "QuickUpdateCheckLastDate_vantorV140"
+    int32_t quickUpdateCheckDays = 7;          // "QuickUpdateCheckDays": days between quick update checks
+    StrStoreW quickUpdateCheckLastMessage;     // "QuickUpdateCheckLastMessage_vantorV140"
+    StrStoreExW openFromWebProgressFormPosition;   // "OpenFromWebProgressFormPosition"
+    StrStoreExW openFromWebFormPosition;       // "OpenFromWebFormPosition"
+    StrStoreExW printPreviewFormPosition;      // "PrintPreviewFormPosition"
     StrStoreExW editorOptionsFormPosition;     // "EditorOptionsFormPosition"
     StrStoreExW editorSearchDlgOptions;        // "EditorSearchDlgOptions": the search dialog's four numbers
     int32_t editorMaxLineLengthToParse = 2000; // "EditorMaxLineLengthToParse", at least 256

@@ -221,18 +221,18 @@ bool JkRegistryExW::readInteger(const char16_t* name, unsigned& value, int readF
     return ok;
 }
 
-bool JkRegistryExW::readBool(const char16_t* name, bool& value)
+bool JkRegistryExW::readBool(const char16_t* name, bool& value, int readFlags)
 {
     return readWithFallback(
         name, [&](const Value& v) { if (auto n = integerOf(v)) value = *n != 0; },
-        [&] { return writeBool(name, value); });
+        [&] { return !(readFlags & WriteBackMissing) || writeBool(name, value); });
 }
 
-bool JkRegistryExW::readFloat(const char16_t* name, float& value)
+bool JkRegistryExW::readFloat(const char16_t* name, float& value, int readFlags)
 {
     return readWithFallback(
         name, [&](const Value& v) { if (auto d = doubleOf(v)) value = static_cast<float>(*d); },
-        [&] { return writeFloat(name, value); });
+        [&] { return !(readFlags & WriteBackMissing) || writeFloat(name, value); });
 }
 
 bool JkRegistryExW::readString(const char16_t* name, StrStoreW& value, int readFlags)

@@ -24,6 +24,7 @@ public:
     // Flags of the reads.
     static constexpr int WriteBackMissing = 1;  // readInteger, readString, readStringBuffer
     static constexpr int NoEmptyWriteBack = 2;  // readString, readStringBuffer: never write back an empty text
+    static constexpr int NoWriteBack = 0;       // readBool, readFloat: a missing value is not written
 
     // fallbackWanted bit 1: the default-user fallback is on.
     explicit JkRegistryExW(int fallbackWanted);
@@ -52,8 +53,9 @@ public:
 
     bool readInteger(const char16_t* name, int& value, int readFlags = 0);
     bool readInteger(const char16_t* name, unsigned& value, int readFlags = 0);
-    bool readBool(const char16_t* name, bool& value);
-    bool readFloat(const char16_t* name, float& value);
+    // readBool and readFloat write a missing value back unless told otherwise.
+    bool readBool(const char16_t* name, bool& value, int readFlags = WriteBackMissing);
+    bool readFloat(const char16_t* name, float& value, int readFlags = WriteBackMissing);
     bool readString(const char16_t* name, StrStoreW& value, int readFlags = 0);
     // The buffer holds the default on entry and at most size - 1 characters
     // after it, the rest NUL-padded.

@@ -141,8 +141,10 @@ TEST_F(JkRegistryExW, FallbackFromTheDefaultProfileWithWriteBack)
     const Case cases[] = {
         {"integer", u"Number", 0, 0, u"42", false},
         {"integer, write-back", u"Number", 0, 1, u"42", true},
-        {"bool writes back", u"Number", 1, 0, u"1", true},
-        {"float writes back", u"Fraction", 2, 0, u"1.5", true},
+        {"bool writes back", u"Number", 1, 1, u"1", true},
+        {"bool told not to write back", u"Number", 1, 0, u"1", false},
+        {"float writes back", u"Fraction", 2, 1, u"1.5", true},
+        {"float told not to write back", u"Fraction", 2, 0, u"1.5", false},
         {"string", u"Text", 3, 0, u"0123456789", false},
         {"string, write-back", u"Text", 3, 1, u"0123456789", true},
         {"buffer, write-back", u"Text", 4, 1, u"012", true},
@@ -161,8 +163,8 @@ TEST_F(JkRegistryExW, FallbackFromTheDefaultProfileWithWriteBack)
         char16_t buffer[4] = {u'x', u'x', u'x', u'x'};
         switch (c.kind) {
         case 0: EXPECT_TRUE(reg.readInteger(c.name, i, c.flags)); got = i == 42 ? u"42" : u"?"; break;
-        case 1: EXPECT_TRUE(reg.readBool(c.name, b)); got = b ? u"1" : u"0"; break;
-        case 2: EXPECT_TRUE(reg.readFloat(c.name, f)); got = f == 1.5f ? u"1.5" : u"?"; break;
+        case 1: EXPECT_TRUE(reg.readBool(c.name, b, c.flags)); got = b ? u"1" : u"0"; break;
+        case 2: EXPECT_TRUE(reg.readFloat(c.name, f, c.flags)); got = f == 1.5f ? u"1.5" : u"?"; break;
         case 3: EXPECT_TRUE(reg.readString(c.name, s, c.flags)); got = s.getText(); break;
         default:
             EXPECT_TRUE(reg.readStringBuffer(c.name, buffer, 4, c.flags));

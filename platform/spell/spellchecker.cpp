@@ -1,0 +1,247 @@
+#include "platform/spell/spellchecker.h"
+
+#include "foundation/char16.h"
+#include "foundation/jkregistryexw.h"
+#include "foundation/textmatch.h"
+#include "platform/spell/spellignore.h"
+
+#include <hunspell.hxx>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr const char16_t* OptionsValue = u"Options";
+constexpr const char16_t* MainDictionariesValue = u"MainDictionaries";
+constexpr char16_t NameSeparator = u',';
+
+bool isFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// A dictionary name is a plain file name: no folder part and not "." or "..".
+bool isDictionaryName(std::u16string_view name)
+{
+    return !name.empty() && name != u"." && name != u".." && name.find(u'/') == std::u16string_view::npos &&
+           name.find(u'\0') == std::u16string_view::npos && name.find(NameSeparator) == std::u16string_view::npos;
+}
+
+} // namespace
+
+struct SpellChecker::Dictionary {
+    std::u16string name;
+    std::unique_ptr<Hunspell> hunspell;
+    UConverter* converter = nullptr;   // the dictionary's encoding; null for UTF-8
+
+    ~Dictionary()
+    {
+        if (converter) ucnv_close(converter);
+    }
+
+    // The word in the dictionary's encoding; false when the encoding cannot
+    // hold it.
+    bool encode(std::u16string_view word, std::string& out) const
+    {
+        if (!converter) {
+            out = toUtf8(word);
+            return true;
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        out.resize(word.size() * static_cast<std::size_t>(ucnv_getMaxCharSize(converter)) + 1);
+        ucnv_resetFromUnicode(converter);
+        const int32_t n = ucnv_fromUChars(converter, out.data(), static_cast<int32_t>(out.size()), word.data(),
+                                          static_cast<int32_t>(word.size()), &status);
+        if (U_FAILURE(status)) return false;
+        out.resize(static_cast<std::size_t>(n));
+        return true;
+    }
+};
+
+SpellChecker::SpellChecker() = default;
+SpellChecker::~SpellChecker() = default;
+
+void SpellChecker::setDictionaryFolders(std::vector<std::string> folders)
+{
+    std::lock_guard guard(lock_);
+    folders_ = std::move(folders);
+}
+
+std::vector<std::string> SpellChecker::searchedFolders() const
+{
+    std::lock_guard guard(lock_);
+    std::vector<std::string> folders = folders_;
+    folders.emplace_back(SystemDictionaryFolder);
+    return folders;
+}
+
+uint32_t SpellChecker::options() const
+{
+    std::lock_guard guard(lock_);
+    return options_;
+}
+
+void SpellChecker::setOptions(uint32_t options)
+{
+    std::lock_guard guard(lock_);
+    options_ = options;
+}
+
+void SpellChecker::clearMainDictionaries()
+{
+    std::lock_guard guard(lock_);
+    dictionaries_.clear();
+}
+
+int SpellChecker::mainDictionaryCount() const
+{
+    std::lock_guard guard(lock_);
+    return static_cast<int>(dictionaries_.size());
+}
+
+int SpellChecker::indexOf(std::u16string_view name) const
+{
+    for (std::size_t i = 0; i < dictionaries_.size(); ++i)
+        if (dictionaries_[i]->name == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::unique_ptr<SpellChecker::Dictionary> SpellChecker::load(std::u16string_view name) const
+{
+    if (!isDictionaryName(name)) return nullptr;
+    const std::string file = toUtf8(name);
+    for (const std::string& folder : searchedFolders()) {
+        const std::string aff = folder + "/" + file + ".aff";
+        const std::string dic = folder + "/" + file + ".dic";
+        if (!isFile(aff) || !isFile(dic)) continue;
+        auto dictionary = std::make_unique<Dictionary>();
+        dictionary->name = name;
+        dictionary->hunspell = std::make_unique<Hunspell>(aff.c_str(), dic.c_str());
+        const char* encoding = dictionary->hunspell->get_dic_encoding();
+        if (encoding && !TextMatch::equal(fromUtf8(encoding), u"UTF-8", true)) {
+            UErrorCode status = U_ZERO_ERROR;
+            dictionary->converter = ucnv_open(encoding, &status);
+            if (U_FAILURE(status)) return nullptr;
+            ucnv_setFromUCallBack(dictionary->converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                                  &status);
+        }
+        return dictionary;
+    }
+    return nullptr;
+}
+
+int SpellChecker::addMainDictionary(std::u16string_view name)
+{
+    std::lock_guard guard(lock_);
+    const int present = indexOf(name);
+    if (present >= 0) return present;
+    std::unique_ptr<Dictionary> dictionary = load(name);
+    if (!dictionary) return -1;
+    dictionaries_.push_back(std::move(dictionary));
+    return static_cast<int>(dictionaries_.size()) - 1;
+}
+
+int SpellChecker::removeMainDictionary(std::u16string_view name)
+{
+    std::lock_guard guard(lock_);
+    const int index = indexOf(name);
+    if (index >= 0) dictionaries_.erase(dictionaries_.begin() + index);
+    return index;
+}
+
+bool SpellChecker::hasMainDictionary(std::u16string_view name) const
+{
+    std::lock_guard guard(lock_);
+    return indexOf(name) >= 0;
+}
+
+std::u16string SpellChecker::mainDictionaryName(int index) const
+{
+    std::lock_guard guard(lock_);
+    if (index < 0 || static_cast<std::size_t>(index) >= dictionaries_.size()) return {};
+    return dictionaries_[static_cast<std::size_t>(index)]->name;
+}
+
+bool SpellChecker::wordAcceptable(std::u16string_view word)
+{
+    std::lock_guard guard(lock_);
+    std::string encoded;
+    for (const auto& dictionary : dictionaries_)
+        if (dictionary->encode(word, encoded) && dictionary->hunspell->spell(encoded)) return true;
+    return false;
+}
+
+bool SpellChecker::isIgnored(std::u16string_view word) const
+{
+    const uint32_t rules = options();
+    return ((rules & IgnoreNumbers) && spell::hasDigit(word)) ||
+           ((rules & IgnoreInternet) && spell::isInternetAddress(word)) ||
+           ((rules & IgnoreMarkup) && !word.empty() && spell::markupLength(word) == word.size()) ||
+           ((rules & IgnoreUpperCase) && spell::isAllUpperCase(word));
+}
+
+bool SpellChecker::loadConfiguration(const char16_t* key, std::vector<std::u16string>* missing)
+{
+    JkRegistryExW registry(0);
+    if (!registry.openKeyReadOnly(key)) return true;   // nothing stored yet
+    std::lock_guard guard(lock_);
+    bool ok = registry.readInteger(OptionsValue, options_);
+    if (!registry.valueExists(MainDictionariesValue)) return ok;
+    StrStoreW stored;
+    ok = registry.readString(MainDictionariesValue, stored) && ok;
+    dictionaries_.clear();
+    std::u16string_view names = stored.view();
+    while (!names.empty()) {
+        const std::size_t end = std::min(names.find(NameSeparator), names.size());
+        const std::u16string_view name = names.substr(0, end);
+        if (!name.empty() && addMainDictionary(name) < 0 && missing) missing->emplace_back(name);
+        names.remove_prefix(std::min(end + 1, names.size()));
+    }
+    return ok;
+}
+
+bool SpellChecker::saveConfiguration(const char16_t* key) const
+{
+    std::u16string names;
+    uint32_t rules;
+    {
+        std::lock_guard guard(lock_);
+        rules = options_;
+        for (const auto& dictionary : dictionaries_) {
+            if (!names.empty()) names += NameSeparator;
+            names += dictionary->name;
+        }
+    }
+    JkRegistryExW registry(0);
+    bool ok = registry.openKey(key, true);
+    ok = registry.writeInteger(OptionsValue, static_cast<int>(rules)) && ok;
+    return registry.writeString(MainDictionariesValue, std::u16string_view(names)) && ok;
+}
+
+std::u16string SpellChecker::missingDictionaryText(std::u16string_view name) const
+{
+    std::u16string text = u"The spelling dictionary \"";
+    text += name;
+    text += u"\" was not found. Its files (\"";
+    text += name;
+    text += u".aff\" and \"";
+    text += name;
+    text += u".dic\") were looked for in these folders:\n";
+    for (const std::string& folder : searchedFolders()) {
+        text += u"\n";
+        text += fromUtf8(folder);
+    }
+    text += u"\n\nAnother language is added by installing its hunspell dictionary package.";
+    return text;
+}
+
+void SpellChecker::runSetup(const char16_t* key)
+{
+    if (setupHook) setupHook();
+    saveConfiguration(key);
+    if (configurationChanged) configurationChanged();
+}

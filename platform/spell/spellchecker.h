@@ -1,0 +1,94 @@
+#pragma once
+// SpellChecker: the program's spell checker on Hunspell. It keeps a list of
+// main dictionaries, each named as Hunspell names it ("en_US", "de_DE") and
+// loaded from its ".aff" and ".dic" pair in the first of the checker's
+// dictionary folders that holds both, else in the system's folder. A word is
+// acceptable when a main dictionary accepts it; words go to each dictionary in
+// that dictionary's own encoding.
+//
+// The options name the ignore rules: words with digits, internet and mail
+// addresses, markup and character references, words all in capitals. The
+// configuration (options and main dictionaries) is kept in the registry.
+//
+// Every operation takes the checker's one lock, so the window thread and the
+// batch engine's thread may use one checker at once.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SpellChecker {
+public:
+    static constexpr uint32_t IgnoreNumbers = 0x1;     // words with digits
+    static constexpr uint32_t IgnoreInternet = 0x2;    // internet and mail addresses
+    static constexpr uint32_t IgnoreMarkup = 0x4;      // markup and character references
+    static constexpr uint32_t IgnoreUpperCase = 0x8;   // words all in capitals
+    static constexpr uint32_t DefaultOptions = IgnoreNumbers | IgnoreInternet | IgnoreMarkup;
+
+    // Searched after the checker's own folders.
+    static constexpr const char* SystemDictionaryFolder = "/usr/share/hunspell";
+
+    SpellChecker();
+    ~SpellChecker();
+    SpellChecker(const SpellChecker&) = delete;
+    SpellChecker& operator=(const SpellChecker&) = delete;
+
+    void setDictionaryFolders(std::vector<std::string> folders);
+    // The folders searched for a dictionary, in order, the system's last.
+    std::vector<std::string> searchedFolders() const;
+
+    uint32_t options() const;
+    void setOptions(uint32_t options);
+
+    void clearMainDictionaries();
+    int mainDictionaryCount() const;
+    // Loads the named dictionary and adds it to the end of the list; its
+    // index (the index it has when already in the list), or -1 when no folder
+    // holds it or it cannot be loaded: then nothing is added. A name is a file
+    // name without its extension, never a path.
+    int addMainDictionary(std::u16string_view name);
+    // The dictionary's former index, or -1 when it is not in the list.
+    int removeMainDictionary(std::u16string_view name);
+    bool hasMainDictionary(std::u16string_view name) const;
+    // The name at the index; empty past the end of the list.
+    std::u16string mainDictionaryName(int index) const;
+
+    // True when a main dictionary accepts the word (none does without main
+    // dictionaries).
+    bool wordAcceptable(std::u16string_view word);
+    // The ignore rules of the options after a word failed the check: true
+    // when the word is not to be reported.
+    bool isIgnored(std::u16string_view word) const;
+
+    // The options and main dictionaries stored under the key (below
+    // HKEY_CURRENT_USER). Loading replaces the list with the stored one when
+    // one is stored; names that cannot be loaded are left out and returned in
+    // `missing`. False when the key cannot be read or written.
+    bool loadConfiguration(const char16_t* key, std::vector<std::u16string>* missing);
+    bool saveConfiguration(const char16_t* key) const;
+
+    // The text telling the user that a dictionary was not found, with the
+    // folders searched.
+    std::u16string missingDictionaryText(std::u16string_view name) const;
+
+    // Runs the set-up step (the spelling options dialog), saves the
+    // configuration under the key and signals the change.
+    void runSetup(const char16_t* key);
+    std::function<void()> setupHook;              // shows the spelling options; may be empty
+    std::function<void()> configurationChanged;   // told after the configuration was saved
+
+private:
+    struct Dictionary;
+
+    int indexOf(std::u16string_view name) const;
+    std::unique_ptr<Dictionary> load(std::u16string_view name) const;
+
+    mutable std::recursive_mutex lock_;
+    std::vector<std::string> folders_;
+    uint32_t options_ = DefaultOptions;
+    std::vector<std::unique_ptr<Dictionary>> dictionaries_;
+};
