@@ -3,12 +3,14 @@
 #include "foundation_qt/qtext.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 
 StrStoreW defaultEditorFontName()
 {
     for (const char16_t* family : {u"Consolas", u"Courier New"})
         if (QFontDatabase::hasFamily(toQString(std::u16string_view(family)))) return StrStoreW(family);
-    return StrStoreW(viewOf(QFontDatabase::systemFont(QFontDatabase::FixedFont).family()));
+    // The family the fixed-width font resolves to, not its alias ("monospace").
+    return StrStoreW(viewOf(QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family()));
 }
 
 QFont editorFontOf(const StrStoreW& name, int32_t size, int32_t style)

@@ -1,5 +1,6 @@
 #include "programfixture.h"
 
+#include "app/editorfont.h"
 #include "app/interfaceclass.h"
 #include "app/prgconfigclass.h"
 #include "app/registrykeys.h"
@@ -8,10 +9,13 @@
 #include "app/toolsclass.h"
 #include "app/volatileclass.h"
 #include "foundation/char16.h"
+#include "foundation_qt/qtext.h"
 #include "platform/registry/registryhive.h"
 #include "platform/registry/registrykey.h"
 #include "platform/registry/registrylocation.h"
 #include "platform/registry/registryvalue.h"
+
+#include <QFontDatabase>
 
 #include <cstring>
 #include <optional>
@@ -111,6 +115,12 @@ TEST_F(RegistrySettings, FirstLoadWritesTheFullSetOnce)
     EXPECT_EQ(storedInteger(EditorRegistryKey, u"ProgramRuns"), 0);
     EXPECT_EQ(registry::stringOf(stored(InterfaceRegistryKey, u"BatchWizardFormPosition")), u"1,4,40,40,650,600,");
     EXPECT_EQ(registry::stringOf(stored(OptionsRegistryKey, u"DefaultFileExtension")), u"html");
+    // The editor font's default is a family the machine has.
+    const std::optional<std::u16string> fontName = registry::stringOf(stored(InterfaceRegistryKey, u"EditorFontName"));
+    ASSERT_TRUE(fontName);
+    EXPECT_EQ(*fontName, defaultEditorFontName().view());
+    EXPECT_TRUE(QFontDatabase::hasFamily(toQString(*fontName)));
+    EXPECT_EQ(program->editorOptions->editorFont.family(), toQString(*fontName));
     EXPECT_EQ(registry::stringOf(stored(ProgramRegistryKey, u"InstallDirV140")),
               std::u16string(program->folders.programFolder.view()));
 
