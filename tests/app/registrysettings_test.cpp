@@ -1,4 +1,5 @@
 #include "programfixture.h"
+#include "tests/support/registryvalues.h"
 
 #include "app/editorfont.h"
 #include "app/interfaceclass.h"
@@ -29,13 +30,9 @@ using registry::Value;
 
 namespace {
 
-// The value as stored in the user's key (type TypeNone when missing).
 Value stored(const char16_t* key, const char16_t* name)
 {
-    Key k;
-    Value v;
-    if (Key::open(Root::CurrentUser, key, false, Access::ReadOnly, k) == Status::Ok) k.getValue(name, v);
-    return v;
+    return storedValue(key, name);
 }
 
 std::optional<int32_t> storedInteger(const char16_t* key, const char16_t* name)
@@ -43,24 +40,6 @@ std::optional<int32_t> storedInteger(const char16_t* key, const char16_t* name)
     const auto n = registry::dwordOf(stored(key, name));
     if (!n) return std::nullopt;
     return static_cast<int32_t>(*n);
-}
-
-void store(const char16_t* key, const char16_t* name, const Value& v)
-{
-    Key k;
-    ASSERT_EQ(Key::open(Root::CurrentUser, key, true, Access::ReadWrite, k), Status::Ok);
-    ASSERT_EQ(k.setValue(name, v), Status::Ok);
-}
-
-// A value below HKEY_USERS\.DEFAULT, where an administrator pre-sets it.
-void presetDefault(const char16_t* key, const char16_t* name, const Value& v)
-{
-    auto hive = registry::Hive::open(registry::defaultProfileHivePath(), registry::Hive::Mode::ReadWrite);
-    ASSERT_TRUE(hive);
-    Key k;
-    ASSERT_EQ(Key::open(hive, Root::Users, std::u16string(u".DEFAULT\\") + key, true, Access::ReadWrite, k),
-              Status::Ok);
-    ASSERT_EQ(k.setValue(name, v), Status::Ok);
 }
 
 Value fraction(double d)
@@ -206,10 +185,10 @@ TEST_F(RegistrySettings, SavedFieldsComeBack)
 // copied into the user's key, the others ("no", fractions) are not.
 TEST_F(RegistrySettings, DefaultProfileValues)
 {
-    presetDefault(InterfaceRegistryKey, u"RightMargin", registry::makeDword(120));
-    presetDefault(InterfaceRegistryKey, u"EditorSplitPosition", fraction(0.75));
-    presetDefault(InterfaceRegistryKey, u"SelectedFolder", registry::makeString(u"/srv/www"));
-    presetDefault(OptionsRegistryKey, u"DefaultFileExtension", registry::makeString(u"xhtml"));
+    presetDefaultValue(InterfaceRegistryKey, u"RightMargin", registry::makeDword(120));
+    presetDefaultValue(InterfaceRegistryKey, u"EditorSplitPosition", fraction(0.75));
+    presetDefaultValue(InterfaceRegistryKey, u"SelectedFolder", registry::makeString(u"/srv/www"));
+    presetDefaultValue(OptionsRegistryKey, u"DefaultFileExtension", registry::makeString(u"xhtml"));
     ASSERT_TRUE(start());
     EXPECT_EQ(program->editorOptions->rightMargin, 120);
     EXPECT_EQ(program->interfaceSettings->editorSplitPosition, 0.75f);
@@ -223,7 +202,7 @@ TEST_F(RegistrySettings, DefaultProfileValues)
 
 TEST_F(RegistrySettings, IntegerStoredAsTextIsSavedAsDword)
 {
-    store(InterfaceRegistryKey, u"TabWidth", registry::makeString(u"25"));
+    storeValue(InterfaceRegistryKey, u"TabWidth", registry::makeString(u"25"));
     ASSERT_TRUE(start());
     EXPECT_EQ(program->editorOptions->tabWidth, 25);
     EXPECT_EQ(stored(InterfaceRegistryKey, u"TabWidth").type, registry::TypeSz) << "a stored value is not rewritten";
@@ -251,7 +230,7 @@ TEST_F(RegistrySettings, Clamps)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(toUtf8(c.name) + " = " + std::to_string(c.storedValue));
-        store(InterfaceRegistryKey, c.name, registry::makeDword(static_cast<uint32_t>(c.storedValue)));
+        storeValue(InterfaceRegistryKey, c.name, registry::makeDword(static_cast<uint32_t>(c.storedValue)));
         ASSERT_TRUE(start());
         EXPECT_EQ(program->interfaceSettings.get()->*c.field, c.loaded);
     }
@@ -262,8 +241,8 @@ TEST_F(RegistrySettings, Clamps)
 TEST_F(RegistrySettings, RefusedWritesFailWhileEveryValueIsRead)
 {
     ASSERT_TRUE(start());
-    store(InterfaceRegistryKey, u"TabWidth", registry::makeDword(7));
-    store(ToolsRegistryKey, u"DefaultDragAndDropTool", registry::makeDword(3));
+    storeValue(InterfaceRegistryKey, u"TabWidth", registry::makeDword(7));
+    storeValue(ToolsRegistryKey, u"DefaultDragAndDropTool", registry::makeDword(3));
     Key k;
     ASSERT_EQ(Key::open(Root::CurrentUser, ProgramRegistryKey, false, Access::ReadWrite, k), Status::Ok);
     ASSERT_EQ(k.deleteValue(u"FirstTimeAfterInstallEditorV140"), Status::Ok);
@@ -271,8 +250,8 @@ TEST_F(RegistrySettings, RefusedWritesFailWhileEveryValueIsRead)
     Key ui;
     ASSERT_EQ(Key::open(Root::CurrentUser, InterfaceRegistryKey, false, Access::ReadWrite, ui), Status::Ok);
     ASSERT_EQ(ui.deleteValue(u"RightMargin"), Status::Ok);
-    presetDefault(InterfaceRegistryKey, u"RightMargin", registry::makeDword(99));
-    store(OpenFromWebPasswordsRegistryKey, u"String0", registry::makeString(u"sealed"));
+    presetDefaultValue(InterfaceRegistryKey, u"RightMargin", registry::makeDword(99));
+    storeValue(OpenFromWebPasswordsRegistryKey, u"String0", registry::makeString(u"sealed"));
     auto hive = registry::Hive::open(registry::userHivePath(), registry::Hive::Mode::ReadWrite);
     ASSERT_TRUE(hive);
     for (const char* table : {"keys", "vals"})
@@ -295,8 +274,8 @@ TEST_F(RegistrySettings, RefusedWritesFailWhileEveryValueIsRead)
 TEST_F(RegistrySettings, DeleteOpenFromWebCredentials)
 {
     makeProgram();
-    store(OpenFromWebUsernamesRegistryKey, u"String0", registry::makeString(u"anna"));
-    store(OpenFromWebPasswordsRegistryKey, u"String0", registry::makeString(u"sealed"));
+    storeValue(OpenFromWebUsernamesRegistryKey, u"String0", registry::makeString(u"anna"));
+    storeValue(OpenFromWebPasswordsRegistryKey, u"String0", registry::makeString(u"sealed"));
     Key k;
 
     EXPECT_TRUE(DeleteOpenFromWebCredentials(nullptr, 3, 1)) << "another mode deletes nothing";
@@ -319,7 +298,7 @@ TEST_F(RegistrySettings, DeleteOpenFromWebCredentials)
 
 TEST_F(RegistrySettings, InterfaceFlagsReadEarlyWithoutWriting)
 {
-    store(InterfaceRegistryKey, u"Flags5", registry::makeDword(0x100));
+    storeValue(InterfaceRegistryKey, u"Flags5", registry::makeDword(0x100));
     makeProgram();
     ASSERT_TRUE(ReadInterfaceFlags());
     EXPECT_EQ(program->interfaceSettings->flags5, 0x100u);

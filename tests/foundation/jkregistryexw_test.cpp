@@ -3,6 +3,7 @@
 #include "platform/registry/registrylocation.h"
 #include "platform/registry/registryvalue.h"
 #include "support/freshconfighome.h"
+#include "support/registryvalues.h"
 
 #include <gtest/gtest.h>
 
@@ -27,30 +28,9 @@ Value doubleValue(double d)
 // Named after the class under test, which the tests reach as ::JkRegistryExW.
 class JkRegistryExW : public ::testing::Test {
 protected:
-    // The value as stored in the user's key (type TypeNone when missing).
-    Value stored(const char16_t* name, Root root = Root::CurrentUser)
-    {
-        Key key;
-        Value v;
-        if (Key::open(root, kPath, false, Access::ReadOnly, key) == Status::Ok) key.getValue(name, v);
-        return v;
-    }
-    void store(const char16_t* name, const Value& v, Root root = Root::CurrentUser)
-    {
-        Key key;
-        ASSERT_EQ(Key::open(root, kPath, true, Access::ReadWrite, key), Status::Ok);
-        ASSERT_EQ(key.setValue(name, v), Status::Ok);
-    }
-    // A value below HKEY_USERS\.DEFAULT, where an administrator pre-sets it.
-    void presetDefault(const char16_t* name, const Value& v)
-    {
-        auto hive = registry::Hive::open(registry::defaultProfileHivePath(), registry::Hive::Mode::ReadWrite);
-        ASSERT_TRUE(hive);
-        Key key;
-        std::u16string path = std::u16string(u".DEFAULT\\") + kPath;
-        ASSERT_EQ(Key::open(hive, Root::Users, path, true, Access::ReadWrite, key), Status::Ok);
-        ASSERT_EQ(key.setValue(name, v), Status::Ok);
-    }
+    Value stored(const char16_t* name, Root root = Root::CurrentUser) { return storedValue(kPath, name, root); }
+    void store(const char16_t* name, const Value& v, Root root = Root::CurrentUser) { storeValue(kPath, name, v, root); }
+    void presetDefault(const char16_t* name, const Value& v) { presetDefaultValue(kPath, name, v); }
 
     FreshConfigHome home;
 };
