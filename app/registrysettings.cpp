@@ -9,7 +9,6 @@
 #include "app/volatileclass.h"
 #include "foundation/jkregistryexw.h"
 #include "foundation/pathjoin.h"
-#include "platform/registry/registrytransaction.h"
 
 namespace {
 
@@ -64,7 +63,6 @@ bool LoadSettings()
     JkRegistryExW* registry = settingsRegistry(true);
     if (!registry) return false;
     prgclass& program = *prg;
-    registry::Transaction writeBacks(registry::Root::CurrentUser);
 
     // The program folder is the executable's; the stored value is written for
     // the parts that look the installation up, never read back.
@@ -83,10 +81,8 @@ bool LoadSettings()
     ok = settings::loadKey(*registry, program, ToolsRegistryKey) && ok;
     ok = settings::loadKey(*registry, program, FileFiltersRegistryKey) && ok;
 
-    if (firstStart && ok && ApplyFirstRunDefaults()) {
-        ok = registry->openKey(ProgramRegistryKey, true);
-        ok = registry->writeInteger(FirstTimeValue, 0) && ok;
-    }
+    if (firstStart && ok && ApplyFirstRunDefaults())
+        ok = registry->openKey(ProgramRegistryKey, true) && registry->writeInteger(FirstTimeValue, 0);
     registry->close();
     return ok;
 }
@@ -105,13 +101,10 @@ bool SaveSettings()
     if (!registry) return false;
     prgclass& program = *prg;
     bool ok = true;
-    {
-        registry::Transaction writes(registry::Root::CurrentUser);
-        for (const char16_t* key :
-             {EditorRegistryKey, InterfaceRegistryKey, OptionsRegistryKey, ToolsRegistryKey, FileFiltersRegistryKey})
-            ok = settings::saveKey(*registry, program, key) && ok;
-        registry->close();
-    }
+    for (const char16_t* key :
+         {EditorRegistryKey, InterfaceRegistryKey, OptionsRegistryKey, ToolsRegistryKey, FileFiltersRegistryKey})
+        ok = settings::saveKey(*registry, program, key) && ok;
+    registry->close();
     return ok;
 }
 
