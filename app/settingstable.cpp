@@ -66,8 +66,8 @@ constexpr auto rows = std::to_array<Value>({
     row<&prgconfigclass::focusTime>(InterfaceRegistryKey, u"EditorFocusTime"),
     row<&interfaceclass::resultsWindowFontName>(InterfaceRegistryKey, u"ResultsWindowFontName"),
     row<&interfaceclass::editorMaxLineLengthToParse>(InterfaceRegistryKey, u"EditorMaxLineLengthToParse", W::Yes, 256),
-    row<&interfaceclass::editorPreciseScrollbarsMaxSize>(InterfaceRegistryKey, u"EditorPreciseScrollbarsMaxSize", W::Yes,
-                                                         NoMinimum, false),
+    row<&interfaceclass::editorPreciseScrollbarsMaxSize>(InterfaceRegistryKey, u"EditorPreciseScrollbarsMaxSize",
+                                                         W::Yes, NoMinimum, false),
 
     row<&prgconfigclass::optionFlags>(OptionsRegistryKey, u"Flags40"),
     row<&prgconfigclass::printFlags>(OptionsRegistryKey, u"PrintFlags"),

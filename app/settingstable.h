@@ -92,7 +92,8 @@ constexpr Kind kindOf()
     else if constexpr (std::is_same_v<Field, float>) return Kind::Fraction;
     else if constexpr (std::is_same_v<Field, QFont>) return Kind::EditorFont;
     else {
-        static_assert(std::is_base_of_v<StrStoreW, Field>, "a settings field is an integer, a text, a fraction or the editor font");
+        static_assert(std::is_base_of_v<StrStoreW, Field>,
+                      "a settings field is an integer, a text, a fraction or the editor font");
         return Kind::Text;
     }
 }

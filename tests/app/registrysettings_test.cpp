@@ -75,7 +75,9 @@ TEST_F(RegistrySettings, FirstLoadWritesTheFullSetOnce)
             switch (row.kind) {
             case settings::Kind::Integer:
             case settings::Kind::Unsigned: EXPECT_EQ(v.type, registry::TypeDword); break;
-            case settings::Kind::Fraction: EXPECT_EQ(v.type, registry::TypeNone) << "fractions are never written"; break;
+            case settings::Kind::Fraction:
+                EXPECT_EQ(v.type, registry::TypeNone) << "fractions are never written";
+                break;
             case settings::Kind::Text:
                 EXPECT_EQ(v.type, row.writeBack == settings::WriteBack::Yes ? registry::TypeSz : registry::TypeNone);
                 break;
@@ -137,7 +139,9 @@ TEST_F(RegistrySettings, SavedFieldsComeBack)
         case settings::Kind::Integer: *static_cast<int32_t*>(field) = 1000 + n; break;
         case settings::Kind::Unsigned: *static_cast<uint32_t*>(field) = 0x80000000u + n; break;
         case settings::Kind::Fraction: *static_cast<float*>(field) = 0.25f + n / 1024.0f; break;
-        case settings::Kind::Text: static_cast<StrStoreW*>(field)->setString((u"text " + fromUtf8(std::to_string(n))).c_str()); break;
+        case settings::Kind::Text:
+            static_cast<StrStoreW*>(field)->setString((u"text " + fromUtf8(std::to_string(n))).c_str());
+            break;
         case settings::Kind::EditorFont: {
             QFont font(QStringLiteral("Zorp Test Mono"));
             font.setPointSize(13);
@@ -268,7 +272,11 @@ TEST_F(RegistrySettings, RefusedWritesFailWhileEveryValueIsRead)
     EXPECT_EQ(program->editorOptions->rightMargin, 99) << "taken from the default profile, not copied";
     EXPECT_EQ(program->runState->stateFlags & volatileclass::FirstStart, 0u) << "no first start after a failure";
     EXPECT_FALSE(SaveSettings());
-    EXPECT_FALSE(DeleteOpenFromWebCredentials(nullptr, DeletePasswordsOnly, 0));
+    boxes.shown.clear();
+    EXPECT_FALSE(DeleteOpenFromWebCredentials(nullptr, DeleteUserNamesAndPasswords, 1));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.last().instruction, u"Delete failed.");
+    EXPECT_EQ(boxes.last().title, u"Zorp: Error Occurred");
 }
 
 TEST_F(RegistrySettings, DeleteOpenFromWebCredentials)

@@ -212,7 +212,7 @@ TEST_F(SpellServices, OwnFoldersFirstAndTheDictionaryEncoding)
 {
     const std::string folder = configHome.folder() + "/Dictionary";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/en_US.aff", std::ios::binary) << "SET ISO8859-1\nTRY esianrtolcdugmphbyfvkwzESIANRTOLCDUGMPHBYFVKWZ\n";
+    std::ofstream(folder + "/en_US.aff", std::ios::binary) << "SET ISO8859-1\nTRY esianrtolcdugmphbyfvk\n";
     std::ofstream(folder + "/en_US.dic", std::ios::binary) << "2\nGr\xf6\xdf" "e\nzorp\n";
     registerChecker().setDictionaryFolders({folder});
     ASSERT_EQ(SpellCheckService(u"en_US", 2048), 0);
