@@ -1,11 +1,13 @@
 #include "enginefolders.h"
 #include "programfixture.h"
+#include "tests/support/registryvalues.h"
 
 #include "app/enginebinding.h"
 #include "app/registrykeys.h"
 #include "app/spellservices.h"
 #include "app/volatileclass.h"
 #include "foundation/char16.h"
+#include "platform/registry/registryvalue.h"
 #include "platform/spell/spellchecker.h"
 
 #include <filesystem>
@@ -247,6 +249,13 @@ TEST_F(SpellServices, SetUpSavesTheConfigurationAndSignalsTheChange)
     ASSERT_EQ(fresh.mainDictionaryCount(), 2);
     EXPECT_EQ(fresh.mainDictionaryName(0), u"de_DE");
     EXPECT_EQ(fresh.mainDictionaryName(1), u"en_US");
+
+    // A stored dictionary that is not there any more is left out and named.
+    storeValue(DictionaryRegistryKey, u"MainDictionaries", registry::makeString(u"xx_YY,en_US"));
+    ASSERT_TRUE(fresh.loadConfiguration(DictionaryRegistryKey, &missing));
+    EXPECT_EQ(missing, std::vector<std::u16string>{u"xx_YY"});
+    ASSERT_EQ(fresh.mainDictionaryCount(), 1);
+    EXPECT_EQ(fresh.mainDictionaryName(0), u"en_US");
 }
 
 TEST_F(SpellServices, TwoThreadsSplitTheirOwnTexts)
