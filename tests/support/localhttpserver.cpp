@@ -9,6 +9,7 @@
 LocalHttpServer::LocalHttpServer() : server_(std::make_unique<httplib::Server>()), scheme_("http")
 {
     server_->set_keep_alive_max_count(1);
+    server_->set_tcp_nodelay(true);
 }
 
 LocalHttpServer::LocalHttpServer(const std::string& certFile, const std::string& keyFile)
@@ -16,6 +17,7 @@ LocalHttpServer::LocalHttpServer(const std::string& certFile, const std::string&
 {
     if (!server_->is_valid()) throw std::runtime_error("the TLS server cannot use its certificate");
     server_->set_keep_alive_max_count(1);
+    server_->set_tcp_nodelay(true);
 }
 
 LocalHttpServer::~LocalHttpServer()
