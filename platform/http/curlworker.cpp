@@ -193,6 +193,13 @@ struct CurlWorker::Private {
     void startHop(const std::shared_ptr<CurlTransfer>& transfer, HopRequest request)
     {
         CURL* easy = curl_easy_init();
+        if (!easy) {
+            HopResult result;
+            result.error = CURLE_OUT_OF_MEMORY;
+            result.errorText = curl_easy_strerror(CURLE_OUT_OF_MEMORY);
+            transfer->post([result](CurlHttpClient& client) { CurlHopEvents::ended(client, result); });
+            return;
+        }
         transfer->hop = {};
         transfer->hop.request = std::move(request);
         transfer->hop.easy = easy;

@@ -7,20 +7,26 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace {
 
-std::string testFolder(const char* name)
+// A fresh folder each time: libcurl keeps a CA file it has read for a while,
+// so a new CA must not reuse an earlier one's name.
+std::string freshFolder()
 {
     const char* base = std::getenv("ZORP_TEST_TMP");
-    const std::string folder = std::string(base && *base ? base : "/tmp") + "/" + name;
-    std::filesystem::create_directories(folder);
-    return folder;
+    const std::string parent = base && *base ? base : "/tmp";
+    std::filesystem::create_directories(parent);
+    std::string pattern = parent + "/https-XXXXXX";
+    return mkdtemp(pattern.data()) ? pattern : parent;
 }
 
 TEST(Https, TrustedByTheTestCaAndRefusedOtherwise)
 {
     ASSERT_TRUE(IsSslAvailable());
-    const TestCertificates files = TestCertificates::make(testFolder("https"));
+    const std::string folder = freshFolder();
+    const TestCertificates files = TestCertificates::make(folder);
     LocalHttpServer server(files.certFile, files.keyFile);
     server.server().Get("/secure", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("over TLS", "text/plain");
@@ -47,6 +53,7 @@ TEST(Https, TrustedByTheTestCaAndRefusedOtherwise)
     EXPECT_EQ(log.error, 60);   // the peer's certificate cannot be verified
     EXPECT_FALSE(untrusting.reasonPhrase().empty());
     GetSslContext()->setCaFile({});
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Proxy, StubProxyReceivesTheRequestWithItsCredentials)
