@@ -90,6 +90,7 @@ TEST_F(Requests, BodyGoesIntoMemoryOrIntoAFile)
     EXPECT_EQ(client.bodySink(), nullptr);
     file->close();
     EXPECT_EQ(fileText(path), "nothing here");
+    std::filesystem::remove(path);
 }
 
 TEST_F(Requests, HeaderLinesArriveInOrderBeforeTheEnd)
