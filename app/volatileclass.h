@@ -1,0 +1,80 @@
+#pragma once
+// volatileclass: the program's run-time state. Nothing of it is stored in the
+// registry except the number of starts; it lives from the program object's
+// construction to its end.
+//
+// The temporary folder is private to this run: a folder made with mkdtemp
+// (mode 0700) below the system temporary folder, removed with its content when
+// the state ends. When it cannot be made, a message says so, start-up goes on
+// and the system temporary folder stands in its place.
+
+#include "foundation/networkconfigclassw.h"
+#include "foundation/stringarraystorew.h"
+#include "foundation/strstorew.h"
+
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+
+class volatileclass {
+public:
+    // State flags.
+    static constexpr unsigned FirstStart = 0x1;          // first start after installation
+    static constexpr unsigned UpdateCheckDue = 0x2;
+    static constexpr unsigned TemplatesMenuBuilt = 0x4;
+    static constexpr unsigned QuitReceived = 0x8;        // "-Quit" was queued
+    static constexpr unsigned MainWindowBuilding = 0x10; // the main window is being constructed
+    static constexpr unsigned ScratchPadsLoaded = 0x20;
+    static constexpr unsigned QuietStart = 0x40;
+    static constexpr unsigned BrowserRefresh = 0x80;
+    static constexpr unsigned StartFailed = 0x100;       // fatal start-up failure: the program ends
+    static constexpr unsigned StartMinimized = 0x200;
+
+    // Flags of postCommand.
+    static constexpr int QueueAtFront = 0x1;
+    static constexpr int QueueWithoutDuplicate = 0x2;    // at the end; equal entries (no case) dropped
+
+    volatileclass();
+    ~volatileclass();
+    volatileclass(const volatileclass&) = delete;
+    volatileclass& operator=(const volatileclass&) = delete;
+
+    // Queues a command text for the idle handler; an empty text is not queued.
+    void postCommand(const char16_t* text, int flags);
+    // Marks the start as failed: the queue holds only "-Quit" and StartFailed is
+    // set; the main window's idle handler then ends the program.
+    void setDLLBad();
+
+    StrStoreW documentationFolder;       // program folder + "/Documentation"
+    StrStoreW tempFolder;
+    StrStoreW programTemplatesFolder;    // program folder + "/NewTemplates"
+    StrStoreW userTemplatesFolder;       // per-user data folder + "/NewTemplates"; empty without one
+    StrStoreW dragDropFile;              // the file the drag-and-drop tool is processing
+    uint8_t commandLineWork = 0;         // the command line holds work after the start-up options
+    uint8_t normalBoundsValid = 0;
+    int32_t normalBounds[4] = {0, 0, 0, 0};   // left, top, width, height of the main window, not maximised
+    int32_t configHandle = -1;           // the editor's engine configuration handle
+    StringArrayStoreW commandQueue;
+    NetworkConfigClassW networkConfig;   // settings of the program's own requests
+    uint8_t startupFinished = 0;         // set by the main window's first idle pass
+    uint8_t closing = 0;                 // the exit sequence can no longer be cancelled
+    QWidget* dialogOwner = nullptr;      // owner of the next modal dialog window
+    unsigned stateFlags = MainWindowBuilding;
+    int32_t programRuns = 0;             // "ProgramRuns"
+    StrStoreW browserPreviewBaseName;    // temporary folder + "/~zorp_WBSource"
+    std::unique_ptr<StrStoreW> messageWindowCaption;   // option "msgwindow"; null when not given
+    StrStoreW commandLine;
+    StrStoreW optionsFileName = StrStoreW(u"zorpoptions.ini");   // option "inifile"
+
+private:
+    void makeTempFolder();
+
+    bool ownsTempFolder = false;
+};
+
+// The data folders, set when the settings have been read: documentation and
+// program templates below the program folder, user templates below the
+// per-user data folder (empty without one); without a per-user data folder the
+// program folder then serves as that folder.
+void InitDataFolders();

@@ -1,0 +1,51 @@
+#pragma once
+// What the lower folders call of the main editor window, and the pointer to
+// its one instance. The pointer is null until the main window exists (and
+// again once it is gone); every caller handles null as "no main window".
+// The main window implements this interface; the lower folders include only
+// this header, never the window itself.
+
+#include <cstdint>
+
+class JkTDInfo;
+class QWidget;
+
+class MainWindowServices {
+public:
+    // Flags of ShowMessageDialog.
+    static constexpr int MessageError = 0x1;          // error box; the status text shows red
+    static constexpr int MessageInformation = 0x2;
+    static constexpr int MessageQuestion = 0x4;       // Yes/No; the answer is the result
+    static constexpr int NoStatusText = 0x100;
+    static constexpr int NoBox = 0x200;
+    static constexpr int BoxResult = 0x400;           // the box's answer is the result
+
+    // Flags of ShowStatusText.
+    static constexpr int StatusClear = 0x1;
+    static constexpr int StatusRed = 0x2;
+    static constexpr int StatusGreen = 0x4;
+    static constexpr int StatusNavy = 0x8;
+    static constexpr int StatusBeep = 0x10;
+    static constexpr int StatusTrim = 0x20;
+    static constexpr int StatusNotification = 0x40;
+    static constexpr int StatusNotificationPopup = 0x80;
+    static constexpr int StatusCaption = 0x100;
+
+    virtual ~MainWindowServices() = default;
+
+    // The window's message box: the text also goes to the status line (unless
+    // NoStatusText), the program-wide message box shows owned by the window
+    // (unless NoBox). An empty caption is the product name.
+    virtual int ShowMessageDialog(const char16_t* text, const char16_t* caption, int flags,
+                                  const char16_t* instruction, JkTDInfo* info) = 0;
+    // Writes the status line; 1 when shown, 2 when a held notice kept it out.
+    virtual int ShowStatusText(const char16_t* text, int flags) = 0;
+    // The window itself: owner of the program's messages, and the form whose
+    // being active decides how engine failures are shown.
+    virtual QWidget* widget() = 0;
+    // The number of engine dialogs open over the window.
+    virtual int32_t& engineDialogCount() = 0;
+};
+
+// The one main window, or null.
+inline MainWindowServices* mainWindowServices = nullptr;
