@@ -28,6 +28,27 @@ QByteArray wordCharacters(std::u16string_view separators)
     return chars;
 }
 
+// The program's own edits pass a read-only document (which only keeps the
+// user's typing out).
+class WritableScope {
+public:
+    explicit WritableScope(QsciScintilla& holder)
+        : holder(holder), readOnly(send(holder, Sci::SCI_GETREADONLY) != 0)
+    {
+        if (readOnly) send(holder, Sci::SCI_SETREADONLY, 0);
+    }
+    ~WritableScope()
+    {
+        if (readOnly) send(holder, Sci::SCI_SETREADONLY, 1);
+    }
+    WritableScope(const WritableScope&) = delete;
+    WritableScope& operator=(const WritableScope&) = delete;
+
+private:
+    QsciScintilla& holder;
+    bool readOnly;
+};
+
 } // namespace
 
 EditDocument::EditDocument()
@@ -85,17 +106,20 @@ std::u16string EditDocument::text() const
 void EditDocument::setText(std::u16string_view text)
 {
     const std::string bytes = toUtf8(text);
+    WritableScope writable(*holder);
     holder->SendScintilla(Sci::SCI_SETTEXT, bytes.c_str());
 }
 
 void EditDocument::append(std::u16string_view text)
 {
     const std::string bytes = toUtf8(text);
+    WritableScope writable(*holder);
     holder->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.c_str());
 }
 
 void EditDocument::clear()
 {
+    WritableScope writable(*holder);
     send(*holder, Sci::SCI_CLEARALL);
 }
 
@@ -148,8 +172,14 @@ long EditDocument::positionFromOffset(int offset) const
     const long start = send(*holder, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     const int relative = std::max(offset, 0) - lineStart;
     const long position = send(*holder, Sci::SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(start), relative);
-    // Scintilla answers 0 for a place past the end.
-    return position == 0 && relative > 0 ? send(*holder, Sci::SCI_GETLENGTH) : position;
+    if (position != 0 || relative == 0) return position;
+    // Scintilla answers 0 for a place past the end or inside a surrogate
+    // pair: the pair's start, else the end.
+    const long before = relative == 1
+        ? start
+        : send(*holder, Sci::SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(start), relative - 1);
+    const long end = send(*holder, Sci::SCI_GETLENGTH);
+    return before != 0 || relative == 1 ? std::min(before, end) : end;
 }
 
 int EditDocument::offsetFromPosition(long position) const
@@ -163,6 +193,7 @@ int EditDocument::offsetFromPosition(long position) const
 void EditDocument::insertText(int offset, std::u16string_view text)
 {
     const std::string bytes = toUtf8(text);
+    WritableScope writable(*holder);
     holder->SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(positionFromOffset(offset)), bytes.c_str());
 }
 
@@ -171,6 +202,7 @@ void EditDocument::deleteText(int offset, int length)
     if (length <= 0) return;
     const long start = positionFromOffset(offset);
     const long end = positionFromOffset(offset + length);
+    WritableScope writable(*holder);
     send(*holder, Sci::SCI_DELETERANGE, static_cast<unsigned long>(start), end - start);
 }
 
@@ -329,10 +361,13 @@ void EditDocument::applySchemeTo(QsciScintilla* view) const
     const EditScheme* syntax = effectiveSyntaxScheme();
     QsciLexer* lexer = syntax ? createLexer(syntax->lexer, view) : nullptr;
     if (lexer) {
-        if (const EditScheme* colours = colourSchemes_->find(colourScheme_)) {
-            if (colours->defaultFore) lexer->setColor(*colours->defaultFore, -1);
-            if (colours->defaultBack) lexer->setPaper(*colours->defaultBack, -1);
-        }
+        // The view's own font and background hold for every style; the
+        // schemes give the colours and the weight.
+        lexer->setFont(view->font(), -1);
+        lexer->setPaper(view->paper(), -1);
+        lexer->setDefaultPaper(view->paper());
+        if (const EditScheme* colours = colourSchemes_->find(colourScheme_))
+            if (colours->defaultFore) lexer->setColor(*colours->defaultFore, 0);
         for (const EditScheme::StyleColours& style : syntax->styles) {
             if (style.fore) lexer->setColor(*style.fore, style.style);
             if (style.back) lexer->setPaper(*style.back, style.style);

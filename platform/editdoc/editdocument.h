@@ -77,6 +77,8 @@ public:
     bool canUndo() const;
     void clearUndoHistory();
 
+    // Read-only keeps the user's edits in the views out; the program's own
+    // edits through this class still pass.
     bool isReadOnly() const;
     void setReadOnly(bool readOnly);
 

@@ -109,7 +109,6 @@ bool EditScheme::loadFile(const char16_t* path, StrStoreW& reason)
     }
     lexer.clear();
     defaultFore.reset();
-    defaultBack.reset();
     styles.clear();
     if (const char16_t* lexerName = scheme->getAttributeValue(u"lexer", JkNodeClassW::SkipTagName)) {
         if (!isKnownLexer(lexerName)) {
@@ -125,8 +124,7 @@ bool EditScheme::loadFile(const char16_t* path, StrStoreW& reason)
         const StrStoreW* tag = child->getTagName();
         if (!tag) continue;
         if (tag->equalsNoCase(u"default")) {
-            if (!readColour(*child, u"fore", defaultFore, reason) || !readColour(*child, u"back", defaultBack, reason))
-                return false;
+            if (!readColour(*child, u"fore", defaultFore, reason)) return false;
         } else if (tag->equalsNoCase(u"style")) {
             StyleColours style;
             const char16_t* id = child->getAttributeValue(u"id", JkNodeClassW::SkipTagName);
@@ -157,4 +155,9 @@ const EditScheme* EditSchemeCollection::find(std::u16string_view name) const
     for (const auto& item : items)
         if (wanted.equalsNoCase(item->name.c_str())) return item.get();
     return nullptr;
+}
+
+void EditSchemeCollection::remove(const EditScheme* item)
+{
+    std::erase_if(items, [item](const std::unique_ptr<EditScheme>& s) { return s.get() == item; });
 }

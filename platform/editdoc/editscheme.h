@@ -7,8 +7,10 @@
 //   </scheme>
 //
 //   <scheme kind="color">
-//     <default fore="#000000" back="#FFFFFF"/>   the colours every style starts from
+//     <default fore="#000000"/>                  the colour of text no style colours
 //   </scheme>
+//
+// The background and font are the view's own (the editor options).
 //
 // A file that cannot be read, is not such a tree, names an unknown lexer or
 // gives a colour that is not "#rrggbb" does not load.
@@ -44,7 +46,6 @@ public:
     std::u16string name;
     std::u16string lexer;              // empty: plain text
     std::optional<QColor> defaultFore; // colour schemes
-    std::optional<QColor> defaultBack;
     std::vector<StyleColours> styles;  // syntax schemes
 };
 
@@ -53,6 +54,7 @@ class EditSchemeCollection {
 public:
     EditScheme* add(std::u16string_view name);
     const EditScheme* find(std::u16string_view name) const;
+    void remove(const EditScheme* item);
     std::size_t count() const { return items.size(); }
 
 private:

@@ -90,17 +90,23 @@ TEST(EditDocument, TwoViewsShareOneDocumentAndACompoundEditUndoesInOneStep)
     EXPECT_EQ(first.text(), QString("one!"));
 }
 
-TEST(EditDocument, ReadOnlyRefusesEdits)
+TEST(EditDocument, ReadOnlyRefusesTheViewsEditsButNotTheProgramsOwn)
 {
     EditDocument doc;
+    QsciScintilla view;
+    doc.attachView(&view);
     doc.setText(u"kept");
     doc.setReadOnly(true);
-    doc.insertText(0, u"x");
-    EXPECT_TRUE(doc.isReadOnly());
+    view.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, "typed");
+    EXPECT_TRUE(view.isReadOnly());
     EXPECT_EQ(doc.text(), u"kept");
-    doc.setReadOnly(false);
     doc.insertText(0, u"x");
-    EXPECT_EQ(doc.text(), u"xkept");
+    doc.append(u"!");
+    EXPECT_EQ(doc.text(), u"xkept!");
+    EXPECT_TRUE(doc.isReadOnly());
+    doc.setReadOnly(false);
+    view.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, "typed");
+    EXPECT_EQ(doc.text(), u"typedxkept!");
 }
 
 TEST(EditDocument, ModifiedIsSetBothWaysAndClearedByASavePoint)
