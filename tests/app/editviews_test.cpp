@@ -18,6 +18,9 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QFileSystemModel>
+#include <QLayout>
+#include <QTabBar>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -405,4 +408,52 @@ TEST(EditViews, ResultsTreeHintsCaptionsAndTemplates)
     EXPECT_EQ(std::u16string(list.getPointer(1)->view()), u"beta");
     EXPECT_EQ(std::u16string(list.getPointer(2)->view()), u"zeta");
     fs::remove_all(folder);
+}
+
+TEST_F(EditViewsWithSchemes, FocusWaitsWhileTheMainWindowIsBuiltOrTheProgramCloses)
+{
+    QWidget form;
+    auto* edit = new QsciScintilla(&form);
+    form.show();
+    QWidget hidden;
+    EXPECT_EQ(SetActiveControlSafe(&form, edit), 1);
+    EXPECT_EQ(SetActiveControlSafe(nullptr, edit), 0);
+    EXPECT_EQ(SetActiveControlSafe(&form, &hidden), 0);
+    edit->setEnabled(false);
+    EXPECT_EQ(SetActiveControlSafe(&form, edit), 0);
+    edit->setEnabled(true);
+
+    program->runState->stateFlags |= volatileclass::MainWindowBuilding;
+    EXPECT_EQ(SetActiveControlSafe(&form, edit), 0);
+    program->runState->stateFlags &= ~volatileclass::MainWindowBuilding;
+    program->runState->closing = 1;
+    EXPECT_EQ(SetActiveControlSafe(&form, edit), 0);
+    form.showMaximized();
+    EXPECT_EQ(SetFormWindowState(&form, 0), 0);   // nothing while closing
+    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+}
+
+TEST(EditViews, TabRowAndShellViews)
+{
+    QTabBar tabs;
+    tabs.addTab("a.html");
+    SetupDocumentTabControl(&tabs, TabFirstSetup);
+    EXPECT_EQ(tabs.count(), 0);
+    EXPECT_EQ(tabs.shape(), QTabBar::RoundedSouth);
+    EXPECT_EQ(tabs.focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(SetTabControlStyle(&tabs, TabOnTop), 0);
+    EXPECT_EQ(tabs.shape(), QTabBar::RoundedNorth);
+    EXPECT_EQ(SetTabControlStyle(&tabs, TabSlanted), 0);
+    EXPECT_EQ(tabs.shape(), QTabBar::TriangularNorth);
+    EXPECT_EQ(SetTabControlStyle(nullptr, 0), -1);
+
+    QWidget panel;
+    QFileSystemModel model;
+    auto* list = new QTreeView(&panel);
+    list->setModel(&model);
+    SetupShellList(list);
+    EXPECT_EQ(panel.layout()->indexOf(list), 0);
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(list->frameShape(), QFrame::NoFrame);
+    EXPECT_TRUE(model.filter() & QDir::Hidden);
 }
