@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -69,8 +70,10 @@ void interfaceclass::setScreenDefaults()
 
 void interfaceclass::mergeFileFilters(JkRegistryExW* registry, volatileclass* state)
 {
+    // Every stored entry is read, whatever "NumberOfStrings" says or whether it is there.
     fileFilters.maxCount = -1;
-    fileFilters.loadFromRegistry(registry, registry::Root::CurrentUser, FileFiltersRegistryKey, -2, 0);
+    fileFilters.loadFromRegistry(registry, registry::Root::CurrentUser, FileFiltersRegistryKey,
+                                 std::numeric_limits<int>::max(), 0);
     fileFilters.maxCount = MaxFileFilters;
     for (const char16_t* filter : BuiltInFileFilters)
         fileFilters.addStringEx2(filter, StringArrayStoreW::WideText, nullptr,

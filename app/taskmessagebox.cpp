@@ -1,6 +1,7 @@
 #include "app/taskmessagebox.h"
 
 #include "platform/taskdialog/taskdialog.h"
+#include "platform/uithread/uithread.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -152,11 +153,14 @@ int escapeButton(const TaskDialogRequest& request)
     return allowed ? TaskButton::Cancel : 0;
 }
 
+// The window is the user-interface thread's, also when another thread asked for the box.
 void focusParent(QWidget* parentWindow)
 {
     if (!parentWindow) return;
-    parentWindow->activateWindow();
-    parentWindow->setFocus();
+    runOnUiThread([parentWindow] {
+        parentWindow->activateWindow();
+        parentWindow->setFocus();
+    });
 }
 
 bool taskDialogCanBeMade()

@@ -34,6 +34,7 @@ volatileclass::volatileclass() : schemes(std::make_unique<ParserSchemeList>())
 
 volatileclass::~volatileclass()
 {
+    unloadEngine();
     if (ownsTempFolder) {
         std::error_code ignored;
         std::filesystem::remove_all(toUtf8(tempFolder.view()), ignored);

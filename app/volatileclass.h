@@ -13,6 +13,7 @@
 #include "foundation/strstorew.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -34,6 +35,15 @@ public:
     static constexpr unsigned StartFailed = 0x100;       // fatal start-up failure: the program ends
     static constexpr unsigned StartMinimized = 0x200;
 
+    // Flags of loadDLL.
+    static constexpr int KeepLoadedEngine = 0x2;   // an engine already loaded is only told again who calls
+
+    // Results of loadDLL.
+    static constexpr int EngineNotLoaded = -1;
+    static constexpr int EngineNotBound = -2;
+    static constexpr int EngineTooOld = -3;
+    static constexpr int EngineLoadError = -6;     // an exception was caught
+
     // Flags of postCommand.
     static constexpr int QueueAtFront = 0x1;
     static constexpr int QueueWithoutDuplicate = 0x2;    // at the end; equal entries (no case) dropped
@@ -49,6 +59,23 @@ public:
     // set; the main window's idle handler then ends the program.
     void setDLLBad();
 
+    // Loads the engine from the program folder ("libzorpvalidatorV140.so", else
+    // "libzorpvalidator.so"; by absolute path only, never unloaded from the
+    // process), binds its exports, tells it who calls and registers the
+    // services it calls back. 0, or a negative result after its message (the
+    // owner window owns the messages); every failure also marks the start as
+    // failed (setDLLBad).
+    int loadDLL(QWidget* owner, int flags);
+    // Creates the editor's configuration handle afresh (the old one is freed)
+    // and answers it, -1 when the engine gives none. A configuration file that
+    // cannot be loaded is reported, and the handle is still answered. Raises an
+    // Exception when no engine can be loaded.
+    int32_t loadDLLConfig();
+    // The editor's configuration handle, created on first use.
+    int32_t getConfigHandle();
+    // Sets errorsAndWarningsOnlyIndex from the configuration's validation modes.
+    void findErrorsAndWarningsOnlyIndex();
+
     StrStoreW documentationFolder;       // program folder + "/Documentation"
     StrStoreW tempFolder;
     StrStoreW programTemplatesFolder;    // program folder + "/NewTemplates"
@@ -61,10 +88,15 @@ public:
     StringArrayStoreW commandQueue;
     NetworkConfigClassW networkConfig;   // settings of the program's own requests
     uint8_t startupFinished = 0;         // set by the main window's first idle pass
+    void* engineModule = nullptr;        // the loaded validator engine
+    int32_t engineVersion = 0;           // the engine's version x 10,000
     uint8_t closing = 0;                 // the exit sequence can no longer be cancelled
     QWidget* dialogOwner = nullptr;      // owner of the next modal dialog window
     unsigned stateFlags = MainWindowBuilding;
+    StrStoreW engineFileName = StrStoreW(u"libzorpvalidatorV140.so");        // tried first
+    StrStoreW engineFallbackFileName = StrStoreW(u"libzorpvalidator.so");    // tried second
     int32_t programRuns = 0;             // "ProgramRuns"
+    int32_t errorsAndWarningsOnlyIndex = -1;   // the validation mode "errors and warnings only"
     StrStoreW browserPreviewBaseName;    // temporary folder + "/~zorp_WBSource"
     std::unique_ptr<StrStoreW> messageWindowCaption;   // option "msgwindow"; null when not given
     StrStoreW commandLine;
@@ -73,6 +105,10 @@ public:
 
 private:
     void makeTempFolder();
+    // Forgets the engine: the table is emptied and the configuration handle,
+    // which belonged to it, dropped.
+    void unloadEngine();
+    int bindEngine(QWidget* owner, int flags);
 
     bool ownsTempFolder = false;
 };
@@ -82,3 +118,8 @@ private:
 // per-user data folder (empty without one); without a per-user data folder the
 // program folder then serves as that folder.
 void InitDataFolders();
+
+// The "errors and warnings only" rule: of the validation modes 1 to count - 1
+// (mode 0 is never looked at), the last whose name equals that text without
+// case; -1 when none does.
+int32_t errorsAndWarningsOnlyIndexOf(int32_t count, const std::function<const char16_t*(int32_t index)>& modeName);

@@ -63,7 +63,11 @@ int32_t ZorpGetNumberOfHandles(void)
 
 ZorpH ZorpRunJob(ZorpWindow, ZorpH configuration, ZorpH job, int32_t)
 {
+#ifdef ZORP_TEST_ENGINE_REFUSES_JOBS
+    return -20;   // a test engine that refuses every job
+#else
     return guarded(ZorpH(-1), [&] { return runJob(configuration, job); });
+#endif
 }
 
 int32_t ZorpGetFlag(ZorpH h, int32_t id, uint32_t mask)
@@ -257,6 +261,8 @@ int32_t ZorpSetString8W(ZorpH, int32_t, const char16_t*, const char16_t*) { retu
 int32_t ZorpSpellCheck(int32_t) { return -1; }
 int32_t ZorpSpellCheck2(int32_t) { return -1; }
 int32_t ZorpSpellCheck2W(int32_t) { return -1; }
+#ifndef ZORP_TEST_ENGINE_WITHOUT_AN_EXPORT
 int32_t ZorpSpellCheck3W(int32_t) { return -1; }
+#endif
 
 } // extern "C"

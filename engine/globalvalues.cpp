@@ -60,7 +60,11 @@ namespace GlobalValues {
 int32_t getInteger(int32_t id, int32_t& out)
 {
     switch (id) {
+#ifdef ZORP_TEST_ENGINE_VERSION
+    case 16000: out = ZORP_TEST_ENGINE_VERSION; return 0;   // a test engine of another version
+#else
     case 16000: out = version; return 0;
+#endif
     case 16001: out = 0; return 0;      // the link checker's list is empty
     case 16002: out = 0; return 0;      // no link-checker threads
     case 16003: out = 0; return 0;

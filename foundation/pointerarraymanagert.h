@@ -31,6 +31,11 @@
 #include <memory>
 #include <string>
 
+// Qt's keyword macro "slots" would rename the member of that name when a file
+// includes Qt first; it is set aside for this header.
+#pragma push_macro("slots")
+#undef slots
+
 template <typename T>
 class PointerArrayManagerT {
 public:
@@ -505,3 +510,5 @@ public:
     int made = 0;    // objects made
     PointerArrayManagerT<T> objects;
 };
+
+#pragma pop_macro("slots")

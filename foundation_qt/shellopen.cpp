@@ -105,6 +105,11 @@ void openFeedbackPage()
     openPage(ContactFormAddress + (u"?s=Give+Feedback" + versionQuery()));
 }
 
+const char16_t* contactFormAddress()
+{
+    return ContactFormAddress;
+}
+
 int openOnlineHelp(int topic, const char16_t* pageName)
 {
     if (topic < 0 || !pageName || !*pageName) return 0;

@@ -15,6 +15,8 @@ int openDocument(QWidget* owner, const char16_t* document, unsigned flags);
 // the engine is bound (it set the hook), else with openDocument.
 void openAskQuestionPage();
 void openFeedbackPage();
+// The maker's support form (the maker-site setting + "/zorp/contact.php").
+const char16_t* contactFormAddress();
 // 0 for a negative topic or an empty page name, else 1.
 int openOnlineHelp(int topic, const char16_t* pageName);
 

@@ -2,7 +2,9 @@
 
 #include "platform/taskdialog/taskdialoganswers.h"
 #include "platform/taskdialog/taskdialogtext.h"
+#include "platform/uithread/uithread.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCommandLinkButton>
@@ -255,6 +257,13 @@ TaskDialogAnswer TaskDialog::answer() const
 TaskDialogAnswer showTaskDialog(const TaskDialogRequest& request, QWidget* parent,
                                 std::function<void(bool checked)> onVerificationClicked)
 {
+    if (!isUiThread() && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // Asked by another thread of a window program: the box is the
+        // user-interface thread's, and this thread waits for the answer.
+        TaskDialogAnswer answer;
+        runOnUiThread([&] { answer = showTaskDialog(request, parent, onVerificationClicked); });
+        return answer;
+    }
     if (std::optional<TaskDialogAnswer> answer = answerWithoutDialog(request)) return *answer;
     TaskDialog dialog(request, parent);
     dialog.onVerificationClicked = std::move(onVerificationClicked);

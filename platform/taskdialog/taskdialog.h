@@ -55,6 +55,10 @@ private:
 };
 
 // Shows the request modally over `parent` (may be null) and answers, unless one
-// of the routes of taskdialoganswers.h answers it without a dialog.
+// of the routes of taskdialoganswers.h answers it without a dialog. Asked by
+// a thread other than the user-interface thread, the request is handed to
+// that thread (routes and dialog alike) and the asking thread waits for the
+// answer (in a window program; without one the routes answer on the asking
+// thread).
 TaskDialogAnswer showTaskDialog(const TaskDialogRequest& request, QWidget* parent,
                                 std::function<void(bool checked)> onVerificationClicked = {});

@@ -3,7 +3,6 @@
 #include "foundation/char16.h"
 
 #include <QApplication>
-#include <QThread>
 
 #include <charconv>
 #include <cstdio>
@@ -61,12 +60,11 @@ std::deque<ScriptedAnswer>* scriptedAnswers()
     return &answers;
 }
 
-// Windows can be made only by the application's own thread; a box asked for
-// by another thread is answered like one without a display.
+// Windows need the application object of a widget program and a platform
+// that shows them.
 bool hasDisplay()
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!qobject_cast<QApplication*>(app) || QThread::currentThread() != app->thread()) return false;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }

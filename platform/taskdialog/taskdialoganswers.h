@@ -4,8 +4,9 @@
 //  2. scripted answers named by the environment variable below, taken in turn;
 //     once they run out every box takes its default answer;
 //  3. no display (no application object, the "offscreen" or "minimal"
-//     platform, or a thread other than the application's): the box takes its
-//     default answer.
+//     platform): the box takes its default answer.
+// A box asked for by another thread reaches these routes on the
+// user-interface thread (showTaskDialog hands it over).
 // Routes 2 and 3 write each box's texts and answer to the standard error.
 
 #include "platform/taskdialog/taskdialogrequest.h"

@@ -1,5 +1,8 @@
+#include "enginefolders.h"
 #include "programfixture.h"
+#include "recordingmainwindow.h"
 
+#include "app/enginebinding.h"
 #include "app/interfaceclass.h"
 #include "app/prgconfigclass.h"
 #include "app/registrykeys.h"
@@ -8,13 +11,12 @@
 #include "app/volatileclass.h"
 #include "foundation/char16.h"
 #include "foundation/jkregistryexw.h"
-#include "mainwindow/mainwindowservices.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -47,7 +49,9 @@ void storeFilters(const std::vector<std::u16string>& filters)
     StringArrayStoreW list;
     for (const std::u16string& f : filters)
         list.addStringEx2(f.c_str(), StringArrayStoreW::WideText, nullptr, StringArrayStoreW::Append);
-    ASSERT_TRUE(list.saveToRegistry(&reg, registry::Root::CurrentUser, FileFiltersRegistryKey, -2, 0));
+    // Stored without "NumberOfStrings": every "String" value is read all the same.
+    ASSERT_TRUE(list.saveToRegistry(&reg, registry::Root::CurrentUser, FileFiltersRegistryKey,
+                                    static_cast<int>(list.getCount()), 0));
 }
 
 // The built-in filters as the merged list holds them, "All Files (*.*)" first.
@@ -71,30 +75,6 @@ const std::vector<std::u16string> builtIns = {
     u"XML Files (*.xml,*.xsd)",
 };
 constexpr int builtInWebFiles = 14;
-
-// A main window that records what it is asked to show.
-class RecordingMainWindow : public MainWindowServices {
-public:
-    RecordingMainWindow() { mainWindowServices = this; }
-    ~RecordingMainWindow() override { mainWindowServices = nullptr; }
-    int ShowMessageDialog(const char16_t* text, const char16_t*, int, const char16_t*, JkTDInfo*) override
-    {
-        dialogs.emplace_back(text ? text : u"");
-        return 0;
-    }
-    int ShowStatusText(const char16_t* text, int flags) override
-    {
-        statusTexts.emplace_back(text, flags);
-        return 1;
-    }
-    QWidget* widget() override { return &window; }
-    int32_t& engineDialogCount() override { return dialogCount; }
-
-    QWidget window;
-    int32_t dialogCount = 0;
-    std::vector<std::u16string> dialogs;
-    std::vector<std::pair<std::u16string, int>> statusTexts;
-};
 
 }  // namespace
 
@@ -358,4 +338,45 @@ TEST_F(ProgramObjects, StatusTextWaitsForTheEndOfStartUp)
     ASSERT_EQ(window.statusTexts.size(), 2u);
     EXPECT_EQ(window.statusTexts[0], std::make_pair(std::u16string(u"Running..."), MainWindowServices::StatusGreen));
     EXPECT_EQ(window.statusTexts[1].second, MainWindowServices::StatusGreen | MainWindowServices::StatusCaption);
+}
+
+TEST_F(ProgramObjects, ErrorsAndWarningsOnlyIndex)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char16_t*> modes;
+        int32_t count;   // as the engine gives it
+        int32_t index;
+    };
+    const char16_t* match = u"Errors and Warnings Only";
+    const Case cases[] = {
+        {"matches at 2 and 4: the last wins", {u"Full", u"Errors only", match, u"x", u"ERRORS AND WARNINGS ONLY"}, 5, 4},
+        {"the count limits the modes looked at", {u"Full", u"Errors only", match, u"x", match}, 4, 2},
+        {"mode 0 is never examined", {u"errors and warnings only", u"Full"}, 2, -1},
+        {"empty and missing names", {u"Full", u"", nullptr}, 3, -1},
+        {"no modes", {}, -1, -1},
+        {"near misses", {u"Full", u"errors and warnings", u"errors and warnings only "}, 3, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int32_t> asked;
+        const int32_t index = errorsAndWarningsOnlyIndexOf(c.count, [&](int32_t i) -> const char16_t* {
+            asked.push_back(i);
+            return i < static_cast<int32_t>(c.modes.size()) ? c.modes[static_cast<std::size_t>(i)] : nullptr;
+        });
+        EXPECT_EQ(index, c.index);
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), 0), 0) << "mode 0 is not asked for";
+    }
+
+    // On the real engine: set when the configuration handle is made, -1 without one.
+    prgclass& p = makeProgram();
+    volatileclass& state = *p.runState;
+    state.findErrorsAndWarningsOnlyIndex();
+    EXPECT_EQ(state.errorsAndWarningsOnlyIndex, -1);
+    setProgramFolder(builtEngineFolder());
+    const int32_t handle = state.getConfigHandle();
+    ASSERT_GE(handle, 0);
+    ASSERT_GT(state.errorsAndWarningsOnlyIndex, 0);
+    EXPECT_TRUE(StrStoreW(zorpDll.ZorpGetString2W(handle, 11000, state.errorsAndWarningsOnlyIndex))
+                    .equalsNoCase(u"errors and warnings only"));
 }

@@ -7,20 +7,6 @@
 
 #include <dlfcn.h>
 
-#define ZORP_ENGINE_EXPORTS(X)                                                                              \
-    X(ZorpFreeHandle) X(ZorpFreeObject) X(ZorpHandle) X(ZorpDisplayMessage) X(ZorpDisplayHelpW)              \
-    X(ZorpDisplayHelp) X(ZorpGetCookies) X(ZorpGetFlag) X(ZorpGetFlag2) X(ZorpGetInteger4W)                  \
-    X(ZorpGetInteger4EZW) X(ZorpGetInteger5W) X(ZorpGetInteger5EZW) X(ZorpGetInteger) X(ZorpGetIntegerEZ)    \
-    X(ZorpGetInteger2) X(ZorpGetInteger2EZ) X(ZorpGetInteger3) X(ZorpGetInteger3EZ) X(ZorpGetInteger6)       \
-    X(ZorpGetInteger6EZ) X(ZorpGetInteger7) X(ZorpGetInteger7EZ) X(ZorpGetNewHandle)                         \
-    X(ZorpGetNumberOfHandles) X(ZorpGetStringW) X(ZorpGetString2W) X(ZorpGetString3W) X(ZorpGetString4W)     \
-    X(ZorpGetString5W) X(ZorpGetString6W) X(ZorpGetString8W) X(ZorpHTMLConfiguration)                        \
-    X(ZorpOpenConfigurationEditor) X(ZorpOpenValidatorOptions) X(ZorpReadFromRegistry) X(ZorpRunJob)         \
-    X(ZorpSetCookie) X(ZorpSetFlag) X(ZorpSetFlag2) X(ZorpSetFlag6) X(ZorpSetInteger) X(ZorpSetInteger2)     \
-    X(ZorpSetInteger3) X(ZorpSetInteger4W) X(ZorpSetInteger6) X(ZorpSetPointer) X(ZorpSetStringW)            \
-    X(ZorpSetString2W) X(ZorpSetString3W) X(ZorpSetString7W) X(ZorpSetString8W) X(ZorpSpellCheck)           \
-    X(ZorpSpellCheck2) X(ZorpSpellCheckW) X(ZorpSpellCheck2W) X(ZorpSpellCheck3W) X(ZorpWriteToRegistry)
-
 struct EngineEntryPoints {
 #define ZORP_ENGINE_ENTRY(name) decltype(&::name) name = nullptr;
     ZORP_ENGINE_EXPORTS(ZORP_ENGINE_ENTRY)
