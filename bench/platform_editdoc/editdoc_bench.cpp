@@ -70,12 +70,14 @@ void BM_EditInFrontOfMarkers(benchmark::State& state)
         EditMarkerSet* set = doc.createMarkerSet();
         const int length = doc.length();
         state.ResumeTiming();
-        for (int i = 0; i < 100000; ++i) set->add(u"mark" + formatInt(i), 1000 + (i * 37) % (length - 1000), nullptr);
+        // In text order, as the messages of a result come.
+        const int step = (length - 1000) / 100000;
+        for (int i = 0; i < 100000; ++i) set->add(u"mark" + formatInt(i), 1000 + i * step, nullptr);
         for (int i = 0; i < 1000; ++i) {
             doc.insertText(i, u"<i>x</i>");
             doc.deleteText(i + 2, 4);
         }
-        benchmark::DoNotOptimize(set->find(u"mark99999")->offset);
+        benchmark::DoNotOptimize(set->find(u"mark99999")->offset());
     }
     state.counters["peak_kB"] = peakMemoryKb();
 }

@@ -105,7 +105,7 @@ public:
     void deleteMarkerSet(EditMarkerSet* set);
     EditBookmarks& bookmarks() { return *bookmarks_; }
     // The current line of a marker's offset.
-    int markerLine(const EditMarkerSet::Marker& marker) const { return lineFromOffset(marker.offset); }
+    int markerLine(const EditMarkerSet::Marker& marker) const { return lineFromOffset(marker.offset()); }
 
     // Schemes. The collections are shared: copying them from another document
     // shares what that one loaded.

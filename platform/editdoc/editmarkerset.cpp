@@ -4,24 +4,30 @@
 
 std::size_t EditMarkerSet::firstAtOrAfter(int offset) const
 {
-    const auto it = std::lower_bound(sorted.begin(), sorted.end(), offset,
-                                     [](const std::unique_ptr<Marker>& m, int o) { return m->offset < o; });
-    return static_cast<std::size_t>(it - sorted.begin());
+    return static_cast<std::size_t>(std::lower_bound(offsets.begin(), offsets.end(), offset) - offsets.begin());
+}
+
+std::size_t EditMarkerSet::indexOf(const Marker& marker) const
+{
+    for (; staleFrom < markers.size(); ++staleFrom) markers[staleFrom]->index = staleFrom;
+    return marker.index;
 }
 
 const EditMarkerSet::Marker* EditMarkerSet::add(std::u16string_view name, int offset, void* data)
 {
     remove(name);
+    offset = std::max(offset, 0);
     auto marker = std::make_unique<Marker>();
-    marker->name = std::u16string(name);
-    marker->offset = std::max(offset, 0);
-    marker->data = data;
+    marker->set = this;
+    marker->name_ = std::u16string(name);
+    marker->data_ = data;
     Marker* raw = marker.get();
-    // Behind the markers of the same offset: appending in offset order stays cheap.
-    const auto it = std::upper_bound(sorted.begin(), sorted.end(), raw->offset,
-                                     [](int o, const std::unique_ptr<Marker>& m) { return o < m->offset; });
-    sorted.insert(it, std::move(marker));
-    byName.emplace(raw->name, raw);
+    // Behind the markers of the same offset: adding in text order appends.
+    const auto at = static_cast<std::size_t>(std::upper_bound(offsets.begin(), offsets.end(), offset) - offsets.begin());
+    offsets.insert(offsets.begin() + static_cast<std::ptrdiff_t>(at), offset);
+    markers.insert(markers.begin() + static_cast<std::ptrdiff_t>(at), std::move(marker));
+    staleFrom = std::min(staleFrom, at);
+    byName.emplace(raw->name_, raw);
     return raw;
 }
 
@@ -45,21 +51,32 @@ bool EditMarkerSet::remove(std::u16string_view name)
 void EditMarkerSet::clear()
 {
     byName.clear();
-    sorted.clear();
+    offsets.clear();
+    markers.clear();
     removedCount = 0;
+    staleFrom = 0;
 }
 
 void EditMarkerSet::compactIfWorthIt()
 {
-    if (removedCount < 64 || removedCount * 2 < sorted.size()) return;
-    std::erase_if(sorted, [](const std::unique_ptr<Marker>& m) { return m->removed; });
+    if (removedCount < 64 || removedCount * 2 < markers.size()) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        if (markers[i]->removed) continue;
+        offsets[kept] = offsets[i];
+        markers[kept] = std::move(markers[i]);
+        ++kept;
+    }
+    offsets.resize(kept);
+    markers.resize(kept);
     removedCount = 0;
+    staleFrom = 0;
 }
 
 void EditMarkerSet::textInserted(int offset, int length)
 {
     if (length <= 0) return;
-    for (std::size_t i = firstAtOrAfter(offset); i < sorted.size(); ++i) sorted[i]->offset += length;
+    for (std::size_t i = firstAtOrAfter(offset); i < offsets.size(); ++i) offsets[i] += length;
 }
 
 void EditMarkerSet::textDeleted(int offset, int length)
@@ -68,13 +85,10 @@ void EditMarkerSet::textDeleted(int offset, int length)
     const int end = offset + length;
     // Markers at the deletion's start keep their place; those inside collapse
     // onto it (the order holds), those behind move back.
-    for (std::size_t i = firstAtOrAfter(offset + 1); i < sorted.size(); ++i) {
-        Marker& m = *sorted[i];
-        if (m.offset < end) {
-            m.offset = offset;
-            m.valid = false;
-        } else {
-            m.offset -= length;
-        }
+    std::size_t i = firstAtOrAfter(offset + 1);
+    for (; i < offsets.size() && offsets[i] < end; ++i) {
+        offsets[i] = offset;
+        markers[i]->valid = false;
     }
+    for (; i < offsets.size(); ++i) offsets[i] -= length;
 }

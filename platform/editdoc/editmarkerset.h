@@ -8,10 +8,11 @@
 // deleted range goes to the deletion's start and is no longer valid. A marker
 // at the deletion's start stays there, valid.
 //
-// Names are found through a hash map; offsets are kept in one sorted array,
-// so an edit costs a search plus a pass over the markers behind it. A removed
-// marker leaves the array lazily, so removing many markers one by one stays
-// linear.
+// Names are found through a hash map. The offsets lie in one sorted array
+// beside the markers, so an edit costs a search plus one pass over the
+// offsets behind it; adding markers in text order appends, and the markers
+// an add moved learn their new places when next asked. A removed marker
+// leaves the arrays lazily, so removing many markers one by one stays linear.
 
 #include <cstddef>
 #include <memory>
@@ -22,10 +23,19 @@
 
 class EditMarkerSet {
 public:
-    struct Marker {
-        std::u16string name;
-        int offset = 0;
-        void* data = nullptr;
+    class Marker {
+    public:
+        const std::u16string& name() const { return name_; }
+        int offset() const { return set->offsets[set->indexOf(*this)]; }
+        void* data() const { return data_; }
+        bool isValid() const { return valid; }
+
+    private:
+        friend class EditMarkerSet;
+        const EditMarkerSet* set = nullptr;
+        std::size_t index = 0;   // in the set's arrays, once renumbered
+        std::u16string name_;
+        void* data_ = nullptr;
         bool valid = true;
         bool removed = false;
     };
@@ -49,11 +59,15 @@ public:
     void textDeleted(int offset, int length);
 
 private:
-    // First index of the sorted array whose marker lies at or after the offset.
+    // First index whose offset is at or after the given one.
     std::size_t firstAtOrAfter(int offset) const;
+    // The marker's place in the arrays; renumbers what adds in the middle moved.
+    std::size_t indexOf(const Marker& marker) const;
     void compactIfWorthIt();
 
-    std::vector<std::unique_ptr<Marker>> sorted;   // by offset; removed markers wait for compaction
+    std::vector<int> offsets;                      // sorted
+    std::vector<std::unique_ptr<Marker>> markers;  // beside the offsets; removed ones wait for compaction
     std::unordered_map<std::u16string, Marker*> byName;
     std::size_t removedCount = 0;
+    mutable std::size_t staleFrom = 0;   // markers from here on may hold old indexes
 };

@@ -42,9 +42,9 @@ TEST(EditMarkers, FollowInsertionsAndDeletionsAroundThem)
             doc.deleteText(c.offset, c.length);
         const EditMarkerSet::Marker* m = set->find(u"mark0");
         ASSERT_NE(m, nullptr);
-        EXPECT_EQ(m->offset, c.expectedOffset);
-        EXPECT_EQ(m->valid, c.expectedValid);
-        EXPECT_EQ(m->data, &data);
+        EXPECT_EQ(m->offset(), c.expectedOffset);
+        EXPECT_EQ(m->isValid(), c.expectedValid);
+        EXPECT_EQ(m->data(), &data);
     }
 }
 
@@ -65,11 +65,11 @@ TEST(EditMarkers, NamesAreFoundReplacedAndRemovedAndSetsAreIndependent)
     EXPECT_FALSE(messages->remove(u"mark1"));
     EXPECT_EQ(messages->find(u"mark1"), nullptr);
     doc.insertText(0, u"new\n");
-    EXPECT_EQ(messages->find(u"mark0")->offset, 29);
-    EXPECT_EQ(other->find(u"mark0")->offset, 24);
+    EXPECT_EQ(messages->find(u"mark0")->offset(), 29);
+    EXPECT_EQ(other->find(u"mark0")->offset(), 24);
     doc.deleteMarkerSet(other);
     doc.insertText(0, u"x");   // the deleted set is no longer shifted
-    EXPECT_EQ(messages->find(u"mark0")->offset, 30);
+    EXPECT_EQ(messages->find(u"mark0")->offset(), 30);
 }
 
 TEST(EditMarkers, ADocumentHoldsTheMessageMarkersOfAFullResult)
@@ -83,12 +83,12 @@ TEST(EditMarkers, ADocumentHoldsTheMessageMarkersOfAFullResult)
     for (int i = 0; i < Markers; ++i) set->add(u"mark" + formatInt(i), (i * 7) % doc.length(), nullptr);
     EXPECT_EQ(set->count(), static_cast<std::size_t>(Markers));
     doc.insertText(0, u"<!-- -->");
-    EXPECT_EQ(set->find(u"mark1")->offset, 15);
+    EXPECT_EQ(set->find(u"mark1")->offset(), 15);
     for (int i = 0; i < Markers; i += 2) set->remove(u"mark" + formatInt(i));
     EXPECT_EQ(set->count(), static_cast<std::size_t>(Markers / 2));
     doc.deleteText(0, 8);
-    EXPECT_EQ(set->find(u"mark1")->offset, 7);
-    EXPECT_EQ(set->find(u"mark32767")->offset, (32767 * 7) % doc.length());
+    EXPECT_EQ(set->find(u"mark1")->offset(), 7);
+    EXPECT_EQ(set->find(u"mark32767")->offset(), (32767 * 7) % doc.length());
 }
 
 TEST(EditBookmarks, FollowInsertedLinesAndAreReplacedByName)
