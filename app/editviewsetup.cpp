@@ -1,7 +1,5 @@
 #include "app/editviewsetup.h"
 
-// The foundation's containers before any Qt header: Qt's "slots" macro would
-// meet their members.
 #include "app/parserclass.h"
 #include "app/volatileclass.h"
 #include "app/interfaceclass.h"

@@ -1,7 +1,5 @@
 #include "app/windowhelpers.h"
 
-// The foundation's containers before any Qt header: Qt's "slots" macro would
-// meet their members.
 #include "app/volatileclass.h"
 #include "app/prgclass.h"
 #include "app/prgconfigclass.h"

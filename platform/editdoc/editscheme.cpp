@@ -1,4 +1,3 @@
-// The node tree before any Qt header: Qt's "slots" macro would meet its members.
 #include "foundation/char16.h"
 #include "foundation/jknodeclassw.h"
 #include "platform/editdoc/editscheme.h"
