@@ -1,5 +1,6 @@
 #include "app/volatileclass.h"
 
+#include "app/parserclass.h"
 #include "app/prgclass.h"
 #include "app/taskmessagebox.h"
 #include "foundation/char16.h"
@@ -25,7 +26,7 @@ std::string systemTempFolder()
 
 }  // namespace
 
-volatileclass::volatileclass()
+volatileclass::volatileclass() : schemes(std::make_unique<ParserSchemeList>())
 {
     makeTempFolder();
     browserPreviewBaseName = joinPath(tempFolder.view(), u"~zorp_WBSource");

@@ -17,6 +17,9 @@
 #include <memory>
 
 class QWidget;
+class parserclass;
+template <typename T>
+class PointerArrayManagerT;
 
 class volatileclass {
 public:
@@ -98,6 +101,7 @@ public:
     std::unique_ptr<StrStoreW> messageWindowCaption;   // option "msgwindow"; null when not given
     StrStoreW commandLine;
     StrStoreW optionsFileName = StrStoreW(u"zorpoptions.ini");   // option "inifile"
+    std::unique_ptr<PointerArrayManagerT<parserclass>> schemes;   // editor file-type schemes, owned
 
 private:
     void makeTempFolder();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class EditDocument;
 class JkTDInfo;
 class QWidget;
 
@@ -49,3 +50,12 @@ public:
 
 // The one main window, or null.
 inline MainWindowServices* mainWindowServices = nullptr;
+
+// The main window's edit documents that lower folders reach: the master
+// document holding the schemes loaded once for every document, and the two
+// scratch pads. Null until the window makes them (tests set them).
+struct MainWindowDocuments {
+    EditDocument* master = nullptr;
+    EditDocument* scratchPads[2] = {nullptr, nullptr};
+};
+inline MainWindowDocuments mainWindowDocuments;

@@ -31,16 +31,6 @@ const char* const kSchema =
     " data BLOB NOT NULL,"
     " PRIMARY KEY(key, name)) WITHOUT ROWID;";
 
-// Creates the folders of the path that are missing, each 0700.
-bool makeParentFolders(const std::string& path)
-{
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        std::string folder = path.substr(0, slash);
-        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
-
 // Creates a missing hive file as 0600 before SQLite opens it; SQLite gives its
 // WAL and shared-memory files the permissions of the database file.
 bool createPrivateFile(const std::string& path)

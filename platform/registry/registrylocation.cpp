@@ -1,8 +1,10 @@
 #include "platform/registry/registrylocation.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace registry {
@@ -40,6 +42,21 @@ std::string defaultProfileHivePath()
     std::string moved = absoluteFromEnvironment("ZORP_CONFIG_HOME");
     if (!moved.empty()) return moved + "/default-profile.sqlite3";
     return ZORP_DEFAULT_PROFILE_HIVE;
+}
+
+std::string userConfigFolder()
+{
+    const std::string hive = userHivePath();
+    return hive.substr(0, hive.rfind('/'));
+}
+
+bool makeParentFolders(const std::string& path)
+{
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        std::string folder = path.substr(0, slash);
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
 }
 
 } // namespace registry

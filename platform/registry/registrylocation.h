@@ -12,4 +12,11 @@ std::string userHivePath();
 // Empty when the program has no default-profile hive.
 std::string defaultProfileHivePath();
 
+// The folder of the user hive, where the user's other private files lie too.
+std::string userConfigFolder();
+
+// Creates the folders of the path that are missing, each 0700; false when one
+// cannot be made.
+bool makeParentFolders(const std::string& path);
+
 } // namespace registry

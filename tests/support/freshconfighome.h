@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -17,11 +18,14 @@ public:
         std::filesystem::create_directories(parent);
         std::string pattern = (parent / "confighome-XXXXXX").string();
         folder_ = mkdtemp(pattern.data()) ? pattern : std::string();
+        if (const char* outer = std::getenv("ZORP_CONFIG_HOME")) outer_ = outer;
         setenv("ZORP_CONFIG_HOME", folder_.c_str(), 1);
     }
     ~FreshConfigHome()
     {
-        unsetenv("ZORP_CONFIG_HOME");
+        // A nested instance hands the folder back to the one around it.
+        if (outer_) setenv("ZORP_CONFIG_HOME", outer_->c_str(), 1);
+        else unsetenv("ZORP_CONFIG_HOME");
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
@@ -32,4 +36,5 @@ public:
 
 private:
     std::string folder_;
+    std::optional<std::string> outer_;
 };

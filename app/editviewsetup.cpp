@@ -1,0 +1,230 @@
+#include "app/editviewsetup.h"
+
+#include "app/parserclass.h"
+#include "app/volatileclass.h"
+#include "app/interfaceclass.h"
+#include "app/prgclass.h"
+#include "app/prgconfigclass.h"
+#include "foundation/char16.h"
+#include "foundation_qt/qtext.h"
+#include "mainwindow/mainwindowservices.h"
+#include "platform/editdoc/editdocument.h"
+
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciscintilla.h>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Interface flag bits.
+constexpr uint32_t ShowLineNumbers = 0x80;        // Flags40
+constexpr uint32_t ShowSpecialChars = 0x8;        // Flags2V45
+constexpr uint32_t ShowWrapMarks = 0x100;         // Flags3
+constexpr uint32_t ShowFoldBar = 0x400;           // Flags4
+constexpr uint32_t ShowBookmarkBar = 0x800;       // Flags4
+
+// Marks a view whose role is read-only: Scintilla keeps that state in the
+// document, so it is set again on each document the view shows.
+constexpr char ReadOnlyRoleProperty[] = "zorpReadOnlyRole";
+
+// QsciScintilla's margins.
+constexpr int LineNumberMargin = 0;
+constexpr int BookmarkMargin = 1;
+constexpr int FoldMargin = 2;
+
+QColor colourOf(uint32_t bgr)
+{
+    return QColor(static_cast<int>(bgr & 0xff), static_cast<int>((bgr >> 8) & 0xff),
+                  static_cast<int>((bgr >> 16) & 0xff));
+}
+
+const prgconfigclass* options()
+{
+    return prg ? prg->editorOptions.get() : nullptr;
+}
+
+const interfaceclass* interfaceSettings()
+{
+    return prg ? prg->interfaceSettings.get() : nullptr;
+}
+
+void applyTabWidths(QsciScintilla* view)
+{
+    if (!prg || !prg->editorOptions) return;
+    prgconfigclass& o = *prg->editorOptions;
+    if (o.tabWidth < 1 || o.tabWidth > 256 || o.indentWidth < 0 || o.indentWidth > 256) {
+        o.tabWidth = 4;
+        o.indentWidth = 1;
+    }
+    view->setTabWidth(o.tabWidth);
+    view->setIndentationWidth(o.indentWidth);
+}
+
+void blackFoldLines(QsciScintilla* view)
+{
+    for (int marker = Sci::SC_MARKNUM_FOLDEREND; marker <= Sci::SC_MARKNUM_FOLDEROPEN; ++marker)
+        view->SendScintilla(Sci::SCI_MARKERSETBACK, static_cast<unsigned long>(marker), QColor(Qt::black));
+}
+
+void setBackground(QsciScintilla* view, const QColor& colour)
+{
+    view->setPaper(colour);
+    // Read-only text keeps the same background: Scintilla has no colour of its own for it.
+    if (QsciLexer* lexer = view->lexer()) {
+        lexer->setPaper(colour, -1);
+        lexer->setDefaultPaper(colour);
+    }
+}
+
+void setTextFont(QsciScintilla* view, const QFont& font, const QColor& colour)
+{
+    view->setColor(colour);
+    view->setFont(font);
+    view->QWidget::setFont(font);
+    if (QsciLexer* lexer = view->lexer()) lexer->setFont(font, -1);
+}
+
+// Rebuilds the lexer of an attached document with the view's new look.
+void refreshScheme(QsciScintilla* view)
+{
+    if (const EditDocument* doc = EditDocument::ofView(view)) doc->applySchemeTo(view);
+}
+
+} // namespace
+
+void SetupEditDocument(EditDocument* document, int flags)
+{
+    if (!document) return;
+    if (mainWindowDocuments.master && mainWindowDocuments.master != document)
+        document->copySchemesFrom(*mainWindowDocuments.master);
+    if (const interfaceclass* settings = interfaceSettings())
+        document->setMaxLineLengthToParse(settings->editorMaxLineLengthToParse);
+    if (flags & SetupDocumentHtmlScheme) {
+        const parserclass* html =
+            prg && prg->runState ? FindParserScheme(prg->runState->schemes.get(), 2, 1, nullptr) : nullptr;
+        document->activateSchemes(u"default", html ? html->shortName.view() : std::u16string_view());
+    }
+}
+
+void ConfigureEditView(QsciScintilla* view, int flags)
+{
+    if (!view) return;
+    view->setProperty(ReadOnlyRoleProperty, (flags & (ViewRoleResults | ViewRoleMessages)) != 0);
+    if (flags & ViewRoleResults) {
+        view->setFocusPolicy(Qt::StrongFocus);
+        view->setEnabled(true);
+        view->setReadOnly(true);
+    } else if (flags & ViewRoleMessages) {
+        view->setReadOnly(true);
+        view->setWrapMode(QsciScintilla::WrapWord);
+        view->SendScintilla(Sci::SCI_SETHSCROLLBAR, 0UL);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    } else if (flags & (ViewRoleScratchPad1 | ViewRoleScratchPad2)) {
+        if (EditDocument* pad = mainWindowDocuments.scratchPads[(flags & ViewRoleScratchPad1) ? 0 : 1]) {
+            pad->attachView(view);
+            pad->setReadOnly(false);
+        }
+        view->setWrapMode(QsciScintilla::WrapWord);
+        view->setFocusPolicy(Qt::StrongFocus);
+        view->setReadOnly(false);
+    } else if (flags & ViewRoleNoHighlighting) {
+        view->setLexer(nullptr);
+    }
+    applyTabWidths(view);
+    if (const prgconfigclass* o = options()) {
+        setBackground(view, colourOf(o->backgroundColor));
+        setTextFont(view, o->editorFont, colourOf(o->fontColor));
+        view->setMarginsForegroundColor(colourOf(o->lineNumberColor));
+    }
+    blackFoldLines(view);
+    view->setAutoCompletionSource(QsciScintilla::AcsNone);
+    view->SendScintilla(Sci::SCI_SETSCROLLWIDTHTRACKING, 1UL);
+    if (!(flags & ViewRoleNoHighlighting)) refreshScheme(view);
+}
+
+void SetViewDocument(QsciScintilla* view, EditDocument* document)
+{
+    if (!view || !document) return;
+    const interfaceclass* settings = interfaceSettings();
+    const bool precise = !settings || document->length() <= settings->editorPreciseScrollbarsMaxSize;
+    view->setUpdatesEnabled(false);
+    if (EditDocument* previous = EditDocument::ofView(view)) previous->detachView(view);
+    view->SendScintilla(Sci::SCI_SETSCROLLWIDTHTRACKING, precise ? 1UL : 0UL);
+    document->attachView(view);
+    // Tab widths and the read-only state belong to Scintilla's document.
+    applyTabWidths(view);
+    if (view->property(ReadOnlyRoleProperty).toBool()) document->setReadOnly(true);
+    view->setUpdatesEnabled(true);
+}
+
+void ApplyGutterAndTabSettings(QsciScintilla* view, int part)
+{
+    if (!view) return;
+    const interfaceclass* settings = interfaceSettings();
+    if (!settings) return;
+    if (part == GutterAllParts || part == GutterBars) {
+        const bool foldBar = settings->flags4 & ShowFoldBar;
+        const bool lineNumbers = settings->flags40 & ShowLineNumbers;
+        view->setMarginLineNumbers(LineNumberMargin, lineNumbers);
+        const int padding = foldBar ? 4 : 7;
+        const long digits = view->SendScintilla(Sci::SCI_TEXTWIDTH, static_cast<unsigned long>(Sci::STYLE_LINENUMBER),
+                                                "00000");
+        view->setMarginWidth(LineNumberMargin, lineNumbers ? static_cast<int>(digits) + padding : 0);
+        view->setFolding(foldBar ? QsciScintilla::BoxedTreeFoldStyle : QsciScintilla::NoFoldStyle, FoldMargin);
+        view->setMarginWidth(BookmarkMargin, (settings->flags4 & ShowBookmarkBar) ? 16 : 0);
+        blackFoldLines(view);
+    }
+    if (part == GutterAllParts || part == GutterSpecialChars) {
+        const bool special = settings->flags2V45 & ShowSpecialChars;
+        view->setWhitespaceVisibility(special ? QsciScintilla::WsVisible : QsciScintilla::WsInvisible);
+        view->setEolVisibility(special);
+        view->setWrapVisualFlags((settings->flags3 & ShowWrapMarks) ? QsciScintilla::WrapFlagByText
+                                                                      : QsciScintilla::WrapFlagNone);
+    }
+    if (part == GutterAllParts || part == GutterTabs) applyTabWidths(view);
+}
+
+void ApplyEditorFontAndColors(QsciScintilla* view, int flags)
+{
+    if (!view) return;
+    const prgconfigclass* o = options();
+    if (!o) return;
+    if (flags & FontResultsLike) {
+        QFont font = mainWindowServices && mainWindowServices->widget() ? mainWindowServices->widget()->font()
+                                                                         : view->font();
+        font.setPointSizeF(font.pointSizeF() + 1);
+        setTextFont(view, font, colourOf(o->fontColor));
+        setBackground(view, colourOf(o->backgroundColor));
+    } else if (flags & FontEditor) {
+        setTextFont(view, o->editorFont, colourOf(o->fontColor));
+        ApplySpecialCharGlyphs(view, StrStoreW(viewOf(o->editorFont.family())));
+        setBackground(view, colourOf(o->backgroundColor));
+        view->setCaretLineBackgroundColor(colourOf(o->selectedLineBgColor));
+        view->setCaretLineVisible(true);
+        view->setMarginsForegroundColor(colourOf(o->lineNumberColor));
+        blackFoldLines(view);
+    }
+    refreshScheme(view);
+}
+
+SpecialCharGlyphs SpecialCharGlyphsForFont(const StrStoreW& fontName)
+{
+    if (fontName.equalsNoCase(u"Courier New") || fontName.equalsNoCase(u"Lucida Console"))
+        return {u"#9472", u"#9658", u"#8729"};
+    if (fontName.equalsNoCase(u"Consolas") || fontName.equalsNoCase(u"Segoe UI") || fontName.equalsNoCase(u"Verdana"))
+        return {u"#8213", u"#$BB", u"#8729"};
+    if (fontName.equalsNoCase(u"Courier")) return {u"#$BB", u"#$BB", u"#$B7"};
+    return {u"#$BB", u"#$BB", u"#8729"};
+}
+
+void ApplySpecialCharGlyphs(QsciScintilla* view, const StrStoreW& fontName)
+{
+    if (!view) return;
+    const SpecialCharGlyphs glyphs = SpecialCharGlyphsForFont(fontName);
+    const std::u16string_view tail = glyphs.tabTail;
+    const bool bar = tail == u"#9472" || tail == u"#8213";
+    view->SendScintilla(Sci::SCI_SETTABDRAWMODE, bar ? static_cast<unsigned long>(Sci::SCTD_STRIKEOUT)
+                                                      : static_cast<unsigned long>(Sci::SCTD_LONGARROW));
+    view->setWhitespaceSize(std::u16string_view(glyphs.space) == u"#$B7" ? 1 : 2);
+}

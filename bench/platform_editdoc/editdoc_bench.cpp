@@ -1,0 +1,96 @@
+// The edit document under load: a 20 MB HTML document loaded and coloured by
+// the HTML lexer, and 100,000 named markers kept in step with edits in front
+// of them. Peak memory is reported as the process's high-water mark.
+#include "foundation/numberformat.h"
+#include "platform/editdoc/editdocument.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::u16string htmlText(std::size_t bytes)
+{
+    const std::u16string block =
+        u"<div class=\"row\"><p id=\"p\">Some <b>bold</b> text &amp; an <a href=\"x.html\">anchor</a></p>"
+        u"<!-- comment --><script>var x = 1;</script></div>\n";
+    std::u16string text = u"<!DOCTYPE html>\n<html><body>\n";
+    text.reserve(bytes + block.size());
+    while (text.size() < bytes) text += block;
+    return text + u"</body></html>\n";
+}
+
+// The process's peak resident memory in kB (VmHWM).
+double peakMemoryKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
+    return 0;
+}
+
+void addSchemes(EditDocument& doc)
+{
+    EditScheme* syntax = doc.syntaxSchemes().add(u"HTML");
+    syntax->lexer = u"HTML";
+    doc.colourSchemes().add(u"default");
+    doc.activateSchemes(u"default", u"HTML");
+}
+
+void BM_LoadAndStyleHtml(benchmark::State& state)
+{
+    const std::u16string text = htmlText(20u << 20);
+    for (auto _ : state) {
+        EditDocument doc;
+        addSchemes(doc);
+        QsciScintilla view;
+        doc.attachView(&view);
+        doc.setText(text);
+        view.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+        benchmark::DoNotOptimize(view.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED));
+    }
+    state.counters["peak_kB"] = peakMemoryKb();
+}
+BENCHMARK(BM_LoadAndStyleHtml)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_EditInFrontOfMarkers(benchmark::State& state)
+{
+    const std::u16string text = htmlText(4u << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        EditDocument doc;
+        doc.setText(text);
+        EditMarkerSet* set = doc.createMarkerSet();
+        const int length = doc.length();
+        state.ResumeTiming();
+        // In text order, as the messages of a result come.
+        const int step = (length - 1000) / 100000;
+        for (int i = 0; i < 100000; ++i) set->add(u"mark" + formatInt(i), 1000 + i * step, nullptr);
+        for (int i = 0; i < 1000; ++i) {
+            doc.insertText(i, u"<i>x</i>");
+            doc.deleteText(i + 2, 4);
+        }
+        benchmark::DoNotOptimize(set->find(u"mark99999")->offset());
+    }
+    state.counters["peak_kB"] = peakMemoryKb();
+}
+BENCHMARK(BM_EditInFrontOfMarkers)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
