@@ -1,6 +1,7 @@
 #include "app/registrysettings.h"
 
 #include "app/interfaceclass.h"
+#include "app/parserclass.h"
 #include "app/prgclass.h"
 #include "app/prgconfigclass.h"
 #include "app/registrykeys.h"
@@ -105,6 +106,8 @@ bool SaveSettings()
          {EditorRegistryKey, InterfaceRegistryKey, OptionsRegistryKey, ToolsRegistryKey, FileFiltersRegistryKey})
         ok = settings::saveKey(*registry, program, key) && ok;
     registry->close();
+    // The file-type scheme records last, each below "FileTypesAndParsers".
+    if (SaveParserSchemeRecords(program.runState->schemes.get(), FileTypesAndParsersKey) < 0) ok = false;
     return ok;
 }
 

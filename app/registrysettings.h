@@ -28,9 +28,9 @@ bool LoadSettings();
 bool ApplyFirstRunDefaults();
 
 // Writes the settings of the program object, without the default-profile
-// fallback. The values that only loading writes ("QuickUpdateCheckDays",
-// "EditorPreciseScrollbarsMaxSize", "InstallDirV140", the first-run value)
-// are left as stored.
+// fallback, then the file-type scheme records. The values that only loading
+// writes ("QuickUpdateCheckDays", "EditorPreciseScrollbarsMaxSize",
+// "InstallDirV140", the first-run value) are left as stored.
 bool SaveSettings();
 
 // Mode 1 deletes the stored open-from-web user names and passwords, mode 2 the

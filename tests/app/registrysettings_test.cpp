@@ -3,6 +3,7 @@
 
 #include "app/editorfont.h"
 #include "app/interfaceclass.h"
+#include "app/parserclass.h"
 #include "app/prgconfigclass.h"
 #include "app/registrykeys.h"
 #include "app/registrysettings.h"
@@ -183,6 +184,19 @@ TEST_F(RegistrySettings, SavedFieldsComeBack)
     EXPECT_EQ(program->interfaceSettings->quickUpdateCheckDays, 7);
     EXPECT_EQ(program->interfaceSettings->editorPreciseScrollbarsMaxSize, 200000);
     EXPECT_EQ(storedInteger(ProgramRegistryKey, u"FirstTimeAfterInstallEditorV140"), 0);
+}
+
+TEST_F(RegistrySettings, SchemeRecordsAreSavedWithTheSettings)
+{
+    ASSERT_TRUE(start());
+    ParserSchemeList& schemes = *program->runState->schemes;
+    ASSERT_EQ(CreateDefaultParserSchemes(&schemes), 0);
+    parserclass* html = FindParserScheme(&schemes, 1, 0, u"html");
+    ASSERT_NE(html, nullptr);
+    html->extensions.setString(u"htm");
+    ASSERT_TRUE(SaveSettings());
+    const std::u16string key = std::u16string(FileTypesAndParsersKey) + u"\\V9_SYNTAX_HTML";
+    EXPECT_EQ(registry::stringOf(stored(key.c_str(), u"FileExtensions")), u"htm");
 }
 
 // A value only in the default profile is taken; the values written back are
