@@ -6,6 +6,7 @@
 #include "app/prgconfigclass.h"
 #include "app/volatileclass.h"
 #include "foundation/charclass.h"
+#include "foundation/pathprocessorw.h"
 #include "foundation/textmatch.h"
 #include "mainwindow/mainwindowservices.h"
 #include "platform/editdoc/editdocument.h"
@@ -13,6 +14,8 @@
 #include <Qsci/qsciscintilla.h>
 
 namespace {
+
+constexpr uint32_t LinksFromSiteRoot = 0x1;   // Flags2V45
 
 void releaseDocuments(DocumentList* list, bool deleteList)
 {
@@ -127,6 +130,18 @@ int updateAllDocuments(DocumentList* list, int flags)
         if (flags & (1 | 4)) applyMaxLineLengthToParse(r.editDocument.get(), &r, 1);
     });
     return 0;
+}
+
+bool startsWithBasePath(const char16_t* base, const char16_t* address, int flags)
+{
+    if (!(flags & 1)) return false;
+    const bool fromRoot = prg && prg->interfaceSettings && (prg->interfaceSettings->flags2V45 & LinksFromSiteRoot);
+    StrStoreW folder;
+    if (PathProcessorW::resolveRelativeUrl(folder, base, fromRoot ? u"/" : u"./",
+                                           PathProcessorW::UrlMode | PathProcessorW::BaseIsDocument) != 0 ||
+        folder.isEmpty())
+        return false;
+    return TextMatch::startsWith(TextMatch::view(address), folder.view(), true);
 }
 
 void clearMajorChangeSnapshots(DocumentList* list)

@@ -32,5 +32,9 @@ void applyMaxLineLengthToParse(EditDocument* document, fileinfoclass* record, in
 // For every record: no flags detects the file type again; flag 1 or 4
 // applies the longest line to parse. → 0.
 int updateAllDocuments(DocumentList* list, int flags);
+// With flag 1: the address begins (no case) with the folder of the base
+// address, or with its site root when the interface option says links go
+// from the root. A link the batch follows so inherits its parent's credentials.
+bool startsWithBasePath(const char16_t* base, const char16_t* address, int flags);
 // Destroys the previous and next versions of every record.
 void clearMajorChangeSnapshots(DocumentList* list);

@@ -9,6 +9,7 @@
 #include "app/volatileclass.h"
 #include "documents/documentlist.h"
 #include "foundation/char16.h"
+#include "foundation/pathprocessorw.h"
 #include "foundation/textmatch.h"
 #include "platform/editdoc/editdocument.h"
 
@@ -227,8 +228,8 @@ void fileinfoclass::setBrowserUrl(const char16_t* address, int flags)
     if (TextMatch::startsWith(text, u"res:", true)) {
         sourceAddress.setString(u"");
     } else if (TextMatch::startsWith(text, u"file:///", true)) {
-        // A local address names a POSIX path: the rest after "file://".
-        sourceAddress = StrStoreW(text.substr(7));
+        sourceAddress = StrStoreW(text);
+        PathProcessorW::fileUrlToPath(sourceAddress);
     } else {
         sourceAddress = StrStoreW(text);
     }

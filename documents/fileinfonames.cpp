@@ -30,6 +30,21 @@ std::u16string_view fileNamePart(std::u16string_view path)
     return slash == std::u16string_view::npos ? path : path.substr(slash + 1);
 }
 
+// The first text of the result's named array "basehref" (its character
+// references decoded) into the target; false when there is none.
+bool readBaseHref(int handle, StrStoreW& target)
+{
+    if (handle < 0 || !zorpDll.ZorpGetInteger4EZW || !zorpDll.ZorpGetInteger2EZ || !zorpDll.ZorpGetString4W)
+        return false;
+    const int32_t array = zorpDll.ZorpGetInteger4EZW(handle, 23000, u"basehref");
+    if (array < 0 || zorpDll.ZorpGetInteger2EZ(handle, 15008, array) <= 0) return false;
+    const char16_t* text = zorpDll.ZorpGetString4W(handle, 20000, array, 0);
+    if (!text) return false;
+    target.setString(text);
+    target.decodeCharacterReferences(nullptr, nullptr, 0);
+    return true;
+}
+
 int32_t resultCount(int handle, int32_t id)
 {
     return handle >= 0 && zorpDll.ZorpGetIntegerEZ ? zorpDll.ZorpGetIntegerEZ(handle, id) : 0;
@@ -112,8 +127,8 @@ const char16_t* fileinfoclass::getResultSummary(unsigned flags)
     const char16_t* result = nullptr;
     if (flags & 0x20) {
         if (isBrowserSource()) summaryText = sourceAddress;
-        else if (hasFile) summaryText = path;
-        if (isBrowserSource() || hasFile) result = summaryText.getText();
+        else if (!readBaseHref(resultHandle, summaryText) && hasFile) summaryText = path;
+        if (isBrowserSource() || !summaryText.isEmpty()) result = summaryText.getText();
     }
     if ((flags & 2) && !result) result = summaryText.getText();
     return result;

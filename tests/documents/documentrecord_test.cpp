@@ -54,7 +54,7 @@ TEST_F(DocumentRecord, GetNameTable)
     fileinfoclass untitled(nullptr);
     fileinfoclass source(nullptr);
     source.setWebBrowserSource(true);
-    source.setBrowserUrl(u"file:///srv/www/index.html", 1);
+    source.setBrowserUrl(u"file:///srv/my%20www/index.html", 1);
     fileinfoclass modified(nullptr);
     modified.path.setString(u"/tmp/a.css");
     modified.hasFile = 1;
@@ -80,7 +80,7 @@ TEST_F(DocumentRecord, GetNameTable)
         {"untitled display name", untitled, 0x10, u"[Untitled]"},
         {"untitled file name", untitled, 0x1, u"[Untitled]"},
         {"browser source: display name", source, 0x10, u"WB Source"},
-        {"browser source: address", source, 0x2 | 0x8, u"/srv/www/index.html"},
+        {"browser source: address", source, 0x2 | 0x8, u"/srv/my www/index.html"},
         {"modified: **", modified, 0x10, u"a.css**"},
         {"modified, 0x100: no **", modified, 0x10 | 0x100, u"a.css"},
         {"nothing", onDisk, 0, u""},
@@ -333,4 +333,34 @@ TEST_F(DocumentRecord, LineBookmarksAndHelpers)
     a->editDocument->attachView(&window.views[1]);
     list.clearArray();
     EXPECT_EQ(EditDocument::ofView(&window.views[1]), &window.master);
+}
+
+TEST_F(DocumentRecord, StartsWithBasePath)
+{
+    const char16_t* base = u"http://host/a/b/page.html";
+    prg->interfaceSettings->flags2V45 &= ~0x1u;
+    EXPECT_TRUE(startsWithBasePath(base, u"HTTP://HOST/a/b/c/d.html", 1));
+    EXPECT_FALSE(startsWithBasePath(base, u"http://host/a/x.html", 1));
+    EXPECT_FALSE(startsWithBasePath(base, u"http://host/a/b/c.html", 0));
+    prg->interfaceSettings->flags2V45 |= 0x1u;
+    EXPECT_TRUE(startsWithBasePath(base, u"http://host/x.html", 1));
+    EXPECT_FALSE(startsWithBasePath(u"http://host/", u"http://host.evil/x.html", 1));
+}
+
+TEST_F(DocumentRecord, ResultSummaryBase)
+{
+    bindEngine();
+    writeBytes(file("based.html"), "<!DOCTYPE html><html><head><title>t</title>"
+                                   "<base href=\"http://example.test/a&amp;b/\"></head><body></body></html>");
+    fileinfoclass r(nullptr);
+    EXPECT_EQ(r.getResultSummary(0x20), nullptr);
+    EXPECT_EQ(std::u16string(r.getResultSummary(0x20 | 2)), u"");
+    r.path = StrStoreW(std::u16string_view(file16("based.html")));
+    r.hasFile = 1;
+    EXPECT_EQ(std::u16string(r.getResultSummary(0x20)), file16("based.html"));
+    r.setHandle(validate(file("based.html")), 0);
+    EXPECT_EQ(std::u16string(r.getResultSummary(0x20)), u"http://example.test/a&b/");
+    r.setWebBrowserSource(true);
+    r.setBrowserUrl(u"http://web.test/page", 1);
+    EXPECT_EQ(std::u16string(r.getResultSummary(0x20)), u"http://web.test/page");
 }
