@@ -207,16 +207,17 @@ bool fileinfoclass::encodeForSave(std::string& bytes, int codePage, bool preambl
                                           FileStoreW::NoEndAfterLastLine | FileStoreW::RefuseUnencodable);
     std::fclose(memory);
     std::unique_ptr<char, void (*)(void*)> owned(buffer, std::free);
+    const int named = codePage == 0 ? CodePage::ansi() : codePage;
     if (written == FileStoreW::Unencodable) {
         error.setString(u"Can't save in code page ");
-        error.append(fromUtf8(std::to_string(codePage)).c_str());
+        error.append(fromUtf8(std::to_string(named)).c_str());
         error.append(u": ");
         error.append(store.error().getErrorText());
         return false;
     }
     if (written < 0) {
         error.setString(u"The text can't be written in code page ");
-        error.append(fromUtf8(std::to_string(codePage)).c_str());
+        error.append(fromUtf8(std::to_string(named)).c_str());
         error.append(u".");
         return false;
     }

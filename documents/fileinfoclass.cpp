@@ -138,7 +138,8 @@ bool fileinfoclass::isEditable() const
 
 bool fileinfoclass::hasText() const
 {
-    return !isBrowserSource() && editDocument && editDocument->lineCount() > 0;
+    // An empty document still has its one empty line: it has text when it has characters.
+    return !isBrowserSource() && editDocument && editDocument->length() > 0;
 }
 
 bool fileinfoclass::isHtmlLike() const

@@ -172,6 +172,20 @@ TEST_F(DocumentFiles, ALinkAndTheModeSurviveASave)
     EXPECT_FALSE(r->editDocument->isModified());
 }
 
+TEST_F(DocumentFiles, AFolderThatRefusesNewFilesIsWrittenInPlace)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into any folder";
+    std::filesystem::create_directories(file("closed"));
+    writeBytes(file("closed/a.txt"), "old");
+    auto r = open("closed/a.txt");
+    ::chmod(file("closed").c_str(), 0555);
+    r->editDocument->setText(u"new");
+    const int result = r->save();
+    ::chmod(file("closed").c_str(), 0755);
+    EXPECT_EQ(result, 0) << toUtf8(r->lastError.view());
+    EXPECT_EQ(readBytes(file("closed/a.txt")), "new");
+}
+
 TEST_F(DocumentFiles, PreviewNamesWithCollisionsAndCopies)
 {
     writeBytes(file("page.html"), "<p>x</p>");

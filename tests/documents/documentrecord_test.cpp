@@ -148,6 +148,15 @@ TEST_F(DocumentRecord, UpdateFileTypeTable)
     }
     prg->editorOptions->noExtensionFileTypeId.setString(u"");
 
+    parserclass* scheme = nullptr;
+    EXPECT_EQ(findFileTypeByName(u"", &scheme, 1), 7);
+    EXPECT_EQ(findFileTypeByName(u"/w/README", &scheme, 1), -1) << "no option";
+    EXPECT_EQ(findFileTypeByName(u"http://h/a.css?x=1", &scheme, 2), 11);
+    EXPECT_EQ(std::u16string(scheme->shortName.view()), u"CSS");
+    prg->editorOptions->noExtensionFileTypeId.setString(u"TEXTFILE");
+    EXPECT_EQ(findFileTypeByName(u"/w/README", &scheme, 1), 8);
+    prg->editorOptions->noExtensionFileTypeId.setString(u"");
+
     fileinfoclass r(nullptr);
     r.path.setString(u"/w/a.css");
     r.hasFile = 1;
@@ -188,6 +197,18 @@ TEST_F(DocumentRecord, SetHandle)
     EXPECT_EQ(r.resultHandle, second);
     EXPECT_LT(zorpDll.ZorpFreeHandle(first, 0), 0) << "the old results were freed";
     EXPECT_EQ(r.getInfo(3), 1);
+
+    const int32_t job = GetNewHandle(NewJobHandle);
+    r.codePageToUse = 65001;
+    r.editDocument->setCodePage(65001);
+    r.applyToHandle(job);
+    EXPECT_EQ(zorpDll.ZorpGetIntegerEZ(job, 5008), 65001);
+    EXPECT_EQ(GetFlag(job, 2000, 0x800000), 1);
+    r.editDocument->setCodePage(1252);
+    r.applyToHandle(job);
+    EXPECT_EQ(GetFlag(job, 2000, 0x800000), 0);
+    FreeHandle(job, 0);
+
     r.clearResults(1);
     EXPECT_EQ(r.resultHandle, -1);
     EXPECT_TRUE(r.linkCheckStopped);
@@ -318,6 +339,23 @@ TEST_F(DocumentRecord, LineBookmarksAndHelpers)
     r.editDocument->setText(u" \n\t\n");
     EXPECT_TRUE(isDocumentBlank(r.editDocument.get()));
     EXPECT_FALSE(isXhtmlDocument(r.editDocument.get()));
+    EXPECT_TRUE(r.hasText());
+    r.editDocument->setText(u"");
+    EXPECT_FALSE(r.hasText());
+
+    // Long lines: computed once, then answered from the cache.
+    prg->interfaceSettings->editorMaxLineLengthToParse = 300;
+    r.editDocument->setText(u"short\n" + std::u16string(301, u'x') + u"\nend");
+    bool computed = false;
+    int length = 0, line = 0;
+    EXPECT_TRUE(r.hasLongLines(&computed, &length, &line));
+    EXPECT_TRUE(computed);
+    EXPECT_EQ(length, 301);
+    EXPECT_EQ(line, 2);
+    r.editDocument->setText(u"short");
+    EXPECT_TRUE(r.hasLongLines(&computed, &length, &line));
+    EXPECT_FALSE(computed);
+    EXPECT_EQ(length, 0);
 
     DocumentList list;
     EXPECT_FALSE(allDocumentsUnmodified(nullptr));
