@@ -59,7 +59,7 @@ int fileinfoclass::assign(fileinfoclass* source, int flags)
 
 int fileinfoclass::setRedoMajorChange(fileinfoclass* previous, const char16_t* name)
 {
-    previousVersion.reset(previous);
+    if (previous != previousVersion.get()) previousVersion.reset(previous);
     if (previous) {
         documentList = previous->documentList;
         previous->documentList = nullptr;
@@ -70,7 +70,9 @@ int fileinfoclass::setRedoMajorChange(fileinfoclass* previous, const char16_t* n
     majorChangeName.setString(u"");
     fileinfoclass* third = this;
     for (int i = 0; i < MaxPreviousVersions && third; ++i) third = third->previousVersion.get();
-    if (third) {
+    if (third && third->previousVersion) {
+        fileinfoclass* fourth = third->previousVersion.get();
+        if (fourth->nextVersion.get() == third) (void)fourth->nextVersion.release();
         third->previousVersion.reset();
         third->nextVersion.reset();
     }
@@ -79,7 +81,7 @@ int fileinfoclass::setRedoMajorChange(fileinfoclass* previous, const char16_t* n
 
 int fileinfoclass::setUndoMajorChange(fileinfoclass* next)
 {
-    nextVersion.reset(next);
+    if (next != nextVersion.get()) nextVersion.reset(next);
     if (next) {
         documentList = next->documentList;
         next->documentList = nullptr;
