@@ -109,6 +109,50 @@ bool readStamp(const char16_t* fileName, FileStamp& stamp, int& err)
     return true;
 }
 
+// The bytes of a save, in the buffer the encoder wrote.
+struct EncodedText {
+    std::unique_ptr<char, void (*)(void*)> data{nullptr, std::free};
+    std::size_t size = 0;
+    std::string_view view() const { return {data.get(), size}; }
+};
+
+// Encodes the record's document with its line break between lines; false
+// with the reason in the error.
+bool encodeForSave(const fileinfoclass& record, EncodedText& out, int codePage, bool preamble, StrStoreW& error)
+{
+    FileStoreW store;
+    if (record.getFirstLines(store, 0) < 0) {
+        error.setString(u"The document has no text to save.");
+        return false;
+    }
+    char* buffer = nullptr;
+    std::FILE* memory = ::open_memstream(&buffer, &out.size);
+    if (!memory) {
+        error.setString(errnoText(errno).c_str());
+        return false;
+    }
+    const int written =
+        store.writeFileEx(memory, codePage, preamble, lineEndOf(record.editDocument->lineBreak()),
+                          FileStoreW::NoEndAfterLastLine | FileStoreW::RefuseUnencodable);
+    std::fclose(memory);
+    out.data.reset(buffer);
+    const int named = codePage == 0 ? CodePage::ansi() : codePage;
+    if (written == FileStoreW::Unencodable) {
+        error.setString(u"Can't save in code page ");
+        error.append(fromUtf8(std::to_string(named)).c_str());
+        error.append(u": ");
+        error.append(store.error().getErrorText());
+        return false;
+    }
+    if (written < 0) {
+        error.setString(u"The text can't be written in code page ");
+        error.append(fromUtf8(std::to_string(named)).c_str());
+        error.append(u".");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int loadTextFile(const char16_t* fileName, EditDocument* document, int codePage, StrStoreW& error)
@@ -153,7 +197,11 @@ int loadTextFile(const char16_t* fileName, EditDocument* document, int codePage,
         }
         file.reset();
         ViewPlaceKeeper place(*document);
+        // The load is no edit to undo: no copy of the old and new text is kept.
+        QsciScintilla& holder = document->holderView();
+        holder.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
         document->setText(store.loadedText.view());
+        holder.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
         document->clearUndoHistory();
         document->setCodePage(store.codePage);
         document->setByteOrderMark(beginsWithMark(head, headSize, store.codePage));
@@ -189,42 +237,6 @@ int fileinfoclass::getFirstLines(FileStoreW& store, int flags) const
     return 0;
 }
 
-bool fileinfoclass::encodeForSave(std::string& bytes, int codePage, bool preamble, StrStoreW& error) const
-{
-    FileStoreW store;
-    if (getFirstLines(store, 0) < 0) {
-        error.setString(u"The document has no text to save.");
-        return false;
-    }
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* memory = ::open_memstream(&buffer, &size);
-    if (!memory) {
-        error.setString(errnoText(errno).c_str());
-        return false;
-    }
-    const int written = store.writeFileEx(memory, codePage, preamble, lineEndOf(editDocument->lineBreak()),
-                                          FileStoreW::NoEndAfterLastLine | FileStoreW::RefuseUnencodable);
-    std::fclose(memory);
-    std::unique_ptr<char, void (*)(void*)> owned(buffer, std::free);
-    const int named = codePage == 0 ? CodePage::ansi() : codePage;
-    if (written == FileStoreW::Unencodable) {
-        error.setString(u"Can't save in code page ");
-        error.append(fromUtf8(std::to_string(named)).c_str());
-        error.append(u": ");
-        error.append(store.error().getErrorText());
-        return false;
-    }
-    if (written < 0) {
-        error.setString(u"The text can't be written in code page ");
-        error.append(fromUtf8(std::to_string(named)).c_str());
-        error.append(u".");
-        return false;
-    }
-    bytes.assign(buffer, size);
-    return true;
-}
-
 int fileinfoclass::save()
 {
     const int result = saveFile(path.getText(), codePageToUse, preambleToUse, 0);
@@ -239,12 +251,12 @@ int fileinfoclass::saveFile(const char16_t* fileName, int codePage, bool usePrea
     editDocument->setLineBreak(saveLineBreak());
     if (flags & (SaveCopy | SavePreviewCopy)) return saveCopy(fileName, codePage, usePreamble, flags);
     StrStoreW failure;
-    std::string bytes;
+    EncodedText bytes;
     std::string reason;
     const bool written = !TextMatch::view(fileName).empty() &&
-                         encodeForSave(bytes, codePage < 0 ? CodePage::Utf8 : codePage,
+                         encodeForSave(*this, bytes, codePage < 0 ? CodePage::Utf8 : codePage,
                                        codePage < 0 ? false : usePreamble, failure) &&
-                         writeFileSafely(toUtf8(TextMatch::view(fileName)), bytes, reason);
+                         writeFileSafely(toUtf8(TextMatch::view(fileName)), bytes.view(), reason);
     if (!written) {
         if (TextMatch::view(fileName).empty()) failure.setString(u"No file name to save to.");
         if (!reason.empty()) failure.setString(fromUtf8(reason).c_str());
@@ -269,10 +281,11 @@ int fileinfoclass::saveCopy(const char16_t* fileName, int codePage, bool usePrea
         target.setString(fileName);
     }
     StrStoreW failure;
-    std::string bytes;
+    EncodedText bytes;
     std::string reason;
-    if (encodeForSave(bytes, codePage < 0 ? CodePage::Utf8 : codePage, codePage < 0 ? true : usePreamble, failure) &&
-        writeFileSafely(toUtf8(target.view()), bytes, reason))
+    if (encodeForSave(*this, bytes, codePage < 0 ? CodePage::Utf8 : codePage, codePage < 0 ? true : usePreamble,
+                      failure) &&
+        writeFileSafely(toUtf8(target.view()), bytes.view(), reason))
         return 0;
     if (!reason.empty()) failure.setString(fromUtf8(reason).c_str());
     StrStoreW quoted(u"\"");

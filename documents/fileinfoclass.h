@@ -171,8 +171,6 @@ public:
 
 private:
     bool isBrowserSource() const { return (flags & BrowserSource) != 0; }
-    // Encodes the document for a save; false with the reason in the error.
-    bool encodeForSave(std::string& bytes, int codePage, bool preamble, StrStoreW& error) const;
     int saveCopy(const char16_t* fileName, int codePage, bool usePreamble, int flags);
     void makePreviewCopyName(StrStoreW& target);
     void deletePreviewCopy();
