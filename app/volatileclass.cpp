@@ -34,11 +34,19 @@ volatileclass::volatileclass() : schemes(std::make_unique<ParserSchemeList>())
 
 volatileclass::~volatileclass()
 {
+    deleteDocuments(DeleteOpenDocuments);
+    if (documents && releaseDocuments) releaseDocuments(documents, true);
+    documents = nullptr;
     unloadEngine();
     if (ownsTempFolder) {
         std::error_code ignored;
         std::filesystem::remove_all(toUtf8(tempFolder.view()), ignored);
     }
+}
+
+void volatileclass::deleteDocuments(int flags)
+{
+    if ((flags & DeleteOpenDocuments) && documents && releaseDocuments) releaseDocuments(documents, false);
 }
 
 void volatileclass::makeTempFolder()

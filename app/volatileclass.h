@@ -17,6 +17,7 @@
 #include <memory>
 
 class QWidget;
+class fileinfoclass;
 class parserclass;
 template <typename T>
 class PointerArrayManagerT;
@@ -43,6 +44,9 @@ public:
     static constexpr int EngineNotBound = -2;
     static constexpr int EngineTooOld = -3;
     static constexpr int EngineLoadError = -6;     // an exception was caught
+
+    // Flag of deleteDocuments.
+    static constexpr int DeleteOpenDocuments = 0x1;
 
     // Flags of postCommand.
     static constexpr int QueueAtFront = 0x1;
@@ -75,6 +79,17 @@ public:
     int32_t getConfigHandle();
     // Sets errorsAndWarningsOnlyIndex from the configuration's validation modes.
     void findErrorsAndWarningsOnlyIndex();
+    // With DeleteOpenDocuments: deletes every open document (each frees its
+    // engine result handle) and frees the list's slots; the list stays. Called
+    // while the engine is still loaded.
+    void deleteDocuments(int flags);
+
+    // The open documents. Their records belong to the documents folder: it
+    // makes the list and gives the function that empties it (and, with
+    // deleteList, deletes it too). Null before that.
+    using DocumentList = PointerArrayManagerT<fileinfoclass>;
+    DocumentList* documents = nullptr;
+    void (*releaseDocuments)(DocumentList* list, bool deleteList) = nullptr;
 
     StrStoreW documentationFolder;       // program folder + "/Documentation"
     StrStoreW tempFolder;

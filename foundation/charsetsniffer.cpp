@@ -137,7 +137,10 @@ bool detectCharset(const char* buffer, int& codePage, int mode)
 int detectCharsetInBuffer(const char* buffer, int mode)
 {
     int codePage = -1;
-    return detectCharset(buffer, codePage, mode) ? codePage : -1;
+    if (detectCharset(buffer, codePage, mode)) return codePage;
+    if (buffer && isMultiByteUtf8(reinterpret_cast<const unsigned char*>(buffer), std::strlen(buffer)))
+        return 65001;
+    return -1;
 }
 
 int detectCharsetInFile(const char16_t* fileName, int mode)
@@ -149,5 +152,44 @@ int detectCharsetInFile(const char16_t* fileName, int mode)
     std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, file);
     std::fclose(file);
     buffer[n] = 0;
-    return detectCharsetInBuffer(buffer, mode);
+    // Only the start was read: the UTF-8 rule needs the whole text, so the
+    // loader's own check of the whole file decides it.
+    int codePage = -1;
+    return detectCharset(buffer, codePage, mode) ? codePage : -1;
+}
+
+bool isMultiByteUtf8(const unsigned char* s, std::size_t n)
+{
+    bool multiByte = false;
+    for (std::size_t i = 0; i < n;) {
+        unsigned char b = s[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        char32_t cp;
+        if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+            cp = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            cp = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            cp = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        multiByte = true;
+        i += len;
+    }
+    return multiByte;
 }

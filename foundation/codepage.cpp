@@ -133,20 +133,31 @@ bool toUtf16(int codePage, const char* bytes, std::size_t count, std::u16string&
     return true;
 }
 
-bool fromUtf16(int codePage, const char16_t* text, std::size_t count, std::string& out)
+namespace {
+
+// The conversion behind fromUtf16 and fromUtf16Exact: 1, 0 for a character
+// the code page cannot hold (exact only), -1 for a code page not available.
+int convertFromUtf16(int codePage, const char16_t* text, std::size_t count, std::string& out, bool exact)
 {
     out.clear();
     if (codePage == Utf8) {
         out = toUtf8(std::u16string_view(text ? text : u"", text ? count : 0));
-        return true;
+        return 1;
     }
     UConverter* c = converterFor(codePage);
-    if (!c) return false;
-    if (!text || count == 0) return true;
+    if (!c) return -1;
+    if (!text || count == 0) return 1;
+    UConverterFromUCallback oldAction = nullptr;
+    const void* oldContext = nullptr;
+    if (exact) {
+        UErrorCode err = U_ZERO_ERROR;
+        ucnv_setFromUCallBack(c, UCNV_FROM_U_CALLBACK_STOP, nullptr, &oldAction, &oldContext, &err);
+    }
     out.resize(count * 4 + 16);
     const UChar* src = reinterpret_cast<const UChar*>(text);
     const UChar* srcEnd = src + count;
     std::size_t written = 0;
+    int result = 1;
     for (;;) {
         char* dst = out.data() + written;
         char* dstEnd = out.data() + out.size();
@@ -157,11 +168,29 @@ bool fromUtf16(int codePage, const char16_t* text, std::size_t count, std::strin
             out.resize(out.size() * 2);
             continue;
         }
-        if (U_FAILURE(err)) return false;
+        if (U_FAILURE(err)) result = exact ? 0 : -1;
         break;
     }
-    out.resize(written);
-    return true;
+    if (exact) {
+        UConverterFromUCallback stop = nullptr;
+        const void* stopContext = nullptr;
+        UErrorCode err = U_ZERO_ERROR;
+        ucnv_setFromUCallBack(c, oldAction, oldContext, &stop, &stopContext, &err);
+    }
+    out.resize(result == 1 ? written : 0);
+    return result;
+}
+
+} // namespace
+
+bool fromUtf16(int codePage, const char16_t* text, std::size_t count, std::string& out)
+{
+    return convertFromUtf16(codePage, text, count, out, false) == 1;
+}
+
+int fromUtf16Exact(int codePage, const char16_t* text, std::size_t count, std::string& out)
+{
+    return convertFromUtf16(codePage, text, count, out, true);
 }
 
 } // namespace CodePage

@@ -1,6 +1,6 @@
 #pragma once
 // Conversions between UTF-16 and byte texts of Windows code pages, on ICU.
-// Characters a code page cannot hold are written as "?".
+// Characters a code page cannot hold are written as "?" unless refused.
 
 #include <cstddef>
 #include <string>
@@ -26,5 +26,9 @@ bool toUtf16(int codePage, const char* bytes, std::size_t count, std::u16string&
 // UTF-16 to bytes with "?" for what the code page cannot hold; false when the
 // code page is not available.
 bool fromUtf16(int codePage, const char16_t* text, std::size_t count, std::string& out);
+
+// UTF-16 to bytes refusing what the code page cannot hold: 1 converted, 0 a
+// character cannot be held (out empty), -1 the code page is not available.
+int fromUtf16Exact(int codePage, const char16_t* text, std::size_t count, std::string& out);
 
 } // namespace CodePage

@@ -32,6 +32,8 @@ public:
     static constexpr unsigned AppendToFile = 0x4;
     static constexpr unsigned WriteUtf8 = 0x8;
     static constexpr unsigned EmptyAfterWrite = 0x80;
+    static constexpr unsigned NoEndAfterLastLine = 0x100;   // line ends only between lines
+    static constexpr unsigned RefuseUnencodable = 0x200;    // see Unencodable
     // Code-page argument of loadFileEx: detect from the content.
     static constexpr int DetectCodePage = -1;
     static constexpr int LoadFailed = -1000000000;
@@ -70,7 +72,11 @@ public:
     int loadFileEx(const char16_t* fileName, const char* mode, int codePage, unsigned flags);
     void splitLines();
 
-    // Writing: 0, or negative when the file could not be written.
+    // Writing: 0, or negative when the file could not be written. With
+    // RefuseUnencodable a line holding a character the code page cannot hold
+    // stops the write at that line with Unencodable and an error naming the
+    // line (1-based) and the code page; otherwise such characters become "?".
+    static constexpr int Unencodable = -3;
     int writeFile(std::FILE* file, const char16_t* lineEnd, unsigned flags);
     int writeFileEx(std::FILE* file, int codePage, bool markWanted, const char16_t* lineEnd, unsigned flags);
     // 0; -1 when the file cannot be opened; -2 when writing or closing fails.
@@ -134,8 +140,15 @@ int loadWholeFile(FileStoreW& store, std::FILE* file, int codePage, unsigned fla
 // The character-set sniffer over a NUL-terminated byte buffer. Mode 1 looks for
 // an HTML meta charset whatever the text begins with.
 bool detectCharset(const char* buffer, int& codePage, int mode);
+// detectCharset, else 65001 for a text that is well-formed UTF-8 with at least
+// one multi-byte sequence; -1 when neither.
 int detectCharsetInBuffer(const char* buffer, int mode);
+// detectCharset over the file's first 1,023 bytes; -1 when it finds nothing
+// (the UTF-8 rule is left to a check of the whole text).
 int detectCharsetInFile(const char16_t* fileName, int mode);
+// True when the bytes are well-formed UTF-8 holding at least one multi-byte
+// sequence (no overlong forms, surrogates or code points above U+10FFFF).
+bool isMultiByteUtf8(const unsigned char* bytes, std::size_t count);
 
 // False for a null name or a file that cannot be examined (size 0 then).
 bool getFileSize(const char16_t* fileName, std::uint64_t* size = nullptr);

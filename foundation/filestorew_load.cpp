@@ -36,44 +36,6 @@ bool looksLikeUtf16(const unsigned char* data, std::size_t size, bool& signature
     return signature || std::memchr(data, 0, size) != nullptr;
 }
 
-// True when the bytes are well-formed UTF-8 holding at least one multi-byte
-// sequence (no overlong forms, surrogates or code points above U+10FFFF).
-bool isMultiByteUtf8(const unsigned char* s, std::size_t n)
-{
-    bool multiByte = false;
-    for (std::size_t i = 0; i < n;) {
-        unsigned char b = s[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len;
-        char32_t cp;
-        if (b >= 0xC2 && b <= 0xDF) {
-            len = 2;
-            cp = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3;
-            cp = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            cp = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > n) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        multiByte = true;
-        i += len;
-    }
-    return multiByte;
-}
-
 // Decides the code page of the bytes, setting the store's BOM flag where the
 // decision says so.
 int decideCodePage(FileStoreW& store, const unsigned char* data, std::size_t size, int given, unsigned flags)

@@ -28,8 +28,9 @@ public:
         }
     }
 
-    // False when the code page cannot be converted.
-    bool encode(std::u16string_view text)
+    // 1 encoded; 0 a character the code page cannot hold (exact only); -1
+    // the code page cannot be converted.
+    int encode(std::u16string_view text, bool exact = false)
     {
         if (codePage == CodePage::Utf16LE || codePage == CodePage::Utf16BE) {
             const int high = codePage == CodePage::Utf16BE ? 0 : 1;
@@ -38,10 +39,11 @@ public:
                 bytes[2 * i + high] = static_cast<char>(text[i] >> 8);
                 bytes[2 * i + 1 - high] = static_cast<char>(text[i] & 0xFF);
             }
-            return true;
+            return 1;
         }
         const int target = codePage == 0 ? CodePage::ansi() : codePage;
-        return CodePage::fromUtf16(target, text.data(), text.size(), bytes);
+        if (exact) return CodePage::fromUtf16Exact(target, text.data(), text.size(), bytes);
+        return CodePage::fromUtf16(target, text.data(), text.size(), bytes) ? 1 : -1;
     }
 
     std::string bytes;
@@ -70,14 +72,25 @@ int FileStoreW::writeFileEx(std::FILE* file, int target, bool markWanted, const 
 {
     if (!file) return -1;
     LineEncoder encoder(target);
-    if (!encoder.encode(lineEnd ? lineEnd : u"\r\n")) return -1;
+    if (encoder.encode(lineEnd ? lineEnd : u"\r\n") != 1) return -1;
     const std::string end = encoder.bytes;
     if (markWanted && !writeAll(file, encoder.mark())) return -1;
+    const bool exact = (flags & RefuseUnencodable) != 0;
     const unsigned n = lines.getUsedRange();
     for (unsigned i = 0; i < n; ++i) {
         const StrStoreW* line = lines.getPointer(i);
         if (!line) throw Exception(u"FileStoreW::writeFileEx(): line is NULL");
-        if (!encoder.encode(line->view()) || !writeAll(file, encoder.bytes) || !writeAll(file, end)) return -1;
+        const int encoded = encoder.encode(line->view(), exact);
+        if (encoded == 0) {
+            const std::u16string text = u"Line " + fromUtf8(std::to_string(i + 1)) +
+                                        u" holds a character that code page " +
+                                        fromUtf8(std::to_string(target == 0 ? CodePage::ansi() : target)) +
+                                        u" cannot hold.";
+            error().setError(2026121601, text.c_str());
+            return Unencodable;
+        }
+        if (encoded < 0 || !writeAll(file, encoder.bytes)) return -1;
+        if ((i + 1 < n || !(flags & NoEndAfterLastLine)) && !writeAll(file, end)) return -1;
     }
     if (std::fflush(file) != 0 || std::ferror(file)) return -1;
     if (flags & EmptyAfterWrite) {

@@ -9,6 +9,7 @@
 
 class EditDocument;
 class JkTDInfo;
+class QsciScintilla;
 class QWidget;
 
 class MainWindowServices {
@@ -46,6 +47,10 @@ public:
     virtual QWidget* widget() = 0;
     // The number of engine dialogs open over the window.
     virtual int32_t& engineDialogCount() = 0;
+    // The editor views of the two panes (index 0 and 1), null for any other
+    // index; and the one the user worked in last, null when none.
+    virtual QsciScintilla* editView(int index) = 0;
+    virtual QsciScintilla* activeEditView() = 0;
 };
 
 // The one main window, or null.

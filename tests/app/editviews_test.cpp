@@ -318,6 +318,8 @@ struct BareMainWindow : MainWindowServices {
     int ShowStatusText(const char16_t*, int) override { return 1; }
     QWidget* widget() override { return &window; }
     int32_t& engineDialogCount() override { return dialogs; }
+    QsciScintilla* editView(int) override { return nullptr; }
+    QsciScintilla* activeEditView() override { return nullptr; }
 };
 
 struct BareBatchWizard : BatchWizardServices {

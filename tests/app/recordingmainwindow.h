@@ -35,6 +35,8 @@ public:
     }
     QWidget* widget() override { return &window; }
     int32_t& engineDialogCount() override { return dialogCount; }
+    QsciScintilla* editView(int) override { return nullptr; }
+    QsciScintilla* activeEditView() override { return nullptr; }
 
     QWidget window;
     int32_t dialogCount = 0;

@@ -89,3 +89,18 @@ TEST(DetectCharset, FileSize)
     EXPECT_EQ(size, 0u);
     EXPECT_FALSE(getFileSize(nullptr));
 }
+
+TEST(DetectCharset, TheUtf8RuleNeedsTheWholeText)
+{
+    // The buffer is the whole text: valid UTF-8 with a multi-byte sequence is UTF-8.
+    EXPECT_EQ(detectCharsetInBuffer("caf\xC3\xA9", 0), 65001);
+    EXPECT_EQ(detectCharsetInBuffer("<html><meta charset=\"windows-1252\">caf\xC3\xA9", 0), 1252)
+        << "a declaration decides first";
+    EXPECT_EQ(detectCharsetInBuffer("caf\xE9", 0), -1);
+    EXPECT_EQ(detectCharsetInBuffer("plain ascii", 0), -1);
+    EXPECT_EQ(detectCharsetInBuffer("\xC0\xAF overlong", 0), -1);
+    // A file is read only at its start: the loader's check of the whole file decides.
+    TempFolder folder;
+    folder.write("start.txt", "caf\xC3\xA9" + std::string(2000, ' ') + "\xE9");
+    EXPECT_EQ(detectCharsetInFile(folder.path16("start.txt").c_str(), 0), -1);
+}

@@ -185,6 +185,25 @@ TEST(FileStoreW, WriteFailuresAreReported)
     EXPECT_EQ(store.saveFile(name(folder, "out.txt"), nullptr, 0), -2);
 }
 
+TEST(FileStoreW, RefusingUnencodableAndNoEndAfterTheLastLine)
+{
+    TempFolder folder;
+    FileStoreW store;
+    fill(store, {u"caf\u00e9", u"\u4e2d", u"x"});
+    store.codePage = 1252;
+    store.bomFlag = false;
+    const unsigned exact = FileStoreW::RefuseUnencodable | FileStoreW::NoEndAfterLastLine;
+    EXPECT_EQ(store.saveFile(name(folder, "out.txt"), u"\n", exact), -2);
+    EXPECT_NE(store.error().getErrorText().view().find(u"Line 2"), std::u16string_view::npos);
+    EXPECT_NE(store.error().getErrorText().view().find(u"1252"), std::u16string_view::npos);
+    EXPECT_EQ(folder.read("out.txt"), "caf\xE9\n") << "stopped at the line";
+    EXPECT_EQ(store.saveFile(name(folder, "out.txt"), u"\n", 0), 0);
+    EXPECT_EQ(folder.read("out.txt"), "caf\xE9\n?\nx\n") << "without the flag: \"?\"";
+    store.lines.deleteAt(1);
+    EXPECT_EQ(store.saveFile(name(folder, "out.txt"), u"\n", exact), 0);
+    EXPECT_EQ(folder.read("out.txt"), "caf\xE9\nx");
+}
+
 TEST(FileStoreW, WritingANullLineRaises)
 {
     TempFolder folder;

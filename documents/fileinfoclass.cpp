@@ -1,0 +1,252 @@
+// The document record: construction and destruction, results, state queries,
+// line bookmarks and the browser source.
+#include "documents/fileinfoclass.h"
+
+#include "app/editviewsetup.h"
+#include "app/enginewrappers.h"
+#include "app/interfaceclass.h"
+#include "app/prgclass.h"
+#include "app/volatileclass.h"
+#include "documents/documentlist.h"
+#include "foundation/char16.h"
+#include "foundation/pathprocessorw.h"
+#include "foundation/textmatch.h"
+#include "platform/editdoc/editdocument.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Interface option bits.
+constexpr uint32_t SortMessagesByType = 0x20;   // Flags2V45
+constexpr uint32_t BeginnerMode = 0x800;        // Flags3
+
+// Engine ids.
+constexpr int32_t JobOptionFlags = 2000;
+constexpr uint32_t JobTextIsUnicode = 0x800000;
+
+const interfaceclass* interfaceSettings()
+{
+    return prg ? prg->interfaceSettings.get() : nullptr;
+}
+
+} // namespace
+
+fileinfoclass::fileinfoclass(DocumentList* list) : documentList(list)
+{
+    static unsigned records = 0;
+    serial = ++records;
+    if (const interfaceclass* settings = interfaceSettings())
+        messageSortState = (settings->flags2V45 & SortMessagesByType) ? 7 : 0;
+    editDocument = createEditDocument();
+    SetupEditDocument(editDocument.get(), 0);
+    editDocument->setUserData(this);
+}
+
+fileinfoclass::~fileinfoclass()
+{
+    previousVersion.reset();
+    nextVersion.reset();
+    clearResults(1);
+    releaseEditDocument(editDocument);
+    deletePreviewCopy();
+}
+
+void fileinfoclass::setHandle(int handle, int flags)
+{
+    if (handle < 0) return;
+    if ((flags & KeepExistingHandle) && resultHandle >= 0) {
+        FreeHandle(handle, 0);
+        return;
+    }
+    if (handle == resultHandle) return;
+    clearResults(1);
+    resultHandle = handle;
+    linkCheckStopped = false;
+    updateFileType();
+    this->flags |= NewResults;
+}
+
+int fileinfoclass::clearResults(int flags)
+{
+    if (flags & 1) {
+        linkCheckStopped = true;
+        clearLineMarks(1);
+        if (!(flags & 8)) FreeHandle(resultHandle, 0);
+        resultHandle = -1;
+        stateBits &= ~OutputDocumentLoaded;
+    }
+    return 0;
+}
+
+void fileinfoclass::applyToHandle(int jobHandle)
+{
+    if (jobHandle < 0) return;
+    SetJobCodePage(jobHandle, codePageToUse);
+    SetFlag(jobHandle, JobOptionFlags, JobTextIsUnicode, isUnicodeCodePage() ? 1 : 0);
+}
+
+void fileinfoclass::setLinkCheckStopped(int value, int flags)
+{
+    if (flags & 1) linkCheckStopped = value != 0;
+}
+
+int fileinfoclass::getInfo(int key) const
+{
+    switch (key) {
+    case 2:
+        return editDocument ? editDocument->lineCount() : 0;
+    case 3:
+        return resultHandle >= 0 ? 1 : 0;
+    case 4: {
+        if (configurationOverride >= 0) return configurationOverride;
+        const interfaceclass* settings = interfaceSettings();
+        if (settings && (settings->flags3 & BeginnerMode) && prg->runState &&
+            prg->runState->errorsAndWarningsOnlyIndex >= 0)
+            return prg->runState->errorsAndWarningsOnlyIndex;
+        return -1;
+    }
+    default:
+        return -1;
+    }
+}
+
+int fileinfoclass::setInfo(int value, int key)
+{
+    if (key == 4 && value != getInfo(4)) configurationOverride = value;
+    return 0;
+}
+
+int fileinfoclass::getFileType(int flags)
+{
+    if (((flags & 1) && fileType == 0) || ((flags & 2) && fileType == TypeNotRecognised)) updateFileType();
+    return fileType == TypeNotRecognised && subtype ? subtype : fileType;
+}
+
+bool fileinfoclass::canReload() const
+{
+    if (isBrowserSource()) return true;
+    if (flags & CannotReload) return false;
+    return hasFile != 0;
+}
+
+bool fileinfoclass::isEditable() const
+{
+    return editDocument && !editDocument->isReadOnly();
+}
+
+bool fileinfoclass::hasText() const
+{
+    // An empty document still has its one empty line: it has text when it has characters.
+    return !isBrowserSource() && editDocument && editDocument->length() > 0;
+}
+
+bool fileinfoclass::isHtmlLike() const
+{
+    return fileType == TypeHtml || fileType == TypeNotRecognised || fileType == TypePhp;
+}
+
+bool fileinfoclass::isValidatable() const
+{
+    return fileType == TypeHtml || fileType == TypeCss || fileType == TypePhp || resultHandle >= 0;
+}
+
+bool fileinfoclass::isUnicodeCodePage() const
+{
+    if (!editDocument) return false;
+    switch (editDocument->codePage()) {
+    case 1200: case 1201: case 12000: case 12001: case 65000: case 65001:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool fileinfoclass::hasLongLines(bool* computed, int* length, int* line)
+{
+    if (longLines >= 0) {
+        if (computed) *computed = false;
+        if (length) *length = 0;
+        if (line) *line = 0;
+        return longLines != 0;
+    }
+    if (computed) *computed = true;
+    int longest = 0;
+    int longestLine = 0;
+    const int count = editDocument ? editDocument->lineCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        const int n = editDocument->lineLength(i);
+        if (n > longest) {
+            longest = n;
+            longestLine = i + 1;
+        }
+    }
+    const interfaceclass* settings = interfaceSettings();
+    longLines = settings && longest > settings->editorMaxLineLengthToParse ? 1 : 0;
+    if (length) *length = longest;
+    if (line) *line = longestLine;
+    return longLines != 0;
+}
+
+void fileinfoclass::setModified(bool saved)
+{
+    if (editDocument) editDocument->setModified(!saved);
+    updateModifiedState();
+}
+
+int fileinfoclass::updateModifiedState()
+{
+    const int saved = !editDocument || !editDocument->isModified() ? 1 : 0;
+    savedState = saved;
+    return saved;
+}
+
+void fileinfoclass::clearLineMarks(int flags)
+{
+    // The bookmarks are the views' line highlight: the views show them gone.
+    if (editDocument) editDocument->bookmarks().clear();
+}
+
+int fileinfoclass::getBookmarkLine(int line) const
+{
+    return editDocument ? editDocument->bookmarks().kindAtLine(line) : 0;
+}
+
+int fileinfoclass::setLineBookmark(int line, int kind)
+{
+    if (!editDocument) return 0;
+    const std::u16string name = u"line" + fromUtf8(std::to_string(line));
+    EditBookmarks& marks = editDocument->bookmarks();
+    marks.remove(name);
+    return marks.add(name, line, kind) ? 1 : 0;
+}
+
+void fileinfoclass::setBrowserUrl(const char16_t* address, int flags)
+{
+    if (!(flags & 1)) return;
+    const std::u16string_view text = TextMatch::view(address);
+    if (TextMatch::startsWith(text, u"res:", true)) {
+        sourceAddress.setString(u"");
+    } else if (TextMatch::startsWith(text, u"file:///", true)) {
+        sourceAddress = StrStoreW(text);
+        PathProcessorW::fileUrlToPath(sourceAddress);
+    } else {
+        sourceAddress = StrStoreW(text);
+    }
+}
+
+void fileinfoclass::setWebBrowserSource(bool on)
+{
+    if (on) {
+        if (isBrowserSource()) return;
+        flags |= BrowserSource;
+        if (colour == ButtonFace) colour = BrowserSourceColour;
+        if (editDocument) editDocument->setReadOnly(false);
+        return;
+    }
+    if (!isBrowserSource()) return;
+    flags &= ~BrowserSource;
+    if (colour == BrowserSourceColour) colour = ButtonFace;
+    updateFileType();
+}

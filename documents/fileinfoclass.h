@@ -1,0 +1,190 @@
+#pragma once
+// fileinfoclass: the record of one open document. It owns the edit document
+// (whose user data points back to the record), knows where the text came from
+// (a file or the integrated browser's page source), the code page and
+// byte-order mark it was read with and is to be written with, the file's time
+// and size for change detection, the engine result handle of the last
+// validation, and the previous and next versions kept around major changes.
+//
+// The main window keeps the shown records in the run-time state's document
+// list (volatileclass::documents). A previous or next version belongs to the
+// record that points to it and is never in the list.
+//
+// Records live on the user-interface thread only.
+
+#include "foundation/pointerarraymanagert.h"
+#include "foundation/strstorew.h"
+
+#include <cstdint>
+#include <memory>
+
+class EditDocument;
+class FileStoreW;
+class parserclass;
+
+class fileinfoclass;
+using DocumentList = PointerArrayManagerT<fileinfoclass>;
+
+// The time and size of a file as change detection compares them.
+struct FileStamp {
+    int64_t seconds = 0;       // modification time
+    int64_t nanoseconds = 0;
+    uint64_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+class fileinfoclass {
+public:
+    // Flags.
+    static constexpr unsigned Provisional = 0x1;
+    static constexpr unsigned BrowserSource = 0x2;
+    static constexpr unsigned CannotReload = 0x8;
+    static constexpr unsigned DetectCodePageAtLoad = 0x10;
+    static constexpr unsigned NewResults = 0x20;
+    // State bits.
+    static constexpr unsigned DeclaresXhtml = 0x1;
+    static constexpr unsigned OutputDocumentLoaded = 0x2;
+
+    // Colours are 0x00BBGGRR. The button face is the window system's colour;
+    // whoever paints a tab resolves it.
+    static constexpr uint32_t ButtonFace = 0xFF00000F;
+    static constexpr uint32_t BrowserSourceColour = 0xffe5cc;
+    static constexpr uint32_t ErrorsColour = 0xa6a6ff;
+    static constexpr uint32_t WarningsColour = 0xa6ffff;
+    static constexpr uint32_t ValidatedColour = 0xa6ffa6;
+
+    // File types of the schemes that the record tells apart.
+    static constexpr int TypeHtml = 1;
+    static constexpr int TypeNotRecognised = 7;
+    static constexpr int TypeText = 8;
+    static constexpr int TypeNoExtension = 10;
+    static constexpr int TypeCss = 11;
+    static constexpr int TypeJavaScript = 13;
+    static constexpr int TypePhp = 33;
+
+    explicit fileinfoclass(DocumentList* list);
+    ~fileinfoclass();
+    fileinfoclass(const fileinfoclass&) = delete;
+    fileinfoclass& operator=(const fileinfoclass&) = delete;
+
+    // Results.
+    // Flag of setHandle: keep the results a record already has.
+    static constexpr int KeepExistingHandle = 0x2;
+    void setHandle(int handle, int flags);
+    // Flag 1 clears the results; flag 8 keeps the engine handle unfreed. → 0.
+    int clearResults(int flags);
+    void applyToHandle(int jobHandle);
+    void setLinkCheckStopped(int value, int flags);
+    // Key 2 the line count, 3 whether a result handle exists, 4 the validation
+    // mode; -1 for other keys.
+    int getInfo(int key) const;
+    int setInfo(int value, int key);
+
+    // Names and state.
+    void getName(StrStoreW& out, unsigned flags) const;
+    void getCaption(StrStoreW& out, unsigned flags) const;
+    const char16_t* getFileTypeName();
+    void getStatusText(StrStoreW& out, unsigned flags) const;
+    // Flags 0x20 (the base for links) and 2 (never null).
+    const char16_t* getResultSummary(unsigned flags);
+    uint32_t getTabColor() const;
+    int getFileType(int flags);
+    bool canReload() const;
+    bool isEditable() const;
+    bool hasText() const;
+    bool isHtmlLike() const;
+    bool isValidatable() const;
+    bool isUnicodeCodePage() const;
+    bool hasLongLines(bool* computed, int* length, int* line);
+    void setModified(bool saved);
+    int updateModifiedState();
+    // Removes every line bookmark (the views' line highlight goes with them).
+    void clearLineMarks(int flags);
+    int getBookmarkLine(int line) const;
+    int setLineBookmark(int line, int kind);
+    // Flag 1: the browser's address becomes the source address.
+    void setBrowserUrl(const char16_t* address, int flags);
+    void setWebBrowserSource(bool on);
+
+    // File type.
+    void updateFileType();
+    int detectFileTypeFromText() const;
+
+    // Versions around major changes.
+    static constexpr int AssignKeepOwnResults = 0x2;   // clears its own results instead of taking the source's
+    static constexpr int AssignNoDocumentList = 0x4;
+    int assign(fileinfoclass* source, int flags);
+    int setRedoMajorChange(fileinfoclass* previous, const char16_t* name);
+    int setUndoMajorChange(fileinfoclass* next);
+
+    // Files.
+    int loadFile(const char16_t* fileName);
+    int save();
+    static constexpr int SaveCopy = 0x2;
+    static constexpr int SavePreviewCopy = 0x4;
+    // 0, -1 failed, -2 no edit document, -3 a copy without a path.
+    int saveFile(const char16_t* fileName, int codePage, bool usePreamble, int flags);
+    void setFileTime(const char16_t* fileName);
+    // 1 changed, 0 unchanged, 2 missing, -1 cannot tell; flag 1 acts on a missing file.
+    int checkFileChanged(int flags);
+    // 1 reloaded from disk, 0 nothing to reload, -1 the load failed.
+    int reload();
+    void setCodePage(int codePage, bool force);
+    void adoptSaveCodePage();
+    // 0, -1 no edit document, -2 bad line count, -3 no text; flag 1 the first 25 lines only.
+    int getFirstLines(FileStoreW& store, int flags) const;
+
+    StrStoreW sourceAddress;      // what relative links resolve against; the browser's address
+    StrStoreW previewCopyPath;    // the last preview copy written; deleted with the record
+    StrStoreW summaryText;        // holds getResultSummary's text
+    StrStoreW copyPath;           // target of Save Copy
+    int diskCodePage = -1;
+    bool diskPreamble = false;
+    int hasFile = 0;
+    std::unique_ptr<EditDocument> editDocument;
+    int lineShown = -1;
+    int fileType = 0;
+    unsigned stateBits = 0;
+    unsigned flags = 0;
+    DocumentList* documentList = nullptr;   // not owned
+    int subtype = 0;
+    int messageSortState = 0;
+    int tagCountSortState = 3;
+    int linksSortState = 33;
+    std::unique_ptr<fileinfoclass> previousVersion;
+    std::unique_ptr<fileinfoclass> nextVersion;
+    StrStoreW majorChangeName;
+    int linesAtLastRefresh = -1;
+    uint32_t resultFlagWord = 0;
+    int codePageToUse = -1;
+    bool preambleToUse = false;
+    StrStoreW lastError;
+    int resultHandle = -1;
+    FileStamp fileTime;
+    bool fileTimeValid = false;
+    int configurationOverride = -1;
+    bool linkCheckStopped = true;
+    int savedState = -1;
+    StrStoreW path;
+    int longLines = -1;
+    uint32_t colour = ButtonFace;
+
+private:
+    bool isBrowserSource() const { return (flags & BrowserSource) != 0; }
+    int saveCopy(const char16_t* fileName, int codePage, bool usePreamble, int flags);
+    void makePreviewCopyName(StrStoreW& target);
+    void deletePreviewCopy();
+    void activateScheme(const parserclass* scheme);
+
+    unsigned serial;   // names the temporary file of a document without a file
+};
+
+// The file type of a name by its extension: 7 for an empty name or an
+// extension no scheme lists; an empty extension gives 10, or with flag 1 the
+// type of the option's scheme for files without an extension (-1 none). Flag 2
+// takes the extension of an address's last segment.
+int findFileTypeByName(const char16_t* name, parserclass** scheme, int flags);
+
+// Loads the file into the document: 0, -1 (error text written), -2 no
+// document, -3 no such file. A negative code page detects it.
+int loadTextFile(const char16_t* fileName, EditDocument* document, int codePage, StrStoreW& error);

@@ -1,0 +1,17 @@
+#pragma once
+// Writing a file without ever losing the old one. The bytes go to a temporary
+// file created exclusively in the target's folder ("~zorp_save_" + random)
+// with the old file's mode (owner and group kept where allowed), which is
+// synced and renamed over the target; then the folder is synced. A symbolic
+// link is followed: its target is replaced and the link stays. Any failure
+// removes the temporary file and leaves the old file untouched.
+//
+// Only when the folder refuses new files while the file itself is writable
+// are the bytes written into the file in place.
+
+#include <string>
+#include <string_view>
+
+// True when written; otherwise false with the reason (strerror text and the
+// step) in `error`.
+bool writeFileSafely(const std::string& path, std::string_view bytes, std::string& error);
