@@ -1,5 +1,7 @@
 #include "engine/validator.h"
 
+#include "engine/csschecker.h"
+#include "engine/embeddedcss.h"
 #include "engine/htmlchecker.h"
 #include "engine/limits.h"
 #include "engine/links.h"
@@ -15,24 +17,21 @@ constexpr uint32_t phpCheckerTip = 0x20;   // result word 3002: PHP code went un
 
 bool isMarkup(DocumentKind kind) { return kind != DocumentKind::Text; }
 
-// Hands each piece of markup to two visitors, so the document is scanned once.
-class BothVisitors : public MarkupVisitor {
+// Hands each piece of markup to several visitors, so the document is scanned once.
+class AllVisitors : public MarkupVisitor {
 public:
-    BothVisitors(MarkupVisitor& first, MarkupVisitor& second) : first_(first), second_(second) {}
+    AllVisitors(std::initializer_list<MarkupVisitor*> visitors) : visitors_(visitors) {}
     void tag(const MarkupTag& tag) override
     {
-        first_.tag(tag);
-        second_.tag(tag);
+        for (MarkupVisitor* v : visitors_) v->tag(tag);
     }
-    void rawText(const std::u16string& element, std::u16string_view text) override
+    void rawText(const std::u16string& element, std::u16string_view text, int32_t line, int32_t column) override
     {
-        first_.rawText(element, text);
-        second_.rawText(element, text);
+        for (MarkupVisitor* v : visitors_) v->rawText(element, text, line, column);
     }
 
 private:
-    MarkupVisitor& first_;
-    MarkupVisitor& second_;
+    std::vector<MarkupVisitor*> visitors_;
 };
 
 const std::u16string partlyChecked = u"The document was only partly checked.";
@@ -58,6 +57,28 @@ Message limitMessage(std::u16string text)
     return m;
 }
 
+// Past the engine's bound the messages end with one saying so.
+void boundMessages(std::vector<Message>& messages, ResultData& result)
+{
+    if (messages.size() < EngineLimits::maxMessages) return;
+    messages.resize(EngineLimits::maxMessages - 1);
+    messages.push_back(limitMessage(u"Too many messages: checking stopped."));
+    result.note = partlyChecked;
+}
+
+std::u16string joinedLines(const std::vector<std::u16string>& lines)
+{
+    std::u16string text;
+    std::size_t total = 0;
+    for (const auto& line : lines) total += line.size() + 1;
+    text.reserve(total);
+    for (const auto& line : lines) {
+        text += line;
+        text += u'\n';
+    }
+    return text;
+}
+
 } // namespace
 
 ResultData validateDocument(const DocumentText& document, const ValidationOptions& options)
@@ -68,8 +89,9 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
     bool html = document.kind != DocumentKind::Xml;
     LinkCollector links;
     StructureBuilder structure(html);
-    BothVisitors both(links, structure);
-    scanMarkup(document.lines, both);
+    EmbeddedCss css;
+    AllVisitors all{&links, &structure, &css};
+    scanMarkup(document.lines, all);
 
     std::u16string reason = overLimits(structure);
     if (reason.empty() && html) {
@@ -98,15 +120,30 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
             messages.insert(messages.end(), htmlMessages.begin(), htmlMessages.end());
         }
     }
-    if (messages.size() >= EngineLimits::maxMessages) {
-        messages.resize(EngineLimits::maxMessages - 1);
-        messages.push_back(limitMessage(u"Too many messages: checking stopped."));
-        result.note = partlyChecked;
+    if (html && options.cssChecking) {
+        CssChecker checker;
+        css.check(checker, document.kind == DocumentKind::Php);
+        messages.insert(messages.end(), checker.messages().begin(), checker.messages().end());
+        if (!checker.complete()) result.note = partlyChecked;
     }
+    boundMessages(messages, result);
     applyOptions(messages, options);
     result.messages = std::move(messages);
     links.fill(result);
     structure.fill(result);
+    return result;
+}
+
+ResultData validateStyleSheet(const DocumentText& document, const ValidationOptions& options)
+{
+    ResultData result;
+    CssChecker checker;
+    checker.checkStyleSheet(joinedLines(document.lines));
+    std::vector<Message> messages = std::move(checker.messages());
+    if (!checker.complete()) result.note = partlyChecked;
+    boundMessages(messages, result);
+    applyOptions(messages, options);
+    result.messages = std::move(messages);
     return result;
 }
 
