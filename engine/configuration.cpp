@@ -57,6 +57,7 @@ void Configuration::setDefaults()
     flags_.setWord(1022, 0x1);   // CSS syntax checking
     flags_.setWord(1029, 0x1);   // HTML Tidy messages
     flags_.setWord(1031, 0x1);   // PHP syntax messages
+    flags_.setWord(1032, 0x10000);   // the scripts inside pages
     flags_.setWord(1035, 0x20);  // repeated-word check
     integers_ = {{4004, 0}};
     typeById_.clear();
@@ -197,6 +198,9 @@ ValidationOptions Configuration::options(int32_t modeIndex) const
     o.tidyMessages = flags_.get(1029, 0x1) == 1;
     o.phpMessages = flags_.get(1031, 0x1) == 1;
     o.cssChecking = flags_.get(1022, 0x1) == 1;
+    o.scriptChecking = flags_.get(1032, 0x10000) == 1;
+    o.scriptLint = flags_.get(1037, 0x1) == 1;
+    o.strictComparison = flags_.get(1037, 0x2) == 1;
     o.typeById = typeById_;
     o.disabledIds = disabledIds_;
     o.disabledTexts = disabledTexts_;

@@ -3,10 +3,7 @@
 // the kind of problem, where it is, and the names it concerns. The kinds are
 // numbered for good: a problem's message ID is 30000 + its kind.
 
-#include <cstddef>
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "engine/checkproblems.h"
 
 enum class CssIssue : int32_t {
     UnterminatedComment = 1,
@@ -42,33 +39,5 @@ enum class CssIssue : int32_t {
     BadImportant = 31,
 };
 
-struct CssProblem {
-    CssProblem(CssIssue issue, int32_t line = 0, int32_t column = 0, int32_t length = 0, std::u16string subject = {},
-               std::u16string detail = {}, std::u16string extra = {})
-        : issue(issue), line(line), column(column), length(length), subject(std::move(subject)),
-          detail(std::move(detail)), extra(std::move(extra))
-    {
-    }
-
-    CssIssue issue;
-    int32_t line = 0;          // 1-based
-    int32_t column = 0;        // 1-based UTF-16
-    int32_t length = 0;        // UTF-16 units marked
-    std::u16string subject;
-    std::u16string detail;
-    std::u16string extra;
-};
-
-// The problems of one check, at most `limit` of them; past it the check may
-// stop early (`full`).
-struct CssProblems {
-    std::vector<CssProblem> list;
-    std::size_t limit = 5000;
-    bool stopped = false;      // the check was broken off (nesting too deep)
-
-    bool full() const { return list.size() >= limit; }
-    void add(CssProblem problem)
-    {
-        if (!full()) list.push_back(std::move(problem));
-    }
-};
+using CssProblem = CheckProblem<CssIssue>;
+using CssProblems = CheckProblems<CssIssue>;

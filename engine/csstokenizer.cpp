@@ -1,5 +1,6 @@
 #include "engine/csstokenizer.h"
 
+#include "engine/text.h"
 #include "foundation/hexdigitvalue.h"
 
 #include <charconv>
@@ -16,16 +17,11 @@ bool isNameStart(char16_t c) { return isLetter(c) || c == u'_' || c >= 0x80; }
 bool isNameChar(char16_t c) { return isNameStart(c) || isDigit(c) || c == u'-'; }
 bool isNonPrintable(char16_t c) { return c <= 0x8 || c == 0xB || (c >= 0xE && c <= 0x1F) || c == 0x7F; }
 
+// An escaped code point; NUL, surrogates and values past Unicode read as U+FFFD.
 void appendCodePoint(std::u16string& out, char32_t c)
 {
-    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x10000) {
-        out += static_cast<char16_t>(c);
-        return;
-    }
-    c -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (c >> 10));
-    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    bool invalid = c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF);
+    EngineText::appendCodePoint(out, invalid ? 0xFFFD : c);
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 #include "engine/validator.h"
 
 #include "engine/csschecker.h"
-#include "engine/embeddedcss.h"
+#include "engine/embeddedcode.h"
 #include "engine/htmlchecker.h"
+#include "engine/jschecker.h"
 #include "engine/limits.h"
 #include "engine/links.h"
 #include "engine/messagefilter.h"
 #include "engine/phpblocks.h"
 #include "engine/structure.h"
+#include "engine/text.h"
 #include "engine/xmlchecker.h"
 #include "foundation/numberformat.h"
 
@@ -66,6 +68,45 @@ void boundMessages(std::vector<Message>& messages, ResultData& result)
     result.note = partlyChecked;
 }
 
+JsCheckOptions scriptOptions(const ValidationOptions& options)
+{
+    JsCheckOptions o;
+    o.lint = options.scriptLint;
+    o.strictComparison = options.strictComparison;
+    return o;
+}
+
+// The style sheets and scripts of a page, as the options ask; pieces holding
+// PHP code ("<?") are left out of a PHP page. False when a check broke off.
+bool checkEmbeddedCode(const EmbeddedCode& code, bool php, const ValidationOptions& options,
+                       std::vector<Message>& messages)
+{
+    CssChecker css;
+    JsChecker scripts(scriptOptions(options));
+    for (const EmbeddedCode::Piece& piece : code.pieces()) {
+        if (php && piece.text.find(u"<?") != std::u16string::npos) continue;
+        switch (piece.kind) {
+        case EmbeddedCode::Kind::StyleSheet:
+            if (options.cssChecking) css.checkStyleSheet(piece.text, piece.line, piece.column);
+            break;
+        case EmbeddedCode::Kind::Declarations:
+            if (options.cssChecking) css.checkDeclarations(piece.text, piece.line, piece.column);
+            break;
+        case EmbeddedCode::Kind::Script:
+        case EmbeddedCode::Kind::Module:
+            if (options.scriptChecking)
+                scripts.checkScript(piece.text, piece.line, piece.column, piece.kind == EmbeddedCode::Kind::Module, false);
+            break;
+        case EmbeddedCode::Kind::Handler:
+            if (options.scriptChecking) scripts.checkHandler(piece.text, piece.line, piece.column);
+            break;
+        }
+    }
+    messages.insert(messages.end(), css.messages().begin(), css.messages().end());
+    messages.insert(messages.end(), scripts.messages().begin(), scripts.messages().end());
+    return css.complete() && scripts.complete();
+}
+
 std::u16string joinedLines(const std::vector<std::u16string>& lines)
 {
     std::u16string text;
@@ -89,8 +130,8 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
     bool html = document.kind != DocumentKind::Xml;
     LinkCollector links;
     StructureBuilder structure(html);
-    EmbeddedCss css;
-    AllVisitors all{&links, &structure, &css};
+    EmbeddedCode code;
+    AllVisitors all{&links, &structure, &code};
     scanMarkup(document.lines, all);
 
     std::u16string reason = overLimits(structure);
@@ -120,12 +161,8 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
             messages.insert(messages.end(), htmlMessages.begin(), htmlMessages.end());
         }
     }
-    if (html && options.cssChecking) {
-        CssChecker checker;
-        css.check(checker, document.kind == DocumentKind::Php);
-        messages.insert(messages.end(), checker.messages().begin(), checker.messages().end());
-        if (!checker.complete()) result.note = partlyChecked;
-    }
+    if (html && !checkEmbeddedCode(code, document.kind == DocumentKind::Php, options, messages))
+        result.note = partlyChecked;
     boundMessages(messages, result);
     applyOptions(messages, options);
     result.messages = std::move(messages);
@@ -134,17 +171,36 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
     return result;
 }
 
-ResultData validateStyleSheet(const DocumentText& document, const ValidationOptions& options)
+namespace {
+
+// The result of a checker that ran over the whole document.
+template <typename Checker>
+ResultData checkerResult(Checker& checker, const ValidationOptions& options)
 {
     ResultData result;
-    CssChecker checker;
-    checker.checkStyleSheet(joinedLines(document.lines));
     std::vector<Message> messages = std::move(checker.messages());
     if (!checker.complete()) result.note = partlyChecked;
     boundMessages(messages, result);
     applyOptions(messages, options);
     result.messages = std::move(messages);
     return result;
+}
+
+} // namespace
+
+ResultData validateStyleSheet(const DocumentText& document, const ValidationOptions& options)
+{
+    CssChecker checker;
+    checker.checkStyleSheet(joinedLines(document.lines));
+    return checkerResult(checker, options);
+}
+
+ResultData validateScript(const DocumentText& document, const ValidationOptions& options)
+{
+    JsChecker checker(scriptOptions(options));
+    bool module = document.name.size() >= 4 && EngineText::lowerAscii(document.name.substr(document.name.size() - 4)) == u".mjs";
+    checker.checkScript(joinedLines(document.lines), 1, 1, module, true);
+    return checkerResult(checker, options);
 }
 
 ResultData extractLinksOnly(const DocumentText& document)

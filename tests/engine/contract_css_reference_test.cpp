@@ -1,6 +1,5 @@
 #include "tests/engine/checkerfixtures.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -65,22 +64,8 @@ std::vector<Declaration> referenceVerdicts(const std::vector<std::string>& files
     std::string command = "NODE_PATH=/usr/share/nodejs node '" + script + "'";
     for (const auto& f : files) command += " '" + f + "'";
     std::vector<Declaration> out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::string all;
-    char buffer[65536];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) all.append(buffer, n);
-    if (pclose(pipe) != 0) return {};
-    std::size_t start = 0;
-    while (start < all.size()) {
-        std::size_t end = all.find('\n', start);
-        if (end == std::string::npos) end = all.size();
-        std::string line = all.substr(start, end - start);
-        start = end + 1;
-        std::size_t a = line.find('\t'), b = line.find('\t', a + 1);
-        if (a == std::string::npos || b == std::string::npos) continue;
-        out.push_back({line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
-    }
+    for (const auto& fields : commandOutputFields(command))
+        if (fields.size() == 3) out.push_back({fields[0], fields[1], fields[2]});
     return out;
 }
 

@@ -4,31 +4,9 @@
 
 namespace {
 
-struct Expected {
-    int32_t id, line, character, type;
-};
+using Expected = CheckerMessage;
 
-// The messages of a job as (ID, line, character, type), in order.
-std::vector<Expected> found(const std::vector<ReadMessage>& messages)
-{
-    std::vector<Expected> out;
-    for (const auto& m : messages) out.push_back({m.id, m.line, m.character, m.type});
-    return out;
-}
-
-std::string describe(const std::vector<ReadMessage>& messages)
-{
-    std::string out;
-    for (const auto& m : messages)
-        out += std::to_string(m.id) + " " + std::to_string(m.line) + ":" + std::to_string(m.character) + " " +
-               m.text + "\n";
-    return out;
-}
-
-bool operator==(const Expected& a, const Expected& b)
-{
-    return a.id == b.id && a.line == b.line && a.character == b.character && a.type == b.type;
-}
+std::vector<Expected> found(const std::vector<ReadMessage>& messages) { return idsAndPlaces(messages); }
 
 constexpr int32_t error = 1, warning = 2;
 
@@ -109,31 +87,14 @@ TEST_F(CssChecker, PagesHaveTheirStyleElementsAndAttributesChecked)
         "<style type=\"text/x-template\">p { colr: red }</style>",
         "</head><body><p style=\"margin: 0; color: 1px\">x</p></body></html>",
     };
-    auto cssMessages = [&] {
-        int32_t result = runLines(cfg, 6, page);
-        auto messages = messagesOf(result);
-        e.ZorpFreeHandle(result, 0);
-        std::vector<Expected> css;
-        for (const auto& m : messages)
-            if (m.category.rfind("CSS->", 0) == 0) css.push_back({m.id, m.line, m.character, m.type});
-        return css;
-    };
-    EXPECT_EQ(cssMessages(), (std::vector<Expected>{{30013, 4, 7, error}, {30014, 7, 42, error}}));
+    EXPECT_EQ(pageMessages(cfg, page, "CSS->"), (std::vector<Expected>{{30013, 4, 7, error}, {30014, 7, 42, error}}));
     ASSERT_EQ(e.ZorpSetFlag(cfg, 1022, 0x1, 0), 0);
-    EXPECT_TRUE(cssMessages().empty());
+    EXPECT_TRUE(pageMessages(cfg, page, "CSS->").empty());
 }
 
 TEST_F(CssChecker, HostileSheetsEndWithAMessage)
 {
-    auto run = [&](const std::vector<std::string>& sheet) {
-        int32_t result = runLines(cfg, 10, sheet, "sheet.css");
-        EXPECT_GE(result, 0);
-        auto messages = messagesOf(result);
-        EXPECT_EQ(e.ZorpGetIntegerEZ(result, 6003), static_cast<int32_t>(messages.size()));
-        std::string note = text(e.ZorpGetStringW(result, 9005));
-        e.ZorpFreeHandle(result, 0);
-        return std::make_pair(messages, note);
-    };
+    auto run = [&](const std::vector<std::string>& sheet) { return runChecked(cfg, 10, sheet, "sheet.css"); };
     // Blocks and brackets nested far too deep: an error flagged 0x40, with the note.
     for (std::string deep : {std::string(100000, '{'), "a { b: " + std::string(100000, '('),
                              std::string(50000, '[') + std::string(50000, ']')}) {
@@ -152,10 +113,10 @@ TEST_F(CssChecker, HostileSheetsEndWithAMessage)
     // A long single line, an unterminated string and binary bytes end with messages.
     std::string longLine;
     while (longLine.size() < 2 * 1024 * 1024) longLine += ".c{margin:0 auto;padding:1px 2px;color:#fff} ";
-    EXPECT_TRUE(run({longLine}).first.empty());
-    EXPECT_EQ(run({"a { content: 'open"}).first.front().id, 30003);
-    EXPECT_EQ(run({"a { color: red } /* open"}).first.front().id, 30001);
+    EXPECT_TRUE(run({longLine}).messages.empty());
+    EXPECT_EQ(run({"a { content: 'open"}).messages.front().id, 30003);
+    EXPECT_EQ(run({"a { color: red } /* open"}).messages.front().id, 30001);
     std::string binary;
     for (int i = 1; i < 4096; ++i) binary += static_cast<char>((i * 7919) % 256);
-    EXPECT_FALSE(run({binary}).first.empty());
+    EXPECT_FALSE(run({binary}).messages.empty());
 }
