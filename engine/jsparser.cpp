@@ -56,6 +56,7 @@ struct Scope {
     std::set<std::u16string> lexical;
     std::set<std::u16string> vars;
     std::set<std::u16string> functions;   // declared in this block (may repeat in sloppy code)
+    std::set<std::u16string> catchParameters;   // a simple catch parameter: a var may redeclare it
     bool functionTop = false;
 };
 
@@ -219,15 +220,17 @@ private:
         Scope& s = scope();
         bool clash = false;
         if (lexical) {
-            clash = s.lexical.count(name.text) || s.vars.count(name.text) ||
-                    (s.functions.count(name.text) && !(function && !strict()));
-            if (function && !clash && s.functions.count(name.text) && strict()) clash = true;
+            // Sloppy code may declare a function twice in one block.
+            bool twoFunctions = function && s.functions.count(name.text) && !strict();
+            clash = s.vars.count(name.text) || (s.lexical.count(name.text) && !twoFunctions);
             s.lexical.insert(name.text);
             if (function) s.functions.insert(name.text);
         } else {
             // A var is declared in every block up to the function's.
             for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
-                if (it->lexical.count(name.text) && !(it->functionTop && it->functions.count(name.text))) clash = true;
+                if (it->lexical.count(name.text) && !it->catchParameters.count(name.text) &&
+                    !(it->functionTop && it->functions.count(name.text)))
+                    clash = true;
                 it->vars.insert(name.text);
                 if (it->functionTop) break;
             }
@@ -569,6 +572,8 @@ private:
             handled = true;
             Pushed<Scope> s(scopes_, {});
             if (eat(u"(")) {
+                bool simple = tok_.type == JsTokenType::Name;
+                if (simple) scope().catchParameters.insert(tok_.text);
                 bindingTarget(true);
                 expect(u")");
             }

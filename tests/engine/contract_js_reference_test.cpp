@@ -72,6 +72,9 @@ const char* const snippets[] = {
     "function* g() { yield\n/re/ }", "x = y\n/foo/g.exec(z)", "a\n++b", "`unterminated", "'unterminated",
     "/* unterminated", "x = 'a\\08';", "x = '\\u{110000}';", "var \\u0061bc = 1;", "import x from 'y';",
     "function f() { import x from 'y'; }", "x = class { static prototype() {} };", "let [a] = [1]; let {b} = {};",
+    "try {} catch (e) { var e; }", "try {} catch ([e]) { var e; }", "try {} catch (e) { let e; }",
+    "{ function f() {} function f() {} }", "'use strict'; { function f() {} function f() {} }",
+    "function f(a) { let a; }", "function f(a) { var a; function a() {} }", "var f; function f() {}",
 };
 
 // Files on which the two differ for a known reason.
