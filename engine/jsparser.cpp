@@ -70,6 +70,7 @@ struct FunctionContext {
     bool superCall = false;
     bool newTarget = false;
     bool classField = false;        // a field initializer or static block: no await, no arguments
+    bool parameters = false;        // reading the parameters: no await or yield expressions
     std::vector<std::u16string> labels;
     std::vector<bool> labelIsLoop;
     int loops = 0;
@@ -631,6 +632,23 @@ private:
         return plain;
     }
 
+    // Whether the statement at hand, past any further labels, is a loop.
+    bool labelsLoop()
+    {
+        JsTokenizer::State state = tokenizer_.state();
+        JsToken saved = tok_;
+        tokenizer_.quiet(true);
+        while (isIdentifierToken(tok_) && peek().is(u":")) {
+            tok_ = tokenizer_.next();
+            tok_ = tokenizer_.next();
+        }
+        bool loop = atName(u"for") || atName(u"while") || atName(u"do");
+        tokenizer_.quiet(false);
+        tokenizer_.restore(state);
+        tok_ = saved;
+        return loop;
+    }
+
     void labelled()
     {
         JsToken label = tok_;
@@ -640,7 +658,7 @@ private:
             report(JsIssue::DuplicateLabel, label, label.text);
         advance();
         advance();   // ":"
-        bool loop = atName(u"for") || atName(u"while") || atName(u"do");
+        bool loop = labelsLoop();
         labels.push_back(label.text);
         ctx().labelIsLoop.push_back(loop);
         try {
@@ -837,6 +855,7 @@ private:
         bool simple = true;
         std::vector<JsToken>* saved = bindingNames_;
         bindingNames_ = &names;
+        ctx().parameters = true;
         try {
             while (!at(u")")) {
                 if (eat(u"...")) {
@@ -855,9 +874,11 @@ private:
             }
         } catch (...) {
             bindingNames_ = saved;
+            ctx().parameters = false;
             throw;
         }
         bindingNames_ = saved;
+        ctx().parameters = false;
         advance();
         return simple;
     }
@@ -1246,7 +1267,7 @@ private:
     Expr assignment(bool allowIn)
     {
         Depth depth(*this);
-        if (atName(u"yield") && ctx().generator) return yieldExpression(allowIn);
+        if (atName(u"yield") && ctx().generator && !ctx().parameters) return yieldExpression(allowIn);
         // Arrow functions: "x =>", "async x =>", "async (...) =>", "(...) =>".
         if (tok_.type == JsTokenType::Name && !isReserved(tok_.text)) {
             JsToken next = peek();
@@ -1496,7 +1517,10 @@ private:
         return e;
     }
 
-    bool awaitAllowed() { return ctx().async || (options_.module && !ctx().function && !ctx().classField); }
+    bool awaitAllowed()
+    {
+        return !ctx().parameters && (ctx().async || (options_.module && !ctx().function && !ctx().classField));
+    }
 
     Expr postfix()
     {
@@ -1609,7 +1633,7 @@ private:
                 e.privateMember = false;
             } else if (tok_.type == JsTokenType::Template) {
                 if (optional) fail();
-                templateLiteral();
+                templateLiteral(true);
                 e.kind = Expr::Call;
             } else {
                 break;
@@ -1639,10 +1663,12 @@ private:
         else classes_.back().references.push_back(name);
     }
 
-    void templateLiteral()
+    // At a template's first part; an untagged template may not hold malformed escapes.
+    void templateLiteral(bool tagged)
     {
-        // At a template's first part.
-        while (!tok_.templateEnd) {
+        for (;;) {
+            if (tok_.badEscape && !tagged) report(JsIssue::BadEscape, tok_);
+            if (tok_.templateEnd) break;
             advance();
             expression(true);
             if (!at(u"}")) fail();
@@ -1662,7 +1688,7 @@ private:
             if (tok_.legacyOctal && strict()) report(JsIssue::StrictOctal, tok_);
             advance();
             return e;
-        case JsTokenType::Template: templateLiteral(); return e;
+        case JsTokenType::Template: templateLiteral(false); return e;
         case JsTokenType::Punctuator:
             if (at(u"(")) return parenthesized();
             if (at(u"[")) return arrayLiteral();

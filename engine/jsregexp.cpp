@@ -38,6 +38,12 @@ std::u16string regExpSyntaxProblem(std::u16string_view s, bool unicode)
             if (i + 1 >= s.size()) return u"\\ at end of pattern";
             char16_t e = s[i + 1];
             i += 2;
+            // "\u{...}", "\p{...}" and "\P{...}" with the u or v flag.
+            if (unicode && (e == u'u' || e == u'p' || e == u'P') && i < s.size() && s[i] == u'{') {
+                std::size_t close = s.find(u'}', i);
+                if (close == std::u16string_view::npos) return u"invalid escape";
+                i = close + 1;
+            }
             bool assertion = e == u'b' || e == u'B';
             atom = !assertion;
             quantified = false;

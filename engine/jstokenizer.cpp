@@ -233,6 +233,7 @@ void JsTokenizer::readNumber(JsToken& token)
             while (isDigit(at(pos_))) ++pos_;
         }
     } else {
+        if (c == u'0' && at(pos_ + 1) == u'_') error(JsIssue::BadNumber, pos_ + 1);
         if (c != u'.') digits(decimal);
         if (at(pos_) == u'.') {
             integer = false;
@@ -363,8 +364,8 @@ void JsTokenizer::readTemplate(JsToken& token)
         if (c == u'\\') {
             ++pos_;
             bool octal = false;
-            // Malformed escapes are allowed in tagged templates: not reported.
-            readEscape(token.text, true, octal);
+            // Malformed escapes are allowed in tagged templates: the parser decides.
+            if (!readEscape(token.text, true, octal) || octal) token.badEscape = true;
             continue;
         }
         if (jsIsLineTerminator(c)) {

@@ -30,6 +30,7 @@ struct JsToken {
     bool escaped = false;         // a name written with escapes
     bool legacyOctal = false;     // a number like 017, or a string with an octal escape ("\07", "\8")
     bool templateEnd = false;     // a template part that ends the template
+    bool badEscape = false;       // a template part with a malformed escape (allowed when tagged)
     int32_t line = 0;
     int32_t column = 0;
     std::size_t offset = 0;
