@@ -93,8 +93,13 @@ class SheetChecker : public CssParserHandler {
 public:
     SheetChecker(std::u16string_view source, CssProblems& problems) : source_(source), problems_(problems) {}
 
-    void styleRule(const std::vector<CssNode>& prelude, bool nested, bool keyframe) override
+    void styleRule(const std::vector<CssNode>& prelude, const CssToken& block, bool nested, bool keyframe) override
     {
+        if (prelude.empty() || (prelude.size() == 1 && prelude[0].kind == CssNode::Token &&
+                                prelude[0].token.is(CssTokenType::Whitespace))) {
+            report(keyframe ? CssIssue::BadKeyframeSelector : CssIssue::BadSelector, block, {});
+            return;
+        }
         if (keyframe) CssSelectors::checkKeyframeSelector(source_, prelude, problems_);
         else CssSelectors::checkSelectorList(source_, prelude, nested, problems_);
     }

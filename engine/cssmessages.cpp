@@ -88,7 +88,7 @@ std::u16string textOf(const CssProblem& p)
     case CssIssue::UnknownPseudoClass: return u"Unknown pseudo-class " + q(p.subject) + u".";
     case CssIssue::UnknownPseudoElement: return u"Unknown pseudo-element " + q(p.subject) + u".";
     case CssIssue::BadSelector:
-        return p.subject.empty() ? std::u16string(u"Bad selector: the rule is dropped.")
+        return readable(p.subject, maxQuoted).empty() ? std::u16string(u"Bad selector: the rule is dropped.")
                                  : u"Bad selector at " + q(p.subject) + u": the rule is dropped.";
     case CssIssue::VendorProperty: return u"Vendor-specific property " + q(p.subject) + u".";
     case CssIssue::VendorAtRule: return u"Vendor-specific at-rule \"@" + readable(p.subject, maxQuoted) + u"\".";

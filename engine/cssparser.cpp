@@ -225,7 +225,7 @@ void CssParser::consumeQualifiedRule(CssToken first, bool nested, bool keyframe)
             return;
         }
         if (t.is(CssTokenType::LeftBrace)) {
-            if (!problems_.stopped && !truncated_) handler_.styleRule(prelude.children, nested, keyframe);
+            if (!problems_.stopped && !truncated_) handler_.styleRule(prelude.children, t, nested, keyframe);
             consumeBlockContents(CssBlockContent::Declarations, {}, t, false);
             return;
         }
@@ -284,7 +284,7 @@ void CssParser::consumeDeclarationOrRule(CssToken first, const std::u16string& a
                 skipBlock(t);
                 return;
             }
-            if (!problems_.stopped && !truncated_) handler_.styleRule(items.children, true, false);
+            if (!problems_.stopped && !truncated_) handler_.styleRule(items.children, t, true, false);
             consumeBlockContents(CssBlockContent::Declarations, {}, t, false);
             return;
         }

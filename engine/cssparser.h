@@ -33,8 +33,9 @@ enum class CssBlockContent { Rules, Declarations, Descriptors, Keyframes, Skip }
 class CssParserHandler {
 public:
     virtual ~CssParserHandler() = default;
-    // A style rule's selector (a keyframe's selector inside @keyframes).
-    virtual void styleRule(const std::vector<CssNode>& prelude, bool nested, bool keyframe) = 0;
+    // A style rule's selector (a keyframe's selector inside @keyframes);
+    // `block` is the "{" of its block.
+    virtual void styleRule(const std::vector<CssNode>& prelude, const CssToken& block, bool nested, bool keyframe) = 0;
     // An at-rule; answers how its block is read. `inStyleRule`: nested in a style rule.
     virtual CssBlockContent atRule(const CssToken& name, const std::vector<CssNode>& prelude, bool hasBlock,
                                    bool inStyleRule) = 0;

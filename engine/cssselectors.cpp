@@ -279,13 +279,8 @@ namespace CssSelectors {
 void checkSelectorList(std::u16string_view source, const std::vector<CssNode>& prelude, bool relative,
                        CssProblems& problems)
 {
-    Nodes nodes = trimmed(view(prelude));
     SelectorChecker checker(source, problems);
-    if (nodes.empty()) {
-        problems.add({CssIssue::BadSelector});
-        return;
-    }
-    checker.list(nodes, relative);
+    checker.list(trimmed(view(prelude)), relative);
 }
 
 void checkKeyframeSelector(std::u16string_view source, const std::vector<CssNode>& prelude, CssProblems& problems)
@@ -296,17 +291,11 @@ void checkKeyframeSelector(std::u16string_view source, const std::vector<CssNode
                    (isToken(part[0], CssTokenType::Ident) && (TextMatch::equal(part[0]->token.text, u"from", true) ||
                                                               TextMatch::equal(part[0]->token.text, u"to", true))));
         if (ok) continue;
-        CssProblem p{CssIssue::BadKeyframeSelector};
-        if (!part.empty()) {
-            p.line = part[0]->token.line;
-            p.column = part[0]->token.column;
-            p.length = static_cast<int32_t>(part.back()->end - part[0]->token.offset);
-            p.subject = source.substr(part[0]->token.offset, part.back()->end - part[0]->token.offset);
-        } else if (!prelude.empty()) {
-            p.line = prelude[0].token.line;
-            p.column = prelude[0].token.column;
-        }
-        problems.add(std::move(p));
+        const CssNode* at = part.empty() ? &prelude.front() : part[0];
+        std::size_t end = part.empty() ? at->end : part.back()->end;
+        problems.add({CssIssue::BadKeyframeSelector, at->token.line, at->token.column,
+                      static_cast<int32_t>(end - at->token.offset),
+                      std::u16string(source.substr(at->token.offset, end - at->token.offset))});
         return;
     }
 }

@@ -9,7 +9,8 @@
 
 namespace CssSelectors {
 
-// `relative`: the selectors may begin with a combinator (nested rules).
+// `relative`: the selectors may begin with a combinator (nested rules). The
+// prelude holds more than whitespace.
 void checkSelectorList(std::u16string_view source, const std::vector<CssNode>& prelude, bool relative,
                        CssProblems& problems);
 void checkKeyframeSelector(std::u16string_view source, const std::vector<CssNode>& prelude, CssProblems& problems);

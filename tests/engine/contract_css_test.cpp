@@ -42,7 +42,7 @@ TEST_F(CssChecker, StyleSheetsGiveTheirMessagesWithPositions)
           "  foo: 1 }"},
          {{30024, 2, 3, error}}},
         {{".a { color: red; &:hover { colr: red } .b & { color: green } }"}, {{30013, 1, 28, error}}},
-        {{"a >> b { } a[href=] { }"}, {{30018, 1, 4, error}, {30018, 1, 13, error}}},
+        {{"a >> b { } a[href=] { }", "{ color: red }"}, {{30018, 1, 4, error}, {30018, 1, 13, error}, {30018, 2, 1, error}}},
         {{"@charset \"utf-8\";", "@namespace svg url(http://www.w3.org/2000/svg);", "@layer base, theme;",
           "@supports (display: grid) { @container (min-width: 1px) { a { display: grid } } }"},
          {}},
