@@ -55,7 +55,8 @@ const CssNode* firstSignificant(const std::vector<CssNode>& nodes)
     return nullptr;
 }
 
-// How an at-rule is written: with a block, as a statement, or either.
+// How a known at-rule is written: with a block, as a statement, or either;
+// and what its block holds.
 struct AtRuleForm {
     const char16_t* name;
     bool block;
@@ -77,16 +78,24 @@ constexpr AtRuleForm atRuleForms[] = {
     {u"namespace", false, true, CssBlockContent::Skip},
     {u"page", true, false, CssBlockContent::Descriptors},
     {u"property", true, false, CssBlockContent::Descriptors},
+    {u"scope", true, false, CssBlockContent::Rules},
     {u"scroll-timeline", true, false, CssBlockContent::Skip},
+    {u"starting-style", true, false, CssBlockContent::Rules},
     {u"supports", true, false, CssBlockContent::Rules},
     {u"viewport", true, false, CssBlockContent::Descriptors},
+    {u"font-palette-values", true, false, CssBlockContent::Skip},
 };
 
+// The page-margin boxes of @page hold properties.
+const AtRuleForm marginBox = {u"", true, false, CssBlockContent::Declarations};
+
+// Null for an at-rule the tables do not know.
 const AtRuleForm* formOf(std::u16string_view name)
 {
+    if (!CssNames::isAtRule(name)) return nullptr;
     for (const AtRuleForm& form : atRuleForms)
         if (equalNoCase(name, form.name)) return &form;
-    return nullptr;
+    return &marginBox;
 }
 
 class SheetChecker : public CssParserHandler {
@@ -104,8 +113,7 @@ public:
         else CssSelectors::checkSelectorList(source_, prelude, nested, problems_);
     }
 
-    CssBlockContent atRule(const CssToken& name, const std::vector<CssNode>& prelude, bool hasBlock,
-                           bool inStyleRule) override
+    CssBlockContent atRule(const CssToken& name, const std::vector<CssNode>& prelude, bool hasBlock) override
     {
         const AtRuleForm* form = formOf(name.text);
         if (!form && CssNames::isVendorPrefixed(name.text)) {
@@ -125,7 +133,6 @@ public:
             return CssBlockContent::Skip;
         }
         checkPrelude(name, prelude);
-        (void)inStyleRule;
         return form->content;
     }
 

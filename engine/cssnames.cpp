@@ -91,7 +91,6 @@ const CssPseudoEntry* pseudo(std::u16string_view name, bool element)
 
 bool isMediaType(std::u16string_view name) { return listed(name, mediaTypes) || listed(name, deprecatedMediaTypes); }
 
-bool isDeprecatedMediaType(std::u16string_view name) { return listed(name, deprecatedMediaTypes); }
 
 bool isMediaFeature(std::u16string_view name)
 {

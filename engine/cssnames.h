@@ -23,7 +23,6 @@ const CssDescriptorEntry* descriptor(std::u16string_view atRule, std::u16string_
 const CssPseudoEntry* pseudo(std::u16string_view name, bool element);
 
 bool isMediaType(std::u16string_view name);
-bool isDeprecatedMediaType(std::u16string_view name);
 // A media feature, with or without "min-"/"max-".
 bool isMediaFeature(std::u16string_view name);
 

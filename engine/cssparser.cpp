@@ -183,13 +183,13 @@ void CssParser::consumeAtRule(CssToken name, bool inStyleRule, bool nestedInBloc
                     (nestedInBlock && t.is(CssTokenType::RightBrace));
         if (ends) {
             if (!t.is(CssTokenType::Semicolon)) reconsume(std::move(t));
-            if (!problems_.stopped && !truncated_) handler_.atRule(name, prelude.children, false, inStyleRule);
+            if (!problems_.stopped && !truncated_) handler_.atRule(name, prelude.children, false);
             return;
         }
         if (t.is(CssTokenType::LeftBrace)) {
             CssBlockContent content = problems_.stopped || truncated_
                                           ? CssBlockContent::Skip
-                                          : handler_.atRule(name, prelude.children, true, inStyleRule);
+                                          : handler_.atRule(name, prelude.children, true);
             if (content == CssBlockContent::Skip) {
                 skipBlock(t);
                 return;

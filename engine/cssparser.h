@@ -36,9 +36,9 @@ public:
     // A style rule's selector (a keyframe's selector inside @keyframes);
     // `block` is the "{" of its block.
     virtual void styleRule(const std::vector<CssNode>& prelude, const CssToken& block, bool nested, bool keyframe) = 0;
-    // An at-rule; answers how its block is read. `inStyleRule`: nested in a style rule.
-    virtual CssBlockContent atRule(const CssToken& name, const std::vector<CssNode>& prelude, bool hasBlock,
-                                   bool inStyleRule) = 0;
+    // An at-rule; answers how its block is read (in a style rule, a block
+    // of rules holds declarations and rules).
+    virtual CssBlockContent atRule(const CssToken& name, const std::vector<CssNode>& prelude, bool hasBlock) = 0;
     // A declaration; `atRule` names the at-rule whose descriptors the block
     // holds ("font-face"...), empty in a style rule.
     virtual void declaration(const CssDeclaration& declaration, const std::u16string& atRule) = 0;

@@ -65,7 +65,6 @@ struct FunctionContext {
     bool async = false;
     bool generator = false;
     bool function = false;          // a function body (return is allowed)
-    bool arrow = false;
     bool superProperty = false;
     bool superCall = false;
     bool newTarget = false;
@@ -111,8 +110,6 @@ private:
     // ---- tokens ------------------------------------------------------------
     void advance()
     {
-        prevEnd_ = tok_.offset + tok_.length;
-        prevLine_ = tok_.line;
         tok_ = tokenizer_.next();
     }
 
@@ -259,7 +256,6 @@ private:
         while (tok_.type != JsTokenType::Eof && !(end && at(end))) {
             if (problems_.full()) throw NestingStop{};
             JsToken first = tok_;
-            std::size_t before = problems_.list.size();
             try {
                 int kind = statement(top && !end);
                 if (unreachable && !warned && options_.lint && kind != functionDeclaration) {
@@ -268,16 +264,15 @@ private:
                 }
                 if (kind == jump) unreachable = true;
             } catch (const SyntaxStop&) {
-                recover(before);
+                recover();
                 if (tok_.offset == first.offset && tok_.type != JsTokenType::Eof && !(end && at(end))) advance();
             }
         }
     }
 
     // Skips to the next statement after a syntax error.
-    void recover(std::size_t problemsBefore)
+    void recover()
     {
-        (void)problemsBefore;
         int depth = 0;
         bool moved = false;
         for (;;) {
@@ -497,7 +492,6 @@ private:
         }
         expect(u"(");
         Pushed<Scope> s(scopes_, {});
-        bool declaration = false;
         if (at(u";")) {
             // no initializer
         } else if (atName(u"var") || atName(u"const") || (atName(u"let") && letDeclaration())) {
@@ -505,7 +499,6 @@ private:
             bool isConst = atName(u"const");
             advance();
             int count = variables(lexical, true, isConst);
-            declaration = true;
             if (atName(u"of") || atName(u"in")) {
                 if (count != 1) fail();
                 bool of = atName(u"of");
@@ -533,7 +526,6 @@ private:
             }
             if (init.coverInit) report(JsIssue::BadAssignmentTarget, init);
         }
-        (void)declaration;
         if (isAwait) fail();
         expect(u";");
         if (!at(u";")) expression(true);
@@ -614,11 +606,10 @@ private:
                 }
                 expect(u":");
                 while (!at(u"}") && !atName(u"case") && !atName(u"default") && tok_.type != JsTokenType::Eof) {
-                    std::size_t before = problems_.list.size();
                     try {
                         statement(false);
                     } catch (const SyntaxStop&) {
-                        recover(before);
+                        recover();
                     }
                 }
                 if (tok_.type == JsTokenType::Eof) fail();
@@ -780,7 +771,6 @@ private:
     // At "function"; `async` when "async" came before it.
     void function(bool async, bool declaration)
     {
-        JsToken keyword = tok_;
         advance();
         bool generator = eat(u"*");
         JsToken name;
@@ -808,18 +798,17 @@ private:
             Pushed<FunctionContext> c(contexts_, nameContext);
             checkIdentifier(name, true);
         }
-        functionRest(f, keyword, named ? &name : nullptr);
+        functionRest(f, named ? &name : nullptr);
     }
 
     // The parameters and body of a function, method or accessor.
-    void functionRest(FunctionContext f, const JsToken& at, const JsToken* name)
+    void functionRest(FunctionContext f, const JsToken* name)
     {
         Pushed<FunctionContext> c(contexts_, f);
         Pushed<Scope> s(scopes_, {});
         scope().functionTop = true;
         std::vector<JsToken> names;
         bool simple = parameters(names);
-        (void)at;
         expect(u"{");
         bool wasStrict = strict();
         directives();
@@ -1355,7 +1344,6 @@ private:
         f.strict = outer.strict;
         f.async = async;
         f.function = true;
-        f.arrow = true;
         f.superProperty = outer.superProperty;
         f.superCall = outer.superCall;
         f.newTarget = outer.newTarget;
@@ -1783,7 +1771,6 @@ private:
     ParenList parenList()
     {
         ParenList list;
-        JsToken open = tok_;
         expect(u"(");
         if (at(u")")) {
             list.empty = true;
@@ -1794,8 +1781,7 @@ private:
                 list.rest = true;
                 list.restAt = tok_;
                 advance();
-                Expr target = restTarget();
-                list.items.push_back(target);
+                list.items.push_back(assignment(true));
                 if (!at(u")")) fail();
                 break;
             }
@@ -1808,14 +1794,7 @@ private:
             }
         }
         advance();
-        (void)open;
         return list;
-    }
-
-    Expr restTarget()
-    {
-        Expr e = assignment(true);
-        return e;
     }
 
     // Each item of a parenthesized list read as a parameter; their names.
@@ -2006,8 +1985,6 @@ private:
     JsProblems& problems_;
     JsCheckOptions options_;
     JsToken tok_;
-    std::size_t prevEnd_ = 0;
-    int32_t prevLine_ = 0;
     std::vector<FunctionContext> contexts_;
     std::vector<Scope> scopes_;
     std::vector<ClassScope> classes_;

@@ -86,7 +86,6 @@ bool JsTokenizer::skipSpace()
         } else if (c == u'/' && at(pos_ + 1) == u'/') {
             while (pos_ < text_.size() && !jsIsLineTerminator(text_[pos_])) ++pos_;
         } else if (c == u'/' && at(pos_ + 1) == u'*') {
-            std::size_t start = pos_;
             int32_t line = line_;
             int32_t column = columnAt(pos_);
             pos_ += 2;
@@ -106,7 +105,6 @@ bool JsTokenizer::skipSpace()
                     ++pos_;
                 }
             }
-            (void)start;
         } else if (!module_ && c == u'<' && text_.substr(pos_).starts_with(u"<!--")) {
             while (pos_ < text_.size() && !jsIsLineTerminator(text_[pos_])) ++pos_;
         } else if (!module_ && c == u'-' && (passed || lineStart_ == 0) && text_.substr(pos_).starts_with(u"-->") &&
@@ -314,7 +312,6 @@ bool JsTokenizer::readEscape(std::u16string& out, bool inTemplate, bool& octal)
 
 void JsTokenizer::readString(JsToken& token, char16_t quote)
 {
-    std::size_t start = pos_;
     int32_t line = line_, column = columnAt(pos_);
     ++pos_;
     token.type = JsTokenType::String;
@@ -335,13 +332,11 @@ void JsTokenizer::readString(JsToken& token, char16_t quote)
         }
         token.text += c;
     }
-    (void)start;
 }
 
 void JsTokenizer::readTemplate(JsToken& token)
 {
     // At the "`" or "}" that opens this part.
-    std::size_t start = pos_;
     int32_t line = line_, column = columnAt(pos_);
     ++pos_;
     token.type = JsTokenType::Template;
@@ -376,7 +371,6 @@ void JsTokenizer::readTemplate(JsToken& token)
         token.text += c;
         ++pos_;
     }
-    (void)start;
 }
 
 void JsTokenizer::readPunctuator(JsToken& token)

@@ -66,8 +66,14 @@ RULE_SYNTAXES = {
     "keyframe-block": "<any-value>",
 }
 
-# At-rules newer than the data.
-OUR_AT_RULES = ["@container"]
+# At-rules newer than the data (CSS Containment 3, Cascade 6, Fonts 4,
+# Transitions 2), and the page-margin boxes of @page (Paged Media 3).
+OUR_AT_RULES = [
+    "@container", "@scope", "@starting-style", "@font-palette-values",
+    "@top-left-corner", "@top-left", "@top-center", "@top-right", "@top-right-corner",
+    "@bottom-left-corner", "@bottom-left", "@bottom-center", "@bottom-right", "@bottom-right-corner",
+    "@left-top", "@left-middle", "@left-bottom", "@right-top", "@right-middle", "@right-bottom",
+]
 
 # Pseudo-classes and pseudo-elements the data lacks: the legacy one-colon
 # forms of the first four pseudo-elements, and later Selectors additions.

@@ -44,7 +44,8 @@ TEST_F(CssChecker, StyleSheetsGiveTheirMessagesWithPositions)
         {{".a { color: red; &:hover { colr: red } .b & { color: green } }"}, {{30013, 1, 28, error}}},
         {{"a >> b { } a[href=] { }", "{ color: red }"}, {{30018, 1, 4, error}, {30018, 1, 13, error}, {30018, 2, 1, error}}},
         {{"@charset \"utf-8\";", "@namespace svg url(http://www.w3.org/2000/svg);", "@layer base, theme;",
-          "@supports (display: grid) { @container (min-width: 1px) { a { display: grid } } }"},
+          "@supports (display: grid) { @container (min-width: 1px) { a { display: grid } } }",
+          "@page :first { margin: 1cm; size: A4; @top-center { content: 'T' } }"},
          {}},
         // UTF-16 columns: the comment holds a character outside the BMP (two units).
         {{"/* \xC3\xA9\xF0\x9F\x98\x80 */ a { colr: x }"}, {{30013, 1, 15, error}}},

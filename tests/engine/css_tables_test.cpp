@@ -11,7 +11,7 @@ TEST(CssTables, HoldEveryGrammarOfTheDataAndAllAreRead)
     EXPECT_EQ(CssTables::properties().size(), 528u);
     EXPECT_EQ(CssTables::syntaxes().size(), 302u);
     EXPECT_EQ(CssTables::descriptors().size(), 42u);
-    EXPECT_EQ(CssTables::atRules().size(), 16u);
+    EXPECT_EQ(CssTables::atRules().size(), 35u);
     EXPECT_EQ(CssTables::pseudos().size(), 110u);
     auto byName = [](const auto& a, const auto& b) { return std::u16string_view(a.name) < std::u16string_view(b.name); };
     EXPECT_TRUE(std::is_sorted(CssTables::properties().begin(), CssTables::properties().end(), byName));
