@@ -6,6 +6,7 @@
 // values of style attributes and of event handler attributes ("on...").
 
 #include "engine/markupscan.h"
+#include "engine/resultdata.h"
 
 class EmbeddedCode : public MarkupVisitor {
 public:
@@ -15,6 +16,13 @@ public:
         std::u16string text;   // character references of attribute values decoded
         int32_t line;
         int32_t column;
+        // For a value with references decoded: the value as written, and the
+        // offset in it of each character of `text` (and of its end).
+        std::u16string written;
+        std::vector<std::size_t> writtenOffsets;
+
+        // Moves a message placed in `text` to where it stands in the page.
+        void placeInPage(Message& m) const;
     };
 
     void tag(const MarkupTag& tag) override;

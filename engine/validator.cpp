@@ -85,6 +85,7 @@ bool checkEmbeddedCode(const EmbeddedCode& code, bool php, const ValidationOptio
     JsChecker scripts(scriptOptions(options));
     for (const EmbeddedCode::Piece& piece : code.pieces()) {
         if (php && piece.text.find(u"<?") != std::u16string::npos) continue;
+        std::size_t cssBefore = css.messages().size(), scriptsBefore = scripts.messages().size();
         switch (piece.kind) {
         case EmbeddedCode::Kind::StyleSheet:
             if (options.cssChecking) css.checkStyleSheet(piece.text, piece.line, piece.column);
@@ -101,6 +102,8 @@ bool checkEmbeddedCode(const EmbeddedCode& code, bool php, const ValidationOptio
             if (options.scriptChecking) scripts.checkHandler(piece.text, piece.line, piece.column);
             break;
         }
+        for (std::size_t i = cssBefore; i < css.messages().size(); ++i) piece.placeInPage(css.messages()[i]);
+        for (std::size_t i = scriptsBefore; i < scripts.messages().size(); ++i) piece.placeInPage(scripts.messages()[i]);
     }
     messages.insert(messages.end(), css.messages().begin(), css.messages().end());
     messages.insert(messages.end(), scripts.messages().begin(), scripts.messages().end());

@@ -86,9 +86,11 @@ TEST_F(CssChecker, PagesHaveTheirStyleElementsAndAttributesChecked)
         "  p { colr: red }",
         "</style>",
         "<style type=\"text/x-template\">p { colr: red }</style>",
-        "</head><body><p style=\"margin: 0; color: 1px\">x</p></body></html>",
+        "</head><body><p style=\"margin: 0; color: 1px\">x</p>",
+        "<p style=\"font-family: &quot;A B&quot;, serif; colr: red\">y</p></body></html>",
     };
-    EXPECT_EQ(pageMessages(cfg, page, "CSS->"), (std::vector<Expected>{{30013, 4, 7, error}, {30014, 7, 42, error}}));
+    EXPECT_EQ(pageMessages(cfg, page, "CSS->"),
+              (std::vector<Expected>{{30013, 4, 7, error}, {30014, 7, 42, error}, {30013, 8, 48, error}}));
     ASSERT_EQ(e.ZorpSetFlag(cfg, 1022, 0x1, 0), 0);
     EXPECT_TRUE(pageMessages(cfg, page, "CSS->").empty());
 }

@@ -87,9 +87,9 @@ TEST_F(JsChecker, PagesHaveTheirScriptsAndHandlersChecked)
         "</head><body><p onclick=\"if (a &amp;&amp; b) return; go(\">x</p></body></html>",
     };
     auto scriptMessages = [&] { return pageMessages(cfg, page, "JavaScript->"); };
-    // In an attribute the column is counted in the value with its character
-    // references decoded ("&amp;&amp;" is two characters there).
-    EXPECT_EQ(scriptMessages(), (std::vector<CheckerMessage>{{40001, 3, 19, error}, {40001, 7, 49, error}}));
+    // An attribute is checked with its character references decoded, its
+    // messages placed in the value as written.
+    EXPECT_EQ(scriptMessages(), (std::vector<CheckerMessage>{{40001, 3, 19, error}, {40001, 7, 57, error}}));
     ASSERT_EQ(e.ZorpSetFlag(cfg, 1032, 0x10000, 0), 0);
     EXPECT_TRUE(scriptMessages().empty());
 }
