@@ -117,10 +117,11 @@ bool JsTokenizer::skipSpace()
     return passed;
 }
 
-char32_t JsTokenizer::readUnicodeEscape()
+char32_t JsTokenizer::readUnicodeEscape(bool& ok)
 {
-    // At the "u" of "\u".
+    // At the "u" of "\u"; malformed: reported (unless quiet), ok false.
     std::size_t start = pos_ - 1;
+    ok = false;
     ++pos_;
     char32_t value = 0;
     if (at(pos_) == u'{') {
@@ -137,6 +138,7 @@ char32_t JsTokenizer::readUnicodeEscape()
             return 0xFFFD;
         }
         ++pos_;
+        ok = true;
         return value;
     }
     for (int i = 0; i < 4; ++i) {
@@ -147,6 +149,7 @@ char32_t JsTokenizer::readUnicodeEscape()
         value = value * 16 + static_cast<char32_t>(hexDigitValue(at(pos_)));
         ++pos_;
     }
+    ok = true;
     return value;
 }
 
@@ -163,12 +166,14 @@ bool JsTokenizer::readName(JsToken& token)
         } else if (c == u'\\' && at(pos_ + 1) == u'u') {
             std::size_t start = pos_;
             ++pos_;
-            char32_t value = readUnicodeEscape();
+            bool escapeOk = false;
+            char32_t value = readUnicodeEscape(escapeOk);
             bool first = token.text.empty();
             bool ok = value < 0x10000 && (first ? isNameStart(static_cast<char16_t>(value))
                                                 : isNamePart(static_cast<char16_t>(value)));
             if (value >= 0x10000) ok = true;
-            if (!ok) error(JsIssue::BadEscape, start, pos_ - start);
+            // A malformed escape is reported where it is read.
+            if (escapeOk && !ok) error(JsIssue::BadEscape, start, pos_ - start);
             EngineText::appendCodePoint(token.text, value);
             token.escaped = true;
         } else {
@@ -279,12 +284,12 @@ bool JsTokenizer::readEscape(std::u16string& out, bool inTemplate, bool& octal)
         return true;
     }
     case u'u': {
-        std::size_t before = problems_.list.size();
         bool wasQuiet = quiet_;
         quiet_ = true;
-        EngineText::appendCodePoint(out, readUnicodeEscape());
+        bool ok = false;
+        EngineText::appendCodePoint(out, readUnicodeEscape(ok));
         quiet_ = wasQuiet;
-        return problems_.list.size() == before && out.back() != 0xFFFD;
+        return ok;
     }
     default: break;
     }

@@ -72,7 +72,7 @@ private:
     void place(JsToken& token, std::size_t start, int32_t line, int32_t column) const;
     bool skipSpace();   // answers whether a line terminator was passed
     bool readName(JsToken& token);
-    char32_t readUnicodeEscape();
+    char32_t readUnicodeEscape(bool& ok);
     void readNumber(JsToken& token);
     void readString(JsToken& token, char16_t quote);
     void readTemplate(JsToken& token);

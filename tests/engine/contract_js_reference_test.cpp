@@ -76,7 +76,7 @@ const char* const snippets[] = {
     "{ function f() {} function f() {} }", "'use strict'; { function f() {} function f() {} }",
     "function f(a) { let a; }", "function f(a) { var a; function a() {} }", "var f; function f() {}",
     "async function f(a = await 1) {}", "function* g(a = yield) {}", "x = /\\u{1F600}/u;", "x = /\\p{L}+/u;",
-    "a: b: for (;;) { continue a; }", "x = 0_1;", "x = `\\8`;", "x = tag`\\8`;", "x = y?.5:.6;",
+    "a: b: for (;;) { continue a; }", "x = 0_1;", "x = '\\uFFFD' + '\\u{FFFD}';", "x = '\\u{FFFD';", "x = `\\8`;", "x = tag`\\8`;", "x = y?.5:.6;",
 };
 
 // Files on which the two differ for a known reason.
