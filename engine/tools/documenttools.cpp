@@ -97,7 +97,10 @@ int32_t runDocumentTool(Job& job, Configuration& configuration, JobInput& input)
 
     ToolWork work;
     work.text = joinLines(document.lines);
-    runTool(input.kind, work, document, options);
+    if (document.readFromFile && work.text.find(u'\uFFFD') != std::u16string::npos)
+        // Bytes the code page cannot decode would be lost by writing the file again.
+        work.fail(u"The file \"" + document.name + u"\" holds bytes that are not text in its code page; it was not changed.");
+    else runTool(input.kind, work, document, options);
 
     ResultData data;
     data.messages = std::move(work.messages);

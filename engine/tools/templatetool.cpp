@@ -24,7 +24,7 @@ void fillTemplate(ToolWork& work, const ToolOptions& options, const std::u16stri
         std::u16string_view rest = std::u16string_view(work.text).substr(at);
         const Field* found = nullptr;
         for (const auto& f : fields)
-            if (!(options.templateFieldsOff & f.offBit) && rest.starts_with(f.marker)) found = &f;
+            if (!(options.templateFieldsOff & f.offBit) && !f.value.empty() && rest.starts_with(f.marker)) found = &f;
         if (!found) {
             at += 2;
             continue;

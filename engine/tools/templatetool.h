@@ -2,7 +2,7 @@
 // The template tool: the fields {{date}}, {{time}} and {{filename}} of a
 // document replaced by the current date and time in the configuration's
 // pictures (7014, 7013) and the document's file name; the tool options turn
-// single fields off.
+// single fields off. A field without a value (no file name) stays as written.
 
 #include "engine/tools/tooloptions.h"
 #include "engine/tools/toolwork.h"

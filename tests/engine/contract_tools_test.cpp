@@ -113,6 +113,7 @@ TEST_F(DocumentTools, TemplateFillsItsFields)
     ToolRun run = readTool(runLines(cfg, 4, {"<p>{{date}} {{time}} {{filename}} {{other}}</p>"}, "/site/page.html"));
     EXPECT_EQ(run.lines, std::vector<std::string>{"<p>" + toUtf8(year.view()) + " " + toUtf8(hour.view()) +
                                                   " page.html {{other}}</p>"});
+    EXPECT_EQ(readTool(runLines(cfg, 4, {"{{filename}}"}, "")).lines, std::vector<std::string>{"{{filename}}"});
     e.ZorpSetInteger(cfg, 4104, 0x1 | 0x2 | 0x4);
     EXPECT_TRUE(readTool(runLines(cfg, 4, {"{{date}}"})).unchanged);
 }
@@ -192,11 +193,28 @@ TEST_F(DocumentTools, AFileIsRewrittenInPlaceKeepingItsFormat)
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);   // no temporary left
 
+    // Through a symbolic link: the file it names changes, the link stays.
+    std::string link = folder + "/link.html";
+    std::filesystem::create_symlink(path, link);
+    readTool(runFile(cfg, link, -1, 0, 2, job));
+    e.ZorpFreeHandle(job, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readBytes(path), "\xEF\xBB\xBF<P>Caf\xC3\xA9</P>\r\n<BR>");
+    std::filesystem::remove(link);
+
     // Unchanged: the file is not written at all.
     auto written = std::filesystem::last_write_time(path);
-    EXPECT_TRUE(readTool(runFile(cfg, path, -1, 1, 1, job)).unchanged);
+    EXPECT_TRUE(readTool(runFile(cfg, path, -1, 1, 2, job)).unchanged);
     e.ZorpFreeHandle(job, 0);
     EXPECT_EQ(std::filesystem::last_write_time(path), written);
+
+    // Bytes that are not UTF-8 would be lost: the file stays as it was.
+    std::string broken = writeTempFile("rewrite/broken.html", "<P>\xFF\xFE\xFD</P>\n");
+    run = readTool(runFile(cfg, broken, 65001, 0, 1, job));
+    e.ZorpFreeHandle(job, 0);
+    EXPECT_TRUE(run.failed);
+    EXPECT_TRUE(run.unchanged);
+    EXPECT_EQ(readBytes(broken), "<P>\xFF\xFE\xFD</P>\n");
 
     // A web address is refused.
     EXPECT_EQ(runFile(cfg, "http://127.0.0.1:9/page.html", -1, 1, 1, job), -1);
