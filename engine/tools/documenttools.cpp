@@ -119,8 +119,8 @@ int32_t runDocumentTool(Job& job, Configuration& configuration, JobInput& input)
         data.output.byteOrderMark = to.byteOrderMark;
     } else if (input.kind == ConvertFormat && options.codePage > 0) {
         if (!codePageHolds(options.codePage, document.lines))
-            return fail(-1, u"The text has characters that code page " + formatInt(options.codePage) +
-                                u" cannot hold; it was not converted.");
+            return fail(-1, u"The text cannot be written in code page " + formatInt(options.codePage) +
+                                u"; it was not converted.");
         // Lines have no line breaks of their own: the code page is the conversion.
         data.output.codePage = options.codePage;
         data.output.byteOrderMark = convertedFormat(FileFormat{}, options).byteOrderMark;
@@ -131,7 +131,7 @@ int32_t runDocumentTool(Job& job, Configuration& configuration, JobInput& input)
     {
         std::lock_guard guard(job.lock());
         job.setErrorText(u"");
-        if (document.readFromFile) job.setSourceLines(document.lines);
+        if (document.readFromFile) job.setSourceLines(std::move(document.lines));
     }
     int32_t result = Handles::add(std::make_shared<Result>(std::move(data)));
     return result < 0 ? fail(-1, u"Too many handles are open.") : result;

@@ -3,6 +3,7 @@
 #include "foundation/char16.h"
 #include "foundation/codepage.h"
 #include "foundation/filestorew.h"
+#include "foundation/numberformat.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,8 +40,8 @@ bool rewriteFile(const std::u16string& path, const std::vector<std::u16string>& 
                  std::u16string& error)
 {
     if (!codePageHolds(format.codePage, lines)) {
-        error = u"The text of \"" + path + u"\" has characters that code page " +
-                fromUtf8(std::to_string(format.codePage)) + u" cannot hold; the file was not changed.";
+        error = u"The text of \"" + path + u"\" cannot be written in code page " + formatInt(format.codePage) +
+                u"; the file was not changed.";
         return false;
     }
     std::error_code ec;

@@ -14,8 +14,8 @@ struct FileFormat {
     bool endsWithLineEnd = true;     // the last line ends with a line break
 };
 
-// True when every character of the lines has a place in the code page
-// (FileStoreW's numbering).
+// True when the code page can be written here and every character of the
+// lines has a place in it (FileStoreW's numbering).
 bool codePageHolds(int32_t codePage, const std::vector<std::u16string>& lines);
 
 // False, the file untouched and the reason in `error`, when it cannot be

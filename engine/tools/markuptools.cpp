@@ -59,6 +59,8 @@ public:
         for (const auto& a : tag.attributes) {
             if (!a.hasValue || a.quote || a.valueBegin == a.valueEnd) continue;
             std::u16string_view value = std::u16string_view(text_).substr(a.valueBegin, a.valueEnd - a.valueBegin);
+            // A value that opens server code ("<?php ... ?>") is not one value.
+            if (value.find(u'<') != std::u16string_view::npos) continue;
             char16_t quote = value.find(u'"') == std::u16string_view::npos ? u'"' : u'\'';
             if (quote == u'\'' && value.find(u'\'') != std::u16string_view::npos) continue;   // cannot be quoted
             edits.push_back({a.valueBegin, a.valueEnd, quote + std::u16string(value) + quote});

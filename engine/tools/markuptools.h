@@ -10,7 +10,8 @@
 void changeTagCase(ToolWork& work, bool upper);
 
 // Every unquoted attribute value in double quotes (single quotes when the
-// value holds a double quote); the count of values quoted.
+// value holds a double quote); the count of values quoted. A value that holds
+// "<" (server code written into the tag) is left alone.
 void quoteAttributeValues(ToolWork& work);
 
 // The text without tags, comments, declarations, processing instructions and
