@@ -51,6 +51,10 @@ bool rewriteFile(const std::u16string& path, const std::vector<std::u16string>& 
         error = u"Cannot open the file \"" + path + u"\".";
         return false;
     }
+    if (!(info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) || ::access(target.c_str(), W_OK) != 0) {
+        error = u"The file \"" + path + u"\" is read-only; it was not changed.";
+        return false;
+    }
     std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(temporary.data());   // O_CREAT | O_EXCL
     if (fd < 0) {

@@ -3,6 +3,7 @@
 // written: the new content goes to a temporary file created exclusively in the
 // same folder, is flushed to the disk, and then takes the file's name. A
 // symbolic link keeps pointing at the file it names; the file keeps its mode.
+// A file the user may not write is refused, though its folder would allow it.
 
 #include <string>
 #include <vector>

@@ -218,6 +218,13 @@ TEST_F(DocumentTools, AFileIsRewrittenInPlaceKeepingItsFormat)
     EXPECT_TRUE(run.unchanged);
     EXPECT_EQ(readBytes(broken), "<P>\xFF\xFE\xFD</P>\n");
 
+    // A read-only file is refused.
+    std::filesystem::permissions(path, std::filesystem::perms(0440));
+    EXPECT_EQ(runFile(cfg, path, -1, 0, 1, job), -1);
+    EXPECT_NE(text(e.ZorpGetStringW(job, 8007)).find("read-only"), std::string::npos);
+    e.ZorpFreeHandle(job, 0);
+    EXPECT_EQ(readBytes(path), "\xEF\xBB\xBF<P>Caf\xC3\xA9</P>\r\n<BR>");
+
     // A web address is refused.
     EXPECT_EQ(runFile(cfg, "http://127.0.0.1:9/page.html", -1, 1, 1, job), -1);
     EXPECT_FALSE(text(e.ZorpGetStringW(job, 8007)).empty());
