@@ -5,6 +5,7 @@
 #include "engine/enginepaths.h"
 #include "engine/htmlnames.h"
 #include "engine/text.h"
+#include "engine/tools/tidyprofiles.h"
 #include "foundation/numberformat.h"
 
 #include <iterator>
@@ -14,10 +15,7 @@ namespace {
 using EngineText::parseInt;
 
 constexpr const char16_t* modeNames[] = {u"Full", u"Errors and warnings only", u"Errors only"};
-constexpr const char16_t* profileNames[] = {u"Default"};
-constexpr const char16_t* profileHints[] = {u"HTML Tidy's standard settings"};
 constexpr int32_t modeCount = static_cast<int32_t>(std::size(modeNames));
-constexpr int32_t profileCount = static_cast<int32_t>(std::size(profileNames));
 
 // Configuration ids: flag words 1000s, integers 4000s, texts 7000s.
 bool isFlagId(int32_t id) { return id >= 1000 && id < 2000; }
@@ -74,7 +72,7 @@ void Configuration::setDefaults()
     texts_.set(7073, EnginePaths::dataFile(u"linkchecker.cfg"));
     texts_.set(7080, EnginePaths::dataFile(u"tidyprofiles.cfg"));
     texts_.set(7090, EnginePaths::dataFile(u"messageids.cfg"));
-    texts_.set(7092, profileNames[0]);
+    texts_.set(7092, u"Default");
     for (int32_t id : {configurationFile, 7002, 7003, 7006, proxyPassword}) texts_.set(id, u"");
 }
 
@@ -183,8 +181,12 @@ const char16_t* Configuration::getIndexedText(int32_t id, int32_t index)
 {
     switch (id) {
     case 11000: return index >= 0 && index < modeCount ? modeNames[index] : nullptr;
-    case 11002: return index >= 0 && index < profileCount ? profileNames[index] : nullptr;
-    case 11003: return index >= 0 && index < profileCount ? profileHints[index] : nullptr;
+    case 11002:
+    case 11003: {
+        if (index == 0 || profiles_.empty()) profiles_ = TidyProfiles::list();
+        if (index < 0 || static_cast<std::size_t>(index) >= profiles_.size()) return nullptr;
+        return id == 11002 ? profiles_[index].name.c_str() : profiles_[index].hint.c_str();
+    }
     case 11004: return index > 0 ? u"" : nullptr;
     default: return nullptr;
     }
@@ -292,8 +294,8 @@ int32_t Configuration::runCommand(int32_t command)
     case 32: return saveFile();
     case 256: return 0;        // nothing asks about unsaved changes: the exit goes on
     case 0x40004: setDefaults(); return 1;
-    case 0x100000:             // the message-ID settings and the profiles are
-    case 0x200000: return 0;   // held in the configuration itself
+    case 0x100000: return 0;   // the message-ID settings are held in the configuration itself
+    case 0x200000: profiles_ = TidyProfiles::list(); return 0;
     default: return -1;        // the commands with dialogs are not available
     }
 }

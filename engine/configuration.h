@@ -5,6 +5,7 @@
 
 #include "engine/configpersistence.h"
 #include "engine/engineobject.h"
+#include "engine/tools/tidyprofiles.h"
 #include "engine/validationoptions.h"
 #include "engine/valuestore.h"
 
@@ -49,4 +50,5 @@ private:
     std::set<int32_t> disabledIds_;                // 13001 = 0
     std::set<std::u16string> disabledTexts_;       // 21004 = 0 (lower-case)
     std::set<int32_t> disabledFlagNumbers_;        // 1007 flag N off
+    std::vector<TidyProfiles::Profile> profiles_;  // 11002/11003, read again from index 0
 };

@@ -12,4 +12,11 @@ struct DocumentText {
     DocumentKind kind = DocumentKind::Html;
     std::u16string name;   // the file path or target name, for messages and relative look-ups
     bool readFromFile = false;
+    // For a file read: its code page (FileStoreW's: 0 the ANSI code page), its
+    // byte-order mark, its first line break ("" when it has none) and whether
+    // its last line ends with one.
+    int32_t codePage = -1;
+    bool byteOrderMark = false;
+    std::u16string lineEnd;
+    bool endsWithLineEnd = false;
 };

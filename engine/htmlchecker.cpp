@@ -2,6 +2,7 @@
 
 #include "engine/limits.h"
 #include "engine/textposition.h"
+#include "engine/tidydocument.h"
 #include "engine/tidymessages.h"
 #include "foundation/char16.h"
 
@@ -9,7 +10,6 @@
 #include <tidy/tidybuffio.h>
 
 #include <algorithm>
-#include <mutex>
 
 namespace {
 
@@ -44,23 +44,6 @@ Bool TIDY_CALL collect(TidyMessage tm)
     }
     return no;   // nothing goes to Tidy's own error output
 }
-
-// Choosing Tidy's language before any document exists keeps Tidy from setting
-// the process locale on every document it creates (a race between threads).
-TidyDoc createTidyDocument()
-{
-    static std::once_flag languageChosen;
-    std::call_once(languageChosen, [] { tidySetLanguage("en"); });
-    return tidyCreate();
-}
-
-struct TidyDocument {
-    TidyDoc doc = createTidyDocument();
-    TidyDocument() = default;
-    TidyDocument(const TidyDocument&) = delete;
-    TidyDocument& operator=(const TidyDocument&) = delete;
-    ~TidyDocument() { tidyRelease(doc); }
-};
 
 } // namespace
 

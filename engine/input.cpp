@@ -40,6 +40,14 @@ std::size_t lineBreaksIn(const std::string& path)
     return std::max(feeds, returns);
 }
 
+std::u16string firstLineEnd(std::u16string_view text)
+{
+    std::size_t at = text.find_first_of(u"\r\n");
+    if (at == std::u16string_view::npos) return {};
+    if (text[at] == u'\n') return u"\n";
+    return at + 1 < text.size() && text[at + 1] == u'\n' ? u"\r\n" : u"\r";
+}
+
 } // namespace
 
 int32_t readInput(JobInput& job, DocumentText& document, std::u16string& error)
@@ -86,6 +94,11 @@ int32_t readInput(JobInput& job, DocumentText& document, std::u16string& error)
         return -1;
     }
     for (unsigned i = 0; i < file.getLineCount(); ++i) document.lines.emplace_back(file.getLine(i)->view());
+    document.codePage = file.codePage;
+    document.byteOrderMark = file.bomFlag;
+    std::u16string_view text = file.loadedText.view();
+    document.lineEnd = firstLineEnd(text);
+    document.endsWithLineEnd = !text.empty() && (text.back() == u'\n' || text.back() == u'\r');
     document.kind = documentKind(path, job.contentType, document.lines);
     document.name = path;
     document.readFromFile = true;

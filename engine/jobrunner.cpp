@@ -5,6 +5,7 @@
 #include "engine/input.h"
 #include "engine/job.h"
 #include "engine/result.h"
+#include "engine/tools/documenttools.h"
 #include "engine/validator.h"
 #include "foundation/numberformat.h"
 
@@ -45,6 +46,7 @@ int32_t runJob(int32_t configurationHandle, int32_t jobHandle)
         job->setErrorText(std::move(error));
         return status;
     };
+    if (isDocumentTool(input.kind)) return runDocumentTool(*job, *configuration, input);
     if (input.kind != kindValidate && input.kind != kindLinksOnly && input.kind != kindStyleSheet &&
         input.kind != kindScript)
         return fail(refused, u"The engine does not run jobs of kind " + formatInt(input.kind) + u".");

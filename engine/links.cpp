@@ -52,6 +52,13 @@ bool isStyleSheet(const MarkupTag& tag)
 
 } // namespace
 
+bool isLinkAttribute(std::u16string_view element, std::u16string_view attribute)
+{
+    for (const auto& l : linkAttributes)
+        if (element == l.element && attribute == l.attribute) return true;
+    return false;
+}
+
 void LinkCollector::tag(const MarkupTag& tag)
 {
     if (tag.end) return;

@@ -18,6 +18,9 @@ constexpr int32_t LinkStyleSheet = 0x80;
 constexpr int32_t LinkNoAbsoluteUrl = 0x100;
 constexpr int32_t LinkImage = 0x200;
 
+// True when the attribute of the element (both lower-case) holds a link.
+bool isLinkAttribute(std::u16string_view element, std::u16string_view attribute);
+
 class LinkCollector : public MarkupVisitor {
 public:
     void tag(const MarkupTag& tag) override;

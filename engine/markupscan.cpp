@@ -53,10 +53,15 @@ private:
     {
         std::u16string_view rest = std::u16string_view(text_).substr(at);
         if (!everyTag_) {
-            if (rest.starts_with(u"<!--")) return skipPast(at + 4, u"-->");
-            if (rest.starts_with(u"<![CDATA[")) return skipPast(at + 9, u"]]>");
-            if (rest.starts_with(u"<!")) return skipPast(at + 2, u">");
-            if (rest.starts_with(u"<?")) return skipPast(at + 2, u"?>");
+            std::size_t finish = 0;
+            if (rest.starts_with(u"<!--")) finish = skipPast(at + 4, u"-->");
+            else if (rest.starts_with(u"<![CDATA[")) finish = skipPast(at + 9, u"]]>");
+            else if (rest.starts_with(u"<!")) finish = skipPast(at + 2, u">");
+            else if (rest.starts_with(u"<?")) finish = skipPast(at + 2, u"?>");
+            if (finish) {
+                visitor_.skipped(at, finish);
+                return finish;
+            }
         }
         bool end = rest.starts_with(u"</");
         std::size_t nameAt = at + (end ? 2 : 1);
@@ -67,11 +72,16 @@ private:
         std::size_t i = nameAt;
         while (i < text_.size() && !isSpace(text_[i]) && text_[i] != u'>' && text_[i] != u'/') ++i;
         tag.name = EngineText::lowerAscii(std::u16string_view(text_).substr(nameAt, i - nameAt));
+        tag.begin = at;
+        tag.nameBegin = nameAt;
+        tag.nameEnd = i;
         if (everyTag_) {
+            tag.finish = i;
             visitor_.tag(tag);
             return i;
         }
         i = attributes(i, tag);
+        tag.finish = i;
         visitor_.tag(tag);
         if (!tag.end && !tag.selfClosing && isRawTextElement(tag.name)) return rawText(i, tag.name);
         return i;
@@ -98,6 +108,8 @@ private:
                 ++i;
             MarkupAttribute a;
             a.name = EngineText::lowerAscii(std::u16string_view(text_).substr(nameAt, i - nameAt));
+            a.nameBegin = nameAt;
+            a.nameEnd = i;
             position(nameAt, a.line, a.column);
             std::size_t j = i;
             while (j < text_.size() && isSpace(text_[j])) ++j;
@@ -114,18 +126,24 @@ private:
     std::size_t value(std::size_t j, MarkupAttribute& a)
     {
         if (j >= text_.size()) return j;
+        a.hasValue = true;
         char16_t quote = text_[j];
         if (quote == u'"' || quote == u'\'') {
             std::size_t close = text_.find(quote, j + 1);
             if (close == std::u16string::npos) close = text_.size();
             position(j + 1, a.line, a.column);
             a.value = text_.substr(j + 1, close - j - 1);
+            a.quote = quote;
+            a.valueBegin = j + 1;
+            a.valueEnd = close;
             return std::min(close + 1, text_.size());
         }
         std::size_t k = j;
         while (k < text_.size() && !isSpace(text_[k]) && text_[k] != u'>') ++k;
         position(j, a.line, a.column);
         a.value = text_.substr(j, k - j);
+        a.valueBegin = j;
+        a.valueEnd = k;
         return k;
     }
 

@@ -2,7 +2,8 @@
 // A forgiving scanner of HTML and XML markup over a document's lines: tags
 // with their attributes and positions, and the text between them. Comments,
 // declarations and processing instructions (PHP code too) are passed over;
-// the content of script, style, textarea and title is raw text.
+// the content of script, style, textarea and title is raw text. Offsets count
+// UTF-16 units in the lines joined with a "\n" after each line.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,10 @@ struct MarkupAttribute {
     std::u16string value;         // as written, without quotes
     int32_t line = 0;             // 1-based position of the value (of the name when it has none)
     int32_t column = 0;
+    std::size_t nameBegin = 0, nameEnd = 0;     // offsets of the name as written
+    std::size_t valueBegin = 0, valueEnd = 0;   // offsets of the value without its quotes
+    char16_t quote = 0;                         // '"', '\'' or 0 (unquoted or no value)
+    bool hasValue = false;
 };
 
 struct MarkupTag {
@@ -22,6 +27,9 @@ struct MarkupTag {
     bool selfClosing = false;
     int32_t line = 0;             // 1-based position of "<"
     int32_t column = 0;
+    std::size_t begin = 0;                       // offset of "<"
+    std::size_t nameBegin = 0, nameEnd = 0;      // offsets of the name as written
+    std::size_t finish = 0;                      // offset behind the tag
     std::vector<MarkupAttribute> attributes;
 
     const MarkupAttribute* attribute(std::u16string_view name) const;
@@ -34,6 +42,8 @@ public:
     // Raw text inside an element whose content is not markup (title, script...);
     // `line` and `column` (1-based, UTF-16) are where it starts.
     virtual void rawText(const std::u16string& element, std::u16string_view text, int32_t line, int32_t column) {}
+    // A comment, declaration, CDATA section or processing instruction passed over.
+    virtual void skipped(std::size_t begin, std::size_t finish) {}
 };
 
 void scanMarkup(const std::vector<std::u16string>& lines, MarkupVisitor& visitor);

@@ -40,7 +40,7 @@ int32_t Result::getInteger(int32_t id)
     switch (id) {
     case 6000: return countOf(TypeError);
     case 6001: return countOf(TypeWarning);
-    case 6002: return -1;   // no output lines
+    case 6002: return data_.output.present ? static_cast<int32_t>(data_.output.lines.size()) : -1;
     case 6003: return static_cast<int32_t>(data_.messages.size());
     case 6004: return static_cast<int32_t>(data_.structure.size());
     case 6006: return static_cast<int32_t>(data_.tagCounts.size());
@@ -48,10 +48,10 @@ int32_t Result::getInteger(int32_t id)
     case 6008: return countOf(TypeComment);
     case 6009: return 0;
     case 6020: return -1;
-    case 6023: return -1;
+    case 6023: return data_.output.codePage;
+    case 6024: return data_.output.byteOrderMark ? 1 : 0;
     case 6005:
-    case 6021:
-    case 6024: return 0;
+    case 6021: return 0;
     default: return -1;
     }
 }
@@ -78,7 +78,7 @@ int32_t Result::getIndexedInteger(int32_t id, int32_t index)
     case 15008: return array(index) ? static_cast<int32_t>(array(index)->size()) : -1;
     case 15010: return structure(&StructureLine::line);
     case 15011: return structure(&StructureLine::column);
-    case 15016: return index == 0 ? 0 : -1;
+    case 15016: return index == 0 ? data_.output.changedCount : -1;
     default: break;
     }
     const Message* m = message(index);
@@ -151,11 +151,14 @@ const char16_t* Result::getIndexedText(int32_t id, int32_t index)
         const auto& lines = *exports_.back();
         return index >= 0 && static_cast<std::size_t>(index) < lines.size() ? lines[index].c_str() : nullptr;
     }
+    if (id == 12000)
+        return index >= 0 && static_cast<std::size_t>(index) < data_.output.lines.size()
+                   ? data_.output.lines[index].c_str() : nullptr;
     const Message* m = message(index);
     if (!m) return nullptr;
     if (id == 12001) return m->text.c_str();
     if (id == 12004) return m->category.c_str();
-    return nullptr;   // 12000 no output lines; 12006 no separate match text
+    return nullptr;   // 12006: no separate match text
 }
 
 const char16_t* Result::getArrayText(int32_t id, int32_t index, int32_t element)

@@ -47,11 +47,22 @@ struct TagCount {
     int32_t used = 0;
 };
 
+// The output of a document tool: its lines (12000), the code page and
+// byte-order mark to write them with (6023, 6024) and what it counted (15016).
+struct ToolOutput {
+    bool present = false;                    // 6002 answers -1 without output
+    std::vector<std::u16string> lines;
+    int32_t codePage = -1;                   // negative: keep the document's
+    bool byteOrderMark = false;
+    int32_t changedCount = 0;
+};
+
 struct ResultData {
     std::vector<Message> messages;
     std::deque<NamedArray> arrays;       // stable references while filled
     std::vector<StructureLine> structure;
     std::vector<TagCount> tagCounts;
+    ToolOutput output;
     std::u16string note;                     // 9005
     uint32_t flags3000 = 0x1;                // no output to take
     uint32_t flags3001 = 0;

@@ -8,20 +8,6 @@ namespace {
 const std::string pageHead = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>";
 const std::string pageTail = "</title></head><body><p>x</p></body></html>\n";
 
-// Runs a file job the way dropped files are validated: the path in 8000 and
-// job bits 0x10, 0x800 and 0x2; `source` 1 sets 5000 = 1 as the batch does.
-int32_t runFile(int32_t cfg, const std::string& path, int32_t codePage, int32_t source, int32_t kind, int32_t& job)
-{
-    const auto& e = engine();
-    job = e.ZorpGetNewHandle(2);
-    e.ZorpSetInteger(job, 5001, kind);
-    if (codePage >= 0) e.ZorpSetInteger(job, 5008, codePage);
-    if (source) e.ZorpSetInteger(job, 5000, source);
-    else e.ZorpSetFlag(job, 2000, 0x10 | 0x800 | 0x2, 1);
-    e.ZorpSetStringW(job, 8000, u16(path).c_str());
-    return e.ZorpRunJob(0, cfg, job, 0);
-}
-
 std::string titleOf(int32_t result)
 {
     const auto& e = engine();
@@ -106,7 +92,7 @@ TEST_F(EngineContract, RefusedInputGivesANegativeResultAndAReason)
         {"web address", "http://127.0.0.1:9/page.html", 6, 1, -1},
         {"file too large", big, 6, 1, -2},
         {"too many lines", writeTempFile("lines.txt.html", std::string(5u * 1024 * 1024, '\n')), 6, 1, -2},
-        {"kind not run by this engine", big, 3, 1, -10},
+        {"kind not run by this engine", big, 15, 1, -10},
     };
     for (const auto& c : cases) {
         int32_t job = -1;

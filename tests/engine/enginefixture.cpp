@@ -45,6 +45,18 @@ int32_t runLines(int32_t cfg, int32_t kind, const std::vector<std::string>& line
     return result;
 }
 
+int32_t runFile(int32_t cfg, const std::string& path, int32_t codePage, int32_t source, int32_t kind, int32_t& job)
+{
+    const auto& e = engine();
+    job = e.ZorpGetNewHandle(2);
+    e.ZorpSetInteger(job, 5001, kind);
+    if (codePage >= 0) e.ZorpSetInteger(job, 5008, codePage);
+    if (source) e.ZorpSetInteger(job, 5000, source);
+    else e.ZorpSetFlag(job, 2000, 0x10 | 0x800 | 0x2, 1);
+    e.ZorpSetStringW(job, 8000, u16(path).c_str());
+    return e.ZorpRunJob(0, cfg, job, 0);
+}
+
 std::vector<ReadMessage> messagesOf(int32_t result)
 {
     const auto& e = engine();

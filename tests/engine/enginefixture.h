@@ -24,6 +24,11 @@ int32_t newConfiguration();
 int32_t runLines(int32_t cfg, int32_t kind, const std::vector<std::string>& lines,
                  const std::string& name = "page.html", int32_t* jobOut = nullptr);
 
+// Runs a job of `kind` on a file: the engine reads `path` itself (source 1 sets
+// 5000 = 1; 0 gives the file-path flags of a dropped file); a code page of 0 or
+// more goes to 5008. The job goes to `job`; answers the result.
+int32_t runFile(int32_t cfg, const std::string& path, int32_t codePage, int32_t source, int32_t kind, int32_t& job);
+
 // One message of a result, as read back.
 struct ReadMessage {
     int32_t type, line, character, length, flags, id;

@@ -1,0 +1,24 @@
+#pragma once
+// The HTML Tidy profiles: "Default" (the engine's settings) and one Tidy
+// configuration file per profile, "<name>.cfg" in the "tidyprofiles" folder of
+// the user data folder. The first comment line of a file ("//" or "#") is the
+// profile's hint.
+
+#include <string>
+#include <vector>
+
+namespace TidyProfiles {
+
+struct Profile {
+    std::u16string name;
+    std::u16string hint;
+};
+
+std::u16string folder();
+// "Default" first, then the files in name order.
+std::vector<Profile> list();
+// The file of a profile; empty for "Default" without a file of its own, and
+// for a name that cannot be a file name.
+std::u16string fileOf(const std::u16string& name);
+
+} // namespace TidyProfiles
