@@ -5,13 +5,14 @@
 #include "engine/links.h"
 #include "engine/messagefilter.h"
 #include "engine/phpblocks.h"
+#include "engine/phpcheck.h"
 #include "engine/structure.h"
 #include "engine/xmlchecker.h"
 #include "foundation/numberformat.h"
 
 namespace {
 
-constexpr uint32_t phpCheckerTip = 0x20;   // result word 3002: PHP code went unchecked
+constexpr uint32_t phpCheckerTip = 0x20;   // result word 3002: no PHP interpreter checked the PHP code
 
 bool isMarkup(DocumentKind kind) { return kind != DocumentKind::Text; }
 
@@ -86,11 +87,18 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
     } else {
         if (document.kind == DocumentKind::Xml || document.kind == DocumentKind::Xhtml)
             messages = checkXml(document.lines, document.name);
+        // A PHP document's markup, its PHP blocks written as spaces.
+        std::vector<std::u16string> markup;
+        if (document.kind == DocumentKind::Php) markup = document.lines;
+        bool hasPhp = document.kind == DocumentKind::Php && blankPhpBlocks(markup);
+        if (hasPhp && options.phpMessages) {
+            PhpCheckOutcome php = checkPhp(document.lines, document.name);
+            if (!php.checked) result.flags3002 |= phpCheckerTip;
+            messages.insert(messages.end(), php.messages.begin(), php.messages.end());
+        }
         if (html && options.tidyMessages) {
             std::vector<Message> htmlMessages;
             if (document.kind == DocumentKind::Php) {
-                std::vector<std::u16string> markup = document.lines;
-                if (blankPhpBlocks(markup) && options.phpMessages) result.flags3002 |= phpCheckerTip;
                 htmlMessages = checkHtml(markup, options.accessibility);
             } else {
                 htmlMessages = checkHtml(document.lines, options.accessibility);
