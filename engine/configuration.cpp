@@ -195,6 +195,7 @@ ValidationOptions Configuration::options(int32_t modeIndex) const
     o.accessibility = flags_.get(1021, 0x100000) == 1;
     o.tidyMessages = flags_.get(1029, 0x1) == 1;
     o.phpMessages = flags_.get(1031, 0x1) == 1;
+    o.repeatedWords = flags_.get(1035, 0x20) == 1;
     o.typeById = typeById_;
     o.disabledIds = disabledIds_;
     o.disabledTexts = disabledTexts_;

@@ -172,4 +172,6 @@ int32_t setService(int32_t id, void* function)
     return 0;
 }
 
+ZorpSpellCheckService spellCheckService() { return globals().spell; }
+
 } // namespace GlobalValues

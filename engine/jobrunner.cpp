@@ -5,6 +5,7 @@
 #include "engine/input.h"
 #include "engine/job.h"
 #include "engine/result.h"
+#include "engine/spellcheckjob.h"
 #include "engine/validator.h"
 #include "foundation/numberformat.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int32_t kindValidate = 6;
 constexpr int32_t kindLinksOnly = 8;
+constexpr int32_t kindSpellCheck = 9;
 constexpr int32_t refused = -10;
 
 template <typename T>
@@ -43,7 +45,7 @@ int32_t runJob(int32_t configurationHandle, int32_t jobHandle)
         job->setErrorText(std::move(error));
         return status;
     };
-    if (input.kind != kindValidate && input.kind != kindLinksOnly)
+    if (input.kind != kindValidate && input.kind != kindLinksOnly && input.kind != kindSpellCheck)
         return fail(refused, u"The engine does not run jobs of kind " + formatInt(input.kind) + u".");
 
     ValidationOptions options;
@@ -55,7 +57,12 @@ int32_t runJob(int32_t configurationHandle, int32_t jobHandle)
     std::u16string error;
     if (int32_t status = readInput(input, document, error); status < 0) return fail(status, std::move(error));
 
-    ResultData data = input.kind == kindValidate ? validateDocument(document, options) : extractLinksOnly(document);
+    ResultData data;
+    if (input.kind == kindSpellCheck) {
+        if (!spellCheckDocument(document, options.repeatedWords, data, error)) return fail(refused, std::move(error));
+    } else {
+        data = input.kind == kindValidate ? validateDocument(document, options) : extractLinksOnly(document);
+    }
     {
         std::lock_guard guard(job->lock());
         job->setErrorText(u"");

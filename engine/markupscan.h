@@ -33,6 +33,10 @@ public:
     virtual void tag(const MarkupTag& tag) = 0;
     // Raw text inside an element whose content is not markup (title, script...).
     virtual void rawText(const std::u16string& element, std::u16string_view text) {}
+    // The document's text content, at the 1-based position of its first
+    // character (a run may span lines): what stands between markup, and the
+    // content of title and textarea; never script or style.
+    virtual void text(std::u16string_view text, int32_t line, int32_t column) {}
 };
 
 void scanMarkup(const std::vector<std::u16string>& lines, MarkupVisitor& visitor);

@@ -15,6 +15,7 @@ struct ValidationOptions {
     bool accessibility = false;               // 1021 bit 0x100000
     bool tidyMessages = true;                 // 1029 bit 0x1
     bool phpMessages = true;                  // 1031 bit 0x1
+    bool repeatedWords = true;                // 1035 bit 0x20
     std::map<int32_t, int32_t> typeById;      // 13000: message ID -> type 1..4
     std::set<int32_t> disabledIds;            // 13001 = 0
     std::set<std::u16string> disabledTexts;   // 21004 = 0, lower-case
