@@ -203,6 +203,7 @@ ValidationOptions Configuration::options(int32_t modeIndex) const
     o.scriptChecking = flags_.get(1032, 0x10000) == 1;
     o.scriptLint = flags_.get(1037, 0x1) == 1;
     o.strictComparison = flags_.get(1037, 0x2) == 1;
+    o.repeatedWords = flags_.get(1035, 0x20) == 1;
     o.typeById = typeById_;
     o.disabledIds = disabledIds_;
     o.disabledTexts = disabledTexts_;

@@ -4,12 +4,15 @@
 #include "engine/zorpvalidator.h"
 
 #include "engine/configuration.h"
+#include "engine/cookieobjects.h"
+#include "engine/cookiestore.h"
 #include "engine/globalvalues.h"
 #include "engine/guard.h"
 #include "engine/handles.h"
 #include "engine/job.h"
 #include "engine/jobrunner.h"
 
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -236,16 +239,39 @@ int32_t ZorpHTMLConfiguration(ZorpWindow, ZorpH configuration, int32_t command)
     return onConfiguration(configuration, [&](Configuration& c) { return c.runCommand(command); });
 }
 
-// The engine's dialogs, help, cookie store and spelling come with later work:
+ZorpCookies* ZorpGetCookies(const char16_t* address)
+{
+    return guarded(static_cast<ZorpCookies*>(nullptr), [&]() -> ZorpCookies* {
+        std::u16string header = CookieStore::instance().header(keyText(address), std::time(nullptr));
+        return header.empty() ? nullptr : newCookieObject(std::move(header));
+    });
+}
+
+int32_t ZorpFreeObject(void* object)
+{
+    return guarded(int32_t(-1), [&] { return freeCookieObject(object) ? 0 : -1; });
+}
+
+// A null cookie with the address "*" forgets every cookie.
+int32_t ZorpSetCookie(const char16_t* cookie, const char16_t* address)
+{
+    return guarded(int32_t(-1), [&] {
+        if (!cookie) {
+            if (keyText(address) != u"*") return -1;
+            CookieStore::instance().clear();
+            return 0;
+        }
+        return CookieStore::instance().store(cookie, keyText(address), std::time(nullptr)) ? 0 : -1;
+    });
+}
+
+// The engine's dialogs, help and spelling come with later work:
 // until then each answers "not available".
 int32_t ZorpDisplayMessage(ZorpWindow, int32_t, int32_t) { return -1; }
 int32_t ZorpDisplayHelpW(ZorpWindow, int32_t, const char16_t*, int32_t) { return -1; }
 int32_t ZorpDisplayHelp(ZorpWindow, int32_t, int32_t, int32_t) { return -1; }
 int32_t ZorpOpenConfigurationEditor(ZorpWindow, ZorpH, int32_t) { return -1; }
 int32_t ZorpOpenValidatorOptions(ZorpWindow, ZorpH, int32_t) { return -1; }
-ZorpCookies* ZorpGetCookies(const char16_t*) { return nullptr; }
-int32_t ZorpFreeObject(void*) { return -1; }
-int32_t ZorpSetCookie(const char16_t*, const char16_t*) { return -1; }
 int32_t ZorpSpellCheckW(int32_t) { return -1; }
 
 int32_t ZorpHandle(void) { return -1; }

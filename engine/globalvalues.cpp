@@ -1,5 +1,6 @@
 #include "engine/globalvalues.h"
 
+#include "engine/networkvalues.h"
 #include "engine/text.h"
 #include "engine/valuestore.h"
 #include "foundation/textmatch.h"
@@ -69,7 +70,7 @@ int32_t getInteger(int32_t id, int32_t& out)
     case 16002: out = 0; return 0;      // no link-checker threads
     case 16003: out = 0; return 0;
     case 16010: out = 0; return 0;      // no help system to uninitialise
-    case 16011: out = 0; return 0;      // no TLS link checking yet
+    case 16011: out = NetworkValues::tlsAvailable() ? 1 : 0; return 0;
     case 16012: out = -1; return 0;
     case 16027: out = releaseDay; return 0;
     default: break;
@@ -170,5 +171,7 @@ int32_t setService(int32_t id, void* function)
     else return -1;
     return 0;
 }
+
+ZorpSpellCheckService spellCheckService() { return globals().spell; }
 
 } // namespace GlobalValues

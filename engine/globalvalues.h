@@ -22,5 +22,6 @@ const char16_t* numberName(int32_t id, int32_t number);   // 27000, 27002, 27003
 int32_t mediaTypeTest(int32_t id, std::u16string_view mediaType);  // 25009, 25013, 25014
 // Registers the spell-check (30002) or dictionary-name (30003) service.
 int32_t setService(int32_t id, void* function);
+ZorpSpellCheckService spellCheckService();   // null until registered
 
 } // namespace GlobalValues

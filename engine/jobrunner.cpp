@@ -6,6 +6,7 @@
 #include "engine/job.h"
 #include "engine/result.h"
 #include "engine/tools/documenttools.h"
+#include "engine/spellcheckjob.h"
 #include "engine/validator.h"
 #include "foundation/numberformat.h"
 
@@ -18,6 +19,7 @@ constexpr int32_t kindValidate = 6;
 constexpr int32_t kindLinksOnly = 8;
 constexpr int32_t kindStyleSheet = 10;
 constexpr int32_t kindScript = 14;
+constexpr int32_t kindSpellCheck = 9;
 constexpr int32_t refused = -10;
 
 template <typename T>
@@ -48,7 +50,7 @@ int32_t runJob(int32_t configurationHandle, int32_t jobHandle)
     };
     if (isDocumentTool(input.kind)) return runDocumentTool(*job, *configuration, input);
     if (input.kind != kindValidate && input.kind != kindLinksOnly && input.kind != kindStyleSheet &&
-        input.kind != kindScript)
+        input.kind != kindScript && input.kind != kindSpellCheck)
         return fail(refused, u"The engine does not run jobs of kind " + formatInt(input.kind) + u".");
 
     ValidationOptions options;
@@ -60,10 +62,15 @@ int32_t runJob(int32_t configurationHandle, int32_t jobHandle)
     std::u16string error;
     if (int32_t status = readInput(input, document, error); status < 0) return fail(status, std::move(error));
 
-    ResultData data = input.kind == kindValidate     ? validateDocument(document, options)
-                      : input.kind == kindStyleSheet ? validateStyleSheet(document, options)
-                      : input.kind == kindScript     ? validateScript(document, options)
-                                                     : extractLinksOnly(document);
+    ResultData data;
+    if (input.kind == kindSpellCheck) {
+        if (!spellCheckDocument(document, options.repeatedWords, data, error)) return fail(refused, std::move(error));
+    } else {
+        data = input.kind == kindValidate     ? validateDocument(document, options)
+               : input.kind == kindStyleSheet ? validateStyleSheet(document, options)
+               : input.kind == kindScript     ? validateScript(document, options)
+                                              : extractLinksOnly(document);
+    }
     {
         std::lock_guard guard(job->lock());
         job->setErrorText(u"");

@@ -30,7 +30,12 @@ public:
     void run()
     {
         std::size_t i = 0;
-        while ((i = text_.find(u'<', i)) != std::u16string::npos) i = markup(i);
+        for (;;) {
+            std::size_t next = text_.find(u'<', i);
+            if (!everyTag_) textContent(i, next == std::u16string::npos ? text_.size() : next);
+            if (next == std::u16string::npos) break;
+            i = markup(next);
+        }
     }
 
 private:
@@ -40,6 +45,14 @@ private:
         std::size_t index = static_cast<std::size_t>(it - lineStarts_.begin()) - 1;
         line = static_cast<int32_t>(index + 1);
         column = static_cast<int32_t>(offset - lineStarts_[index] + 1);
+    }
+
+    void textContent(std::size_t from, std::size_t to)
+    {
+        if (from >= to) return;
+        int32_t line = 0, column = 0;
+        position(from, line, column);
+        visitor_.text(std::u16string_view(text_).substr(from, to - from), line, column);
     }
 
     std::size_t skipPast(std::size_t from, std::u16string_view end) const
@@ -164,6 +177,7 @@ private:
         int32_t line = 0, column = 0;
         position(from, line, column);
         visitor_.rawText(element, std::u16string_view(text_).substr(from, end - from), line, column);
+        if (element == u"title" || element == u"textarea") textContent(from, end);
         return end;
     }
 

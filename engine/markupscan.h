@@ -44,6 +44,10 @@ public:
     virtual void rawText(const std::u16string& element, std::u16string_view text, int32_t line, int32_t column) {}
     // A comment, declaration, CDATA section or processing instruction passed over.
     virtual void skipped(std::size_t begin, std::size_t finish) {}
+    // The document's text content, at the 1-based position of its first
+    // character (a run may span lines): what stands between markup, and the
+    // content of title and textarea; never script or style.
+    virtual void text(std::u16string_view text, int32_t line, int32_t column) {}
 };
 
 void scanMarkup(const std::vector<std::u16string>& lines, MarkupVisitor& visitor);

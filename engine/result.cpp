@@ -46,8 +46,8 @@ int32_t Result::getInteger(int32_t id)
     case 6006: return static_cast<int32_t>(data_.tagCounts.size());
     case 6007: return countOf(TypeMessage);
     case 6008: return countOf(TypeComment);
-    case 6009: return 0;
-    case 6020: return -1;
+    case 6009: return data_.misspellings;
+    case 6020: return data_.repeatedWords;
     case 6023: return data_.output.codePage;
     case 6024: return data_.output.byteOrderMark ? 1 : 0;
     case 6005:

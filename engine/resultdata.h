@@ -64,6 +64,8 @@ struct ResultData {
     std::vector<TagCount> tagCounts;
     ToolOutput output;
     std::u16string note;                     // 9005
+    int32_t misspellings = 0;                // 6009
+    int32_t repeatedWords = -1;              // 6020, -1: not counted
     uint32_t flags3000 = 0x1;                // no output to take
     uint32_t flags3001 = 0;
     uint32_t flags3002 = 0;

@@ -19,6 +19,7 @@ struct ValidationOptions {
     bool scriptChecking = true;               // 1032 bit 0x10000: the scripts inside pages
     bool scriptLint = false;                  // 1037 bit 0x1: lint warnings on scripts
     bool strictComparison = false;            // 1037 bit 0x2: with lint, warn about "==" and "!="
+    bool repeatedWords = true;                // 1035 bit 0x20
     std::map<int32_t, int32_t> typeById;      // 13000: message ID -> type 1..4
     std::set<int32_t> disabledIds;            // 13001 = 0
     std::set<std::u16string> disabledTexts;   // 21004 = 0, lower-case

@@ -8,6 +8,7 @@
 #include "engine/links.h"
 #include "engine/messagefilter.h"
 #include "engine/phpblocks.h"
+#include "engine/phpcheck.h"
 #include "engine/structure.h"
 #include "engine/text.h"
 #include "engine/xmlchecker.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr uint32_t phpCheckerTip = 0x20;   // result word 3002: PHP code went unchecked
+constexpr uint32_t phpCheckerTip = 0x20;   // result word 3002: no PHP interpreter checked the PHP code
 
 bool isMarkup(DocumentKind kind) { return kind != DocumentKind::Text; }
 
@@ -152,11 +153,18 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
     } else {
         if (document.kind == DocumentKind::Xml || document.kind == DocumentKind::Xhtml)
             messages = checkXml(document.lines, document.name);
+        // A PHP document's markup, its PHP blocks written as spaces.
+        std::vector<std::u16string> markup;
+        if (document.kind == DocumentKind::Php) markup = document.lines;
+        bool hasPhp = document.kind == DocumentKind::Php && blankPhpBlocks(markup);
+        if (hasPhp && options.phpMessages) {
+            PhpCheckOutcome php = checkPhp(document.lines, document.name);
+            if (!php.checked) result.flags3002 |= phpCheckerTip;
+            messages.insert(messages.end(), php.messages.begin(), php.messages.end());
+        }
         if (html && options.tidyMessages) {
             std::vector<Message> htmlMessages;
             if (document.kind == DocumentKind::Php) {
-                std::vector<std::u16string> markup = document.lines;
-                if (blankPhpBlocks(markup) && options.phpMessages) result.flags3002 |= phpCheckerTip;
                 htmlMessages = checkHtml(markup, options.accessibility);
             } else {
                 htmlMessages = checkHtml(document.lines, options.accessibility);

@@ -17,7 +17,7 @@ TEST_F(EngineContract, DocumentKindsGoToTheirCheckers)
         {"page.php",
          {"<!DOCTYPE html>", "<html lang=\"en\"><head><title><?php echo $title; ?></title></head>",
           "<body><p class=\"<?= $c ?>\"><?php if ($x) { echo '<b>'; } ?>text</p></body></html>"},
-         false, false, 0x20},
+         false, false, 0},   // the PHP interpreter checked the code: no tip
         {"notes.txt", {"Plain <text> & nothing to check", "<p>not markup here"}, false, false, 0},
     };
     for (const auto& c : cases) {
