@@ -15,13 +15,13 @@ constexpr BuiltinResult Fills = BuiltinResult::FillsValue;
 constexpr BuiltinResult Unchanged = BuiltinResult::Unchanged;
 
 const BuiltinEntry Builtins[] = {
-    {BI_beginsWithCase, Int, 0, nullptr},      {BI_beginsWithNoCase, Int, 1, nullptr},
-    {BI_endsWithCase, Int, 0, nullptr},        {BI_endsWithNoCase, Int, 1, nullptr},
-    {BI_matchCase, Int, 0, nullptr},           {BI_matchNoCase, Int, 0, nullptr},
-    {BI_matchNumber, Int, 0, nullptr},         {BI_strcmp, Int, 0, nullptr},
-    {BI_stricmp, Int, 1, nullptr},             {BI_strncmp, Int, 2, nullptr},
-    {BI_strnicmp, Int, 3, nullptr},            {BI_strpos, Int, 0, nullptr},
-    {BI_stripos, Int, 0, nullptr},             {BI_strlen, Int, 0, nullptr},
+    {BI_beginsWithCase, Int, 0, &InterpreterW::processBeginsWith},      {BI_beginsWithNoCase, Int, 1, &InterpreterW::processBeginsWith},
+    {BI_endsWithCase, Int, 0, &InterpreterW::processEndsWith},        {BI_endsWithNoCase, Int, 1, &InterpreterW::processEndsWith},
+    {BI_matchCase, Int, 0, &InterpreterW::processMatchCase},           {BI_matchNoCase, Int, 0, &InterpreterW::processMatchNoCase},
+    {BI_matchNumber, Int, 0, &InterpreterW::processMatchNumber},         {BI_strcmp, Int, 0, &InterpreterW::processStrcmp},
+    {BI_stricmp, Int, 1, &InterpreterW::processStrcmp},             {BI_strncmp, Int, 2, &InterpreterW::processStrcmp},
+    {BI_strnicmp, Int, 3, &InterpreterW::processStrcmp},            {BI_strpos, Int, 0, &InterpreterW::processStrpos},
+    {BI_stripos, Int, 0, &InterpreterW::processStripos},             {BI_strlen, Int, 0, &InterpreterW::processStrlen},
     {BI_checkVersion, Int, 0, nullptr},        {BI_isDefined, Int, 0, nullptr},
     {BI_isSet, Int, 0, nullptr},               {BI_playSound, Int, 0, nullptr},
     {BI_random, Int, 0, nullptr},              {BI_setInt, Int, 0, nullptr},
@@ -32,15 +32,15 @@ const BuiltinEntry Builtins[] = {
 
     {BI_getValueFloat, BuiltinResult::Floating, 0, nullptr},
 
-    {BI_getMidString, Text, 0, nullptr},       {BI_decodeUrl, Text, 0, nullptr},
-    {BI_encodeUrl, Text, 0, nullptr},          {BI_pluralize, Text, 0, nullptr},
-    {BI_replaceStringCase, Text, 1, nullptr},  {BI_replaceStringNoCase, Text, 0, nullptr},
+    {BI_getMidString, Text, 0, &InterpreterW::processGetMidString},       {BI_decodeUrl, Text, 0, &InterpreterW::processDecodeUrl},
+    {BI_encodeUrl, Text, 0, &InterpreterW::processEncodeUrl},          {BI_pluralize, Text, 0, &InterpreterW::processPluralize},
+    {BI_replaceStringCase, Text, 1, &InterpreterW::processReplaceString},  {BI_replaceStringNoCase, Text, 0, &InterpreterW::processReplaceString},
     {BI_getValueString, Text, 0, nullptr},     {BI_convertString, Text, 0, nullptr},
     {BI_convertStringEx, Text, 0, nullptr},
 
-    {BI_ltrim, Fills, 0, nullptr},             {BI_rtrim, Fills, 0, nullptr},
-    {BI_trim, Fills, 0, nullptr},              {BI_toLower, Fills, 0, nullptr},
-    {BI_toUpper, Fills, 0, nullptr},           {BI_date, Fills, 0, nullptr},
+    {BI_ltrim, Fills, 0, &InterpreterW::processLtrim},             {BI_rtrim, Fills, 0, &InterpreterW::processRtrim},
+    {BI_trim, Fills, 0, &InterpreterW::processTrim},              {BI_toLower, Fills, 0, &InterpreterW::processToLower},
+    {BI_toUpper, Fills, 0, &InterpreterW::processToUpper},           {BI_date, Fills, 0, nullptr},
     {BI_time, Fills, 0, nullptr},              {BI_json_decode, Fills, 0, nullptr},
     {BI_json_encode, Fills, 0, nullptr},       {BI_toInt, Fills, 0, nullptr},
     {BI_toString, Fills, 0, nullptr},          {BI_toStringF, Fills, 0, nullptr},

@@ -24,6 +24,7 @@
 #include <type_traits>
 
 class ScriptHost;
+struct BuiltinCall;
 
 class InterpreterW {
 public:
@@ -91,6 +92,31 @@ public:
     void setUndefinedVariableError(JkProgramStore& program);
     std::int32_t getIntArgument(JkProgramStore& program);
     void getStringArgument(StrStoreW& target, JkProgramStore& program);
+    // The comparison text of the next argument: a string unchanged, an
+    // integer in decimal, any other value empty.
+    void getPlainTextArgument(StrStoreW& target, JkProgramStore& program);
+
+    // Built-in handlers: each reads its own argument list from the cursor.
+    // Text.
+    void processBeginsWith(BuiltinCall& call);
+    void processEndsWith(BuiltinCall& call);
+    void processMatchCase(BuiltinCall& call);
+    void processMatchNoCase(BuiltinCall& call);
+    void processMatchNumber(BuiltinCall& call);
+    void processStrcmp(BuiltinCall& call);
+    void processStrpos(BuiltinCall& call);
+    void processStripos(BuiltinCall& call);
+    void processStrlen(BuiltinCall& call);
+    void processGetMidString(BuiltinCall& call);
+    void processReplaceString(BuiltinCall& call);
+    void processLtrim(BuiltinCall& call);
+    void processRtrim(BuiltinCall& call);
+    void processTrim(BuiltinCall& call);
+    void processToLower(BuiltinCall& call);
+    void processToUpper(BuiltinCall& call);
+    void processDecodeUrl(BuiltinCall& call);
+    void processEncodeUrl(BuiltinCall& call);
+    void processPluralize(BuiltinCall& call);
 
     IntStoreW counter{1, 0};
     ScriptHost* job = nullptr;   // the run, through its host interface; not owned
@@ -113,6 +139,17 @@ private:
     };
 
     class DepthGuard;
+
+    enum class CandidateTest { Prefix, Suffix, Equal, Number };
+    // The candidate lists of beginsWith, endsWith and match: the 1-based index
+    // of the first candidate that passes, 0 when none does or on an error.
+    // "(", a, ",", b: both read as plain text; false on an error.
+    bool readPlainTextPair(JkProgramStore& program, const char16_t* context, StrStoreW& a, StrStoreW& b);
+    std::int32_t processCandidates(JkProgramStore& program, CandidateTest test, bool noCase,
+                                   const char16_t* context);
+    // ltrim, rtrim, trim, toLower, toUpper: the argument evaluated into the
+    // result and changed there as the value method of that name does.
+    void processChangedArgument(BuiltinCall& call, JkToken::TokenKind method, const char16_t* context);
 
     Reference resolveReference(StrStoreW& name, JkProgramStore& program, bool creating);
     // One "[...]" or ".key" part applied to the current value (which may be null).
