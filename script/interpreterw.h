@@ -117,6 +117,24 @@ public:
     void processDecodeUrl(BuiltinCall& call);
     void processEncodeUrl(BuiltinCall& call);
     void processPluralize(BuiltinCall& call);
+    // Values and variables.
+    void processIsDefined(BuiltinCall& call);
+    void processIsSet(BuiltinCall& call);
+    void processUnset(BuiltinCall& call);
+    void processUnDefine(BuiltinCall& call);
+    void processSetInt(BuiltinCall& call);
+    void processToInt(BuiltinCall& call);
+    void processToString(BuiltinCall& call);
+    void processToStringF(BuiltinCall& call);
+    void processCheckVersion(BuiltinCall& call);
+    // The clock and the program.
+    void processDate(BuiltinCall& call);
+    void processTime(BuiltinCall& call);
+    void processRandom(BuiltinCall& call);
+    void processSetPriority(BuiltinCall& call);
+    // The worker of random(): 0 to bound - 1 from a generator seeded by the
+    // host before every call; 0 for 0; a negative bound is an error.
+    std::int32_t randomRP(JkProgramStore& program, std::int32_t bound);
 
     IntStoreW counter{1, 0};
     ScriptHost* job = nullptr;   // the run, through its host interface; not owned
@@ -147,6 +165,16 @@ private:
     bool readPlainTextPair(JkProgramStore& program, const char16_t* context, StrStoreW& a, StrStoreW& b);
     std::int32_t processCandidates(JkProgramStore& program, CandidateTest test, bool noCase,
                                    const char16_t* context);
+    // isSet and unset: "(", then variable references looked up without
+    // creating anything, "," between them, ")". isSet answers 1 when every
+    // one exists and is defined; unset makes each existing one undefined.
+    std::int32_t processReferenceList(JkProgramStore& program, bool unsetting, const char16_t* context,
+                                      const char16_t* required);
+    // date() and time(): the current local time by the picture argument or
+    // the default picture.
+    void processDateOrTime(BuiltinCall& call, bool date);
+    // "(", the argument evaluated into the result, ")"; false on an error.
+    bool readArgumentIntoValue(BuiltinCall& call, const char16_t* context);
     // ltrim, rtrim, trim, toLower, toUpper: the argument evaluated into the
     // result and changed there as the value method of that name does.
     void processChangedArgument(BuiltinCall& call, JkToken::TokenKind method, const char16_t* context);

@@ -251,13 +251,17 @@ void InterpreterW::processReplaceString(BuiltinCall& call)
     });
 }
 
-void InterpreterW::processChangedArgument(BuiltinCall& call, TokenKind method, const char16_t* context)
+bool InterpreterW::readArgumentIntoValue(BuiltinCall& call, const char16_t* context)
 {
     JkProgramStore& p = call.program;
-    if (!p.expectLeftParenthesis(context)) return;
+    if (!p.expectLeftParenthesis(context)) return false;
     processExpression(call.value, p, true);
-    if (p.hasError() || !p.expectRightParenthesis(context)) return;
-    changeInPlace(method, call.value);
+    return !p.hasError() && p.expectRightParenthesis(context);
+}
+
+void InterpreterW::processChangedArgument(BuiltinCall& call, TokenKind method, const char16_t* context)
+{
+    if (readArgumentIntoValue(call, context)) changeInPlace(method, call.value);
 }
 
 void InterpreterW::processLtrim(BuiltinCall& call)
