@@ -132,6 +132,9 @@ public:
     void processTime(BuiltinCall& call);
     void processRandom(BuiltinCall& call);
     void processSetPriority(BuiltinCall& call);
+    // JSON.
+    void processJsonEncode(BuiltinCall& call);
+    void processJsonDecode(BuiltinCall& call);
     // The worker of random(): 0 to bound - 1 from a generator seeded by the
     // host before every call; 0 for 0; a negative bound is an error.
     std::int32_t randomRP(JkProgramStore& program, std::int32_t bound);
