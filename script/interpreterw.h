@@ -135,6 +135,13 @@ public:
     // JSON.
     void processJsonEncode(BuiltinCall& call);
     void processJsonDecode(BuiltinCall& call);
+    // Conversion and dissection.
+    void processConvertString(BuiltinCall& call);
+    void processConvertStringEx(BuiltinCall& call);
+    void processDissect(BuiltinCall& call);
+    // The worker of dissect() for the modes 1 to 4: `result` becomes the array
+    // of the pieces of `text`.
+    void dissectRP(VariableStore& result, std::int32_t n, const StrStoreW& text);
     // The worker of random(): 0 to bound - 1 from a generator seeded by the
     // host before every call; 0 for 0; a negative bound is an error.
     std::int32_t randomRP(JkProgramStore& program, std::int32_t bound);
@@ -178,6 +185,8 @@ private:
     void processDateOrTime(BuiltinCall& call, bool date);
     // "(", the argument evaluated into the result, ")"; false on an error.
     bool readArgumentIntoValue(BuiltinCall& call, const char16_t* context);
+    // convertString (flags, text) and convertStringEx (n, text).
+    void processConversion(BuiltinCall& call, bool numbered);
     // ltrim, rtrim, trim, toLower, toUpper: the argument evaluated into the
     // result and changed there as the value method of that name does.
     void processChangedArgument(BuiltinCall& call, JkToken::TokenKind method, const char16_t* context);
