@@ -9,7 +9,6 @@
 
 #include <random>
 
-using namespace JkToken;
 
 void InterpreterW::processDateOrTime(BuiltinCall& call, bool date)
 {

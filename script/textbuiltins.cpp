@@ -6,7 +6,6 @@
 #include "foundation/charclass.h"
 #include "foundation/exceptionchain.h"
 #include "foundation/textmatch.h"
-#include "script/readings.h"
 #include "script/valuechanges.h"
 
 #include <algorithm>

@@ -6,7 +6,6 @@
 #include "foundation/exceptionchain.h"
 #include "script/valuechanges.h"
 
-#include <clocale>
 #include <cstdio>
 #include <locale.h>
 #include <string>
