@@ -9,7 +9,6 @@
 
 #include <random>
 
-
 void InterpreterW::processDateOrTime(BuiltinCall& call, bool date)
 {
     const char16_t* context = date ? u" for date()" : u" for time()";
