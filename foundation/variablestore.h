@@ -96,7 +96,9 @@ public:
     std::int32_t addInt(std::int32_t delta);
 
     void toJsonText(StrStoreW& dest, bool append) const;
-    bool parseJsonText(const char16_t* text, const char16_t** end);
+    // Reads a JSON text into the value. An object member with an empty key
+    // makes the text unreadable, unless `dropEmptyKeys` has it read and dropped.
+    bool parseJsonText(const char16_t* text, const char16_t** end, bool dropEmptyKeys = false);
 
     // Setters used by the owners of values.
     void setInt(std::int32_t v);
@@ -118,7 +120,7 @@ public:
 
 private:
     StrStoreW& textStore();
-    bool parseJson(const char16_t*& p, int depth);
+    bool parseJson(const char16_t*& p, int depth, bool dropEmptyKeys);
 };
 
 // A named value: the element of the symbol table.

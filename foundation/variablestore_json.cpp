@@ -93,17 +93,17 @@ void VariableStore::toJsonText(StrStoreW& dest, bool append) const
     appendJson(dest, this);
 }
 
-bool VariableStore::parseJsonText(const char16_t* json, const char16_t** end)
+bool VariableStore::parseJsonText(const char16_t* json, const char16_t** end, bool dropEmptyKeys)
 {
     setType(TypeUndefined);
     if (!json) return false;
     const char16_t* p = json;
-    if (!parseJson(p, 0)) return false;
+    if (!parseJson(p, 0, dropEmptyKeys)) return false;
     if (end) *end = p;
     return true;
 }
 
-bool VariableStore::parseJson(const char16_t*& p, int depth)
+bool VariableStore::parseJson(const char16_t*& p, int depth, bool dropEmptyKeys)
 {
     if (depth > MaxJsonDepth) return false;
     setType(TypeUndefined);
@@ -140,7 +140,7 @@ bool VariableStore::parseJson(const char16_t*& p, int depth)
             auto* element = new VariableStore();
             a->values->replacePointer(element, a->nextIndex, true);
             ++a->nextIndex;
-            if (!element->parseJson(p, depth + 1)) return false;
+            if (!element->parseJson(p, depth + 1, dropEmptyKeys)) return false;
             skipSpace(p);
             if (*p == u',') ++p;
             else if (*p != u']') return false;
@@ -156,18 +156,23 @@ bool VariableStore::parseJson(const char16_t*& p, int depth)
                 return true;
             }
             VariableStore key;
-            if (!key.parseJson(p, depth + 1) || key.type != TypeString || !key.text || key.text->length == 0)
-                return false;
+            if (!key.parseJson(p, depth + 1, dropEmptyKeys) || key.type != TypeString) return false;
+            const bool emptyKey = !key.text || key.text->length == 0;
+            if (emptyKey && !dropEmptyKeys) return false;
             skipSpace(p);
             if (*p != u':') return false;
             ++p;
-            unsigned index = payload.array->getOrAddKeyStore(*key.text);
-            VariableStore* member = payload.array->values->getPointer(index);
-            if (!member) {
-                member = new VariableStore();
-                payload.array->values->replacePointer(member, index, true);
+            VariableStore dropped;
+            VariableStore* member = &dropped;
+            if (!emptyKey) {
+                unsigned index = payload.array->getOrAddKeyStore(*key.text);
+                member = payload.array->values->getPointer(index);
+                if (!member) {
+                    member = new VariableStore();
+                    payload.array->values->replacePointer(member, index, true);
+                }
             }
-            if (!member->parseJson(p, depth + 1)) return false;
+            if (!member->parseJson(p, depth + 1, dropEmptyKeys)) return false;
             skipSpace(p);
             if (*p == u',') ++p;
             else if (*p != u'}') return false;

@@ -24,6 +24,7 @@
 #include <type_traits>
 
 class ScriptHost;
+struct BuiltinCall;
 
 class InterpreterW {
 public:
@@ -91,6 +92,59 @@ public:
     void setUndefinedVariableError(JkProgramStore& program);
     std::int32_t getIntArgument(JkProgramStore& program);
     void getStringArgument(StrStoreW& target, JkProgramStore& program);
+    // The comparison text of the next argument: a string unchanged, an
+    // integer in decimal, any other value empty.
+    void getPlainTextArgument(StrStoreW& target, JkProgramStore& program);
+
+    // Built-in handlers: each reads its own argument list from the cursor.
+    // Text.
+    void processBeginsWith(BuiltinCall& call);
+    void processEndsWith(BuiltinCall& call);
+    void processMatchCase(BuiltinCall& call);
+    void processMatchNoCase(BuiltinCall& call);
+    void processMatchNumber(BuiltinCall& call);
+    void processStrcmp(BuiltinCall& call);
+    void processStrpos(BuiltinCall& call);
+    void processStripos(BuiltinCall& call);
+    void processStrlen(BuiltinCall& call);
+    void processGetMidString(BuiltinCall& call);
+    void processReplaceString(BuiltinCall& call);
+    void processLtrim(BuiltinCall& call);
+    void processRtrim(BuiltinCall& call);
+    void processTrim(BuiltinCall& call);
+    void processToLower(BuiltinCall& call);
+    void processToUpper(BuiltinCall& call);
+    void processDecodeUrl(BuiltinCall& call);
+    void processEncodeUrl(BuiltinCall& call);
+    void processPluralize(BuiltinCall& call);
+    // Values and variables.
+    void processIsDefined(BuiltinCall& call);
+    void processIsSet(BuiltinCall& call);
+    void processUnset(BuiltinCall& call);
+    void processUnDefine(BuiltinCall& call);
+    void processSetInt(BuiltinCall& call);
+    void processToInt(BuiltinCall& call);
+    void processToString(BuiltinCall& call);
+    void processToStringF(BuiltinCall& call);
+    void processCheckVersion(BuiltinCall& call);
+    // The clock and the program.
+    void processDate(BuiltinCall& call);
+    void processTime(BuiltinCall& call);
+    void processRandom(BuiltinCall& call);
+    void processSetPriority(BuiltinCall& call);
+    // JSON.
+    void processJsonEncode(BuiltinCall& call);
+    void processJsonDecode(BuiltinCall& call);
+    // Conversion and dissection.
+    void processConvertString(BuiltinCall& call);
+    void processConvertStringEx(BuiltinCall& call);
+    void processDissect(BuiltinCall& call);
+    // The worker of dissect() for the modes 1 to 4: `result` becomes the array
+    // of the pieces of `text`.
+    void dissectRP(VariableStore& result, std::int32_t n, const StrStoreW& text);
+    // The worker of random(): 0 to bound - 1 from a generator seeded by the
+    // host before every call; 0 for 0; a negative bound is an error.
+    std::int32_t randomRP(JkProgramStore& program, std::int32_t bound);
 
     IntStoreW counter{1, 0};
     ScriptHost* job = nullptr;   // the run, through its host interface; not owned
@@ -113,6 +167,29 @@ private:
     };
 
     class DepthGuard;
+
+    enum class CandidateTest { Prefix, Suffix, Equal, Number };
+    // The candidate lists of beginsWith, endsWith and match: the 1-based index
+    // of the first candidate that passes, 0 when none does or on an error.
+    // "(", a, ",", b: both read as plain text; false on an error.
+    bool readPlainTextPair(JkProgramStore& program, const char16_t* context, StrStoreW& a, StrStoreW& b);
+    std::int32_t processCandidates(JkProgramStore& program, CandidateTest test, bool noCase,
+                                   const char16_t* context);
+    // isSet and unset: "(", then variable references looked up without
+    // creating anything, "," between them, ")". isSet answers 1 when every
+    // one exists and is defined; unset makes each existing one undefined.
+    std::int32_t processReferenceList(JkProgramStore& program, bool unsetting, const char16_t* context,
+                                      const char16_t* required);
+    // date() and time(): the current local time by the picture argument or
+    // the default picture.
+    void processDateOrTime(BuiltinCall& call, bool date);
+    // "(", the argument evaluated into the result, ")"; false on an error.
+    bool readArgumentIntoValue(BuiltinCall& call, const char16_t* context);
+    // convertString (flags, text) and convertStringEx (n, text).
+    void processConversion(BuiltinCall& call, bool numbered);
+    // ltrim, rtrim, trim, toLower, toUpper: the argument evaluated into the
+    // result and changed there as the value method of that name does.
+    void processChangedArgument(BuiltinCall& call, JkToken::TokenKind method, const char16_t* context);
 
     Reference resolveReference(StrStoreW& name, JkProgramStore& program, bool creating);
     // One "[...]" or ".key" part applied to the current value (which may be null).

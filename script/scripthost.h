@@ -4,8 +4,9 @@
 // no engine and the system clock.
 
 #include "foundation/strstorew.h"
+#include "foundation/systemtime.h"
 
-#include <ctime>
+#include <cstdint>
 
 class ScriptHost {
 public:
@@ -30,5 +31,21 @@ public:
     virtual int checkText(int query, const char16_t* text) = 0;
 
     // The clock: the current local time.
-    virtual std::tm localTime() = 0;
+    virtual SystemTime localTime() = 0;
+
+    // The seed of the generator behind random(): by default the current time
+    // in whole seconds, so two calls in one second answer alike.
+    virtual std::uint32_t randomSeed();
+
+    // setPriority 1 (idle), 2 (normal) or 3 (high): by default the nice value
+    // of the calling thread, the run's own thread, becomes 19, 0 or -5. The
+    // user-interface thread is never touched, since an unprivileged process
+    // can never lower a nice value again. A change the system refuses
+    // changes nothing and is not reported.
+    virtual void setPriority(int level);
 };
+
+// The default of ScriptHost::randomSeed, also used without a host.
+std::uint32_t currentSecondSeed();
+// The default of ScriptHost::setPriority, also used without a host.
+void setCallingThreadPriority(int level);

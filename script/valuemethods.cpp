@@ -4,6 +4,8 @@
 
 #include "script/interpreterw.h"
 
+#include "script/valuechanges.h"
+
 #include "foundation/exceptionchain.h"
 #include "foundation/charclass.h"
 
@@ -47,8 +49,9 @@ bool testMethod(TokenKind kind, VariableStore& v, std::int32_t& answer)
     }
 }
 
-// An in-place method; false for a name that is none.
-bool inPlaceMethod(TokenKind kind, VariableStore& v)
+} // namespace
+
+bool changeInPlace(TokenKind kind, VariableStore& v)
 {
     const bool isString = v.type == VariableStore::TypeString;
     switch (kind) {
@@ -73,8 +76,6 @@ bool inPlaceMethod(TokenKind kind, VariableStore& v)
         return false;
     }
 }
-
-} // namespace
 
 bool InterpreterW::processMethodCall(VariableStore& result, JkProgramStore& p, VariableStore& target,
                                      const Token& nameToken)
@@ -109,7 +110,7 @@ bool InterpreterW::methodCall(VariableStore& result, JkProgramStore& p, Variable
                 return true;
             }
             aboutToChange(target);
-            if (!inPlaceMethod(name->kind, target)) {
+            if (!changeInPlace(name->kind, target)) {
                 StrStoreW text(u"found unknown function '");
                 text.append(*name);
                 text.append(u"()'");

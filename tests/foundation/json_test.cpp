@@ -78,6 +78,15 @@ TEST(Json, Errors)
     EXPECT_FALSE(v.parseJsonText(nullptr, nullptr));
 }
 
+TEST(Json, EmptyKeysCanBeDropped)
+{
+    VariableStore v;
+    ASSERT_TRUE(v.parseJsonText(u"{\"\":{\"x\":1},\"b\":2,\"\":3}", nullptr, true));
+    StrStoreW text;
+    v.toJsonText(text, false);
+    EXPECT_EQ(text, u"{\"b\":2}");
+}
+
 TEST(Json, DeepNestingIsRefusedNotOverflowed)
 {
     std::u16string deep(100000, u'[');

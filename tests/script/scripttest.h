@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,9 @@ struct FakeHost : ScriptHost {
     bool getTargetJobString(int, StrStoreW&) override { return false; }
     void clearCookies() override {}
     int checkText(int, const char16_t*) override { return 0; }
-    std::tm localTime() override { return {}; }
+    SystemTime localTime() override { return clock; }
+    std::uint32_t randomSeed() override { return seed; }
+    void setPriority(int level) override { priorities.push_back(level); }
 
     int shownLevel = 1;
     int stopQueries = 0;
@@ -44,6 +47,10 @@ struct FakeHost : ScriptHost {
     std::u16string target;
     std::u16string redirect;
     std::vector<Line> lines;
+    // Tue 15 Dec 2026 05:14:41.250
+    SystemTime clock{2026, 12, 2, 15, 5, 14, 41, 250};
+    std::uint32_t seed = 12345;
+    std::vector<int> priorities;
 };
 
 // A value as "type:text" for comparisons: "int:8", "double:7.5",
@@ -147,4 +154,33 @@ inline void expectErrors(const std::vector<ErrorCase>& cases)
         ScriptRun run;
         EXPECT_EQ(run.run(c.body), c.error) << toUtf8(c.body);
     }
+}
+
+// Sets the process locale for a scope (as the program's Qt start-up does)
+// and puts the previous one back.
+class ProcessLocale {
+public:
+    explicit ProcessLocale(const char* name) : previous(std::setlocale(LC_ALL, nullptr))
+    {
+        set = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ProcessLocale() { std::setlocale(LC_ALL, previous.c_str()); }
+    ProcessLocale(const ProcessLocale&) = delete;
+    ProcessLocale& operator=(const ProcessLocale&) = delete;
+
+    bool set = false;
+
+private:
+    std::string previous;
+};
+
+// Runs the checks once in the "C" locale and once under a locale whose
+// decimal separator is a comma: numbers must come out alike.
+template <class Checks>
+void inCAndGermanLocale(Checks checks)
+{
+    checks();
+    ProcessLocale german("de_DE.UTF-8");
+    ASSERT_TRUE(german.set) << "de_DE.UTF-8 is missing (scripts/install-deps makes it)";
+    checks();
 }
