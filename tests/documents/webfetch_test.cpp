@@ -1,6 +1,9 @@
 // Fetching a web request with its progress window, against a local server.
 #include "webfixture.h"
 
+#include "app/interfaceclass.h"
+
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -283,6 +286,39 @@ TEST_F(WebFetch, AClosedProgressWindowIsDeletedAtTheNextIdlePass)
     prg->runState->freeOwnedObjects();
     EXPECT_FALSE(progress);
     EXPECT_EQ(r->progressWindow, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WebFetch, TheProgressWindowFollowsTheInterfaceOptions)
+{
+    prg->interfaceSettings->flags4 |= 0x200000u | 0x8u;   // keep on top, close when done
+    auto r = request("/page", fileinfoextraclass::OpenAsDocument);
+    ASSERT_EQ(fetchToEnd(*r), 0);
+    QPointer<TUpdateCheckForm> progress = r->progressWindow;
+    ASSERT_TRUE(progress);
+    EXPECT_TRUE(progress->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(progress->keepOnTopCheckBox()->isChecked());
+    EXPECT_TRUE(progress->autoCloseCheckBox()->isChecked());
+    EXPECT_FALSE(progress->isVisible()) << "a request that ended well closes the window";
+    EXPECT_FALSE(prg->interfaceSettings->openFromWebProgressFormPosition.isEmpty());
+
+    progress->autoCloseCheckBox()->click();
+    EXPECT_FALSE(prg->interfaceSettings->flags4 & 0x8u);
+    prg->runState->freeOwnedObjects();
+    EXPECT_FALSE(progress);
+
+    prg->interfaceSettings->flags4 &= ~0x200000u;
+    auto failing = request("/missing", fileinfoextraclass::OpenAsDocument);
+    fetchToEnd(*failing);
+    ASSERT_NE(failing->progressWindow, nullptr);
+    EXPECT_FALSE(failing->progressWindow->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(failing->progressWindow->isVisible());
+    EXPECT_FALSE(failing->progressWindow->cancelButton()->isEnabled());
+    failing->progressWindow->close();   // the close box acts as Close once the request is done
+    EXPECT_FALSE(failing->progressWindow->isVisible());
 }
 
 } // namespace
