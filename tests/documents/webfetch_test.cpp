@@ -322,3 +322,23 @@ TEST_F(WebFetch, TheProgressWindowFollowsTheInterfaceOptions)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WebFetch, ARequestThatCannotStartFailsAtOnce)
+{
+    auto r = request("/page", fileinfoextraclass::OpenAsDocument);
+    r->bodyFile.setString(file16("no-such-folder/body.txt").c_str());
+    EXPECT_EQ(r->fetch(), -1);
+    EXPECT_TRUE(r->state & fileinfoextraclass::Done);
+    ASSERT_EQ(window.dialogs.size(), 1u);
+    EXPECT_EQ(window.dialogs[0].instruction, u"Failed.");
+    EXPECT_EQ(window.dialogs[0].text.rfind(u"Failed: ", 0), 0u);
+    EXPECT_GT(window.dialogs[0].text.size(), 8u) << "the cause is named";
+    ASSERT_NE(r->progressWindow, nullptr);
+    EXPECT_TRUE(r->progressWindow->isDone());
+    EXPECT_TRUE(r->progressWindow->isVisible()) << "a failure keeps the window open";
+    EXPECT_TRUE(window.loadedRequests.empty());
+}
+
+} // namespace
