@@ -7,6 +7,8 @@
 #include "foundation/pathjoin.h"
 #include "mainwindow/mainwindowservices.h"
 
+#include <QObject>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -34,6 +36,7 @@ volatileclass::volatileclass() : schemes(std::make_unique<ParserSchemeList>())
 
 volatileclass::~volatileclass()
 {
+    freeOwnedObjects();
     deleteDocuments(DeleteOpenDocuments);
     if (documents && releaseDocuments) releaseDocuments(documents, true);
     documents = nullptr;
@@ -47,6 +50,13 @@ volatileclass::~volatileclass()
 void volatileclass::deleteDocuments(int flags)
 {
     if ((flags & DeleteOpenDocuments) && documents && releaseDocuments) releaseDocuments(documents, false);
+}
+
+void volatileclass::freeOwnedObjects()
+{
+    std::vector<QPointer<QObject>> objects;
+    objects.swap(ownedObjects);
+    for (const QPointer<QObject>& object : objects) delete object.data();
 }
 
 void volatileclass::makeTempFolder()

@@ -12,9 +12,12 @@
 #include "foundation/stringarraystorew.h"
 #include "foundation/strstorew.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 class fileinfoclass;
@@ -83,6 +86,9 @@ public:
     // engine result handle) and frees the list's slots; the list stays. Called
     // while the engine is still loaded.
     void deleteDocuments(int flags);
+    // Deletes every object of the owned-object list (one deleted meanwhile is
+    // skipped) and empties the list; the main window calls it at idle time.
+    void freeOwnedObjects();
 
     // The open documents. Their records belong to the documents folder: it
     // makes the list and gives the function that empties it (and, with
@@ -117,6 +123,7 @@ public:
     StrStoreW commandLine;
     StrStoreW optionsFileName = StrStoreW(u"zorpoptions.ini");   // option "inifile"
     std::unique_ptr<PointerArrayManagerT<parserclass>> schemes;   // editor file-type schemes, owned
+    std::vector<QPointer<QObject>> ownedObjects;   // finished progress windows waiting for deletion
 
 private:
     void makeTempFolder();

@@ -362,6 +362,7 @@ int fileinfoclass::reload()
 {
     int result = 0;
     if (hasFile) result = loadFile(path.getText()) == 0 ? 1 : -1;
+    else if (hasWebAddress()) result = reloadFromWeb();
     if (result >= 0) clearResults(3);
     return result;
 }

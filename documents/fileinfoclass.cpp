@@ -8,6 +8,7 @@
 #include "app/prgclass.h"
 #include "app/volatileclass.h"
 #include "documents/documentlist.h"
+#include "documents/fileinfoextraclass.h"
 #include "foundation/char16.h"
 #include "foundation/pathprocessorw.h"
 #include "foundation/textmatch.h"
@@ -85,6 +86,7 @@ void fileinfoclass::applyToHandle(int jobHandle)
     if (jobHandle < 0) return;
     SetJobCodePage(jobHandle, codePageToUse);
     SetFlag(jobHandle, JobOptionFlags, JobTextIsUnicode, isUnicodeCodePage() ? 1 : 0);
+    if (request) request->applyToHandle(jobHandle);
 }
 
 void fileinfoclass::setLinkCheckStopped(int value, int flags)
@@ -128,7 +130,7 @@ bool fileinfoclass::canReload() const
 {
     if (isBrowserSource()) return true;
     if (flags & CannotReload) return false;
-    return hasFile != 0;
+    return hasFile != 0 || hasWebAddress();
 }
 
 bool fileinfoclass::isEditable() const
@@ -224,15 +226,18 @@ int fileinfoclass::setLineBookmark(int line, int kind)
 
 void fileinfoclass::setBrowserUrl(const char16_t* address, int flags)
 {
-    if (!(flags & 1)) return;
+    if (!(flags & 3)) return;
     const std::u16string_view text = TextMatch::view(address);
-    if (TextMatch::startsWith(text, u"res:", true)) {
-        sourceAddress.setString(u"");
-    } else if (TextMatch::startsWith(text, u"file:///", true)) {
-        sourceAddress = StrStoreW(text);
-        PathProcessorW::fileUrlToPath(sourceAddress);
-    } else {
-        sourceAddress = StrStoreW(text);
+    StrStoreW converted(text);
+    if (TextMatch::startsWith(text, u"file:///", true)) PathProcessorW::fileUrlToPath(converted);
+    if (flags & 1) {
+        if (TextMatch::startsWith(text, u"res:", true)) sourceAddress.setString(u"");
+        else sourceAddress = converted;
+    }
+    if (flags & 2) {
+        if (request) request->clearResponse();
+        else request = std::make_unique<fileinfoextraclass>();
+        request->url = converted;
     }
 }
 

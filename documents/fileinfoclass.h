@@ -20,6 +20,7 @@
 
 class EditDocument;
 class FileStoreW;
+class fileinfoextraclass;
 class parserclass;
 
 class fileinfoclass;
@@ -95,6 +96,10 @@ public:
     bool isHtmlLike() const;
     bool isValidatable() const;
     bool isUnicodeCodePage() const;
+    bool isUnsavedWebDocument() const;
+    // The address the document came from: the redirect location, else the
+    // request's address, else the path.
+    const char16_t* getLocation() const;
     bool hasLongLines(bool* computed, int* length, int* line);
     void setModified(bool saved);
     int updateModifiedState();
@@ -102,7 +107,8 @@ public:
     void clearLineMarks(int flags);
     int getBookmarkLine(int line) const;
     int setLineBookmark(int line, int kind);
-    // Flag 1: the browser's address becomes the source address.
+    // Flag 1: the browser's address becomes the source address; flag 2: it
+    // becomes the address of the request record (made when missing).
     void setBrowserUrl(const char16_t* address, int flags);
     void setWebBrowserSource(bool on);
 
@@ -127,9 +133,14 @@ public:
     void setFileTime(const char16_t* fileName);
     // 1 changed, 0 unchanged, 2 missing, -1 cannot tell; flag 1 acts on a missing file.
     int checkFileChanged(int flags);
-    // 1 reloaded from disk, 0 nothing to reload, -1 the load failed.
+    // 1 reloaded from disk, 2 fetched again from the web, 0 nothing to
+    // reload, -1 the load failed, -2 the web reload failed (the text is kept).
     int reload();
     void setCodePage(int codePage, bool force);
+    // Takes the request over (the caller's pointer becomes null). Flag 1: the
+    // source address becomes its address; unless flag 2 the code page to use
+    // becomes that of the response charset.
+    void setExtraInfo(std::unique_ptr<fileinfoextraclass>& request, int flags);
     void adoptSaveCodePage();
     // 0, -1 no edit document, -2 bad line count, -3 no text; flag 1 the first 25 lines only.
     int getFirstLines(FileStoreW& store, int flags) const;
@@ -168,6 +179,7 @@ public:
     StrStoreW path;
     int longLines = -1;
     uint32_t colour = ButtonFace;
+    std::unique_ptr<fileinfoextraclass> request;   // the web request the document came from
 
 private:
     bool isBrowserSource() const { return (flags & BrowserSource) != 0; }
@@ -175,6 +187,11 @@ private:
     void makePreviewCopyName(StrStoreW& target);
     void deletePreviewCopy();
     void activateScheme(const parserclass* scheme);
+    // Web side (webdocument.cpp).
+    bool hasWebAddress() const;
+    void getWebDisplayName(StrStoreW& out) const;
+    int webFileType() const;
+    int reloadFromWeb();
 
     unsigned serial;   // names the temporary file of a document without a file
 };

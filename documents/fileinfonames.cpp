@@ -6,6 +6,7 @@
 #include "app/parserclass.h"
 #include "app/prgclass.h"
 #include "app/volatileclass.h"
+#include "documents/fileinfoextraclass.h"
 #include "foundation/charsetnames.h"
 #include "foundation/char16.h"
 #include "foundation/pathjoin.h"
@@ -79,10 +80,20 @@ void fileinfoclass::getName(StrStoreW& out, unsigned flags) const
         if (!path.isEmpty() || (flags & 0x400)) out = path;
         else out.setString(Untitled);
     }
-    if ((flags & 0x8) && !hasFile && isBrowserSource() && !sourceAddress.isEmpty()) out = sourceAddress;
+    if ((flags & 0x8) && !hasFile) {
+        if (isBrowserSource()) {
+            if (!sourceAddress.isEmpty()) out = sourceAddress;
+        } else if (request) {
+            const bool redirected = (flags & 0x20) && (request->flags & fileinfoextraclass::Redirected) &&
+                                    !request->redirectLocation.isEmpty();
+            const StrStoreW& address = redirected ? request->redirectLocation : request->url;
+            if (!address.isEmpty()) out = address;
+        }
+    }
     if (flags & 0x10) {
         if (isBrowserSource()) out.setString(u"WB Source");
         else if (hasFile) out = StrStoreW(fileNamePart(path.view()));
+        else if (hasWebAddress()) getWebDisplayName(out);
         else out.setString(Untitled);
         if (!(flags & 0x100) && editDocument && editDocument->isModified()) out.append(u"**");
     }
@@ -93,10 +104,16 @@ void fileinfoclass::getCaption(StrStoreW& out, unsigned flags) const
     out.setString(u"");
     if (!(flags & 1)) return;
     StrStoreW name;
-    getName(name, 0x1);
+    getName(name, isUnsavedWebDocument() ? 0x110 : 0x1);
     out.setString(u"\"");
     out.append(name);
     out.append(u"\"");
+    if (isUnsavedWebDocument()) {
+        getName(name, 0x2 | 0x8);
+        out.append(u" [");
+        out.append(name);
+        out.append(u"]");
+    }
 }
 
 const char16_t* fileinfoclass::getFileTypeName()
@@ -125,10 +142,19 @@ const char16_t* fileinfoclass::getResultSummary(unsigned flags)
 {
     summaryText.setString(u"");
     const char16_t* result = nullptr;
+    if ((flags & 0x10) && request) {
+        summaryText = request->url;
+        result = summaryText.getText();
+    }
     if (flags & 0x20) {
         if (isBrowserSource()) summaryText = sourceAddress;
-        else if (!readBaseHref(resultHandle, summaryText) && hasFile) summaryText = path;
-        if (isBrowserSource() || !summaryText.isEmpty()) result = summaryText.getText();
+        else if (readBaseHref(resultHandle, summaryText)) {}
+        else if (request && (request->flags & fileinfoextraclass::Redirected) && !request->redirectLocation.isEmpty())
+            summaryText = request->redirectLocation;
+        else if (hasWebAddress()) summaryText = request->url;
+        else if (hasFile) summaryText = path;
+        else summaryText.clear();
+        result = isBrowserSource() || !summaryText.isEmpty() ? summaryText.getText() : nullptr;
     }
     if ((flags & 2) && !result) result = summaryText.getText();
     return result;

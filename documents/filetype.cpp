@@ -94,6 +94,8 @@ void fileinfoclass::updateFileType()
             }
             if (subtype) fileType = subtype;
         }
+    } else if (const int type = webFileType(); type > 0) {
+        fileType = type;
     } else {
         fileType = TypeNotRecognised;
         if (subtype) {

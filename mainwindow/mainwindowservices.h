@@ -11,6 +11,7 @@ class EditDocument;
 class JkTDInfo;
 class QsciScintilla;
 class QWidget;
+class fileinfoextraclass;
 
 class MainWindowServices {
 public:
@@ -51,6 +52,9 @@ public:
     // index; and the one the user worked in last, null when none.
     virtual QsciScintilla* editView(int index) = 0;
     virtual QsciScintilla* activeEditView() = 0;
+    // The hand-over of a finished download from the web: the window opens the
+    // request's body file as its state asks and deletes the file.
+    virtual void WebDocumentLoaded(fileinfoextraclass* request) = 0;
 };
 
 // The one main window, or null.

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+class fileinfoextraclass;
+
 class RecordingMainWindow : public MainWindowServices {
 public:
     struct Dialog {
@@ -37,9 +39,11 @@ public:
     int32_t& engineDialogCount() override { return dialogCount; }
     QsciScintilla* editView(int) override { return nullptr; }
     QsciScintilla* activeEditView() override { return nullptr; }
+    void WebDocumentLoaded(fileinfoextraclass* request) override { loadedRequests.push_back(request); }
 
     QWidget window;
     int32_t dialogCount = 0;
     std::vector<Dialog> dialogs;
     std::vector<std::pair<std::u16string, int>> statusTexts;
+    std::vector<fileinfoextraclass*> loadedRequests;
 };
