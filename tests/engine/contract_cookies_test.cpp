@@ -66,7 +66,7 @@ TEST_F(EngineCookies, MatchedByDomainPathAndScheme)
 TEST_F(EngineCookies, ForeignAndPublicSuffixDomainsAreRefused)
 {
     struct Case {
-        const char* cookie;
+        std::string cookie;   // owned: one case is built at run time
         const char* address;
     } refused[] = {
         {"a=1; Domain=com", "http://www.example.com/"},
@@ -79,7 +79,7 @@ TEST_F(EngineCookies, ForeignAndPublicSuffixDomainsAreRefused)
         {"no equals sign", "http://www.example.com/"},
         {"=1", "http://www.example.com/"},
         {"a=1", "not an address"},
-        {("big=" + std::string(5000, 'x')).c_str(), "http://www.example.com/"},
+        {"big=" + std::string(5000, 'x'), "http://www.example.com/"},
     };
     for (const auto& c : refused) EXPECT_LT(set(c.cookie, c.address), 0) << c.cookie << " from " << c.address;
     EXPECT_EQ(cookiesFor("http://www.example.com/"), "<none>");
