@@ -51,6 +51,9 @@ public:
     // index; and the one the user worked in last, null when none.
     virtual QsciScintilla* editView(int index) = 0;
     virtual QsciScintilla* activeEditView() = 0;
+    // The notice that the last validation gave no messages (flag 1: the
+    // validation of the current document).
+    virtual void ShowNoMessagesNotice(int flags) = 0;
 };
 
 // The one main window, or null.

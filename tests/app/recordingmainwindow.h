@@ -37,9 +37,11 @@ public:
     int32_t& engineDialogCount() override { return dialogCount; }
     QsciScintilla* editView(int) override { return nullptr; }
     QsciScintilla* activeEditView() override { return nullptr; }
+    void ShowNoMessagesNotice(int flags) override { noMessagesNotices.push_back(flags); }
 
     QWidget window;
     int32_t dialogCount = 0;
     std::vector<Dialog> dialogs;
     std::vector<std::pair<std::u16string, int>> statusTexts;
+    std::vector<int> noMessagesNotices;
 };
