@@ -210,6 +210,7 @@ const StrStoreW* EditorLinkStoreSupport::pool(StringArrayStoreW& pool, const cha
     return entry;
 }
 
+EditorLinkStore_Main::EditorLinkStore_Main() = default;
 EditorLinkStore_Main::~EditorLinkStore_Main() = default;
 
 const char16_t* EditorLinkStore_Main::getUserAgent(const EditorLinkStore_Main* link)

@@ -43,7 +43,7 @@ public:
     static constexpr int Bad = 3;
     static constexpr int Warning = 4;
 
-    EditorLinkStore_Main() = default;
+    EditorLinkStore_Main();
     ~EditorLinkStore_Main();
     EditorLinkStore_Main(const EditorLinkStore_Main&) = delete;
     EditorLinkStore_Main& operator=(const EditorLinkStore_Main&) = delete;

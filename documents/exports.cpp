@@ -69,8 +69,7 @@ void forExportedLinks(const DocumentLinkStore* store, int linkCount, int flags, 
 std::u16string quotedField(const char16_t* text)
 {
     StrStoreW doubled;
-    StrStoreW::doubleQuotes(doubled, text ? text : u"");
-    return u"\"" + std::u16string(doubled.view()) + u"\"";
+    return u"\"" + std::u16string(StrStoreW::doubleQuotes(doubled, text ? text : u"")) + u"\"";
 }
 
 const char16_t* textOf(const std::unique_ptr<StrStoreW>& text)

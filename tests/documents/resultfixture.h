@@ -61,7 +61,7 @@ protected:
 inline const std::string PageWithFaults =
     "<!DOCTYPE html>\n"
     "<html lang=\"en\"><head><title>t</title>\n"
-    "<link rel=\"stylesheet\" href=\"style.css\">\n"
+    "<link rel=\"stylesheet\" href=\"style.css\" type=\"text/css; charset=utf-8\">\n"
     "<script src=\"app.js\"></script></head>\n"
     "<body><p id=\"top\"><b>bold\n"
     "<blink>old</blink>\n"
