@@ -115,6 +115,18 @@ TEST_F(LinkRecords, ReaderOnARealResult)
                  Exception);
 }
 
+TEST_F(LinkRecords, LinksOnlyResult)
+{
+    fileinfoclass r(nullptr);
+    load(r, "faults.html", PageWithFaults, 8);
+    EXPECT_EQ(r.getResultsFromDLL(0x1 | 0x20 | 0x8), 0);
+    EXPECT_EQ((*r.messages->header)[0], zorpDll.ZorpGetIntegerEZ(r.resultHandle, 6003));
+    ASSERT_EQ(r.links->getCount(), 7u);
+    EXPECT_EQ((*r.links->header)[LinkHeader::Counted], 1) << "recounted after reading";
+    EXPECT_EQ((*r.links->header)[LinkHeader::BadLinks], 1);
+    EXPECT_EQ(text(link(*r.links, u"#nowhere")->statusText), u"Fragment \"nowhere\" not found");
+}
+
 TEST_F(LinkRecords, BaseElementUnresolvableLinksAndNoLinks)
 {
     fileinfoclass based(nullptr);
