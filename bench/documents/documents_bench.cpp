@@ -12,6 +12,7 @@
 #include "foundation/char16.h"
 #include "platform/editdoc/editdocument.h"
 #include "platform/editdoc/editmarkerset.h"
+#include "tests/documents/validatefile.h"
 
 #include <QApplication>
 
@@ -100,18 +101,6 @@ void BM_SaveDocument(benchmark::State& state)
 }
 BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The engine's result of a page with 5,000 unknown elements, one a line.
-int32_t validateFile(const std::string& path)
-{
-    const int32_t job = GetNewHandle(NewJobHandle);
-    SetInteger(job, 5001, 6);
-    SetInteger(job, 5000, 1);
-    SetStringW(job, 8000, fromUtf8(path).c_str());
-    const int32_t result = RunJob(nullptr, prg->runState->getConfigHandle(), job, 0);
-    FreeHandle(job, 0);
-    return result;
-}
-
 void BM_ReadAndFreeMessages(benchmark::State& state)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "zorp-msgbench-XXXXXX").string();
@@ -134,7 +123,7 @@ void BM_ReadAndFreeMessages(benchmark::State& state)
     record.path.setString(file.c_str());
     record.hasFile = 1;
     if (record.loadFile(file.c_str()) != 0) state.SkipWithError("load failed");
-    record.setHandle(validateFile(path), 0);
+    record.setHandle(validateFile(path), 0);  // 5,000 unknown elements, one a line
     int messages = 0;
     for (auto _ : state) {
         record.messages->ownerWord1 = 0;

@@ -5,6 +5,7 @@
 #include "documentfixture.h"
 
 #include "tests/app/enginefolders.h"
+#include "validatefile.h"
 
 #include "app/enginebinding.h"
 #include "app/enginewrappers.h"
@@ -24,17 +25,7 @@ protected:
         EXPECT_GE(prg->runState->getConfigHandle(), 0);
     }
 
-    // The result of validating the file with the job kind (6 validate, 8 links only).
-    int32_t validate(const std::string& path, int kind = 6)
-    {
-        const int32_t job = GetNewHandle(NewJobHandle);
-        SetInteger(job, 5001, kind);
-        SetInteger(job, 5000, 1);
-        SetStringW(job, 8000, fromUtf8(path).c_str());
-        const int32_t result = RunJob(nullptr, prg->runState->getConfigHandle(), job, 0);
-        FreeHandle(job, 0);
-        return result;
-    }
+    int32_t validate(const std::string& path, int kind = 6) { return validateFile(path, kind); }
 
     void setAccessibilityChecks(bool on)
     {
