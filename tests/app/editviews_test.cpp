@@ -320,6 +320,7 @@ struct BareMainWindow : MainWindowServices {
     int32_t& engineDialogCount() override { return dialogs; }
     QsciScintilla* editView(int) override { return nullptr; }
     QsciScintilla* activeEditView() override { return nullptr; }
+    void ShowNoMessagesNotice(int) override {}
 };
 
 struct BareBatchWizard : BatchWizardServices {
