@@ -9,6 +9,8 @@
 #include "app/volatileclass.h"
 #include "documents/documentlist.h"
 #include "documents/fileinfoextraclass.h"
+#include "documents/editorlinkstore.h"
+#include "documents/msginfoclass.h"
 #include "foundation/char16.h"
 #include "foundation/pathprocessorw.h"
 #include "foundation/textmatch.h"
@@ -43,6 +45,9 @@ fileinfoclass::fileinfoclass(DocumentList* list) : documentList(list)
     editDocument = createEditDocument();
     SetupEditDocument(editDocument.get(), 0);
     editDocument->setUserData(this);
+    messages = std::make_unique<MessageStore>();
+    categories = std::make_unique<CategoryList>();
+    messageMarkers = editDocument->createMarkerSet();
 }
 
 fileinfoclass::~fileinfoclass()
@@ -50,6 +55,7 @@ fileinfoclass::~fileinfoclass()
     previousVersion.reset();
     nextVersion.reset();
     clearResults(1);
+    messages.reset();   // the records take their markers out of the edit document
     releaseEditDocument(editDocument);
     deletePreviewCopy();
 }
@@ -65,6 +71,7 @@ void fileinfoclass::setHandle(int handle, int flags)
     clearResults(1);
     resultHandle = handle;
     linkCheckStopped = false;
+    linkCount = getInteger(4);
     updateFileType();
     this->flags |= NewResults;
 }
@@ -73,6 +80,9 @@ int fileinfoclass::clearResults(int flags)
 {
     if (flags & 1) {
         linkCheckStopped = true;
+        linkCount = 0;
+        if (links && links->header && links->header->getCount() > 0) (*links->header)[LinkHeader::Read] = 0;
+        if (messages) messages->ownerWord1 = 0;
         clearLineMarks(1);
         if (!(flags & 8)) FreeHandle(resultHandle, 0);
         resultHandle = -1;
@@ -94,9 +104,12 @@ void fileinfoclass::setLinkCheckStopped(int value, int flags)
     if (flags & 1) linkCheckStopped = value != 0;
 }
 
-int fileinfoclass::getInfo(int key) const
+int fileinfoclass::getInfo(int key)
 {
     switch (key) {
+    case 1:
+        getResultsFromDLL(0x40);
+        return static_cast<int>(stateBits);
     case 2:
         return editDocument ? editDocument->lineCount() : 0;
     case 3:

@@ -19,9 +19,15 @@
 #include <memory>
 
 class EditDocument;
+class EditMarkerSet;
+class EditorLinkStore_Loc;
+class EditorLinkStore_Main;
+class EditorLinkStoreSupport;
 class FileStoreW;
 class fileinfoextraclass;
+class msginfoclass;
 class parserclass;
+class StrStoreExW;
 
 class fileinfoclass;
 using DocumentList = PointerArrayManagerT<fileinfoclass>;
@@ -76,9 +82,9 @@ public:
     int clearResults(int flags);
     void applyToHandle(int jobHandle);
     void setLinkCheckStopped(int value, int flags);
-    // Key 2 the line count, 3 whether a result handle exists, 4 the validation
-    // mode; -1 for other keys.
-    int getInfo(int key) const;
+    // Key 1 the state bits after the XHTML test, 2 the line count, 3 whether a
+    // result handle exists, 4 the validation mode; -1 for other keys.
+    int getInfo(int key);
     int setInfo(int value, int key);
 
     // Names and state.
@@ -144,6 +150,36 @@ public:
     void adoptSaveCodePage();
     // 0, -1 no edit document, -2 bad line count, -3 no text; flag 1 the first 25 lines only.
     int getFirstLines(FileStoreW& store, int flags) const;
+
+    // Result intake: messages, counts, markers, line highlight and exports.
+    int getResultsFromDLL(int flags);
+    int getInteger(int getwhat);
+    int getStructureSourcePosition(int line, int flags) const;
+    int setMessageMarks();
+    int getMessageMarkLine(EditDocument* document, int markerNumber, int flags);
+    int syncMessageLines();
+    int updateLineMarks();
+    void formatMessageText(const msginfoclass* message, StrStoreW& out, int index) const;
+    int exportMessages(int flags);
+    void exportLinks(fileinfoclass* target, int flags);
+    void exportLinksCSV(fileinfoclass* target, int flags);
+
+    // Links: check results read back by absolute URL and counted.
+    static int clearLinkSubmitFlags(fileinfoclass* document);
+    static void updateLinkArray(PointerArrayManagerExT<EditorLinkStore_Loc>* store, int flags);
+    static void updateLinkArray(PointerArrayManagerExT<EditorLinkStore_Main>* store, int flags);
+    static void updateLinkArrayFromDLL(PointerArrayManagerExT<EditorLinkStore_Loc>* store);
+    static void updateLinkArrayFromDLL(PointerArrayManagerExT<EditorLinkStore_Main>* store);
+    static void updateLinkFromDLL(EditorLinkStore_Main* link);
+    static void checkLinkMediaType(EditorLinkStore_Main* link, const char16_t* contentType);
+
+    std::unique_ptr<PointerArrayManagerExT<msginfoclass>> messages;          // second owner word: read mark
+    std::unique_ptr<PointerArrayManagerT<StrStoreExW>> categories;
+    EditMarkerSet* messageMarkers = nullptr;                                  // in the edit document
+    std::unique_ptr<PointerArrayManagerExT<EditorLinkStore_Loc>> links;
+    std::unique_ptr<EditorLinkStoreSupport> linkSupport;
+    int linkCount = 0;
+    msginfoclass* selectedMessage = nullptr;                                  // set by the result views
 
     StrStoreW sourceAddress;      // what relative links resolve against; the browser's address
     StrStoreW previewCopyPath;    // the last preview copy written; deleted with the record

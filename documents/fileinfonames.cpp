@@ -12,6 +12,7 @@
 #include "foundation/pathjoin.h"
 #include "platform/editdoc/editdocument.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -142,6 +143,12 @@ const char16_t* fileinfoclass::getResultSummary(unsigned flags)
 {
     summaryText.setString(u"");
     const char16_t* result = nullptr;
+    if ((flags & 1) && getInteger(1) >= 0) {
+        char counts[32];
+        std::snprintf(counts, sizeof counts, "%02de,%02dw", getInteger(1), getInteger(2));
+        summaryText = StrStoreW(counts);
+        result = summaryText.getText();
+    }
     if ((flags & 0x10) && request) {
         summaryText = request->url;
         result = summaryText.getText();

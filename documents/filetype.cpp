@@ -108,6 +108,7 @@ void fileinfoclass::updateFileType()
     if (!scheme) scheme = FindParserScheme(schemeList(), 2, fileType, nullptr);
     activateScheme(scheme);
     if (scheme) editDocument->setWordSeparators(scheme->delimiters.view());
+    updateLineMarks();
     applyMaxLineLengthToParse(editDocument.get(), this, 1);
 }
 

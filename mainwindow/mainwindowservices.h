@@ -55,6 +55,9 @@ public:
     // The hand-over of a finished download from the web: the window opens the
     // request's body file as its state asks and deletes the file.
     virtual void WebDocumentLoaded(fileinfoextraclass* request) = 0;
+    // The notice that the last validation gave no messages (flag 1: the
+    // validation of the current document).
+    virtual void ShowNoMessagesNotice(int flags) = 0;
 };
 
 // The one main window, or null.

@@ -1,10 +1,18 @@
 // A 20 MB document opened and saved through its record: the load with code
 // page detection into the edit document, and the save through the encoder and
 // the temporary file renamed over the old one. Peak memory is the process's
-// high-water mark, beside the file's size.
+// high-water mark, beside the file's size. And a validation result of 5,000
+// messages read into a document with their markers, and freed.
+#include "app/enginebinding.h"
+#include "app/enginewrappers.h"
+#include "app/prgclass.h"
+#include "app/volatileclass.h"
 #include "documents/fileinfoclass.h"
+#include "documents/msginfoclass.h"
 #include "foundation/char16.h"
 #include "platform/editdoc/editdocument.h"
+#include "platform/editdoc/editmarkerset.h"
+#include "tests/documents/validatefile.h"
 
 #include <QApplication>
 
@@ -92,6 +100,45 @@ void BM_SaveDocument(benchmark::State& state)
     report(state, file);
 }
 BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReadAndFreeMessages(benchmark::State& state)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "zorp-msgbench-XXXXXX").string();
+    const std::string folder = mkdtemp(pattern.data()) ? pattern : std::filesystem::temp_directory_path().string();
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    auto program = std::make_unique<prgclass>();
+    prg->folders.programFolder =
+        StrStoreW(std::u16string_view(fromUtf8(std::filesystem::path(ZORP_ENGINE_PATH).parent_path().string())));
+    if (prg->runState->loadDLL(nullptr, 0) != 0) state.SkipWithError("the engine did not load");
+    const std::string path = folder + "/many.html";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>\n";
+        for (int i = 0; i < 6000; ++i) out << "<zorpx>" << i << "</zorpx>\n";
+        out << "</body></html>\n";
+    }
+    fileinfoclass record(nullptr);
+    const std::u16string file = fromUtf8(path);
+    record.path.setString(file.c_str());
+    record.hasFile = 1;
+    if (record.loadFile(file.c_str()) != 0) state.SkipWithError("load failed");
+    record.setHandle(validateFile(path), 0);  // 5,000 unknown elements, one a line
+    int messages = 0;
+    for (auto _ : state) {
+        record.messages->ownerWord1 = 0;
+        record.getResultsFromDLL(0x8);
+        messages = static_cast<int>(record.messages->getCount());
+        benchmark::DoNotOptimize(record.messageMarkers->count());
+        record.messages->clearArray();
+    }
+    state.counters["messages"] = messages;
+    state.counters["peak_kB"] = peakMemoryKb();
+    record.clearResults(1);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_ReadAndFreeMessages)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -321,6 +321,7 @@ struct BareMainWindow : MainWindowServices {
     QsciScintilla* editView(int) override { return nullptr; }
     QsciScintilla* activeEditView() override { return nullptr; }
     void WebDocumentLoaded(fileinfoextraclass*) override {}
+    void ShowNoMessagesNotice(int) override {}
 };
 
 struct BareBatchWizard : BatchWizardServices {

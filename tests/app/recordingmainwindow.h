@@ -40,10 +40,12 @@ public:
     QsciScintilla* editView(int) override { return nullptr; }
     QsciScintilla* activeEditView() override { return nullptr; }
     void WebDocumentLoaded(fileinfoextraclass* request) override { loadedRequests.push_back(request); }
+    void ShowNoMessagesNotice(int flags) override { noMessagesNotices.push_back(flags); }
 
     QWidget window;
     int32_t dialogCount = 0;
     std::vector<Dialog> dialogs;
     std::vector<std::pair<std::u16string, int>> statusTexts;
     std::vector<fileinfoextraclass*> loadedRequests;
+    std::vector<int> noMessagesNotices;
 };

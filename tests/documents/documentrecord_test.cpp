@@ -2,6 +2,7 @@
 #include "documentfixture.h"
 
 #include "tests/app/enginefolders.h"
+#include "validatefile.h"
 
 #include "app/enginebinding.h"
 #include "app/enginewrappers.h"
@@ -23,16 +24,7 @@ protected:
     }
 
     // The result of validating the file.
-    int32_t validate(const std::string& path)
-    {
-        const int32_t job = GetNewHandle(NewJobHandle);
-        SetInteger(job, 5001, 6);
-        SetInteger(job, 5000, 1);
-        SetStringW(job, 8000, fromUtf8(path).c_str());
-        const int32_t result = RunJob(nullptr, prg->runState->getConfigHandle(), job, 0);
-        FreeHandle(job, 0);
-        return result;
-    }
+    int32_t validate(const std::string& path) { return validateFile(path); }
 
     static std::u16string name(const fileinfoclass& r, unsigned flags)
     {

@@ -1,0 +1,26 @@
+#pragma once
+// Handing a document's links to the engine's link checker, and starting the
+// checker for a batch run. Results come back by absolute URL
+// (fileinfoclass::updateLinkFromDLL).
+
+#include "documents/editorlinkstore.h"
+
+#include <functional>
+
+class fileinfoclass;
+
+// A batch run's decision whether a link is checked (its check-only and
+// exclude strings and its user function); true hands the link over.
+using LinkCheckDecision = std::function<bool(EditorLinkStore_Main& link)>;
+
+// Offers every link of the store that is not local and not yet handed over,
+// once: flag 0x1 is set before the engine is asked, so a refused link stays
+// not checked and is not offered again. The option word (1, or 3 to hand over
+// with option 2) is accepted for the callers; the hand-over does not vary by it.
+void submitLinksForChecking(DocumentLinkStore* store, const LinkCheckDecision* decision, int options);
+// clearLinkSubmitFlags for every document of the list.
+void resetLinkSubmitFlags(PointerArrayManagerT<fileinfoclass>* documents);
+// Starts the engine's link checker for a batch run: 2 already running, -1 no
+// job handle, -2 the job kind was refused, -3 the run failed, 0 started.
+// Options: 0x2, 0x4 run-mode bits; 0x8, 0x20 job option bits; 0x10 no run-mode bit 0x1.
+int startLinkChecker(int options);
