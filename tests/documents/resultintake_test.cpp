@@ -6,6 +6,8 @@
 #include "app/interfaceclass.h"
 #include "foundation/textmatch.h"
 
+#include <cstdlib>
+
 namespace {
 
 class ResultIntake : public ResultFixture {};
@@ -233,8 +235,14 @@ TEST_F(ResultIntake, PhpTipQueuedOncePerProcess)
     const std::string php = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>"
                             "<?php echo 1; ?><p>x</p></body></html>\n";
     fileinfoclass first(nullptr), second(nullptr);
-    load(first, "a.php", php);
-    load(second, "b.php", php);
+    {
+        // The engine sets the tip when it finds no PHP interpreter to check with.
+        const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", "", 1);
+        load(first, "a.php", php);
+        load(second, "b.php", php);
+        setenv("PATH", path.c_str(), 1);
+    }
     ASSERT_TRUE(zorpDll.ZorpGetFlag(first.resultHandle, 3002, 0x20));
     first.getResultsFromDLL(8);
     EXPECT_EQ(first.resultFlagWord & 0x20, 0x20u);
