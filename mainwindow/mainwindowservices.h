@@ -9,6 +9,7 @@
 
 class EditDocument;
 class JkTDInfo;
+class fileinfoclass;
 class QsciScintilla;
 class QWidget;
 
@@ -51,6 +52,12 @@ public:
     // index; and the one the user worked in last, null when none.
     virtual QsciScintilla* editView(int index) = 0;
     virtual QsciScintilla* activeEditView() = 0;
+    // The document of the current tab, null when none (a window without tabs has none).
+    virtual fileinfoclass* getCurrentFileInfo() { return nullptr; }
+    // Shows the document's tab as the current one.
+    virtual void selectTab(fileinfoclass* document) {}
+    // Shows the summary of the current document's results (flags as the window's command).
+    virtual void ShowResultsSummary(int flags) {}
 };
 
 // The one main window, or null.
