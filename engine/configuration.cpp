@@ -1,6 +1,7 @@
 #include "engine/configuration.h"
 
 #include "engine/configfile.h"
+#include "engine/cssnames.h"
 #include "engine/enginepaths.h"
 #include "engine/htmlnames.h"
 #include "engine/text.h"
@@ -56,6 +57,7 @@ void Configuration::setDefaults()
     flags_.setWord(1022, 0x1);   // CSS syntax checking
     flags_.setWord(1029, 0x1);   // HTML Tidy messages
     flags_.setWord(1031, 0x1);   // PHP syntax messages
+    flags_.setWord(1032, 0x10000);   // the scripts inside pages
     flags_.setWord(1035, 0x20);  // repeated-word check
     integers_ = {{4004, 0}};
     typeById_.clear();
@@ -151,7 +153,7 @@ int32_t Configuration::getKeyedInteger(int32_t id, const std::u16string& key)
     case 21003: return HtmlNames::isVoidElement(key) ? 0 : 1;
     case 21004: return disabledTexts_.count(EngineText::lowerAscii(key)) ? 0 : 1;
     case 21006:
-    case 21008: return HtmlNames::isCssProperty(key) ? 1 : 0;
+    case 21008: return !key.starts_with(u"--") && CssNames::property(key) ? 1 : 0;
     case 21007: return HtmlNames::isElement(key) ? 1 : 0;
     default: return -1;
     }
@@ -195,6 +197,10 @@ ValidationOptions Configuration::options(int32_t modeIndex) const
     o.accessibility = flags_.get(1021, 0x100000) == 1;
     o.tidyMessages = flags_.get(1029, 0x1) == 1;
     o.phpMessages = flags_.get(1031, 0x1) == 1;
+    o.cssChecking = flags_.get(1022, 0x1) == 1;
+    o.scriptChecking = flags_.get(1032, 0x10000) == 1;
+    o.scriptLint = flags_.get(1037, 0x1) == 1;
+    o.strictComparison = flags_.get(1037, 0x2) == 1;
     o.typeById = typeById_;
     o.disabledIds = disabledIds_;
     o.disabledTexts = disabledTexts_;

@@ -26,42 +26,6 @@ constexpr std::string_view voidElements[] = {
     "keygen", "link", "meta", "param", "source", "track", "wbr",
 };
 
-constexpr std::string_view cssProperties[] = {
-    "align-content", "align-items", "align-self", "all", "animation", "animation-delay",
-    "animation-direction", "animation-duration", "animation-fill-mode",
-    "animation-iteration-count", "animation-name", "animation-play-state",
-    "animation-timing-function", "aspect-ratio", "backface-visibility", "background",
-    "background-attachment", "background-clip", "background-color", "background-image",
-    "background-origin", "background-position", "background-repeat", "background-size",
-    "border", "border-bottom", "border-bottom-color", "border-bottom-left-radius",
-    "border-bottom-right-radius", "border-bottom-style", "border-bottom-width",
-    "border-collapse", "border-color", "border-image", "border-left", "border-left-color",
-    "border-left-style", "border-left-width", "border-radius", "border-right",
-    "border-right-color", "border-right-style", "border-right-width", "border-spacing",
-    "border-style", "border-top", "border-top-color", "border-top-left-radius",
-    "border-top-right-radius", "border-top-style", "border-top-width", "border-width", "bottom",
-    "box-shadow", "box-sizing", "caption-side", "clear", "clip", "color", "column-count",
-    "column-gap", "column-rule", "column-width", "columns", "content", "counter-increment",
-    "counter-reset", "cursor", "direction", "display", "empty-cells", "filter", "flex",
-    "flex-basis", "flex-direction", "flex-flow", "flex-grow", "flex-shrink", "flex-wrap",
-    "float", "font", "font-family", "font-size", "font-stretch", "font-style", "font-variant",
-    "font-weight", "gap", "grid", "grid-area", "grid-column", "grid-row", "grid-template",
-    "grid-template-areas", "grid-template-columns", "grid-template-rows", "height", "hyphens",
-    "justify-content", "left", "letter-spacing", "line-height", "list-style",
-    "list-style-image", "list-style-position", "list-style-type", "margin", "margin-bottom",
-    "margin-left", "margin-right", "margin-top", "max-height", "max-width", "min-height",
-    "min-width", "object-fit", "opacity", "order", "outline", "outline-color", "outline-offset",
-    "outline-style", "outline-width", "overflow", "overflow-x", "overflow-y", "padding",
-    "padding-bottom", "padding-left", "padding-right", "padding-top", "page-break-after",
-    "page-break-before", "page-break-inside", "perspective", "pointer-events", "position",
-    "quotes", "resize", "right", "row-gap", "table-layout", "text-align", "text-decoration",
-    "text-indent", "text-overflow", "text-shadow", "text-transform", "top", "transform",
-    "transform-origin", "transition", "transition-delay", "transition-duration",
-    "transition-property", "transition-timing-function", "unicode-bidi", "user-select",
-    "vertical-align", "visibility", "white-space", "width", "word-break", "word-spacing",
-    "word-wrap", "writing-mode", "z-index",
-};
-
 bool sameNoCase(std::u16string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;
@@ -86,6 +50,5 @@ namespace HtmlNames {
 
 bool isElement(std::u16string_view name) { return contains(elements, name); }
 bool isVoidElement(std::u16string_view name) { return contains(voidElements, name); }
-bool isCssProperty(std::u16string_view name) { return contains(cssProperties, name); }
 
 } // namespace HtmlNames

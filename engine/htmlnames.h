@@ -1,6 +1,6 @@
 #pragma once
-// Names the engine knows: HTML elements (and which have no end tag) and CSS
-// properties. Lookups ignore ASCII case.
+// Names of HTML the engine knows: elements, and which have no end tag.
+// Lookups ignore ASCII case.
 
 #include <string_view>
 
@@ -9,6 +9,5 @@ namespace HtmlNames {
 bool isElement(std::u16string_view name);
 // True for elements written without an end tag ("br", "img", ...).
 bool isVoidElement(std::u16string_view name);
-bool isCssProperty(std::u16string_view name);
 
 } // namespace HtmlNames

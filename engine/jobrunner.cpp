@@ -15,6 +15,8 @@ namespace {
 
 constexpr int32_t kindValidate = 6;
 constexpr int32_t kindLinksOnly = 8;
+constexpr int32_t kindStyleSheet = 10;
+constexpr int32_t kindScript = 14;
 constexpr int32_t refused = -10;
 
 template <typename T>
@@ -43,7 +45,8 @@ int32_t runJob(int32_t configurationHandle, int32_t jobHandle)
         job->setErrorText(std::move(error));
         return status;
     };
-    if (input.kind != kindValidate && input.kind != kindLinksOnly)
+    if (input.kind != kindValidate && input.kind != kindLinksOnly && input.kind != kindStyleSheet &&
+        input.kind != kindScript)
         return fail(refused, u"The engine does not run jobs of kind " + formatInt(input.kind) + u".");
 
     ValidationOptions options;
@@ -55,7 +58,10 @@ int32_t runJob(int32_t configurationHandle, int32_t jobHandle)
     std::u16string error;
     if (int32_t status = readInput(input, document, error); status < 0) return fail(status, std::move(error));
 
-    ResultData data = input.kind == kindValidate ? validateDocument(document, options) : extractLinksOnly(document);
+    ResultData data = input.kind == kindValidate     ? validateDocument(document, options)
+                      : input.kind == kindStyleSheet ? validateStyleSheet(document, options)
+                      : input.kind == kindScript     ? validateScript(document, options)
+                                                     : extractLinksOnly(document);
     {
         std::lock_guard guard(job->lock());
         job->setErrorText(u"");

@@ -16,5 +16,8 @@ constexpr std::size_t maxMessages = 5000;
 constexpr std::size_t maxLinks = 200000;
 constexpr std::size_t maxStructureLines = 200000;
 constexpr std::size_t maxHandles = 100000;
+constexpr int maxCssNesting = 256;                          // blocks, functions and brackets in a style sheet
+constexpr std::size_t maxCssNodes = 100000;                 // component values of one declaration or selector
+constexpr int maxScriptNesting = 1000;                      // statements and expressions nested in a script
 
 } // namespace EngineLimits

@@ -90,7 +90,7 @@ void LinkCollector::tag(const MarkupTag& tag)
     }
 }
 
-void LinkCollector::rawText(const std::u16string& element, std::u16string_view text)
+void LinkCollector::rawText(const std::u16string& element, std::u16string_view text, int32_t, int32_t)
 {
     if (element != u"title" || hasTitle_) return;
     title_ = TextMatch::trimWhitespace(text);

@@ -143,7 +143,9 @@ private:
             i += 2;
         }
         std::size_t end = i == std::u16string::npos ? text_.size() : i;
-        visitor_.rawText(element, std::u16string_view(text_).substr(from, end - from));
+        int32_t line = 0, column = 0;
+        position(from, line, column);
+        visitor_.rawText(element, std::u16string_view(text_).substr(from, end - from), line, column);
         return end;
     }
 

@@ -31,8 +31,9 @@ class MarkupVisitor {
 public:
     virtual ~MarkupVisitor() = default;
     virtual void tag(const MarkupTag& tag) = 0;
-    // Raw text inside an element whose content is not markup (title, script...).
-    virtual void rawText(const std::u16string& element, std::u16string_view text) {}
+    // Raw text inside an element whose content is not markup (title, script...);
+    // `line` and `column` (1-based, UTF-16) are where it starts.
+    virtual void rawText(const std::u16string& element, std::u16string_view text, int32_t line, int32_t column) {}
 };
 
 void scanMarkup(const std::vector<std::u16string>& lines, MarkupVisitor& visitor);

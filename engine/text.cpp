@@ -12,6 +12,17 @@ std::u16string lowerAscii(std::u16string_view text)
     return out;
 }
 
+void appendCodePoint(std::u16string& out, char32_t c)
+{
+    if (c < 0x10000) {
+        out += static_cast<char16_t>(c);
+        return;
+    }
+    c -= 0x10000;
+    out += static_cast<char16_t>(0xD800 + (c >> 10));
+    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+}
+
 std::optional<int32_t> parseInt(std::u16string_view text)
 {
     std::u16string whole(text);

@@ -1,11 +1,15 @@
 #include "engine/validator.h"
 
+#include "engine/csschecker.h"
+#include "engine/embeddedcode.h"
 #include "engine/htmlchecker.h"
+#include "engine/jschecker.h"
 #include "engine/limits.h"
 #include "engine/links.h"
 #include "engine/messagefilter.h"
 #include "engine/phpblocks.h"
 #include "engine/structure.h"
+#include "engine/text.h"
 #include "engine/xmlchecker.h"
 #include "foundation/numberformat.h"
 
@@ -15,24 +19,21 @@ constexpr uint32_t phpCheckerTip = 0x20;   // result word 3002: PHP code went un
 
 bool isMarkup(DocumentKind kind) { return kind != DocumentKind::Text; }
 
-// Hands each piece of markup to two visitors, so the document is scanned once.
-class BothVisitors : public MarkupVisitor {
+// Hands each piece of markup to several visitors, so the document is scanned once.
+class AllVisitors : public MarkupVisitor {
 public:
-    BothVisitors(MarkupVisitor& first, MarkupVisitor& second) : first_(first), second_(second) {}
+    AllVisitors(std::initializer_list<MarkupVisitor*> visitors) : visitors_(visitors) {}
     void tag(const MarkupTag& tag) override
     {
-        first_.tag(tag);
-        second_.tag(tag);
+        for (MarkupVisitor* v : visitors_) v->tag(tag);
     }
-    void rawText(const std::u16string& element, std::u16string_view text) override
+    void rawText(const std::u16string& element, std::u16string_view text, int32_t line, int32_t column) override
     {
-        first_.rawText(element, text);
-        second_.rawText(element, text);
+        for (MarkupVisitor* v : visitors_) v->rawText(element, text, line, column);
     }
 
 private:
-    MarkupVisitor& first_;
-    MarkupVisitor& second_;
+    std::vector<MarkupVisitor*> visitors_;
 };
 
 const std::u16string partlyChecked = u"The document was only partly checked.";
@@ -58,6 +59,70 @@ Message limitMessage(std::u16string text)
     return m;
 }
 
+// Past the engine's bound the messages end with one saying so.
+void boundMessages(std::vector<Message>& messages, ResultData& result)
+{
+    if (messages.size() < EngineLimits::maxMessages) return;
+    messages.resize(EngineLimits::maxMessages - 1);
+    messages.push_back(limitMessage(u"Too many messages: checking stopped."));
+    result.note = partlyChecked;
+}
+
+JsCheckOptions scriptOptions(const ValidationOptions& options)
+{
+    JsCheckOptions o;
+    o.lint = options.scriptLint;
+    o.strictComparison = options.strictComparison;
+    return o;
+}
+
+// The style sheets and scripts of a page, as the options ask; pieces holding
+// PHP code ("<?") are left out of a PHP page. False when a check broke off.
+bool checkEmbeddedCode(const EmbeddedCode& code, bool php, const ValidationOptions& options,
+                       std::vector<Message>& messages)
+{
+    CssChecker css;
+    JsChecker scripts(scriptOptions(options));
+    for (const EmbeddedCode::Piece& piece : code.pieces()) {
+        if (php && piece.text.find(u"<?") != std::u16string::npos) continue;
+        std::size_t cssBefore = css.messages().size(), scriptsBefore = scripts.messages().size();
+        switch (piece.kind) {
+        case EmbeddedCode::Kind::StyleSheet:
+            if (options.cssChecking) css.checkStyleSheet(piece.text, piece.line, piece.column);
+            break;
+        case EmbeddedCode::Kind::Declarations:
+            if (options.cssChecking) css.checkDeclarations(piece.text, piece.line, piece.column);
+            break;
+        case EmbeddedCode::Kind::Script:
+        case EmbeddedCode::Kind::Module:
+            if (options.scriptChecking)
+                scripts.checkScript(piece.text, piece.line, piece.column, piece.kind == EmbeddedCode::Kind::Module, false);
+            break;
+        case EmbeddedCode::Kind::Handler:
+            if (options.scriptChecking) scripts.checkHandler(piece.text, piece.line, piece.column);
+            break;
+        }
+        for (std::size_t i = cssBefore; i < css.messages().size(); ++i) piece.placeInPage(css.messages()[i]);
+        for (std::size_t i = scriptsBefore; i < scripts.messages().size(); ++i) piece.placeInPage(scripts.messages()[i]);
+    }
+    messages.insert(messages.end(), css.messages().begin(), css.messages().end());
+    messages.insert(messages.end(), scripts.messages().begin(), scripts.messages().end());
+    return css.complete() && scripts.complete();
+}
+
+std::u16string joinedLines(const std::vector<std::u16string>& lines)
+{
+    std::u16string text;
+    std::size_t total = 0;
+    for (const auto& line : lines) total += line.size() + 1;
+    text.reserve(total);
+    for (const auto& line : lines) {
+        text += line;
+        text += u'\n';
+    }
+    return text;
+}
+
 } // namespace
 
 ResultData validateDocument(const DocumentText& document, const ValidationOptions& options)
@@ -68,8 +133,9 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
     bool html = document.kind != DocumentKind::Xml;
     LinkCollector links;
     StructureBuilder structure(html);
-    BothVisitors both(links, structure);
-    scanMarkup(document.lines, both);
+    EmbeddedCode code;
+    AllVisitors all{&links, &structure, &code};
+    scanMarkup(document.lines, all);
 
     std::u16string reason = overLimits(structure);
     if (reason.empty() && html) {
@@ -98,16 +164,46 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
             messages.insert(messages.end(), htmlMessages.begin(), htmlMessages.end());
         }
     }
-    if (messages.size() >= EngineLimits::maxMessages) {
-        messages.resize(EngineLimits::maxMessages - 1);
-        messages.push_back(limitMessage(u"Too many messages: checking stopped."));
+    if (html && !checkEmbeddedCode(code, document.kind == DocumentKind::Php, options, messages))
         result.note = partlyChecked;
-    }
+    boundMessages(messages, result);
     applyOptions(messages, options);
     result.messages = std::move(messages);
     links.fill(result);
     structure.fill(result);
     return result;
+}
+
+namespace {
+
+// The result of a checker that ran over the whole document.
+template <typename Checker>
+ResultData checkerResult(Checker& checker, const ValidationOptions& options)
+{
+    ResultData result;
+    std::vector<Message> messages = std::move(checker.messages());
+    if (!checker.complete()) result.note = partlyChecked;
+    boundMessages(messages, result);
+    applyOptions(messages, options);
+    result.messages = std::move(messages);
+    return result;
+}
+
+} // namespace
+
+ResultData validateStyleSheet(const DocumentText& document, const ValidationOptions& options)
+{
+    CssChecker checker;
+    checker.checkStyleSheet(joinedLines(document.lines));
+    return checkerResult(checker, options);
+}
+
+ResultData validateScript(const DocumentText& document, const ValidationOptions& options)
+{
+    JsChecker checker(scriptOptions(options));
+    bool module = document.name.size() >= 4 && EngineText::lowerAscii(document.name.substr(document.name.size() - 4)) == u".mjs";
+    checker.checkScript(joinedLines(document.lines), 1, 1, module, true);
+    return checkerResult(checker, options);
 }
 
 ResultData extractLinksOnly(const DocumentText& document)

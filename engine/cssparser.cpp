@@ -1,0 +1,337 @@
+#include "engine/cssparser.h"
+
+#include "engine/limits.h"
+#include "foundation/textmatch.h"
+
+namespace {
+
+CssTokenType closingOf(const CssToken& token)
+{
+    switch (token.type) {
+    case CssTokenType::Function:
+    case CssTokenType::LeftParen: return CssTokenType::RightParen;
+    case CssTokenType::LeftBracket: return CssTokenType::RightBracket;
+    case CssTokenType::LeftBrace: return CssTokenType::RightBrace;
+    default: return CssTokenType::Eof;
+    }
+}
+
+const char16_t* closingText(CssTokenType type)
+{
+    switch (type) {
+    case CssTokenType::RightParen: return u")";
+    case CssTokenType::RightBracket: return u"]";
+    default: return u"}";
+    }
+}
+
+bool isWhitespace(const CssNode& node) { return node.kind == CssNode::Token && node.token.is(CssTokenType::Whitespace); }
+
+void trimWhitespace(std::vector<CssNode>& nodes)
+{
+    while (!nodes.empty() && isWhitespace(nodes.back())) nodes.pop_back();
+    std::size_t lead = 0;
+    while (lead < nodes.size() && isWhitespace(nodes[lead])) ++lead;
+    nodes.erase(nodes.begin(), nodes.begin() + static_cast<std::ptrdiff_t>(lead));
+}
+
+} // namespace
+
+std::u16string_view cssSourceOf(std::u16string_view source, const CssToken& token)
+{
+    return source.substr(std::min(token.offset, source.size()), token.length);
+}
+
+std::u16string_view cssSourceOf(std::u16string_view source, const std::vector<CssNode>& nodes)
+{
+    if (nodes.empty()) return {};
+    std::size_t from = std::min(nodes.front().token.offset, source.size());
+    std::size_t to = std::min(std::max(nodes.back().end, from), source.size());
+    return source.substr(from, to - from);
+}
+
+CssParser::CssParser(std::u16string_view text, int32_t line, int32_t column, CssProblems& problems,
+                     CssParserHandler& handler)
+    : tokenizer_(text, line, column, problems), problems_(problems), handler_(handler)
+{
+}
+
+CssToken CssParser::next()
+{
+    if (problems_.stopped || problems_.full()) return {};
+    if (hasPending_) {
+        hasPending_ = false;
+        return std::move(pending_);
+    }
+    return tokenizer_.next();
+}
+
+void CssParser::reconsume(CssToken token)
+{
+    pending_ = std::move(token);
+    hasPending_ = true;
+}
+
+bool CssParser::enter(const CssToken& at)
+{
+    if (depth_ >= EngineLimits::maxCssNesting) {
+        if (!problems_.stopped) {
+            problems_.list.push_back({CssIssue::NestingTooDeep, at.line, at.column, static_cast<int32_t>(at.length),
+                                      {}, {}, {}});
+            problems_.stopped = true;
+        }
+        return false;
+    }
+    ++depth_;
+    return true;
+}
+
+void CssParser::report(CssIssue issue, const CssToken& at, std::u16string subject, std::u16string detail)
+{
+    if (problems_.stopped) return;
+    problems_.add({issue, at.line, at.column, static_cast<int32_t>(at.length), std::move(subject), std::move(detail), {}});
+}
+
+void CssParser::unexpected(const CssToken& token)
+{
+    report(CssIssue::UnexpectedToken, token, std::u16string(cssSourceOf(tokenizer_.source(), token)));
+}
+
+void CssParser::parseStyleSheet()
+{
+    for (;;) {
+        CssToken t = next();
+        switch (t.type) {
+        case CssTokenType::Eof: return;
+        case CssTokenType::Whitespace:
+        case CssTokenType::Cdo:
+        case CssTokenType::Cdc: break;
+        case CssTokenType::AtKeyword: consumeAtRule(std::move(t), false, false); break;
+        case CssTokenType::RightBrace:
+        case CssTokenType::Semicolon: unexpected(t); break;
+        default: consumeQualifiedRule(std::move(t), false, false); break;
+        }
+    }
+}
+
+void CssParser::parseDeclarationList()
+{
+    CssToken start;
+    start.line = 1;
+    consumeBlockContents(CssBlockContent::Declarations, {}, start, true);
+}
+
+bool CssParser::keep(CssNode& into, CssNode child)
+{
+    if (nodesLeft_ == 0) {
+        truncated_ = true;
+        return false;
+    }
+    --nodesLeft_;
+    into.children.push_back(std::move(child));
+    return true;
+}
+
+CssNode CssParser::consumeComponent(CssToken token)
+{
+    CssNode node;
+    node.end = token.offset + token.length;
+    CssTokenType closing = closingOf(token);
+    node.token = std::move(token);
+    if (closing == CssTokenType::Eof) return node;
+    node.kind = node.token.is(CssTokenType::Function) ? CssNode::Function : CssNode::Block;
+    if (!enter(node.token)) return node;
+    for (;;) {
+        CssToken t = next();
+        if (t.type == closing) {
+            node.end = t.offset + t.length;
+            break;
+        }
+        if (t.is(CssTokenType::Eof)) {
+            report(CssIssue::MissingBlockEnd, node.token, closingText(closing));
+            node.end = tokenizer_.source().size();
+            break;
+        }
+        keep(node, consumeComponent(std::move(t)));
+    }
+    leave();
+    return node;
+}
+
+void CssParser::skipBlock(const CssToken& opening)
+{
+    int open = 1;
+    for (;;) {
+        CssToken t = next();
+        if (t.is(CssTokenType::Eof)) {
+            report(CssIssue::MissingBlockEnd, opening, u"}");
+            return;
+        }
+        if (t.is(CssTokenType::LeftBrace)) ++open;
+        else if (t.is(CssTokenType::RightBrace) && --open == 0) return;
+    }
+}
+
+void CssParser::consumeAtRule(CssToken name, bool inStyleRule, bool nestedInBlock)
+{
+    CssNode prelude;   // its children are the prelude
+    nodesLeft_ = EngineLimits::maxCssNodes;
+    truncated_ = false;
+    for (;;) {
+        CssToken t = next();
+        bool ends = t.is(CssTokenType::Semicolon) || t.is(CssTokenType::Eof) ||
+                    (nestedInBlock && t.is(CssTokenType::RightBrace));
+        if (ends) {
+            if (!t.is(CssTokenType::Semicolon)) reconsume(std::move(t));
+            if (!problems_.stopped && !truncated_) handler_.atRule(name, prelude.children, false);
+            return;
+        }
+        if (t.is(CssTokenType::LeftBrace)) {
+            CssBlockContent content = problems_.stopped || truncated_
+                                          ? CssBlockContent::Skip
+                                          : handler_.atRule(name, prelude.children, true);
+            if (content == CssBlockContent::Skip) {
+                skipBlock(t);
+                return;
+            }
+            std::u16string descriptorsOf;
+            if (content == CssBlockContent::Descriptors) {
+                for (char16_t c : name.text) descriptorsOf += c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+                content = CssBlockContent::Declarations;
+            } else if (content == CssBlockContent::Rules && inStyleRule) {
+                content = CssBlockContent::Declarations;
+            }
+            consumeBlockContents(content, descriptorsOf, t, false);
+            return;
+        }
+        keep(prelude, consumeComponent(std::move(t)));
+    }
+}
+
+void CssParser::consumeQualifiedRule(CssToken first, bool nested, bool keyframe)
+{
+    CssNode prelude;
+    nodesLeft_ = EngineLimits::maxCssNodes;
+    truncated_ = false;
+    CssToken t = std::move(first);
+    for (;;) {
+        if (t.is(CssTokenType::Eof) || (depth_ > 0 && t.is(CssTokenType::RightBrace))) {
+            if (prelude.children.empty()) report(CssIssue::RuleWithoutBlock, t);
+            else {
+                const CssToken& at = prelude.children.front().token;
+                report(CssIssue::RuleWithoutBlock, at);
+            }
+            reconsume(std::move(t));
+            return;
+        }
+        if (t.is(CssTokenType::LeftBrace)) {
+            if (!problems_.stopped && !truncated_) handler_.styleRule(prelude.children, t, nested, keyframe);
+            consumeBlockContents(CssBlockContent::Declarations, {}, t, false);
+            return;
+        }
+        keep(prelude, consumeComponent(std::move(t)));
+        t = next();
+    }
+}
+
+void CssParser::consumeBlockContents(CssBlockContent content, const std::u16string& atRule, const CssToken& opening,
+                                     bool toEnd)
+{
+    if (!enter(opening)) return;
+    for (;;) {
+        CssToken t = next();
+        switch (t.type) {
+        case CssTokenType::Whitespace:
+        case CssTokenType::Semicolon: continue;
+        case CssTokenType::Eof:
+            if (!toEnd) report(CssIssue::MissingBlockEnd, opening, u"}");
+            leave();
+            return;
+        case CssTokenType::RightBrace:
+            if (toEnd) {
+                unexpected(t);
+                continue;
+            }
+            leave();
+            return;
+        case CssTokenType::AtKeyword:
+            consumeAtRule(std::move(t), content == CssBlockContent::Declarations && atRule.empty(), true);
+            continue;
+        default: break;
+        }
+        if (content == CssBlockContent::Rules) consumeQualifiedRule(std::move(t), false, false);
+        else if (content == CssBlockContent::Keyframes) consumeQualifiedRule(std::move(t), false, true);
+        else consumeDeclarationOrRule(std::move(t), atRule);
+    }
+}
+
+void CssParser::consumeDeclarationOrRule(CssToken first, const std::u16string& atRule)
+{
+    CssNode items;
+    nodesLeft_ = EngineLimits::maxCssNodes;
+    truncated_ = false;
+    bool custom = first.is(CssTokenType::Ident) && first.text.starts_with(u"--");
+    CssToken t = std::move(first);
+    for (;;) {
+        if (t.is(CssTokenType::Semicolon)) break;
+        if (t.is(CssTokenType::Eof) || t.is(CssTokenType::RightBrace)) {
+            reconsume(std::move(t));
+            break;
+        }
+        if (t.is(CssTokenType::LeftBrace) && !custom) {
+            if (!atRule.empty()) {
+                unexpected(t);
+                skipBlock(t);
+                return;
+            }
+            if (!problems_.stopped && !truncated_) handler_.styleRule(items.children, t, true, false);
+            consumeBlockContents(CssBlockContent::Declarations, {}, t, false);
+            return;
+        }
+        keep(items, consumeComponent(std::move(t)));
+        t = next();
+    }
+    if (!problems_.stopped && !truncated_) declaration(items.children, atRule);
+}
+
+void CssParser::declaration(std::vector<CssNode>& items, const std::u16string& atRule)
+{
+    trimWhitespace(items);
+    if (items.empty()) return;
+    const CssNode& first = items.front();
+    if (first.kind != CssNode::Token || !first.token.is(CssTokenType::Ident)) {
+        report(CssIssue::DeclarationExpected, first.token, std::u16string(cssSourceOf(tokenizer_.source(), items)));
+        return;
+    }
+    std::size_t i = 1;
+    while (i < items.size() && isWhitespace(items[i])) ++i;
+    if (i >= items.size() || items[i].kind != CssNode::Token || !items[i].token.is(CssTokenType::Colon)) {
+        report(CssIssue::MissingColon, first.token, first.token.text);
+        return;
+    }
+    CssDeclaration d;
+    d.name = first.token;
+    d.value.assign(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(i + 1)),
+                   std::make_move_iterator(items.end()));
+    trimWhitespace(d.value);
+    // "!important" at the end (whitespace may stand between the two).
+    if (!d.value.empty() && d.value.back().kind == CssNode::Token && d.value.back().token.is(CssTokenType::Ident)) {
+        std::size_t bang = d.value.size() - 1;
+        while (bang > 0 && isWhitespace(d.value[bang - 1])) --bang;
+        if (bang > 0 && d.value[bang - 1].kind == CssNode::Token && d.value[bang - 1].token.isDelim(u'!')) {
+            const CssToken& word = d.value.back().token;
+            if (!TextMatch::equal(word.text, u"important", true)) {
+                report(CssIssue::BadImportant, word, word.text);
+                return;
+            }
+            d.important = true;
+            d.value.resize(bang - 1);
+            trimWhitespace(d.value);
+        }
+    }
+    if (d.value.empty() && !d.name.text.starts_with(u"--")) {
+        report(CssIssue::MissingValue, first.token, first.token.text);
+        return;
+    }
+    handler_.declaration(d, atRule);
+}
