@@ -496,3 +496,34 @@ TEST_F(EngineJobs, ProcessTextAndThePreviewCopyPass)
     }
     expectHandlesBack();
 }
+
+TEST_F(EngineJobs, AnUnreadableFileEndsTheJobWithTheEnginesReport)
+{
+    bind(ZORP_TEST_ENGINE_TOOLS);
+    fileinfoclass* page = open(u"<p>kept</p>", u"/w/kept.html");
+    const std::u16string gone = fromUtf8(file("gone.html"));
+    prg->toolSettings->lastValidateToolFile.setString(gone.c_str());
+    EXPECT_EQ(RevalidateLastDocument(), 0);
+    EXPECT_EQ(lastStatus(), std::make_pair(std::u16string(u"Validation failed."), Red));
+    EXPECT_EQ(boxes.shown.size() + window.dialogs.size(), 1u);   // "ZorpRunJob() failed."
+
+    prg->runState->dragDropFile.setString(gone.c_str());
+    EXPECT_EQ(RunToolOnDocument(nullptr, 1, ToolOnDragDropFile), -3);
+    EXPECT_EQ(lastStatus(), std::make_pair(std::u16string(u"Processing not done."), Red));
+    EXPECT_EQ(boxes.shown.size() + window.dialogs.size(), 2u);
+    EXPECT_EQ(window.current, page);
+    EXPECT_EQ(page->editDocument->text(), u"<p>kept</p>");
+
+    // A converted file becomes the last tool file; the document is not touched.
+    const std::string there = file("there.txt");
+    writeBytes(there, "a\r\nb");
+    prg->runState->dragDropFile.setString(fromUtf8(there).c_str());
+    jobsRun.clear();
+    EXPECT_EQ(RunToolOnDocument(nullptr, 5, ToolOnDragDropFile | ToolQuiet), 0);
+    ASSERT_EQ(jobsRun.size(), 1u);
+    EXPECT_EQ(jobsRun[0].target, fromUtf8(there));
+    EXPECT_EQ(jobsRun[0].flags2000 & 0x812u, 0x812u);
+    EXPECT_EQ(prg->toolSettings->lastToolFile.view(), fromUtf8(there));
+    EXPECT_EQ(window.current, page);
+    expectHandlesBack();
+}
