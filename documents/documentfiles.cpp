@@ -2,12 +2,14 @@
 // browser-preview copy), code pages, the file's time and reloading.
 #include "documents/fileinfoclass.h"
 
-#include "app/editviewcaret.h"
+#include "app/interfaceclass.h"
 #include "app/jktdinfo.h"
 #include "app/prgclass.h"
 #include "app/prgconfigclass.h"
 #include "app/saveerror.h"
+#include "documents/enginejobs.h"
 #include "documents/safefilewrite.h"
+#include "documents/viewplacekeeper.h"
 #include "foundation/char16.h"
 #include "foundation/codepage.h"
 #include "foundation/filestorew.h"
@@ -31,6 +33,9 @@
 namespace {
 
 constexpr int FirstLinesCount = 25;
+// Interface Flags5: browser path mapping on; internal links not mapped.
+constexpr uint32_t MapPreviewLinks = 0x400;
+constexpr uint32_t KeepInternalLinks = 0x800;
 
 std::u16string errnoText(int err)
 {
@@ -45,44 +50,6 @@ bool beginsWithMark(const unsigned char* head, std::size_t n, int codePage)
     case CodePage::Utf16LE: return n >= 2 && head[0] == 0xFF && head[1] == 0xFE;
     case CodePage::Utf16BE: return n >= 2 && head[0] == 0xFE && head[1] == 0xFF;
     default: return false;
-    }
-}
-
-// Remembers the active editor view's top line and caret while it shows the
-// document, holding its painting until restored.
-class ViewPlaceKeeper {
-public:
-    explicit ViewPlaceKeeper(EditDocument& document)
-    {
-        QsciScintilla* active = mainWindowServices ? mainWindowServices->activeEditView() : nullptr;
-        if (!active || !document.isAttached(active)) return;
-        view = active;
-        topLine = view->firstVisibleLine();
-        caret = GetCaretLineColumn(view);
-        view->setUpdatesEnabled(false);
-    }
-    ~ViewPlaceKeeper()
-    {
-        if (!view) return;
-        SetTopLineSafe(view, topLine, 0);
-        GotoLineColumnSafe(view, caret, GotoNoScroll | GotoNoFocus);
-        view->setUpdatesEnabled(true);
-    }
-    ViewPlaceKeeper(const ViewPlaceKeeper&) = delete;
-    ViewPlaceKeeper& operator=(const ViewPlaceKeeper&) = delete;
-
-private:
-    QsciScintilla* view = nullptr;
-    int topLine = 0;
-    CaretPosition caret;
-};
-
-const char16_t* lineEndOf(EditDocument::LineBreak lineBreak)
-{
-    switch (lineBreak) {
-    case EditDocument::Lf: return u"\n";
-    case EditDocument::Cr: return u"\r";
-    default: return u"\r\n";
     }
 }
 
@@ -116,15 +83,13 @@ struct EncodedText {
     std::string_view view() const { return {data.get(), size}; }
 };
 
-// Encodes the record's document with its line break between lines; false
-// with the reason in the error.
-bool encodeForSave(const fileinfoclass& record, EncodedText& out, int codePage, bool preamble, StrStoreW& error)
+// Encodes the document with its line break between lines; false with the
+// reason in the error.
+bool encodeForSave(const EditDocument& document, EncodedText& out, int codePage, bool preamble, StrStoreW& error)
 {
     FileStoreW store;
-    if (record.getFirstLines(store, 0) < 0) {
-        error.setString(u"The document has no text to save.");
-        return false;
-    }
+    for (int i = 0; i < document.lineCount(); ++i)
+        store.lines.addPointer(new StrStoreW(std::u16string_view(document.line(i))));
     char* buffer = nullptr;
     std::FILE* memory = ::open_memstream(&buffer, &out.size);
     if (!memory) {
@@ -132,7 +97,7 @@ bool encodeForSave(const fileinfoclass& record, EncodedText& out, int codePage, 
         return false;
     }
     const int written =
-        store.writeFileEx(memory, codePage, preamble, lineEndOf(record.editDocument->lineBreak()),
+        store.writeFileEx(memory, codePage, preamble, document.lineBreakText(),
                           FileStoreW::NoEndAfterLastLine | FileStoreW::RefuseUnencodable);
     std::fclose(memory);
     out.data.reset(buffer);
@@ -254,7 +219,7 @@ int fileinfoclass::saveFile(const char16_t* fileName, int codePage, bool usePrea
     EncodedText bytes;
     std::string reason;
     const bool written = !TextMatch::view(fileName).empty() &&
-                         encodeForSave(*this, bytes, codePage < 0 ? CodePage::Utf8 : codePage,
+                         encodeForSave(*editDocument, bytes, codePage < 0 ? CodePage::Utf8 : codePage,
                                        codePage < 0 ? false : usePreamble, failure) &&
                          writeFileSafely(toUtf8(TextMatch::view(fileName)), bytes.view(), reason);
     if (!written) {
@@ -280,11 +245,22 @@ int fileinfoclass::saveCopy(const char16_t* fileName, int codePage, bool usePrea
         if (TextMatch::view(fileName).empty()) return -3;
         target.setString(fileName);
     }
+    // With browser path mapping on and internal links to be mapped, the
+    // engine maps the links of the preview copy.
+    std::unique_ptr<EditDocument> mapped;
+    const interfaceclass* settings = prg ? prg->interfaceSettings.get() : nullptr;
+    if ((flags & SavePreviewCopy) && settings && (settings->flags5 & MapPreviewLinks) &&
+        !(settings->flags5 & KeepInternalLinks)) {
+        mapped = std::make_unique<EditDocument>();
+        mapped->setLineBreak(editDocument->lineBreak());
+        mapped->setText(editDocument->text());
+        ProcessTextByEngine(nullptr, mapped.get(), target.getText(), JobKind::PathMapping);
+    }
     StrStoreW failure;
     EncodedText bytes;
     std::string reason;
-    if (encodeForSave(*this, bytes, codePage < 0 ? CodePage::Utf8 : codePage, codePage < 0 ? true : usePreamble,
-                      failure) &&
+    if (encodeForSave(mapped ? *mapped : *editDocument, bytes, codePage < 0 ? CodePage::Utf8 : codePage,
+                      codePage < 0 ? true : usePreamble, failure) &&
         writeFileSafely(toUtf8(target.view()), bytes.view(), reason))
         return 0;
     if (!reason.empty()) failure.setString(fromUtf8(reason).c_str());

@@ -3,7 +3,7 @@
 #include "documents/fileinfoclass.h"
 
 #include "documents/editorlinkstore.h"
-#include "documents/joboutputlines.h"
+#include "documents/enginejobs.h"
 #include "documents/msginfoclass.h"
 #include "foundation/filestorew.h"
 #include "foundation/numberformat.h"

@@ -87,6 +87,7 @@ int fileinfoclass::clearResults(int flags)
         if (!(flags & 8)) FreeHandle(resultHandle, 0);
         resultHandle = -1;
         stateBits &= ~OutputDocumentLoaded;
+        if (outputDocument) releaseEditDocument(outputDocument);
     }
     return 0;
 }

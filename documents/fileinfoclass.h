@@ -150,6 +150,11 @@ public:
     void adoptSaveCodePage();
     // 0, -1 no edit document, -2 bad line count, -3 no text; flag 1 the first 25 lines only.
     int getFirstLines(FileStoreW& store, int flags) const;
+    // The output of an engine job: unless flag 4 the text is replaced by the
+    // job's output lines (flag 1 then marks the document modified); flag 2
+    // builds the output document from the structure lines when it is not
+    // loaded yet. 0, -1 a line missing or the job failed, -2 no line count.
+    int loadDLLOutputDocument(int resultHandle, int flags);
 
     // Result intake: messages, counts, markers, line highlight and exports.
     int getResultsFromDLL(int flags);
@@ -189,6 +194,7 @@ public:
     bool diskPreamble = false;
     int hasFile = 0;
     std::unique_ptr<EditDocument> editDocument;
+    std::unique_ptr<EditDocument> outputDocument;   // the engine's structure output; null until built
     int lineShown = -1;
     int fileType = 0;
     unsigned stateBits = 0;

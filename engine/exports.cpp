@@ -66,8 +66,12 @@ int32_t ZorpGetNumberOfHandles(void)
 
 ZorpH ZorpRunJob(ZorpWindow, ZorpH configuration, ZorpH job, int32_t)
 {
-#ifdef ZORP_TEST_ENGINE_REFUSES_JOBS
+#if defined(ZORP_TEST_ENGINE_REFUSES_JOBS)
     return -20;   // a test engine that refuses every job
+#elif defined(ZORP_TEST_ENGINE_ECHOES_TOOLS)
+    // A test engine whose tools answer their input (tests/support/toolechoengine.cpp, C linkage).
+    int32_t runToolEchoJob(int32_t configuration, int32_t job);
+    return guarded(ZorpH(-1), [&] { return runToolEchoJob(configuration, job); });
 #else
     return guarded(ZorpH(-1), [&] { return runJob(configuration, job); });
 #endif

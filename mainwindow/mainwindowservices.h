@@ -9,6 +9,7 @@
 
 class EditDocument;
 class JkTDInfo;
+class fileinfoclass;
 class QsciScintilla;
 class QWidget;
 class fileinfoextraclass;
@@ -58,6 +59,12 @@ public:
     // The notice that the last validation gave no messages (flag 1: the
     // validation of the current document).
     virtual void ShowNoMessagesNotice(int flags) = 0;
+    // The document of the current tab, null when none (a window without tabs has none).
+    virtual fileinfoclass* getCurrentFileInfo() { return nullptr; }
+    // Shows the document's tab as the current one.
+    virtual void selectTab(fileinfoclass* document) {}
+    // Shows the summary of the current document's results (flags as the window's command).
+    virtual void ShowResultsSummary(int flags) {}
 };
 
 // The one main window, or null.

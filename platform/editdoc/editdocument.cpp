@@ -301,6 +301,15 @@ void EditDocument::setLineBreak(LineBreak lineBreak)
         if (view) send(*view, Sci::SCI_SETEOLMODE, static_cast<unsigned long>(lineBreak));
 }
 
+const char16_t* EditDocument::lineBreakText() const
+{
+    switch (lineBreak_) {
+    case Lf: return u"\n";
+    case Cr: return u"\r";
+    default: return u"\r\n";
+    }
+}
+
 // Marker sets.
 
 EditMarkerSet* EditDocument::createMarkerSet()

@@ -95,6 +95,8 @@ public:
     void setByteOrderMark(bool on) { byteOrderMark_ = on; }
     LineBreak lineBreak() const { return lineBreak_; }
     void setLineBreak(LineBreak lineBreak);
+    // The line break as text: "\r\n", "\r" or "\n".
+    const char16_t* lineBreakText() const;
 
     // The record the document belongs to.
     void* userData() const { return userData_; }
