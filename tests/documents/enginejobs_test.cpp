@@ -376,7 +376,6 @@ TEST_F(EngineJobs, ToolAnswersThatChangeNothing)
         int colour;
     };
     const Case cases[] = {
-        {u"#unchanged", 0, u"Quick Uppercase Tags did not change anything.", Green},
         {u"#failed", -7, u"Quick Uppercase Tags processing encountered an error.", Red},
         {u"#missing-line", -7, u"Quick Uppercase Tags processing encountered an error.", Red},
         {u"#no-count", -7, u"Quick Uppercase Tags processing encountered an error.", Red},
@@ -395,17 +394,34 @@ TEST_F(EngineJobs, ToolAnswersThatChangeNothing)
     }
 }
 
-TEST_F(EngineJobs, QuotedValuesAndTheTidyQuestion)
+TEST_F(EngineJobs, RealToolsOnTheDocument)
 {
-    bind(ZORP_TEST_ENGINE_TOOLS);
-    open(u"#quoted 1\n<p class=a>");
+    bind();
+    fileinfoclass* old = open(u"<P CLASS=\"A\">Two</P>", u"/w/site/t.html");
+    ASSERT_EQ(RunToolOnDocument(nullptr, 1, ToolTakeOutput), 0);
+    ASSERT_NE(window.current, old);
+    EXPECT_EQ(window.current->editDocument->text(), u"<p class=\"A\">Two</p>");
+    EXPECT_EQ(window.current->previousVersion.get(), old);
+
+    // Upper case on names that are upper case already changes nothing.
+    fileinfoclass* upper = open(u"<P>X</P>", u"/w/a.html");
+    EXPECT_EQ(RunToolOnDocument(nullptr, 2, ToolTakeOutput), 0);
+    EXPECT_EQ(window.current, upper);
+    EXPECT_EQ(upper->editDocument->text(), u"<P>X</P>");
+    EXPECT_EQ(lastStatus(), std::make_pair(std::u16string(u"Quick Uppercase Tags did not change anything."), Green));
+
+    // Quoting counts its values in the status, unless told to be quiet.
+    open(u"<p class=a>");
     EXPECT_EQ(RunToolOnDocument(nullptr, 11, ToolTakeOutput), 0);
+    EXPECT_EQ(window.current->editDocument->text(), u"<p class=\"a\">");
     EXPECT_EQ(lastStatus(), std::make_pair(std::u16string(u"1 attribute value quoted or changed."), Green));
-    open(u"#quoted 3\n<p class=a id=b title=c>");
-    EXPECT_EQ(RunToolOnDocument(nullptr, 11, ToolTakeOutput | ToolQuiet), 0);
-    EXPECT_EQ(lastStatus(), std::make_pair(std::u16string(u"1 attribute value quoted or changed."), Green));   // quiet
+    open(u"<p class=a id=b title=c>");
     EXPECT_EQ(RunToolOnDocument(nullptr, 11, 0), 0);
     EXPECT_EQ(lastStatus(), std::make_pair(std::u16string(u"3 attribute values quoted or changed."), Green));
+    const std::size_t shown = window.statusTexts.size();
+    EXPECT_EQ(RunToolOnDocument(nullptr, 11, ToolTakeOutput | ToolQuiet), 0);
+    EXPECT_EQ(window.statusTexts.size(), shown);
+    EXPECT_EQ(window.current->editDocument->text(), u"<p class=\"a\" id=\"b\" title=\"c\">");
 
     // The engine asks before Tidy runs on a style sheet; its answer declines.
     fileinfoclass* sheet = open(u"p { color: red }", u"/w/s.css");

@@ -1,13 +1,11 @@
 // The tool jobs of the tool test engine: every document tool (kinds 1 to 5,
 // 11 to 13 and 16) answers its input lines unchanged as its output. A first
-// input line of the forms below asks for another answer, so that the
-// program's handling of each is tested:
-//   "#unchanged"        nothing changed (flag word 3000 bit 0x10)
+// input line of the forms below asks for an answer no real tool gives on
+// demand, so that the program's handling of each is tested:
 //   "#failed"           the job failed (flag word 3001 bit 0x2)
 //   "#missing-line"     the line count is one more than the lines given
 //   "#no-count"         no line count (6002 = -1)
 //   "#codepage N"       output code page N (6023), "#codepage N bom" with a byte-order mark (6024)
-//   "#quoted N"         N attribute values quoted (15016 index 0)
 // Validation and link checks run as in the engine itself.
 
 #include "engine/handles.h"
@@ -42,7 +40,6 @@ public:
     {
         count_ = static_cast<int32_t>(lines_.size());
         const std::u16string first = lines_.empty() ? std::u16string() : lines_.front();
-        if (first == u"#unchanged") flags_.setWord(3000, 0x10);
         if (first == u"#failed") flags_.setWord(3001, 0x2);
         if (first == u"#missing-line") ++count_;
         if (first == u"#no-count") count_ = -1;
@@ -50,10 +47,9 @@ public:
             codePage_ = numberAfter(first, 10);
             byteOrderMark_ = first.ends_with(u" bom") ? 1 : 0;
         }
-        if (first.starts_with(u"#quoted ")) quoted_ = numberAfter(first, 8);
     }
 
-    int32_t getFlag(int32_t id, uint32_t mask) override { return id == 3000 || id == 3001 ? flags_.get(id, mask) : -1; }
+    int32_t getFlag(int32_t id, uint32_t mask) override { return id == 3001 ? flags_.get(id, mask) : -1; }
     int32_t getInteger(int32_t id) override
     {
         switch (id) {
@@ -63,7 +59,6 @@ public:
         default: return -1;
         }
     }
-    int32_t getIndexedInteger(int32_t id, int32_t index) override { return id == 15016 && index == 0 ? quoted_ : -1; }
     const char16_t* getIndexedText(int32_t id, int32_t index) override
     {
         if (id != 12000 || index < 0 || static_cast<std::size_t>(index) >= lines_.size()) return nullptr;
@@ -76,7 +71,6 @@ private:
     int32_t count_ = 0;
     int32_t codePage_ = -1;
     int32_t byteOrderMark_ = 0;
-    int32_t quoted_ = 0;
 };
 
 } // namespace
