@@ -35,7 +35,7 @@ constexpr int32_t releaseDay = static_cast<int32_t>(16 + 30.44 * 12 + 365.24 * 2
 
 // Stop requests of the link checker (26000 bits 0x1 and 0x40) belong to the
 // checker, which clears them when its threads end; 0x200 asks the program to
-// hand every link over again (set when the list was emptied).
+// hand every link over again (set when a list holding links was emptied).
 constexpr uint32_t stopBits = LinkCheckList::stopBit | LinkCheckList::forceStopBit;
 constexpr uint32_t handOverAgain = 0x200;
 
@@ -94,10 +94,10 @@ int32_t setInteger(int32_t id, int32_t value)
     Globals& g = globals();
     if (id == 16001) {
         if (value != 0) return -1;
-        LinkCheckList::instance().reset();
+        bool held = LinkCheckList::instance().reset() > 0;
         PageAnchorCache::clear();
         std::lock_guard guard(g.lock);
-        g.flags.set(26000, handOverAgain, true);
+        if (held) g.flags.set(26000, handOverAgain, true);
         return 0;
     }
     std::lock_guard guard(g.lock);
@@ -135,7 +135,8 @@ int32_t getFlag(int32_t id, uint32_t mask)
     uint32_t stop = LinkCheckList::instance().stopBits();
     std::lock_guard guard(g.lock);
     if (mask == 0) return static_cast<int32_t>((g.flags.word(id) & ~stopBits) | stop);
-    return (mask & stop) ? 1 : g.flags.get(id, mask & ~stopBits);
+    if (mask & stop) return 1;
+    return (mask & ~stopBits) ? g.flags.get(id, mask & ~stopBits) : 0;
 }
 
 int32_t setFlag(int32_t id, uint32_t mask, bool value)

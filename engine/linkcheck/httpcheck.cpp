@@ -314,10 +314,12 @@ LinkCheckOutcome HttpLinkCheck::check(const LinkCheckRequest& request, const Lin
         bool head = fragment.empty() || cachedAnchors;
         hop = Hop();
         hop.url = url;
+        hop.wantBody = !head;
         perform(hop, request, settings, head, hasCredentials && sameOrigin);
         if (!hop.cancelled && head && (hop.code != CURLE_OK ? headUnusable(hop.code) : hop.status >= 400)) {
             hop = Hop();
             hop.url = url;
+            hop.wantBody = !fragment.empty();
             perform(hop, request, settings, false, hasCredentials && sameOrigin);
         }
         if (hop.cancelled) {

@@ -146,15 +146,17 @@ int32_t LinkCheckList::checkedCount()
     return checked_;
 }
 
-void LinkCheckList::reset()
+std::size_t LinkCheckList::reset()
 {
     std::lock_guard guard(lock_);
+    std::size_t held = entries_.size();
     entries_.clear();
     byUrl_.clear();
     for (auto& [name, host] : hosts_) host.queue.clear();
     queued_ = 0;
     checked_ = 0;
     ++generation_;
+    return held;
 }
 
 void LinkCheckList::requestStop(uint32_t bits)

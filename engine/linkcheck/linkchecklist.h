@@ -53,7 +53,8 @@ public:
     int32_t activeThreads() const { return active_.load(std::memory_order_relaxed); }   // 16002
     uint32_t stopBits() const { return stop_.load(std::memory_order_relaxed); }
     // Empties the list and the cache (16001 = 0); checks in flight are dropped.
-    void reset();
+    // Answers how many entries the list held.
+    std::size_t reset();
     // 26000 bits 0x1 / 0x40: kept only while threads run; wakes every request.
     void requestStop(uint32_t bits);
 
