@@ -98,7 +98,8 @@ int32_t start(Configuration& configuration, std::u16string& error)
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     LinkCheckList& list = LinkCheckList::instance();
-    int threads = list.beginRun(settingsOf(configuration));
+    bool recheckBad = configuration.getFlag(1033, 0x20) == 1;
+    int threads = list.beginRun(settingsOf(configuration), recheckBad);
     for (int i = 0; i < threads; ++i) {
         try {
             std::thread(checkerThread).detach();

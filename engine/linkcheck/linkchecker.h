@@ -24,6 +24,7 @@ namespace LinkChecker {
 LinkCheckSettings settingsOf(Configuration& configuration);
 
 // 0 when the run started or goes on; -10 in offline mode (1004 bit 0x20000).
+// With "recheck bad links" (1033 bit 0x20) the links found bad are checked again.
 int32_t start(Configuration& configuration, std::u16string& error);
 
 void setProgressService(void* function);

@@ -6,6 +6,8 @@
 
 #include <curl/curl.h>
 
+#include <iterator>
+
 namespace {
 
 bool hasLineBreak(std::u16string_view text)
@@ -152,7 +154,10 @@ std::size_t LinkCheckList::reset()
     std::size_t held = entries_.size();
     entries_.clear();
     byUrl_.clear();
-    for (auto& [name, host] : hosts_) host.queue.clear();
+    for (auto it = hosts_.begin(); it != hosts_.end();) {
+        it->second.queue.clear();
+        it = it->second.inFlight == 0 ? hosts_.erase(it) : std::next(it);
+    }
     queued_ = 0;
     checked_ = 0;
     ++generation_;
@@ -168,10 +173,18 @@ void LinkCheckList::requestStop(uint32_t bits)
     wake_.notify_all();
 }
 
-int LinkCheckList::beginRun(const LinkCheckSettings& settings)
+int LinkCheckList::beginRun(const LinkCheckSettings& settings, bool recheckBad)
 {
     std::lock_guard guard(lock_);
     stop_.store(0);
+    if (recheckBad) {
+        // The old result stays readable until the new one replaces it.
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i]->state != Entry::State::Done || entries_[i]->outcome.status != LinkStatus::Bad) continue;
+            --checked_;
+            enqueue(static_cast<int32_t>(i));
+        }
+    }
     settings_ = std::make_shared<const LinkCheckSettings>(settings);
     wake_.notify_all();
     if (active_.load() > 0) return 0;

@@ -65,9 +65,10 @@ public:
         uint64_t generation = 0;
         std::string host;
     };
-    // Starts a run of `threads` when none runs (stop bits cleared either way);
-    // answers how many threads the caller must start (0 when a run goes on).
-    int beginRun(const LinkCheckSettings& settings);
+    // Starts a run of `threads` when none runs (stop bits cleared either way;
+    // with `recheckBad` the bad links are queued again); answers how many
+    // threads the caller must start (0 when a run goes on).
+    int beginRun(const LinkCheckSettings& settings, bool recheckBad);
     // A thread that could not be started leaves the run.
     void threadNotStarted();
     std::shared_ptr<const LinkCheckSettings> settings();

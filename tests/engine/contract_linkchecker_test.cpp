@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 
 namespace {
 
@@ -228,4 +229,58 @@ TEST_F(LinkChecker, OfflineModeStartsNothing)
     EXPECT_EQ(startRun(), -10);
     EXPECT_EQ(e.ZorpGetInteger3EZ(16002), 0);
     EXPECT_EQ(resultOf("http://127.0.0.1:1/").status, 1);
+}
+
+TEST_F(LinkChecker, RequestsGoThroughTheConfiguredProxy)
+{
+    // The proxy answers every request itself: the linked host is never looked up.
+    RawTcpServer proxy("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 3\r\n\r\nyes", false);
+    std::string port = proxy.url("").substr(std::string("http://127.0.0.1:").size());
+    ASSERT_EQ(e.ZorpSetInteger(cfg, 4003, 0x1), 0);
+    ASSERT_EQ(e.ZorpSetStringW(cfg, 7002, u"127.0.0.1"), 0);
+    ASSERT_EQ(e.ZorpSetStringW(cfg, 7003, u16(port).c_str()), 0);
+    registerLink("http://linked.example/page");
+    checkAll();
+    LinkResult r = resultOf("http://linked.example/page");
+    EXPECT_EQ(r.status, 2) << r.text << " / " << r.comment;
+    EXPECT_EQ(r.bytes, 3);
+}
+
+TEST_F(LinkChecker, BadLinksAreCheckedAgainOnlyWhenAsked)
+{
+    std::atomic<int> calls{0};
+    server.server().Get("/flaky", [&](const httplib::Request& req, httplib::Response& res) {
+        // Down for its first HEAD and GET, up from then on.
+        if (++calls <= 2) res.status = 503;
+        else res.set_content("up", "text/plain");
+    });
+    server.start();
+    registerLink(server.url("/flaky"));
+    checkAll();
+    ASSERT_EQ(resultOf(server.url("/flaky")).status, 3);
+    registerLink(server.url("/flaky"));
+    checkAll();
+    EXPECT_EQ(resultOf(server.url("/flaky")).status, 3) << "a checked link comes from the cache";
+    EXPECT_EQ(calls.load(), 2);
+    ASSERT_EQ(e.ZorpSetFlag(cfg, 1033, 0x20, 1), 0);   // recheck bad links
+    checkAll();
+    EXPECT_EQ(resultOf(server.url("/flaky")).status, 2);
+    EXPECT_EQ(e.ZorpGetInteger3EZ(16012), 1);
+}
+
+TEST_F(LinkChecker, CertificatesAreVerified)
+{
+    std::string folder = writeTempFile("linkcheck-tls.keep", "");
+    folder.resize(folder.rfind('/'));
+    folder += "/linkcheck-tls";
+    std::filesystem::create_directories(folder);
+    TestCertificates certificates = TestCertificates::make(folder);
+    LocalHttpServer secure(certificates.certFile, certificates.keyFile);
+    secure.server().Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    secure.start();
+    registerLink(secure.url("/"));
+    checkAll();
+    LinkResult r = resultOf(secure.url("/"));
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.text, "TLS error") << r.comment;
 }

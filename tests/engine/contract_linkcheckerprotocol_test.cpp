@@ -85,9 +85,17 @@ TEST_F(LinkCheckerProtocol, ProgressReachesOneHundredAndOneAndCountsAgree)
     EXPECT_EQ(checked, links);
     EXPECT_EQ(resultOf(server.url("/ok/unfinished")).status, 1);
 
-    // A later run checks only what is new: the cache keeps the rest.
+    // A later run, started as the window starts it (its message window and
+    // message number), checks only what is new: the cache keeps the rest.
     e.ZorpSetFlag6(39000, unfinished, 0x800, 0);
-    checkAll();
+    ProgressRecorder::instance().clear();
+    int32_t job = e.ZorpGetNewHandle(2);
+    e.ZorpSetInteger(job, 5001, 7);
+    e.ZorpSetStringW(job, 8002, u"4711");
+    e.ZorpSetStringW(job, 8002, u"32769");
+    EXPECT_GE(e.ZorpRunJob(0, cfg, job, 0), 0);
+    e.ZorpFreeHandle(job, 0);
+    ASSERT_TRUE(ProgressRecorder::instance().waitForEnd());
     EXPECT_EQ(e.ZorpGetInteger3EZ(16012), links + 1);
     EXPECT_EQ(resultOf(server.url("/ok/unfinished")).status, 2);
 }
