@@ -9,8 +9,10 @@
 
 ProgressRecorder& ProgressRecorder::instance()
 {
-    static ProgressRecorder recorder;
-    return recorder;
+    // Never destroyed: the engine's last thread may still be leaving the
+    // service while the test program ends.
+    static ProgressRecorder* recorder = new ProgressRecorder;
+    return *recorder;
 }
 
 void ProgressRecorder::service(const char16_t* commandText)
