@@ -11,6 +11,7 @@
 #include "engine/handles.h"
 #include "engine/job.h"
 #include "engine/jobrunner.h"
+#include "engine/linkcheck/linkchecklist.h"
 
 #include <ctime>
 #include <memory>
@@ -187,11 +188,10 @@ int32_t ZorpGetInteger5W(int32_t id, const char16_t* key, int32_t* out)
 {
     return guarded(int32_t(-1), [&] {
         if (!out) return -1;
-        switch (id) {
-        case 25003: *out = 1; return 0;   // not checked
-        case 25007: *out = 0; return 0;
-        default: return -1;
-        }
+        int32_t value = 0;
+        int32_t status = LinkCheckList::instance().resultInteger(id, keyText(key), value);
+        if (status >= 0) *out = value;
+        return status;
     });
 }
 
@@ -210,9 +210,10 @@ int32_t ZorpSetString3W(int32_t id, const char16_t* text)
     return guarded(int32_t(-1), [&] { return GlobalValues::setText(id, text); });
 }
 
-const char16_t* ZorpGetString5W(int32_t, const char16_t*)
+const char16_t* ZorpGetString5W(int32_t id, const char16_t* key)
 {
-    return nullptr;   // no link-check results or path mappings yet
+    return guarded(static_cast<const char16_t*>(nullptr),
+                   [&] { return LinkCheckList::instance().resultText(id, keyText(key)); });
 }
 
 const char16_t* ZorpGetString6W(int32_t id, int32_t number)
@@ -220,8 +221,15 @@ const char16_t* ZorpGetString6W(int32_t id, int32_t number)
     return guarded(static_cast<const char16_t*>(nullptr), [&] { return GlobalValues::numberName(id, number); });
 }
 
-int32_t ZorpSetString7W(int32_t, int32_t, const char16_t*) { return -1; }
-int32_t ZorpSetFlag6(int32_t, int32_t, uint32_t, int32_t) { return -1; }
+int32_t ZorpSetString7W(int32_t id, int32_t entry, const char16_t* text)
+{
+    return guarded(int32_t(-1), [&] { return LinkCheckList::instance().setEntryText(id, entry, text); });
+}
+
+int32_t ZorpSetFlag6(int32_t id, int32_t entry, uint32_t mask, int32_t value)
+{
+    return guarded(int32_t(-1), [&] { return LinkCheckList::instance().setEntryFlag(id, entry, mask, value != 0); });
+}
 
 int32_t ZorpSetPointer(int32_t id, void* function)
 {

@@ -1,5 +1,8 @@
 #include "engine/globalvalues.h"
 
+#include "engine/linkcheck/linkchecker.h"
+#include "engine/linkcheck/linkchecklist.h"
+#include "engine/linkcheck/pageanchors.h"
 #include "engine/networkvalues.h"
 #include "engine/text.h"
 #include "engine/valuestore.h"
@@ -30,9 +33,11 @@ Globals& globals()
 // reckoning: trunc(day + 30.44 x month + 365.24 x year + 0.5) for 2026-12-16.
 constexpr int32_t releaseDay = static_cast<int32_t>(16 + 30.44 * 12 + 365.24 * 2026 + 0.5);
 
-// Stop requests of the link checker (26000 bits 0x1 and 0x40) need clearing by
-// the engine; with no checker threads running there is nothing to stop.
-constexpr uint32_t stopBits = 0x1 | 0x40;
+// Stop requests of the link checker (26000 bits 0x1 and 0x40) belong to the
+// checker, which clears them when its threads end; 0x200 asks the program to
+// hand every link over again (set when a list holding links was emptied).
+constexpr uint32_t stopBits = LinkCheckList::stopBit | LinkCheckList::forceStopBit;
+constexpr uint32_t handOverAgain = 0x200;
 
 bool startsWith(std::u16string_view text, std::u16string_view prefix)
 {
@@ -66,12 +71,12 @@ int32_t getInteger(int32_t id, int32_t& out)
 #else
     case 16000: out = version; return 0;
 #endif
-    case 16001: out = 0; return 0;      // the link checker's list is empty
-    case 16002: out = 0; return 0;      // no link-checker threads
+    case 16001: out = LinkCheckList::instance().size(); return 0;
+    case 16002: out = LinkCheckList::instance().activeThreads(); return 0;
     case 16003: out = 0; return 0;
     case 16010: out = 0; return 0;      // no help system to uninitialise
     case 16011: out = NetworkValues::tlsAvailable() ? 1 : 0; return 0;
-    case 16012: out = -1; return 0;
+    case 16012: out = LinkCheckList::instance().checkedCount(); return 0;
     case 16027: out = releaseDay; return 0;
     default: break;
     }
@@ -86,8 +91,15 @@ int32_t getInteger(int32_t id, int32_t& out)
 int32_t setInteger(int32_t id, int32_t value)
 {
     if (id < 16000 || id >= 17000 || id == 16000 || id == 16002 || id == 16012) return -1;
-    if (id == 16001) return value == 0 ? 0 : -1;
     Globals& g = globals();
+    if (id == 16001) {
+        if (value != 0) return -1;
+        bool held = LinkCheckList::instance().reset() > 0;
+        PageAnchorCache::clear();
+        std::lock_guard guard(g.lock);
+        if (held) g.flags.set(26000, handOverAgain, true);
+        return 0;
+    }
     std::lock_guard guard(g.lock);
     g.integers[id] = value;
     return 0;
@@ -108,7 +120,7 @@ const char16_t* getText(int32_t id)
 
 int32_t setText(int32_t id, const char16_t* text)
 {
-    if (id == 17009) return -1;   // link checking is not available in this engine yet
+    if (id == 17009) return LinkCheckList::instance().registerUrl(text ? text : u"");
     if (id < 17000 || id >= 18000 || id == 17000 || id == 17013) return -1;
     Globals& g = globals();
     std::lock_guard guard(g.lock);
@@ -120,13 +132,17 @@ int32_t getFlag(int32_t id, uint32_t mask)
 {
     if (id != 26000) return -1;
     Globals& g = globals();
+    uint32_t stop = LinkCheckList::instance().stopBits();
     std::lock_guard guard(g.lock);
-    return g.flags.get(id, mask);
+    if (mask == 0) return static_cast<int32_t>((g.flags.word(id) & ~stopBits) | stop);
+    if (mask & stop) return 1;
+    return (mask & ~stopBits) ? g.flags.get(id, mask & ~stopBits) : 0;
 }
 
 int32_t setFlag(int32_t id, uint32_t mask, bool value)
 {
     if (id != 26000) return -1;
+    if (value && (mask & stopBits)) LinkCheckList::instance().requestStop(mask & stopBits);
     Globals& g = globals();
     std::lock_guard guard(g.lock);
     g.flags.set(id, mask & ~stopBits, value);
@@ -168,6 +184,7 @@ int32_t setService(int32_t id, void* function)
     Globals& g = globals();
     if (id == 30002) g.spell = reinterpret_cast<ZorpSpellCheckService>(function);
     else if (id == 30003) g.dictionary = reinterpret_cast<ZorpDictionaryNameService>(function);
+    else if (id == 30004) LinkChecker::setProgressService(function);
     else return -1;
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "engine/configuration.h"
 #include "engine/handles.h"
 #include "engine/input.h"
+#include "engine/linkcheck/linkchecker.h"
 #include "engine/job.h"
 #include "engine/result.h"
 #include "engine/tools/documenttools.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr int32_t kindValidate = 6;
+constexpr int32_t kindLinkCheck = 7;
 constexpr int32_t kindLinksOnly = 8;
 constexpr int32_t kindStyleSheet = 10;
 constexpr int32_t kindScript = 14;
@@ -28,6 +30,24 @@ std::shared_ptr<T> objectOf(int32_t handle, HandleKind kind)
     std::shared_ptr<EngineObject> object = Handles::find(handle);
     if (!object || object->kind() != kind) return nullptr;
     return std::static_pointer_cast<T>(object);
+}
+
+// Starts the link checker (its lines, a window and a message number, are not
+// needed: progress goes to the service of 30004) and answers an empty result.
+int32_t startLinkCheck(Job& job, Configuration& configuration)
+{
+    std::u16string error;
+    int32_t status;
+    {
+        std::lock_guard guard(configuration.lock());
+        status = LinkChecker::start(configuration, error);
+    }
+    std::lock_guard guard(job.lock());
+    job.setErrorText(error);
+    if (status < 0) return status;
+    int32_t result = Handles::add(std::make_shared<Result>(ResultData()));
+    if (result < 0) job.setErrorText(u"Too many handles are open.");
+    return result;
 }
 
 } // namespace
@@ -49,6 +69,7 @@ int32_t runJob(int32_t configurationHandle, int32_t jobHandle)
         return status;
     };
     if (isDocumentTool(input.kind)) return runDocumentTool(*job, *configuration, input);
+    if (input.kind == kindLinkCheck) return startLinkCheck(*job, *configuration);
     if (input.kind != kindValidate && input.kind != kindLinksOnly && input.kind != kindStyleSheet &&
         input.kind != kindScript && input.kind != kindSpellCheck)
         return fail(refused, u"The engine does not run jobs of kind " + formatInt(input.kind) + u".");

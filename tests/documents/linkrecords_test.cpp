@@ -10,6 +10,10 @@
 #include "foundation/exception.h"
 #include "foundation/pathprocessorw.h"
 #include "foundation/variablestore.h"
+#include "tests/support/localhttpserver.h"
+
+#include <chrono>
+#include <future>
 
 namespace {
 
@@ -350,7 +354,7 @@ TEST_F(LinkHandOver, RefusedLinksKeepTheirMarkUntilCleared)
     const auto reports = [&] { return answers.shown.size() + window.dialogs.size(); };
     EXPECT_EQ(r.getResultsFromDLL(0x2), 0);
     const std::size_t first = reports();
-    EXPECT_EQ(first, 2u) << "the engine refuses both links that are not local, each reported";
+    EXPECT_EQ(first, 1u) << "the engine refuses the ftp link, reported once; it takes the page link";
     const EditorLinkStore_Main* ftp = link(*r.links, u"ftp://files.example.test/a.zip");
     ASSERT_NE(ftp, nullptr);
     EXPECT_EQ(ftp->flags & 0x1, 0x1u);
@@ -385,10 +389,64 @@ TEST_F(LinkHandOver, RefusedLinksKeepTheirMarkUntilCleared)
     EXPECT_EQ(none.getResultsFromDLL(0x2), 1);
 }
 
-TEST_F(LinkHandOver, StartLinkCheckerAgainstTheEngineAsItStands)
+namespace {
+
+// Receives the engine's link-check progress; the end of a run is "-LinkCheckMessage 101".
+std::promise<void>* linkCheckEnded = nullptr;
+void linkCheckProgress(const char16_t* command)
+{
+    if (linkCheckEnded && std::u16string_view(command) == u"-LinkCheckMessage 101") {
+        linkCheckEnded->set_value();
+        linkCheckEnded = nullptr;
+    }
+}
+
+} // namespace
+
+TEST_F(LinkHandOver, LinksAreCheckedAndReadBack)
 {
     AnswerRecorder answers;
-    // No checker threads run; the engine does not run link-check jobs yet.
+    LocalHttpServer site;
+    site.server().Get("/good.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<!DOCTYPE html><title>g</title>", "text/html");
+    });
+    site.server().Get("/moved.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("/good.html", 302);
+    });
+    site.server().Get("/picture.png", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<!DOCTYPE html><title>not a picture</title>", "text/html");
+    });
+    site.start();
+    const std::string base = site.url("");
+    fileinfoclass r(nullptr);
+    load(r, "site.html", "<!DOCTYPE html><html lang=\"en\"><head><title>t</title></head><body>"
+                         "<a href=\"" + base + "/good.html\">good</a> <a href=\"" + base + "/missing.html\">gone</a> "
+                         "<a href=\"" + base + "/moved.html\">moved</a> <img src=\"" + base + "/picture.png\" alt=\"p\">"
+                         "</body></html>\n");
+    EXPECT_EQ(r.getResultsFromDLL(0x2), 0);
+    EXPECT_TRUE(answers.shown.empty() && window.dialogs.empty()) << "every link is taken";
+
+    std::promise<void> ended;
+    std::future<void> done = ended.get_future();
+    linkCheckEnded = &ended;
+    ASSERT_EQ(zorpDll.ZorpSetPointer(30004, reinterpret_cast<void*>(&linkCheckProgress)), 0);
+    ASSERT_EQ(startLinkChecker(0x1), 0);
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    zorpDll.ZorpSetPointer(30004, nullptr);
+
+    r.updateLinkArray(r.links.get(), 2);
+    const auto at = [&](const std::string& path) {
+        const EditorLinkStore_Main* l = link(*r.links, fromUtf8(base + path));
+        EXPECT_NE(l, nullptr) << path;
+        return l;
+    };
+    EXPECT_EQ(at("/good.html")->status, EditorLinkStore_Main::Good);
+    EXPECT_EQ(at("/missing.html")->status, EditorLinkStore_Main::Bad);
+    const EditorLinkStore_Main* moved = at("/moved.html");
+    EXPECT_EQ(moved->status, EditorLinkStore_Main::Good);
+    ASSERT_NE(moved->comment, nullptr);
+    EXPECT_NE(moved->comment->view().find(u"good.html"), std::u16string_view::npos) << "the redirect is told";
+    const EditorLinkStore_Main* picture = at("/picture.png");
+    EXPECT_EQ(picture->status, EditorLinkStore_Main::Bad) << "an image served as a page";
     EXPECT_EQ(zorpDll.ZorpGetInteger3EZ(16002), 0);
-    EXPECT_EQ(startLinkChecker(0x31), -3);
 }

@@ -22,7 +22,7 @@ TEST_F(EngineContract, GlobalIntegersAndTexts)
     EXPECT_EQ(out, 0);
     struct Case {
         int32_t id, value;
-    } integers[] = {{16001, 0}, {16002, 0}, {16010, 0}, {16012, -1}};
+    } integers[] = {{16001, 0}, {16002, 0}, {16010, 0}, {16012, 0}};
     for (const auto& c : integers) EXPECT_EQ(e.ZorpGetInteger3EZ(c.id), c.value) << c.id;
     EXPECT_GT(e.ZorpGetInteger3EZ(16027), 700000);
     EXPECT_EQ(e.ZorpSetInteger3(16025, 7), 0);

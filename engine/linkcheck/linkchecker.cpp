@@ -1,0 +1,115 @@
+#include "engine/linkcheck/linkchecker.h"
+
+#include "engine/configuration.h"
+#include "engine/linkcheck/filecheck.h"
+#include "engine/linkcheck/httpcheck.h"
+#include "engine/linkcheck/linkchecklist.h"
+#include "foundation/numberformat.h"
+#include "foundation/textmatch.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+std::atomic<ZorpLinkCheckProgress> progressService{nullptr};
+std::mutex progressLock;
+int lastPercentage = -1;   // of the run, under progressLock
+
+void post(int percentage)
+{
+    ZorpLinkCheckProgress service = progressService.load();
+    if (!service) return;
+    std::u16string command = u"-LinkCheckMessage " + formatInt(percentage);
+    service(command.c_str());
+}
+
+void postProgress(int percentage)
+{
+    std::lock_guard guard(progressLock);
+    if (percentage <= lastPercentage || percentage > 100) return;
+    lastPercentage = percentage;
+    post(percentage);
+}
+
+void postEnd()
+{
+    std::lock_guard guard(progressLock);
+    lastPercentage = -1;
+    post(101);
+}
+
+int32_t integerSetting(Configuration& c, int32_t id, int32_t fallback, int32_t low, int32_t high)
+{
+    int32_t value = c.getInteger(id);
+    return value <= 0 ? fallback : std::clamp(value, low, high);
+}
+
+void checkerThread()
+{
+    LinkCheckList& list = LinkCheckList::instance();
+    bool last = false;
+    {
+        HttpLinkCheck http([&list] { return list.stopBits() != 0; });
+        if (http.multi()) list.addWaker(http.multi());
+        LinkCheckList::Task task;
+        while (list.takeNext(task, last)) {
+            std::shared_ptr<const LinkCheckSettings> settings = list.settings();
+            LinkCheckOutcome outcome = TextMatch::startsWith(task.request.url, u"file:", true)
+                                           ? checkFileLink(task.request.url)
+                                           : http.check(task.request, *settings);
+            postProgress(list.finish(task, outcome));
+        }
+        if (http.multi()) list.removeWaker(http.multi());
+    }
+    if (last) postEnd();
+}
+
+} // namespace
+
+namespace LinkChecker {
+
+LinkCheckSettings settingsOf(Configuration& c)
+{
+    LinkCheckSettings s;
+    s.workers = integerSetting(c, 4020, s.workers, 1, 64);
+    s.perHost = integerSetting(c, 4021, s.perHost, 1, 64);
+    s.timeoutMs = integerSetting(c, 4022, static_cast<int32_t>(s.timeoutMs), 100, 600000);
+    s.maxRedirects = integerSetting(c, 4023, s.maxRedirects, 1, 50);
+    s.useProxy = (c.getInteger(4003) & 0x1) != 0;
+    s.proxyHost = c.getText(7002) ? c.getText(7002) : u"";
+    s.proxyPort = c.getText(7003) ? c.getText(7003) : u"";
+    s.proxyUser = c.getText(7006) ? c.getText(7006) : u"";
+    s.proxyPassword = c.getText(7007) ? c.getText(7007) : u"";
+    return s;
+}
+
+int32_t start(Configuration& configuration, std::u16string& error)
+{
+    if (configuration.getFlag(1004, 0x20000) == 1) {
+        error = u"Links are not checked in offline mode.";
+        return -10;
+    }
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    LinkCheckList& list = LinkCheckList::instance();
+    bool recheckBad = configuration.getFlag(1033, 0x20) == 1;
+    int threads = list.beginRun(settingsOf(configuration), recheckBad);
+    for (int i = 0; i < threads; ++i) {
+        try {
+            std::thread(checkerThread).detach();
+        } catch (const std::system_error&) {
+            list.threadNotStarted();
+        }
+    }
+    return 0;
+}
+
+void setProgressService(void* function) { progressService = reinterpret_cast<ZorpLinkCheckProgress>(function); }
+
+} // namespace LinkChecker

@@ -1,0 +1,32 @@
+#pragma once
+// Job kind 7: starts the link checker's threads over the entries of the list
+// that are ready and not checked yet, and returns at once. A start while
+// threads run starts no second checker: the running threads take the new
+// entries. The threads post their progress through the service registered
+// with ZorpSetPointer(30004) as "-LinkCheckMessage N" whenever the percentage
+// moves, and "-LinkCheckMessage 101" when the run has ended.
+
+#include "engine/linkcheck/linkcheckoutcome.h"
+
+#include <cstdint>
+
+class Configuration;
+
+// The progress service: void(const char16_t* commandText), from any thread.
+typedef void (*ZorpLinkCheckProgress)(const char16_t* commandText);
+
+namespace LinkChecker {
+
+// The configuration's settings for a run: 4020 threads (default 8), 4021
+// requests at once per host (default 2), 4022 time-out in milliseconds
+// (default 30000), 4023 redirects followed (default 10); the proxy of 4003 bit
+// 0 with 7002, 7003, 7006 and 7007.
+LinkCheckSettings settingsOf(Configuration& configuration);
+
+// 0 when the run started or goes on; -10 in offline mode (1004 bit 0x20000).
+// With "recheck bad links" (1033 bit 0x20) the links found bad are checked again.
+int32_t start(Configuration& configuration, std::u16string& error);
+
+void setProgressService(void* function);
+
+} // namespace LinkChecker

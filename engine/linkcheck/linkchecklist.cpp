@@ -1,0 +1,284 @@
+#include "engine/linkcheck/linkchecklist.h"
+
+#include "engine/text.h"
+#include "foundation/char16.h"
+#include "foundation/textmatch.h"
+
+#include <curl/curl.h>
+
+#include <iterator>
+
+namespace {
+
+bool hasLineBreak(std::u16string_view text)
+{
+    return text.find_first_of(u"\r\n", 0) != std::u16string_view::npos || text.find(u'\0') != std::u16string_view::npos;
+}
+
+std::u16string_view schemeOf(std::u16string_view url)
+{
+    std::size_t colon = url.find(u':');
+    return colon == std::u16string_view::npos ? std::u16string_view() : url.substr(0, colon);
+}
+
+} // namespace
+
+std::string linkHostKey(std::u16string_view url)
+{
+    std::size_t start = url.find(u"://");
+    if (start == std::u16string_view::npos || TextMatch::equal(schemeOf(url), u"file", true)) return {};
+    std::u16string_view rest = url.substr(start + 3);
+    rest = rest.substr(0, rest.find_first_of(u"/?#"));
+    if (std::size_t at = rest.rfind(u'@'); at != std::u16string_view::npos) rest.remove_prefix(at + 1);
+    return toUtf8(EngineText::lowerAscii(rest));
+}
+
+LinkCheckList& LinkCheckList::instance()
+{
+    // Never destroyed: checker threads may still be ending while the process exits.
+    static LinkCheckList* list = new LinkCheckList;
+    return *list;
+}
+
+int32_t LinkCheckList::registerUrl(std::u16string_view url)
+{
+    std::u16string_view scheme = schemeOf(url);
+    bool http = TextMatch::equal(scheme, u"http", true) || TextMatch::equal(scheme, u"https", true);
+    bool file = TextMatch::equal(scheme, u"file", true);
+    if ((!http && !file) || url.size() > maxUrlLength || hasLineBreak(url)) return -1;
+    if (http && (!TextMatch::startsWith(url.substr(scheme.size()), u"://", true) || linkHostKey(url).empty()))
+        return -1;
+    std::lock_guard guard(lock_);
+    std::u16string key(url);
+    if (auto it = byUrl_.find(key); it != byUrl_.end()) {
+        Entry& e = *entries_[it->second];
+        e.flags |= notReady;
+        return it->second;
+    }
+    if (entries_.size() >= maxEntries) return -2;
+    auto entry = std::make_unique<Entry>();
+    entry->url = key;
+    entry->request.url = key;
+    int32_t number = static_cast<int32_t>(entries_.size());
+    entries_.push_back(std::move(entry));
+    byUrl_.emplace(std::move(key), number);
+    return number;
+}
+
+LinkCheckList::Entry* LinkCheckList::entryAt(int32_t entry)
+{
+    if (entry < 0 || static_cast<std::size_t>(entry) >= entries_.size()) return nullptr;
+    return entries_[entry].get();
+}
+
+int32_t LinkCheckList::setEntryText(int32_t id, int32_t entry, const char16_t* text)
+{
+    std::u16string value = text ? text : u"";
+    if (id < 28000 || id > 28004 || hasLineBreak(value)) return -1;
+    std::lock_guard guard(lock_);
+    Entry* e = entryAt(entry);
+    if (!e) return -1;
+    switch (id) {
+    case 28000: e->request.userName = std::move(value); break;
+    case 28001: e->request.password = std::move(value); break;
+    case 28002: e->request.agent = std::move(value); break;
+    case 28003: e->request.language = std::move(value); break;
+    default: e->type = std::move(value); break;
+    }
+    // A registration without credentials leaves none behind from an earlier one.
+    if (id == 28000 && e->request.userName.empty()) e->request.password.clear();
+    return 0;
+}
+
+int32_t LinkCheckList::setEntryFlag(int32_t id, int32_t entry, uint32_t mask, bool value)
+{
+    if (id != 39000) return -1;
+    std::lock_guard guard(lock_);
+    Entry* e = entryAt(entry);
+    if (!e) return -1;
+    e->flags = value ? e->flags | mask : e->flags & ~mask;
+    if (!(e->flags & notReady) && e->state == Entry::State::Waiting) enqueue(entry);
+    return 0;
+}
+
+void LinkCheckList::enqueue(int32_t entry)
+{
+    Entry& e = *entries_[entry];
+    e.state = Entry::State::Queued;
+    hosts_[linkHostKey(e.url)].queue.push_back(entry);
+    ++queued_;
+    wake_.notify_one();
+}
+
+const LinkCheckList::Entry* LinkCheckList::entryOf(std::u16string_view url)
+{
+    auto it = byUrl_.find(std::u16string(url));
+    return it == byUrl_.end() ? nullptr : entries_[it->second].get();
+}
+
+int32_t LinkCheckList::resultInteger(int32_t id, std::u16string_view url, int32_t& out)
+{
+    if (id != 25003 && id != 25007) return -1;
+    std::lock_guard guard(lock_);
+    const Entry* e = entryOf(url);
+    if (id == 25003) out = e ? e->outcome.status : LinkStatus::NotChecked;
+    else out = e ? e->outcome.bytes : 0;
+    return 0;
+}
+
+const char16_t* LinkCheckList::resultText(int32_t id, std::u16string_view url)
+{
+    thread_local std::u16string answer;
+    std::lock_guard guard(lock_);
+    const Entry* e = entryOf(url);
+    if (!e || (id != 24000 && id != 24001 && id != 24004)) return nullptr;
+    answer = id == 24000 ? e->outcome.statusText : id == 24001 ? e->outcome.comment : e->outcome.contentType;
+    return answer.c_str();
+}
+
+int32_t LinkCheckList::size()
+{
+    std::lock_guard guard(lock_);
+    return static_cast<int32_t>(entries_.size());
+}
+
+int32_t LinkCheckList::checkedCount()
+{
+    std::lock_guard guard(lock_);
+    return checked_;
+}
+
+std::size_t LinkCheckList::reset()
+{
+    std::lock_guard guard(lock_);
+    std::size_t held = entries_.size();
+    entries_.clear();
+    byUrl_.clear();
+    for (auto it = hosts_.begin(); it != hosts_.end();) {
+        it->second.queue.clear();
+        it = it->second.inFlight == 0 ? hosts_.erase(it) : std::next(it);
+    }
+    queued_ = 0;
+    checked_ = 0;
+    ++generation_;
+    return held;
+}
+
+void LinkCheckList::requestStop(uint32_t bits)
+{
+    std::lock_guard guard(lock_);
+    if (active_.load() == 0) return;   // nothing runs that could stop
+    stop_.fetch_or(bits & (stopBit | forceStopBit));
+    for (CURLM* multi : wakers_) curl_multi_wakeup(multi);
+    wake_.notify_all();
+}
+
+int LinkCheckList::beginRun(const LinkCheckSettings& settings, bool recheckBad)
+{
+    std::lock_guard guard(lock_);
+    stop_.store(0);
+    if (recheckBad) {
+        // The old result stays readable until the new one replaces it.
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i]->state != Entry::State::Done || entries_[i]->outcome.status != LinkStatus::Bad) continue;
+            --checked_;
+            enqueue(static_cast<int32_t>(i));
+        }
+    }
+    settings_ = std::make_shared<const LinkCheckSettings>(settings);
+    wake_.notify_all();
+    if (active_.load() > 0) return 0;
+    runDone_ = 0;
+    active_.store(settings.workers);
+    return settings.workers;
+}
+
+void LinkCheckList::threadNotStarted()
+{
+    std::lock_guard guard(lock_);
+    active_.fetch_sub(1);
+    if (active_.load() == 0) stop_.store(0);
+}
+
+std::shared_ptr<const LinkCheckSettings> LinkCheckList::settings()
+{
+    std::lock_guard guard(lock_);
+    return settings_;
+}
+
+bool LinkCheckList::takeNext(Task& task, bool& lastThread)
+{
+    std::unique_lock guard(lock_);
+    for (;;) {
+        if (stop_.load() == 0 && queued_ > 0) {
+            int perHost = settings_->perHost;
+            // Round robin over the hosts, from the one after the last served.
+            auto it = hosts_.upper_bound(nextHost_);
+            for (std::size_t n = 0; n < hosts_.size(); ++n, ++it) {
+                if (it == hosts_.end()) it = hosts_.begin();
+                Host& host = it->second;
+                if (host.queue.empty() || (!it->first.empty() && host.inFlight >= perHost)) continue;
+                int32_t number = host.queue.front();
+                host.queue.pop_front();
+                --queued_;
+                ++host.inFlight;
+                ++inFlight_;
+                Entry& e = *entries_[number];
+                e.state = Entry::State::InFlight;
+                task.request = e.request;
+                task.entry = number;
+                task.generation = generation_;
+                task.host = it->first;
+                nextHost_ = it->first;
+                return true;
+            }
+            // Every host with links waiting is busy: wait for a free place.
+            wake_.wait(guard);
+            continue;
+        }
+        lastThread = active_.fetch_sub(1) == 1;
+        if (lastThread) stop_.store(0);
+        return false;
+    }
+}
+
+int LinkCheckList::percentage() const
+{
+    std::size_t all = runDone_ + queued_ + inFlight_;
+    return all == 0 ? 100 : static_cast<int>(runDone_ * 100 / all);
+}
+
+int LinkCheckList::finish(const Task& task, const LinkCheckOutcome& outcome)
+{
+    std::lock_guard guard(lock_);
+    --inFlight_;
+    --hosts_[task.host].inFlight;
+    wake_.notify_all();
+    if (task.generation == generation_) {
+        Entry& e = *entries_[task.entry];
+        if (outcome.cancelled) {
+            // Checked again by the next run, before the links behind it.
+            e.state = Entry::State::Queued;
+            hosts_[task.host].queue.push_front(task.entry);
+            ++queued_;
+        } else {
+            e.state = Entry::State::Done;
+            e.outcome = outcome;
+            ++checked_;
+            ++runDone_;
+        }
+    }
+    return percentage();
+}
+
+void LinkCheckList::addWaker(CURLM* multi)
+{
+    std::lock_guard guard(lock_);
+    wakers_.insert(multi);
+}
+
+void LinkCheckList::removeWaker(CURLM* multi)
+{
+    std::lock_guard guard(lock_);
+    wakers_.erase(multi);
+}

@@ -1,0 +1,121 @@
+#pragma once
+// The link checker's list for the whole process: one entry per absolute URL
+// (17009; a later registration of the same URL updates its agent, language,
+// credentials and type: 28000-28004), each ready once the program clears its
+// bit 0x800 (39000), the results by URL (24000, 24001, 24004, 25003, 25007),
+// the queues per host that the checker threads take from, the count of
+// threads (16002) and the stop bits (26000 0x1 and 0x40). Every call is safe
+// from any thread; a result text stays valid until the calling thread asks
+// for another.
+
+#include "engine/linkcheck/linkcheckoutcome.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+typedef void CURLM;
+
+class LinkCheckList {
+public:
+    static constexpr std::size_t maxEntries = 200000;
+    static constexpr std::size_t maxUrlLength = 8192;
+    static constexpr uint32_t notReady = 0x800;
+    static constexpr uint32_t stopBit = 0x1;
+    static constexpr uint32_t forceStopBit = 0x40;
+
+    static LinkCheckList& instance();
+
+    // 17009: the entry of the URL (>= 0); -1 not an http, https or file URL
+    // (or too long), -2 the list is full.
+    int32_t registerUrl(std::u16string_view url);
+    // 28000-28004 on an entry: 0, or -1 for an unknown entry or id, or a text
+    // with a line break (it would add header lines).
+    int32_t setEntryText(int32_t id, int32_t entry, const char16_t* text);
+    // 39000: the entry's flag word; clearing 0x800 hands the entry to the checker.
+    int32_t setEntryFlag(int32_t id, int32_t entry, uint32_t mask, bool value);
+
+    // 25003, 25007: status 0 with the value, -1 for an unknown id.
+    int32_t resultInteger(int32_t id, std::u16string_view url, int32_t& out);
+    // 24000, 24001, 24004: null for an unknown id or URL.
+    const char16_t* resultText(int32_t id, std::u16string_view url);
+
+    int32_t size();            // 16001
+    int32_t checkedCount();    // 16012
+    int32_t activeThreads() const { return active_.load(std::memory_order_relaxed); }   // 16002
+    uint32_t stopBits() const { return stop_.load(std::memory_order_relaxed); }
+    // Empties the list and the cache (16001 = 0); checks in flight are dropped.
+    // Answers how many entries the list held.
+    std::size_t reset();
+    // 26000 bits 0x1 / 0x40: kept only while threads run; wakes every request.
+    void requestStop(uint32_t bits);
+
+    // The checker's side.
+    struct Task {
+        LinkCheckRequest request;
+        int32_t entry = -1;
+        uint64_t generation = 0;
+        std::string host;
+    };
+    // Starts a run of `threads` when none runs (stop bits cleared either way;
+    // with `recheckBad` the bad links are queued again); answers how many
+    // threads the caller must start (0 when a run goes on).
+    int beginRun(const LinkCheckSettings& settings, bool recheckBad);
+    // A thread that could not be started leaves the run.
+    void threadNotStarted();
+    std::shared_ptr<const LinkCheckSettings> settings();
+    // The next task of a checker thread; false when the thread is to end (it
+    // is then no longer counted; `lastThread` tells whether the run ended).
+    bool takeNext(Task& task, bool& lastThread);
+    // The outcome of a task; answers the run's percentage (0-100).
+    int finish(const Task& task, const LinkCheckOutcome& outcome);
+    // The multi handles of requests in flight, woken by a stop.
+    void addWaker(CURLM* multi);
+    void removeWaker(CURLM* multi);
+
+private:
+    struct Entry {
+        std::u16string url;
+        LinkCheckRequest request;
+        std::u16string type;
+        uint32_t flags = notReady;
+        enum class State { Waiting, Queued, InFlight, Done } state = State::Waiting;
+        LinkCheckOutcome outcome;
+    };
+    struct Host {
+        std::deque<int32_t> queue;
+        int inFlight = 0;
+    };
+    Entry* entryAt(int32_t entry);
+    const Entry* entryOf(std::u16string_view url);
+    void enqueue(int32_t entry);
+    int percentage() const;
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::unordered_map<std::u16string, int32_t> byUrl_;
+    std::map<std::string, Host> hosts_;
+    std::string nextHost_;   // round-robin position over the hosts
+    std::size_t queued_ = 0;
+    std::size_t inFlight_ = 0;
+    int32_t checked_ = 0;
+    uint64_t generation_ = 0;
+    std::shared_ptr<const LinkCheckSettings> settings_ = std::make_shared<LinkCheckSettings>();
+    std::size_t runDone_ = 0;
+    std::set<CURLM*> wakers_;
+    std::atomic<int> active_{0};
+    std::atomic<uint32_t> stop_{0};
+};
+
+// The host part of an http(s) URL that politeness counts by (lower case,
+// with the port); "" for a file: URL.
+std::string linkHostKey(std::u16string_view url);

@@ -1,0 +1,286 @@
+#include "tests/engine/linkcheckfixture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+
+namespace {
+
+class LinkChecker : public LinkCheckContract {};
+
+const std::string page = "<!DOCTYPE html><html><head><title>t</title></head><body>"
+                         "<h2 id=\"part\">Part</h2><a name=\"old\"></a><p id=\"caf%C3%A9\">x</p></body></html>";
+
+} // namespace
+
+TEST_F(LinkChecker, StatusesRedirectsAndHeadRefusals)
+{
+    auto& s = server.server();
+    s.Get("/good", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    s.Get("/error", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    s.Get("/r1", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/r2", 302); });
+    s.Get("/r2", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/good", 302); });
+    s.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/good", 301); });
+    s.Get("/loopA", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loopB", 302); });
+    s.Get("/loopB", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loopA", 302); });
+    s.Get("/far0", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/far1", 302); });
+    s.Get(R"(/far(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_redirect("/far" + std::to_string(std::stoi(req.matches[1]) + 1), 307);
+    });
+    std::atomic<int> heads{0};
+    s.Get("/nohead", [&](const httplib::Request& req, httplib::Response& res) {
+        if (req.method == "HEAD") {
+            ++heads;
+            res.status = 405;
+            return;
+        }
+        res.set_content("<p>only GET</p>", "text/html; charset=utf-8");
+    });
+    server.start();
+
+    struct Case {
+        std::string path;
+        int32_t status;
+        std::string text, commentPart;
+    } cases[] = {
+        {"/good", 2, "200 OK", ""},
+        {"/missing", 3, "404 Not Found", ""},
+        {"/error", 3, "500 Internal Server Error", ""},
+        {"/r1", 2, "200 OK", "Redirected (302) to " + server.url("/r2") + "; redirected (302) to " + server.url("/good")},
+        {"/moved", 4, "200 OK", "moved permanently"},
+        {"/loopA", 3, "Redirect loop", "redirected (302) to " + server.url("/loopA")},
+        {"/far0", 3, "Too many redirects", "More than 10 redirects"},
+        {"/nohead", 2, "200 OK", ""},
+    };
+    for (const auto& c : cases) ASSERT_GE(registerLink(server.url(c.path)), 0) << c.path;
+    checkAll();
+    for (const auto& c : cases) {
+        LinkResult r = resultOf(server.url(c.path));
+        EXPECT_EQ(r.status, c.status) << c.path << ": " << r.text << " / " << r.comment;
+        EXPECT_EQ(r.text, c.text) << c.path;
+        EXPECT_NE(r.comment.find(c.commentPart), std::string::npos) << c.path << ": " << r.comment;
+    }
+    EXPECT_EQ(heads.load(), 1);
+    EXPECT_EQ(resultOf(server.url("/good")).bytes, 5);
+    EXPECT_EQ(resultOf(server.url("/good")).contentType, "text/plain");
+    EXPECT_EQ(resultOf(server.url("/nohead")).contentType, "text/html; charset=utf-8");
+}
+
+TEST_F(LinkChecker, FragmentsAreLookedForInThePageFetchedOnce)
+{
+    std::atomic<int> gets{0};
+    server.server().Get("/page.html", [&](const httplib::Request& req, httplib::Response& res) {
+        if (req.method == "GET") ++gets;
+        res.set_content(page, "text/html");
+    });
+    server.start();
+    struct Case {
+        std::string fragment;
+        int32_t status;
+    } cases[] = {{"#part", 2}, {"#old", 2}, {"#caf%C3%A9", 2}, {"#nowhere", 4}};
+    e.ZorpSetInteger(cfg, 4020, 1);   // one thread: the page's anchors are cached, not fetched again
+    for (const auto& c : cases) ASSERT_GE(registerLink(server.url("/page.html" + c.fragment)), 0);
+    checkAll();
+    for (const auto& c : cases) {
+        LinkResult r = resultOf(server.url("/page.html" + c.fragment));
+        EXPECT_EQ(r.status, c.status) << c.fragment << ": " << r.comment;
+        if (c.status == 4) {
+            EXPECT_NE(r.comment.find("\"#nowhere\" was not found"), std::string::npos) << r.comment;
+        }
+    }
+    EXPECT_EQ(gets.load(), 1);
+}
+
+TEST_F(LinkChecker, FileLinksAreCheckedOnDisk)
+{
+    std::string present = writeTempFile("linked page.html", page);
+    std::string folder = present.substr(0, present.rfind('/'));
+    std::string url = "file://" + folder + "/linked%20page.html";
+    struct Case {
+        std::string url;
+        int32_t status;
+        std::string text;
+    } cases[] = {{url, 2, "OK"},
+                 {url + "#part", 2, "OK"},
+                 {url + "#gone", 4, "OK"},
+                 {"file://" + folder + "/", 2, "OK (folder)"},
+                 {"file://" + folder + "/absent.html", 3, "File not found"},
+                 {"file://otherhost/etc/hosts", 3, "Not a local file"}};
+    for (const auto& c : cases) ASSERT_GE(registerLink(c.url), 0) << c.url;
+    checkAll();
+    for (const auto& c : cases) {
+        LinkResult r = resultOf(c.url);
+        EXPECT_EQ(r.status, c.status) << c.url << ": " << r.comment;
+        EXPECT_EQ(r.text, c.text) << c.url;
+    }
+    EXPECT_EQ(resultOf(url).bytes, static_cast<int32_t>(page.size()));
+}
+
+TEST_F(LinkChecker, AgentLanguageCookiesAndCredentialsOnlyToTheirOrigin)
+{
+    LocalHttpServer other;
+    std::mutex lock;
+    std::vector<std::string> seen;   // what each request carried
+    std::string ownCookie;
+    auto record = [&](const std::string& where) {
+        return [&, where](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard guard(lock);
+            seen.push_back(where + " " + req.method + " agent=" + req.get_header_value("User-Agent") +
+                           " lang=" + req.get_header_value("Accept-Language") +
+                           " auth=" + req.get_header_value("Authorization"));
+            if (where == "own") ownCookie = req.get_header_value("Cookie");
+            res.set_header("Set-Cookie", "seen=" + where + "; Path=/");
+            res.set_content("ok", "text/plain");
+        };
+    };
+    other.server().Get("/auth", record("other"));
+    other.start();
+    server.server().Get("/auth", record("own"));
+    server.server().Get("/away", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(other.url("/auth"), 302);
+    });
+    server.start();
+    ASSERT_EQ(e.ZorpSetCookie(u"session=42", u16(server.url("/")).c_str()), 0);
+
+    registerLink(server.url("/auth"), "TestAgent/1", "de-CH", "user", "secret");
+    registerLink(server.url("/away"), "TestAgent/1", "", "user", "secret");
+    checkAll();
+    EXPECT_EQ(resultOf(server.url("/auth")).status, 2);
+    EXPECT_EQ(resultOf(server.url("/away")).status, 2);
+    std::lock_guard guard(lock);
+    ASSERT_EQ(seen.size(), 2u);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen[0], "other HEAD agent=TestAgent/1 lang= auth=") << "credentials went to another port";
+    EXPECT_EQ(seen[1], "own HEAD agent=TestAgent/1 lang=de-CH auth=Basic dXNlcjpzZWNyZXQ=");
+    EXPECT_NE(ownCookie.find("session=42"), std::string::npos) << ownCookie;
+    // Cookies the checked servers set are kept in the engine's store.
+    ZorpCookies* cookies = e.ZorpGetCookies(u16(other.url("/x")).c_str());
+    ASSERT_NE(cookies, nullptr);
+    EXPECT_NE(text(cookies->text).find("seen="), std::string::npos) << text(cookies->text);
+    e.ZorpFreeObject(cookies);
+}
+
+TEST_F(LinkChecker, BadServersEndBadWithinTheTimeOut)
+{
+    e.ZorpSetInteger(cfg, 4022, 400);
+    auto& s = server.server();
+    s.Get("/silent", [&](const httplib::Request&, httplib::Response& res) {
+        gate.wait();
+        res.set_content("late", "text/plain");
+    });
+    // Headers at once, then one byte of the page at a time, each after a wait
+    // the test ends only by opening the gate.
+    s.Get("/trickle", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/html", [&](size_t offset, httplib::DataSink& sink) {
+            if (offset >= 200) {
+                sink.done();
+                return true;
+            }
+            if (offset > 0) gate.wait();
+            return sink.write("<", 1);
+        });
+    });
+    // A page far larger than anything the checker keeps.
+    s.Get("/huge", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(512u << 20, "text/html", [](size_t offset, size_t length, httplib::DataSink& sink) {
+            static const std::string block(64 * 1024, 'a');
+            return sink.write(block.data(), std::min(length, block.size()));
+        });
+    });
+    server.start();
+    RawTcpServer garbage("SPEAKING NONSENSE\r\n\r\n", false);
+    RawTcpServer reset("", true);
+    RawTcpServer cut("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nContent-Type: text/html\r\n\r\n<p>", false);
+
+    struct Case {
+        std::string url;
+        int32_t status;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {server.url("/silent"), 3, {"Time-out"}},
+        {server.url("/trickle#x"), 3, {"Time-out"}},
+        {server.url("/huge"), 2, {"200 OK"}},
+        {server.url("/huge#x"), 4, {"200 OK"}},
+        {garbage.url("/"), 3, {"Bad response"}},
+        {reset.url("/"), 3, {"Connection reset", "No response"}},
+        {cut.url("/page#x"), 3, {"Bad response", "Connection reset"}},
+        {"http://127.0.0.1:1/", 3, {"Connection failed"}},
+    };
+    for (const auto& c : cases) ASSERT_GE(registerLink(c.url), 0) << c.url;
+    auto begin = std::chrono::steady_clock::now();
+    checkAll();
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
+    for (const auto& c : cases) {
+        LinkResult r = resultOf(c.url);
+        EXPECT_EQ(r.status, c.status) << c.url << ": " << r.text << " / " << r.comment;
+        EXPECT_NE(std::find(c.texts.begin(), c.texts.end(), r.text), c.texts.end()) << c.url << ": " << r.text;
+        if (c.status == 3) {
+            EXPECT_NE(r.comment, "") << c.url;
+        }
+    }
+    EXPECT_NE(resultOf(server.url("/huge#x")).comment.find("first 4 MB"), std::string::npos);
+    EXPECT_EQ(resultOf(server.url("/huge")).bytes, 512 << 20);
+}
+
+TEST_F(LinkChecker, OfflineModeStartsNothing)
+{
+    ASSERT_EQ(e.ZorpSetFlag(cfg, 1004, 0x20000, 1), 0);
+    registerLink("http://127.0.0.1:1/");
+    EXPECT_EQ(startRun(), -10);
+    EXPECT_EQ(e.ZorpGetInteger3EZ(16002), 0);
+    EXPECT_EQ(resultOf("http://127.0.0.1:1/").status, 1);
+}
+
+TEST_F(LinkChecker, RequestsGoThroughTheConfiguredProxy)
+{
+    // The proxy answers every request itself: the linked host is never looked up.
+    RawTcpServer proxy("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 3\r\n\r\nyes", false);
+    std::string port = proxy.url("").substr(std::string("http://127.0.0.1:").size());
+    ASSERT_EQ(e.ZorpSetInteger(cfg, 4003, 0x1), 0);
+    ASSERT_EQ(e.ZorpSetStringW(cfg, 7002, u"127.0.0.1"), 0);
+    ASSERT_EQ(e.ZorpSetStringW(cfg, 7003, u16(port).c_str()), 0);
+    registerLink("http://linked.example/page");
+    checkAll();
+    LinkResult r = resultOf("http://linked.example/page");
+    EXPECT_EQ(r.status, 2) << r.text << " / " << r.comment;
+    EXPECT_EQ(r.bytes, 3);
+}
+
+TEST_F(LinkChecker, BadLinksAreCheckedAgainOnlyWhenAsked)
+{
+    std::atomic<int> calls{0};
+    server.server().Get("/flaky", [&](const httplib::Request& req, httplib::Response& res) {
+        // Down for its first HEAD and GET, up from then on.
+        if (++calls <= 2) res.status = 503;
+        else res.set_content("up", "text/plain");
+    });
+    server.start();
+    registerLink(server.url("/flaky"));
+    checkAll();
+    ASSERT_EQ(resultOf(server.url("/flaky")).status, 3);
+    registerLink(server.url("/flaky"));
+    checkAll();
+    EXPECT_EQ(resultOf(server.url("/flaky")).status, 3) << "a checked link comes from the cache";
+    EXPECT_EQ(calls.load(), 2);
+    ASSERT_EQ(e.ZorpSetFlag(cfg, 1033, 0x20, 1), 0);   // recheck bad links
+    checkAll();
+    EXPECT_EQ(resultOf(server.url("/flaky")).status, 2);
+    EXPECT_EQ(e.ZorpGetInteger3EZ(16012), 1);
+}
+
+TEST_F(LinkChecker, CertificatesAreVerified)
+{
+    std::string folder = writeTempFile("linkcheck-tls.keep", "");
+    folder.resize(folder.rfind('/'));
+    folder += "/linkcheck-tls";
+    std::filesystem::create_directories(folder);
+    TestCertificates certificates = TestCertificates::make(folder);
+    LocalHttpServer secure(certificates.certFile, certificates.keyFile);
+    secure.server().Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    secure.start();
+    registerLink(secure.url("/"));
+    checkAll();
+    LinkResult r = resultOf(secure.url("/"));
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.text, "TLS error") << r.comment;
+}
