@@ -58,57 +58,57 @@ public:
     fileinfoclass* getCurrentFileInfo() const;
 
     // Form components.
-    QMenu* MainFileSubmenu;
-    QAction* FileExit;
-    QLabel* DocLocationStatusBarLabel;
-    QLabel* EditorStatusBarInsOvrLabel;
-    QLabel* DocModifiedStatusBarLabel;
-    QLabel* StatusTextStatusBarLabel;
-    QWidget* EditorAndResultsPanel;
-    QSplitter* EditorResultsSplitter;
-    QWidget* MainPanel;
-    QWidget* ResultsPanel;
-    QTabWidget* ResultsPageControl;
-    QWidget* MessagesSheet;
-    QWidget* LineSheet;
-    QWidget* GroupedSheet;
-    QWidget* AccessibilitySheet;
-    QWidget* StylesSheet;
-    QWidget* LinksSheet;
-    QWidget* StructureSheet;
-    QWidget* ScratchSheet;
-    QStackedWidget* MessagesStack;
-    QWidget* MessagesPanel;
-    QTreeWidget* ResultsListView;
-    QTreeWidget* ResultsLineListView;
-    QTreeWidget* LinksListView;
-    QTreeWidget* TagCountListView;
-    QTreeWidget* ResultsTreeViewNew;
-    QTreeWidget* AccessibilityTreeView;
-    QTreeWidget* StyleMessagesTreeView;
-    QSplitter* StructureSplitter;
-    QSplitter* ScratchSplitter;
-    QsciScintilla* LMDStructureEdit;
-    QsciScintilla* LMDScratchPad1Edit;
-    QsciScintilla* LMDScratchPad2Edit;
-    QMainWindow* ResultsDockHost;
-    QDockWidget* MessagePanelSPX;
-    QsciScintilla* LMDResultsMessageEdit;
-    QMainWindow* EditorDockHost;
-    QDockWidget* OpenDockablePanelSPX;
-    QTreeWidget* OpenedListView;
-    QDockWidget* StructureDockablePanelSPX;
-    QsciScintilla* LMDStructureEdit2;
-    QTabWidget* MainPageControl;
-    QWidget* LMDEditorsSheet;
-    QSplitter* LMDEditsSplitter;
-    QWidget* LMDTabControl1;
-    QWidget* LMDTabControl2;
-    QTabBar* LMDTabBar1;
-    QTabBar* LMDTabBar2;
-    QsciScintilla* LMDEdit1;
-    QsciScintilla* LMDEdit2;
-    QTimer* Timer1;
+    QMenu* MainFileSubmenu = nullptr;
+    QAction* FileExit = nullptr;
+    QLabel* DocLocationStatusBarLabel = nullptr;
+    QLabel* EditorStatusBarInsOvrLabel = nullptr;
+    QLabel* DocModifiedStatusBarLabel = nullptr;
+    QLabel* StatusTextStatusBarLabel = nullptr;
+    QWidget* EditorAndResultsPanel = nullptr;
+    QSplitter* EditorResultsSplitter = nullptr;
+    QWidget* MainPanel = nullptr;
+    QWidget* ResultsPanel = nullptr;
+    QTabWidget* ResultsPageControl = nullptr;
+    QWidget* MessagesSheet = nullptr;
+    QWidget* LineSheet = nullptr;
+    QWidget* GroupedSheet = nullptr;
+    QWidget* AccessibilitySheet = nullptr;
+    QWidget* StylesSheet = nullptr;
+    QWidget* LinksSheet = nullptr;
+    QWidget* StructureSheet = nullptr;
+    QWidget* ScratchSheet = nullptr;
+    QStackedWidget* MessagesStack = nullptr;
+    QWidget* MessagesPanel = nullptr;
+    QTreeWidget* ResultsListView = nullptr;
+    QTreeWidget* ResultsLineListView = nullptr;
+    QTreeWidget* LinksListView = nullptr;
+    QTreeWidget* TagCountListView = nullptr;
+    QTreeWidget* ResultsTreeViewNew = nullptr;
+    QTreeWidget* AccessibilityTreeView = nullptr;
+    QTreeWidget* StyleMessagesTreeView = nullptr;
+    QSplitter* StructureSplitter = nullptr;
+    QSplitter* ScratchSplitter = nullptr;
+    QsciScintilla* LMDStructureEdit = nullptr;
+    QsciScintilla* LMDScratchPad1Edit = nullptr;
+    QsciScintilla* LMDScratchPad2Edit = nullptr;
+    QMainWindow* ResultsDockHost = nullptr;
+    QDockWidget* MessagePanelSPX = nullptr;
+    QsciScintilla* LMDResultsMessageEdit = nullptr;
+    QMainWindow* EditorDockHost = nullptr;
+    QDockWidget* OpenDockablePanelSPX = nullptr;
+    QTreeWidget* OpenedListView = nullptr;
+    QDockWidget* StructureDockablePanelSPX = nullptr;
+    QsciScintilla* LMDStructureEdit2 = nullptr;
+    QTabWidget* MainPageControl = nullptr;
+    QWidget* LMDEditorsSheet = nullptr;
+    QSplitter* LMDEditsSplitter = nullptr;
+    QWidget* LMDTabControl1 = nullptr;
+    QWidget* LMDTabControl2 = nullptr;
+    QTabBar* LMDTabBar1 = nullptr;
+    QTabBar* LMDTabBar2 = nullptr;
+    QsciScintilla* LMDEdit1 = nullptr;
+    QsciScintilla* LMDEdit2 = nullptr;
+    QTimer* Timer1 = nullptr;
 
     // Edit documents.
     std::unique_ptr<EditDocument> MasterEditDocument;
@@ -127,6 +127,8 @@ public:
     int idleTickCount = 0;
     // Counts idle passes for the housekeeping done on one pass in a hundred.
     int housekeepingCount = 0;
+    // The last pass asked for another one at once: commands still wait.
+    bool idleRearmed = false;
 
 protected:
     bool event(QEvent* event) override;
@@ -157,7 +159,6 @@ private:
     void FormShow();
 
     bool idleRunning = false;
-    bool idleRearmed = false;
     bool constructed = false;
 };
 

@@ -140,8 +140,8 @@ void TZorpQEForm::ApplicationEvents1Idle()
 
 void TZorpQEForm::enableCommands()
 {
-    QWidget* active = QApplication::focusWidget();
-    if (!active || !isAncestorOf(active)) return;
+    QWidget* active = focusWidget();
+    if (!active) return;
     auto* view = qobject_cast<QsciScintilla*>(active);
     const bool other = view == nullptr || (view != LMDEdit1 && view != LMDEdit2);
     if (!view) view = currentEditView;

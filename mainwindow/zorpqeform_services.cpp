@@ -29,6 +29,7 @@ int TZorpQEForm::ShowMessageDialog(const char16_t* text, const char16_t* caption
 int TZorpQEForm::ShowStatusText(const char16_t* text, int flags)
 {
     // Plain text until the status line's weights and colours come.
+    if (!StatusTextStatusBarLabel) return 0;
     if (flags & StatusClear) StatusTextStatusBarLabel->clear();
     if (text) StatusTextStatusBarLabel->setText(toQString(std::u16string_view(text)));
     return 1;
