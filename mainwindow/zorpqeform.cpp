@@ -156,10 +156,14 @@ TZorpQEForm::TZorpQEForm()
     });
 
     // 8. Tab rows and page controls.
-    SetupDocumentTabControl(LMDTabBar1, 0);
-    SetupDocumentTabControl(LMDTabBar2, 0);
-    SetTabControlStyle(ResultsPageControl->tabBar(), 8);
-    SetTabControlStyle(MainPageControl->tabBar(), 16);
+    for (QTabBar* bar : {LMDTabBar1, LMDTabBar2}) {
+        SetupDocumentTabControl(bar, TabFirstSetup);
+        bar->setMovable(true);
+        bar->addTab(QStringLiteral("Untitled"));
+        bar->updateGeometry();   // the pane's layout sized the row while it was empty
+    }
+    SetTabControlStyle(ResultsPageControl->tabBar(), TabOnTop);
+    SetTabControlStyle(MainPageControl->tabBar(), TabSlanted);
 
     // 10. The file-type schemes, loaded once into the master document.
     SetStatusText(u"Initializing syntax parsers...", 0);
@@ -293,7 +297,6 @@ void TZorpQEForm::buildEditorArea()
         LMDEditsSplitter->addWidget(holder);
         QsciScintilla* view = newEditView(holder, viewName);
         bar = named(new QTabBar(holder), barName);
-        bar->addTab(QStringLiteral("Untitled"));
         QVBoxLayout* layout = bareLayout(holder);
         layout->addWidget(view, 1);
         layout->addWidget(bar);
