@@ -125,8 +125,6 @@ public:
 
     // Counts the staged start-up's idle passes up to 50.
     int idleTickCount = 0;
-    // Counts idle passes for the housekeeping done on one pass in a hundred.
-    int housekeepingCount = 0;
     // The last pass asked for another one at once: commands still wait.
     bool idleRearmed = false;
 

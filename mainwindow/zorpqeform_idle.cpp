@@ -10,7 +10,6 @@
 #include "app/tipform.h"
 #include "app/volatileclass.h"
 #include "app/windowhelpers.h"
-#include "batchwizard/batchwizardservices.h"
 #include "documents/documentlist.h"
 #include "platform/editdoc/editdocument.h"
 
@@ -134,8 +133,6 @@ void TZorpQEForm::ApplicationEvents1Idle()
     enableCommands();
     // 14.
     warnOfLongLines();
-    // 15. Housekeeping on one pass in a hundred.
-    if (++housekeepingCount >= 100) housekeepingCount = 0;
 }
 
 void TZorpQEForm::enableCommands()

@@ -60,7 +60,9 @@ TEST_F(MainWindowStartup, SplitRatiosAndResultsHeight)
         const int pageWidth = window->StructureSplitter->width();
         const int expected = std::max(50, static_cast<int>(pageWidth * c.kept));
         // A wide share is limited by the other view's own minimum.
-        if (c.kept <= 0.5f) EXPECT_EQ(window->StructureSplitter->sizes().value(0), expected) << c.stored << " of " << pageWidth;
+        if (c.kept <= 0.5f) {
+            EXPECT_EQ(window->StructureSplitter->sizes().value(0), expected) << c.stored << " of " << pageWidth;
+        }
         EXPECT_GE(window->TagCountListView->minimumWidth(), 50);
         EXPECT_EQ(window->ResultsPanel->minimumHeight(), 150);
         EXPECT_GE(window->ResultsPanel->height(), 150);
