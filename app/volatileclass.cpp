@@ -1,11 +1,14 @@
 #include "app/volatileclass.h"
 
+#include "app/commandqueue.h"
 #include "app/parserclass.h"
 #include "app/prgclass.h"
 #include "app/taskmessagebox.h"
 #include "foundation/char16.h"
 #include "foundation/pathjoin.h"
+#include "batchwizard/batchwizardservices.h"
 #include "mainwindow/mainwindowservices.h"
+#include "platform/uithread/uithread.h"
 
 #include <QObject>
 
@@ -79,10 +82,24 @@ void volatileclass::makeTempFolder()
 void volatileclass::postCommand(const char16_t* text, int flags)
 {
     if (!text || !*text) return;
+    if (!isUiThread()) {
+        // A batch run's thread: the queue belongs to the user-interface thread.
+        std::u16string copy(text);
+        postToUiThread([copy, flags] {
+            if (prg && prg->runState) prg->runState->postCommand(copy.c_str(), flags);
+        });
+        return;
+    }
+    StringArrayStoreW* target = &commandQueue;
+    if (isBatchWizardBusy()) {
+        target = &batchWizardServices->heldCommands();
+        target->appendAll(commandQueue);
+        commandQueue.clearArray();
+    }
     unsigned addFlags = StringArrayStoreW::NoMaximum;
     if (!(flags & QueueAtFront)) addFlags |= StringArrayStoreW::Append;
     if (flags & QueueWithoutDuplicate) addFlags |= StringArrayStoreW::RemoveEqual;
-    commandQueue.addStringEx2(text, StringArrayStoreW::WideText, nullptr, addFlags);
+    target->addStringEx2(text, StringArrayStoreW::WideText, nullptr, addFlags);
     if (StrStoreW(text).equalsNoCase(u"-Quit") && mainWindowServices)
         mainWindowServices->ShowStatusText(u"Quit signal received.", MainWindowServices::StatusNavy);
 }

@@ -2,6 +2,7 @@
 // identifying, and the editor's configuration handle.
 #include "app/volatileclass.h"
 
+#include "app/commandqueue.h"
 #include "app/enginebinding.h"
 #include "app/engineerror.h"
 #include "app/prgclass.h"
@@ -129,6 +130,7 @@ int volatileclass::bindEngine(QWidget* owner, int flags)
         zorpDll.ZorpSetFlag2(26000, 0x8, 1);
         zorpDll.ZorpSetPointer(30002, reinterpret_cast<void*>(&SpellCheckService));
         zorpDll.ZorpSetPointer(30003, reinterpret_cast<void*>(&DictionaryNameService));
+        zorpDll.ZorpSetPointer(30004, reinterpret_cast<void*>(&PostMessageWindowText));
     }
     if (result < 0) setDLLBad();
     return result;

@@ -1,5 +1,6 @@
 // The editor view helpers on real QScintilla views and bare widgets.
 #include "programfixture.h"
+#include "recordingbatchwizard.h"
 
 #include "app/controlhelpers.h"
 #include "app/editviewcaret.h"
@@ -9,7 +10,6 @@
 #include "app/prgconfigclass.h"
 #include "app/volatileclass.h"
 #include "app/windowhelpers.h"
-#include "batchwizard/batchwizardservices.h"
 #include "foundation/char16.h"
 #include "mainwindow/mainwindowservices.h"
 #include "platform/editdoc/editdocument.h"
@@ -324,13 +324,6 @@ struct BareMainWindow : MainWindowServices {
     void ShowNoMessagesNotice(int) override {}
 };
 
-struct BareBatchWizard : BatchWizardServices {
-    QWidget window;
-    QAction about;
-    QWidget* widget() override { return &window; }
-    QObject* aboutMenuItem() override { return &about; }
-};
-
 } // namespace
 
 TEST(EditViews, EnableMainWindowsAndTheOwnerWindow)
@@ -339,8 +332,7 @@ TEST(EditViews, EnableMainWindowsAndTheOwnerWindow)
     mainWindowServices = &main;
     EnableMainWindows(false);   // without a batch wizard window
     EXPECT_FALSE(main.window.isEnabled());
-    BareBatchWizard wizard;
-    batchWizardServices = &wizard;
+    RecordingBatchWizard wizard;
     EnableMainWindows(true);
     EXPECT_TRUE(main.window.isEnabled());
     EnableMainWindows(false);
@@ -348,7 +340,6 @@ TEST(EditViews, EnableMainWindowsAndTheOwnerWindow)
     EXPECT_EQ(GetOwnerWindowHandle(&wizard.about, 1), &wizard.window);
     EXPECT_EQ(GetOwnerWindowHandle(&main.window, 1), &main.window);
     EXPECT_EQ(GetOwnerWindowHandle(&wizard.about, 0), nullptr);
-    batchWizardServices = nullptr;
     mainWindowServices = nullptr;
     EXPECT_EQ(GetOwnerWindowHandle(nullptr, 1), nullptr);
 }

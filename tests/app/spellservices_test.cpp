@@ -4,6 +4,7 @@
 
 #include "app/enginebinding.h"
 #include "app/registrykeys.h"
+#include "app/commandqueue.h"
 #include "app/spellservices.h"
 #include "app/volatileclass.h"
 #include "foundation/char16.h"
@@ -306,7 +307,8 @@ TEST_F(SpellServices, RegisteredWithTheEngine)
     zorpDll.ZorpSetPointer = engineSetPointer;
     EXPECT_EQ(registered, (std::vector<std::pair<int32_t, void*>>{
                               {30002, reinterpret_cast<void*>(&SpellCheckService)},
-                              {30003, reinterpret_cast<void*>(&DictionaryNameService)}}));
+                              {30003, reinterpret_cast<void*>(&DictionaryNameService)},
+                              {30004, reinterpret_cast<void*>(&PostMessageWindowText)}}));
 }
 
 }  // namespace

@@ -1,0 +1,427 @@
+#include "mainwindow/zorpqeform.h"
+
+#include "app/controlhelpers.h"
+#include "app/editviewsetup.h"
+#include "app/enginebinding.h"
+#include "app/interfaceclass.h"
+#include "app/parserclass.h"
+#include "app/prgclass.h"
+#include "app/registrykeys.h"
+#include "app/spellservices.h"
+#include "app/splashform.h"
+#include "app/statustext.h"
+#include "app/volatileclass.h"
+#include "app/windowhelpers.h"
+#include "foundation/pathjoin.h"
+#include "foundation/char16.h"
+#include "foundation_qt/formplacement.h"
+#include "foundation_qt/uvistafuncs.h"
+#include "foundation_qt/windowcontrol.h"
+#include "platform/editdoc/editdocument.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFileIconProvider>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+template <typename T>
+T* named(T* object, const char* name)
+{
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
+// A main window inside the form, only to host dock panels; a main window is
+// always made a top-level window, so it is made a child widget again.
+QMainWindow* dockHost(QWidget* parent, const char* name)
+{
+    auto* host = named(new QMainWindow(parent), name);
+    host->setWindowFlags(Qt::Widget);
+    return host;
+}
+
+QVBoxLayout* bareLayout(QWidget* widget)
+{
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+QTreeWidget* listView(QWidget* parent, const char* name, const QStringList& columns)
+{
+    auto* list = named(new QTreeWidget(parent), name);
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels(columns);
+    return list;
+}
+
+QsciScintilla* newEditView(QWidget* parent, const char* name)
+{
+    return named(new QsciScintilla(parent), name);
+}
+
+// A results page holding one view, with the placeholder in front until a
+// validation fills it.
+QWidget* page(QTabWidget* pages, const char* name, const char* caption)
+{
+    auto* sheet = named(new QWidget(pages), name);
+    bareLayout(sheet);
+    pages->addTab(sheet, QString::fromLatin1(caption));
+    return sheet;
+}
+
+} // namespace
+
+TZorpQEForm::TZorpQEForm()
+{
+    // 1. The form and its fields; reachable at once.
+    ZorpQEForm = this;
+    mainWindowServices = this;
+    setObjectName(QStringLiteral("ZorpQEForm"));
+    setWindowTitle(QStringLiteral("Zorp"));
+    setMinimumSize(400, 400);
+    resize(842, 866);
+    volatileclass& state = *prg->runState;
+    interfaceclass& settings = *prg->interfaceSettings;
+
+    // 2. Busy cursor and splash while the window is built.
+    WindowControl busy(WindowControl::KeepScreenCursor, this);
+    busy.setBusyCursor();
+    state.stateFlags |= volatileclass::MainWindowBuilding;
+    ShowSplashScreen();
+    SetStatusText(u"Entering main form constructor...", 0);
+
+    // 3. Documents, fonts and the form's parts.
+    MasterEditDocument = std::make_unique<EditDocument>();
+    mainWindowDocuments.master = MasterEditDocument.get();
+    LMDResultsMessageEditDoc = std::make_unique<EditDocument>();
+    LMDScratchPad1EditDoc = std::make_unique<EditDocument>();
+    LMDScratchPad2EditDoc = std::make_unique<EditDocument>();
+    mainWindowDocuments.scratchPads[0] = LMDScratchPad1EditDoc.get();
+    mainWindowDocuments.scratchPads[1] = LMDScratchPad2EditDoc.get();
+    structureDocument = std::make_unique<EditDocument>();
+    structureDocument->setText(u"Validate the document (F6) to see the structure.");
+    buildMenus();
+    buildStatusBar();
+    buildEditorArea();
+    buildResultsWindow();
+    buildPanels();
+    SetVistaFonts(this);
+
+    // 4. The stored bounds, kept on the desktop.
+    fitFormToDesktop(this, &settings.mainFormLeft, &settings.mainFormTop, &settings.mainFormWidth,
+                     &settings.mainFormHeight);
+
+    // 5. The spell checker.
+    configureSpellChecker();
+
+    // 6. Views by role.
+    SetStatusText(u"Initializing editors and other controls...", 0);
+    for (QTreeWidget* list : {ResultsListView, ResultsLineListView, LinksListView, TagCountListView, OpenedListView})
+        DisableHotTrack(list);
+    ConfigureEditView(LMDEdit1, 0);
+    ConfigureEditView(LMDEdit2, 0);
+    ConfigureEditView(LMDStructureEdit, ViewRoleResults);
+    ConfigureEditView(LMDStructureEdit2, ViewRoleResults);
+    ConfigureEditView(LMDResultsMessageEdit, ViewRoleMessages);
+    ConfigureEditView(LMDScratchPad1Edit, ViewRoleScratchPad1);
+    ConfigureEditView(LMDScratchPad2Edit, ViewRoleScratchPad2);
+    structureDocument->attachView(LMDStructureEdit);
+    structureDocument->attachView(LMDStructureEdit2);
+    LMDResultsMessageEditDoc->attachView(LMDResultsMessageEdit);
+    currentEditView = LMDEdit1;
+
+    // 7. Application hooks: hints, activation and the mouse's X buttons.
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState appState) {
+        if (appState == Qt::ApplicationActive) ApplicationActivate();
+    });
+
+    // 8. Tab rows and page controls.
+    for (QTabBar* bar : {LMDTabBar1, LMDTabBar2}) {
+        SetupDocumentTabControl(bar, TabFirstSetup);
+        bar->setMovable(true);
+        bar->addTab(QStringLiteral("Untitled"));
+        bar->updateGeometry();   // the pane's layout sized the row while it was empty
+    }
+    SetTabControlStyle(ResultsPageControl->tabBar(), TabOnTop);
+    SetTabControlStyle(MainPageControl->tabBar(), TabSlanted);
+
+    // 10. The file-type schemes, loaded once into the master document.
+    SetStatusText(u"Initializing syntax parsers...", 0);
+    if (state.schemes->getCount() == 0) CreateDefaultParserSchemes(state.schemes.get());
+    LoadParserSchemes(state.schemes.get(), MasterEditDocument.get());
+
+    SetStatusText(u"Initializing other properties...", 0);
+
+    // 14. The results window's height, at least 150 pixels.
+    ResultsPanel->setMinimumHeight(150);
+    const int resultsHeight = std::max(150, static_cast<int>(settings.horzSplit1Position));
+    EditorResultsSplitter->setSizes({std::max(1, height() - resultsHeight), resultsHeight});
+
+    // 15. The Structure and Scratch pages' split ratios: kept in range now,
+    // applied when the pages have their real widths (the first show).
+    clampSplitRatios();
+
+    // 16. Lists and captions.
+    LinksListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LinksListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MessagePanelSPX->setWindowTitle(QStringLiteral("Message Window"));
+    for (QTreeWidget* list : {ResultsListView, ResultsLineListView})
+        if (list->columnWidth(1) < 42) list->setColumnWidth(1, 42);
+
+    // 18. Maximised as it was.
+    if (settings.flags40 & 0x4000) SetFormWindowState(this, 2);
+
+    // 20. The deferred-close timer.
+    Timer1 = named(new QTimer(this), "Timer1");
+    Timer1->setInterval(2000);
+    connect(Timer1, &QTimer::timeout, this, &TZorpQEForm::Timer1Timer);
+    Timer1->start();
+
+    // 21. Queued start-up notes.
+    if (settings.flags40 & 0x800) state.postCommand(u"-IFACETIPFLAGFULLSCREEN", volatileclass::QueueWithoutDuplicate);
+    state.postCommand(u"-ShowStartupTips", volatileclass::QueueWithoutDuplicate);
+    state.stateFlags &= ~volatileclass::MainWindowBuilding;
+
+    // 22. From here on the window's own events count; idle passes run
+    // whenever the event loop is about to wait, in nested loops too.
+    constructed = true;
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &TZorpQEForm::ApplicationEvents1Idle);
+
+    // 23. The engine. A failed load leaves the window hidden: the loader has
+    // queued "-Quit" and the first idle pass closes the window.
+    bool loaded = state.engineModule != nullptr;
+    if (!loaded) {
+        try {
+            loaded = state.loadDLL(this, 0) >= 0;
+        } catch (...) {
+            if (!state.engineModule)
+                throw std::runtime_error("Cannot continue - cannot load required DLL - please try reinstalling");
+        }
+    }
+    if (!loaded) return;
+
+    // 24. The engine is told its owner window; the window shows.
+    // The window system's window id (32 bits under X11) stands for the handle.
+    zorpDll.ZorpSetInteger3(16008, static_cast<int32_t>(winId()));
+    show();
+}
+
+TZorpQEForm::~TZorpQEForm()
+{
+    qApp->removeEventFilter(this);
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->disconnect(this);
+    RegisterSpellChecker(nullptr);
+    currentEditView = nullptr;
+    ResultsPageControl->disconnect(this);
+    mainWindowDocuments = MainWindowDocuments{};
+    if (mainWindowServices == this) mainWindowServices = nullptr;
+    if (ZorpQEForm == this) ZorpQEForm = nullptr;
+    // The views go before the documents they show.
+    delete takeCentralWidget();
+}
+
+QsciScintilla* TZorpQEForm::editView(int index)
+{
+    return index == 0 ? LMDEdit1 : index == 1 ? LMDEdit2 : nullptr;
+}
+
+void TZorpQEForm::buildMenus()
+{
+    MainFileSubmenu = named(menuBar()->addMenu(QStringLiteral("&File")), "MainFileSubmenu");
+    FileExit = named(MainFileSubmenu->addAction(QStringLiteral("E&xit")), "FileExit");
+    FileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    FileExit->setStatusTip(QStringLiteral("Exit the program."));
+    connect(FileExit, &QAction::triggered, this, &TZorpQEForm::FileExitClick);
+}
+
+void TZorpQEForm::buildStatusBar()
+{
+    QStatusBar* bar = named(statusBar(), "TBXStatusBar");
+    DocLocationStatusBarLabel = named(new QLabel(QStringLiteral("1: 1"), bar), "DocLocationStatusBarLabel");
+    EditorStatusBarInsOvrLabel = named(new QLabel(QStringLiteral("INS"), bar), "EditorStatusBarInsOvrLabel");
+    DocModifiedStatusBarLabel = named(new QLabel(QStringLiteral("CHANGED"), bar), "DocModifiedStatusBarLabel");
+    StatusTextStatusBarLabel = named(new QLabel(bar), "StatusTextStatusBarLabel");
+    for (QLabel* label : {DocLocationStatusBarLabel, EditorStatusBarInsOvrLabel, DocModifiedStatusBarLabel,
+                          StatusTextStatusBarLabel}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setContentsMargins(6, 0, 6, 0);
+    }
+    DocLocationStatusBarLabel->setMinimumWidth(80);
+    DocModifiedStatusBarLabel->setText(QString());
+    bar->addWidget(DocLocationStatusBarLabel);
+    bar->addWidget(EditorStatusBarInsOvrLabel);
+    bar->addWidget(DocModifiedStatusBarLabel);
+    bar->addWidget(StatusTextStatusBarLabel, 1);
+}
+
+void TZorpQEForm::buildEditorArea()
+{
+    EditorAndResultsPanel = named(new QWidget(this), "EditorAndResultsPanel");
+    EditorDockHost = dockHost(EditorAndResultsPanel, "EditorsAndWBPanel");
+    bareLayout(EditorAndResultsPanel)->addWidget(EditorDockHost);
+    EditorResultsSplitter = named(new QSplitter(Qt::Vertical, EditorDockHost), "EditorResultsSplitter");
+    EditorResultsSplitter->setChildrenCollapsible(false);
+    EditorDockHost->setCentralWidget(EditorResultsSplitter);
+    MainPanel = named(new QWidget(EditorResultsSplitter), "MainPanel");
+    EditorResultsSplitter->addWidget(MainPanel);
+    MainPageControl = named(new QTabWidget(MainPanel), "MainPageControl");
+    bareLayout(MainPanel)->addWidget(MainPageControl);
+    MainPageControl->setTabPosition(QTabWidget::South);
+    LMDEditorsSheet = named(new QWidget(MainPageControl), "LMDEditorsSheet");
+    MainPageControl->addTab(LMDEditorsSheet, QStringLiteral("Editor"));
+    LMDEditsSplitter = named(new QSplitter(Qt::Vertical, LMDEditorsSheet), "LMDEditsSplitter");
+    bareLayout(named(LMDEditorsSheet, "LMDEditorsSheet"))->addWidget(LMDEditsSplitter);
+    auto pane = [this](const char* name, const char* barName, const char* viewName, QTabBar*& bar) {
+        QWidget* holder = named(new QWidget(LMDEditsSplitter), name);
+        LMDEditsSplitter->addWidget(holder);
+        QsciScintilla* view = newEditView(holder, viewName);
+        bar = named(new QTabBar(holder), barName);
+        QVBoxLayout* layout = bareLayout(holder);
+        layout->addWidget(view, 1);
+        layout->addWidget(bar);
+        return std::make_pair(holder, view);
+    };
+    std::tie(LMDTabControl1, LMDEdit1) = pane("LMDTabControl1", "LMDTabBar1", "LMDEdit1", LMDTabBar1);
+    std::tie(LMDTabControl2, LMDEdit2) = pane("LMDTabControl2", "LMDTabBar2", "LMDEdit2", LMDTabBar2);
+    LMDTabControl2->hide();   // one pane until the split view is asked for
+    setCentralWidget(EditorAndResultsPanel);
+}
+
+void TZorpQEForm::buildResultsWindow()
+{
+    ResultsPanel = named(new QWidget(EditorResultsSplitter), "ResultsPanel");
+    EditorResultsSplitter->addWidget(ResultsPanel);
+    ResultsDockHost = dockHost(ResultsPanel, "ResultWindowRightDock");
+    bareLayout(ResultsPanel)->addWidget(ResultsDockHost);
+    ResultsPageControl = named(new QTabWidget(ResultsDockHost), "ResultsPageControl");
+    ResultsDockHost->setCentralWidget(ResultsPageControl);
+
+    MessagesSheet = page(ResultsPageControl, "MessagesSheet", "Message");
+    LineSheet = page(ResultsPageControl, "LineSheet", "Line");
+    GroupedSheet = page(ResultsPageControl, "GroupedSheet", "Grouped");
+    AccessibilitySheet = page(ResultsPageControl, "AccessibilitySheet", "Accessibility");
+    StylesSheet = page(ResultsPageControl, "StylesSheet", "Styles");
+    LinksSheet = page(ResultsPageControl, "LinksSheet", "Links");
+    StructureSheet = page(ResultsPageControl, "StructureSheet", "Structure");
+    ScratchSheet = page(ResultsPageControl, "ScratchSheet", "Scratch");
+
+    // The Message page: the placeholder fills it until a validation.
+    MessagesStack = named(new QStackedWidget(MessagesSheet), "MessagesStack");
+    MessagesSheet->layout()->addWidget(MessagesStack);
+    auto* placeholder = named(new QLabel(MessagesStack), "MessagesPanel");
+    placeholder->setTextFormat(Qt::PlainText);
+    placeholder->setAlignment(Qt::AlignCenter);
+    placeholder->setWordWrap(true);
+    placeholder->setText(QStringLiteral("You must first validate the document (F6 or click here) to see the messages."));
+    MessagesPanel = placeholder;
+    const QStringList messageColumns{QStringLiteral("Type"), QStringLiteral("Line"), QStringLiteral("Message")};
+    ResultsListView = listView(MessagesStack, "ResultsListView", messageColumns);
+    MessagesStack->addWidget(MessagesPanel);
+    MessagesStack->addWidget(ResultsListView);
+    ResultsLineListView = listView(LineSheet, "ResultsLineListView", messageColumns);
+    LineSheet->layout()->addWidget(ResultsLineListView);
+    ResultsTreeViewNew = listView(GroupedSheet, "ResultsTreeViewNew", {QStringLiteral("Messages")});
+    GroupedSheet->layout()->addWidget(ResultsTreeViewNew);
+    AccessibilityTreeView = listView(AccessibilitySheet, "AccessibilityTreeView", {QStringLiteral("Messages")});
+    AccessibilitySheet->layout()->addWidget(AccessibilityTreeView);
+    StyleMessagesTreeView = listView(StylesSheet, "StyleMessagesTreeView", {QStringLiteral("Messages")});
+    StylesSheet->layout()->addWidget(StyleMessagesTreeView);
+    LinksListView = listView(LinksSheet, "LinksListView",
+                             {QStringLiteral("Link"), QStringLiteral("Line"), QStringLiteral("Result")});
+    LinksSheet->layout()->addWidget(LinksListView);
+
+    StructureSplitter = named(new QSplitter(Qt::Horizontal, StructureSheet), "StructureSplitter");
+    StructureSheet->layout()->addWidget(StructureSplitter);
+    TagCountListView = listView(StructureSplitter, "TagCountListView", {QStringLiteral("Tag"), QStringLiteral("Count")});
+    LMDStructureEdit = newEditView(StructureSplitter, "LMDStructureEdit");
+    StructureSplitter->addWidget(TagCountListView);
+    StructureSplitter->addWidget(LMDStructureEdit);
+    ScratchSplitter = named(new QSplitter(Qt::Horizontal, ScratchSheet), "ScratchSplitter");
+    ScratchSheet->layout()->addWidget(ScratchSplitter);
+    LMDScratchPad1Edit = newEditView(ScratchSplitter, "LMDScratchPad1Edit");
+    LMDScratchPad2Edit = newEditView(ScratchSplitter, "LMDScratchPad2Edit");
+    ScratchSplitter->addWidget(LMDScratchPad1Edit);
+    ScratchSplitter->addWidget(LMDScratchPad2Edit);
+
+    MessagePanelSPX = named(new QDockWidget(ResultsDockHost), "MessagePanelSPX");
+    LMDResultsMessageEdit = newEditView(MessagePanelSPX, "LMDResultsMessageEdit");
+    MessagePanelSPX->setWidget(LMDResultsMessageEdit);
+    ResultsDockHost->addDockWidget(Qt::RightDockWidgetArea, MessagePanelSPX);
+    ResultsDockHost->resizeDocks({MessagePanelSPX}, {220}, Qt::Horizontal);
+}
+
+void TZorpQEForm::buildPanels()
+{
+    OpenDockablePanelSPX = named(new QDockWidget(QStringLiteral("Open Documents"), EditorDockHost), "OpenDockablePanelSPX");
+    OpenedListView = listView(OpenDockablePanelSPX, "OpenedListView", {QStringLiteral("Name"), QStringLiteral("Folder")});
+    OpenDockablePanelSPX->setWidget(OpenedListView);
+    StructureDockablePanelSPX =
+        named(new QDockWidget(QStringLiteral("Document Structure"), EditorDockHost), "StructureDockablePanelSPX");
+    LMDStructureEdit2 = newEditView(StructureDockablePanelSPX, "LMDStructureEdit2");
+    StructureDockablePanelSPX->setWidget(LMDStructureEdit2);
+    EditorDockHost->addDockWidget(Qt::RightDockWidgetArea, OpenDockablePanelSPX);
+    EditorDockHost->addDockWidget(Qt::RightDockWidgetArea, StructureDockablePanelSPX);
+    EditorDockHost->resizeDocks({OpenDockablePanelSPX}, {200}, Qt::Horizontal);
+}
+
+void TZorpQEForm::configureSpellChecker()
+{
+    const GlobalConfigClass& folders = prg->folders;
+    std::vector<std::string> dictionaryFolders{toUtf8(joinPath(folders.perUserDataFolder.view(), u"Dictionary").view())};
+    StrStoreW installed = joinPath(folders.programFolder.view(), u"Dictionary");
+    if (!StrStoreW(std::u16string_view(fromUtf8(dictionaryFolders[0]))).equalsNoCase(installed))
+        dictionaryFolders.push_back(toUtf8(installed.view()));
+    AddictSpell.setDictionaryFolders(std::move(dictionaryFolders));
+    AddictSpell.clearMainDictionaries();
+    AddictSpell.addMainDictionary(u"en_US");
+    AddictSpell.setOptions(SpellChecker::IgnoreNumbers | SpellChecker::IgnoreMarkup | SpellChecker::IgnoreInternet);
+    AddictSpell.loadConfiguration(DictionaryRegistryKey, nullptr);
+    RegisterSpellChecker(&AddictSpell);
+}
+
+void TZorpQEForm::clampSplitRatios()
+{
+    interfaceclass& settings = *prg->interfaceSettings;
+    for (float* ratio : {&settings.structureSplitPosition, &settings.scratchPadSplitPosition}) {
+        if (*ratio < 0.05f) *ratio = 0.1f;
+        else if (*ratio > 0.95f) *ratio = 0.9f;
+    }
+    TagCountListView->setMinimumWidth(50);
+    LMDScratchPad1Edit->setMinimumWidth(50);
+    // The pages get their widths when first shown; until the user moves the
+    // divider, each new width is divided by the ratio.
+    for (QSplitter* splitter : {StructureSplitter, ScratchSplitter}) {
+        splitter->installEventFilter(this);
+        connect(splitter, &QSplitter::splitterMoved, this, [splitter] { splitter->removeEventFilter(ZorpQEForm); });
+    }
+}
+
+void TZorpQEForm::applySplitRatio(QSplitter* splitter)
+{
+    const interfaceclass& settings = *prg->interfaceSettings;
+    const float ratio = splitter == StructureSplitter ? settings.structureSplitPosition : settings.scratchPadSplitPosition;
+    const int pageWidth = splitter->width();
+    const int width = std::max(50, static_cast<int>(pageWidth * ratio));
+    splitter->setSizes({width, std::max(0, pageWidth - width - splitter->handleWidth())});
+}

@@ -1,0 +1,167 @@
+#pragma once
+// TZorpQEForm: the program's one main window. It owns the views the user
+// works in (editor panes, results window, panels, status bar) but no
+// document: the documents live in the run-time state's list and the options
+// in the program object. Start-up is finished in stages on application idle;
+// queued commands run there too.
+
+#include "foundation/strstorew.h"
+#include "mainwindow/mainwindowservices.h"
+#include "platform/spell/spellchecker.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <memory>
+
+class EditDocument;
+class QAction;
+class QDockWidget;
+class QFileIconProvider;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QTabBar;
+class QTabWidget;
+class QTimer;
+class QTreeWidget;
+class QWidget;
+class QsciScintilla;
+class fileinfoclass;
+class fileinfoextraclass;
+
+class TZorpQEForm : public QMainWindow, public MainWindowServices {
+public:
+    // Shown and bound to the engine; hidden (and untold to the engine) when
+    // loading the engine failed: the first idle pass then closes it.
+    TZorpQEForm();
+    ~TZorpQEForm() override;
+
+    // MainWindowServices (zorpqeform_services.cpp).
+    int ShowMessageDialog(const char16_t* text, const char16_t* caption, int flags, const char16_t* instruction,
+                          JkTDInfo* info) override;
+    int ShowStatusText(const char16_t* text, int flags) override;
+    QWidget* widget() override { return this; }
+    int32_t& engineDialogCount() override { return modalDialogCount; }
+    QsciScintilla* editView(int index) override;
+    QsciScintilla* activeEditView() override { return currentEditView; }
+    void WebDocumentLoaded(fileinfoextraclass* request) override;
+    void ShowNoMessagesNotice(int flags) override;
+    // The document shown in the current editor view, or null.
+    fileinfoclass* getCurrentFileInfo() override;
+
+    // One pass of the application's idle work; run whenever the event loop is
+    // about to wait.
+    void ApplicationEvents1Idle();
+    void FinishStartup();
+    void LoadConfigurationOnIdle();
+    void LoadSystemImageList();
+    void Timer1Timer();
+    void FileExitClick();
+
+    // Form components.
+    QMenu* MainFileSubmenu = nullptr;
+    QAction* FileExit = nullptr;
+    QLabel* DocLocationStatusBarLabel = nullptr;
+    QLabel* EditorStatusBarInsOvrLabel = nullptr;
+    QLabel* DocModifiedStatusBarLabel = nullptr;
+    QLabel* StatusTextStatusBarLabel = nullptr;
+    QWidget* EditorAndResultsPanel = nullptr;
+    QSplitter* EditorResultsSplitter = nullptr;
+    QWidget* MainPanel = nullptr;
+    QWidget* ResultsPanel = nullptr;
+    QTabWidget* ResultsPageControl = nullptr;
+    QWidget* MessagesSheet = nullptr;
+    QWidget* LineSheet = nullptr;
+    QWidget* GroupedSheet = nullptr;
+    QWidget* AccessibilitySheet = nullptr;
+    QWidget* StylesSheet = nullptr;
+    QWidget* LinksSheet = nullptr;
+    QWidget* StructureSheet = nullptr;
+    QWidget* ScratchSheet = nullptr;
+    QStackedWidget* MessagesStack = nullptr;
+    QWidget* MessagesPanel = nullptr;
+    QTreeWidget* ResultsListView = nullptr;
+    QTreeWidget* ResultsLineListView = nullptr;
+    QTreeWidget* LinksListView = nullptr;
+    QTreeWidget* TagCountListView = nullptr;
+    QTreeWidget* ResultsTreeViewNew = nullptr;
+    QTreeWidget* AccessibilityTreeView = nullptr;
+    QTreeWidget* StyleMessagesTreeView = nullptr;
+    QSplitter* StructureSplitter = nullptr;
+    QSplitter* ScratchSplitter = nullptr;
+    QsciScintilla* LMDStructureEdit = nullptr;
+    QsciScintilla* LMDScratchPad1Edit = nullptr;
+    QsciScintilla* LMDScratchPad2Edit = nullptr;
+    QMainWindow* ResultsDockHost = nullptr;
+    QDockWidget* MessagePanelSPX = nullptr;
+    QsciScintilla* LMDResultsMessageEdit = nullptr;
+    QMainWindow* EditorDockHost = nullptr;
+    QDockWidget* OpenDockablePanelSPX = nullptr;
+    QTreeWidget* OpenedListView = nullptr;
+    QDockWidget* StructureDockablePanelSPX = nullptr;
+    QsciScintilla* LMDStructureEdit2 = nullptr;
+    QTabWidget* MainPageControl = nullptr;
+    QWidget* LMDEditorsSheet = nullptr;
+    QSplitter* LMDEditsSplitter = nullptr;
+    QWidget* LMDTabControl1 = nullptr;
+    QWidget* LMDTabControl2 = nullptr;
+    QTabBar* LMDTabBar1 = nullptr;
+    QTabBar* LMDTabBar2 = nullptr;
+    QsciScintilla* LMDEdit1 = nullptr;
+    QsciScintilla* LMDEdit2 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // Edit documents.
+    std::unique_ptr<EditDocument> MasterEditDocument;
+    std::unique_ptr<EditDocument> LMDResultsMessageEditDoc;
+    std::unique_ptr<EditDocument> LMDScratchPad1EditDoc;
+    std::unique_ptr<EditDocument> LMDScratchPad2EditDoc;
+    std::unique_ptr<EditDocument> structureDocument;
+
+    QsciScintilla* currentEditView = nullptr;
+    StrStoreW hintText;
+    int32_t modalDialogCount = 0;
+    SpellChecker AddictSpell;
+    std::unique_ptr<QFileIconProvider> SystemImageList;
+
+    // Counts the staged start-up's idle passes up to 50.
+    int idleTickCount = 0;
+    // The last pass asked for another one at once: commands still wait.
+    bool idleRearmed = false;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildStatusBar();
+    void buildResultsWindow();
+    void buildEditorArea();
+    void buildPanels();
+    void configureSpellChecker();
+    void clampSplitRatios();
+    void applySplitRatio(QSplitter* splitter);
+    void enableCommands();
+    void warnOfLongLines();
+    void ApplicationHint(const QString& text);
+    void ApplicationActivate();
+    // The mouse's X buttons by the focus: back goes to the next message (with
+    // Ctrl the previous document), forward the other way. True when acted on.
+public:
+    bool routeMouseButton(Qt::MouseButton button, bool control);
+    void triggerAction(const char16_t* name);
+
+private:
+    void FormShow();
+
+    bool idleRunning = false;
+    bool constructed = false;
+};
+
+// The main window, or null.
+inline TZorpQEForm* ZorpQEForm = nullptr;

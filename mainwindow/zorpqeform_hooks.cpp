@@ -1,0 +1,129 @@
+// The main window's application hooks, timers and close.
+#include "mainwindow/zorpqeform.h"
+
+#include "app/commandqueue.h"
+#include "app/interfaceclass.h"
+#include "app/prgclass.h"
+#include "app/volatileclass.h"
+#include "app/windowhelpers.h"
+#include "batchwizard/batchwizardservices.h"
+#include "foundation_qt/focushelpers.h"
+#include "foundation_qt/qtext.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QSplitter>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QStackedWidget>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+
+namespace {
+
+bool closingOrEnding()
+{
+    return !prg || !prg->runState || prg->runState->closing || QCoreApplication::closingDown();
+}
+
+} // namespace
+
+bool TZorpQEForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        ApplicationHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    if (event->type() == QEvent::WindowActivate && constructed && !closingOrEnding())
+        prg->runState->postCommand(u"-CheckForFileTimeChange", volatileclass::QueueWithoutDuplicate);
+    return QMainWindow::event(event);
+}
+
+bool TZorpQEForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && (watched == StructureSplitter || watched == ScratchSplitter)) {
+        const bool result = QMainWindow::eventFilter(watched, event);
+        QTimer::singleShot(0, static_cast<QSplitter*>(watched), [this, splitter = static_cast<QSplitter*>(watched)] {
+            applySplitRatio(splitter);
+        });
+        return result;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && constructed) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if ((mouse->button() == Qt::BackButton || mouse->button() == Qt::ForwardButton)
+            && routeMouseButton(mouse->button(), mouse->modifiers() & Qt::ControlModifier))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TZorpQEForm::routeMouseButton(Qt::MouseButton button, bool control)
+{
+    if (closingOrEnding()) return false;
+    // The document and message commands and the shells' and browser's
+    // navigation come with their panels; the routing is decided here.
+    const bool editorsOrResults = isFocusInside(LMDEditorsSheet) || isFocusInside(ResultsPageControl);
+    if (button == Qt::BackButton) {
+        if (editorsOrResults) {
+            triggerAction(control ? u"ViewPreviousDocument" : u"ViewNextMessage");
+            return true;
+        }
+        return false;
+    }
+    if (editorsOrResults) {
+        triggerAction(control ? u"ViewNextDocument" : u"ViewPreviousMessage");
+        return true;
+    }
+    return false;
+}
+
+void TZorpQEForm::triggerAction(const char16_t* name)
+{
+    if (QAction* action = findChild<QAction*>(toQString(std::u16string_view(name)))) action->trigger();
+}
+
+void TZorpQEForm::ApplicationHint(const QString& text)
+{
+    if (closingOrEnding()) return;
+    hintText = StrStoreW(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
+    if (batchWizardServices) batchWizardServices->updateStatusBar(hintText.getText(), BatchWizardServices::StatusText);
+    ShowStatusText(hintText.getText(), 0);
+}
+
+void TZorpQEForm::ApplicationActivate()
+{
+    if (!constructed || closingOrEnding() || QApplication::activeWindow() != this) return;
+    prg->runState->postCommand(u"-CheckForFileTimeChange", volatileclass::QueueWithoutDuplicate);
+}
+
+void TZorpQEForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (constructed) FormShow();
+}
+
+void TZorpQEForm::FormShow()
+{
+    if (closingOrEnding()) return;
+    if (prg->interfaceSettings->flags40 & 0x4000) SetFormWindowState(this, 2);
+    ResultsPageControl->setCurrentWidget(MessagesSheet);
+    MessagesStack->setCurrentWidget(MessagesPanel);
+}
+
+void TZorpQEForm::Timer1Timer()
+{
+    if (closingOrEnding() || QApplication::activeModalWidget()) return;
+    if (prg->runState->stateFlags & volatileclass::QuitReceived) close();
+}
+
+void TZorpQEForm::FileExitClick()
+{
+    close();
+}
+
+void TZorpQEForm::closeEvent(QCloseEvent* event)
+{
+    Timer1->stop();
+    event->accept();
+}

@@ -1,0 +1,63 @@
+// The main window's side of MainWindowServices: what the lower folders call.
+#include "mainwindow/zorpqeform.h"
+
+#include "app/taskmessagebox.h"
+#include "foundation_qt/qtext.h"
+
+#include <QLabel>
+
+int TZorpQEForm::ShowMessageDialog(const char16_t* text, const char16_t* caption, int flags,
+                                   const char16_t* instruction, JkTDInfo* info)
+{
+    if (!caption || !*caption) caption = u"Zorp Vantor";
+    if (!(flags & NoStatusText)) {
+        const char16_t* shown = text && *text ? text : instruction;
+        if (shown) ShowStatusText(shown, (flags & MessageError) ? StatusRed : 0);
+    }
+    if (flags & NoBox) return 0;
+    unsigned type = 0x10000;
+    if (flags & MessageQuestion)
+        type = 0x10024;
+    else if (flags & MessageInformation)
+        type |= 0x40;
+    else if (flags & MessageError)
+        type |= 0x10;
+    const int answer = TaskMessageBox(this, text, caption, type, instruction, info);
+    return (flags & (MessageQuestion | BoxResult)) ? answer : 0;
+}
+
+int TZorpQEForm::ShowStatusText(const char16_t* text, int flags)
+{
+    // Plain text until the status line's weights and colours come.
+    if (!StatusTextStatusBarLabel) return 0;
+    if (flags & StatusClear) StatusTextStatusBarLabel->clear();
+    if (text) StatusTextStatusBarLabel->setText(toQString(std::u16string_view(text)));
+    return 1;
+}
+
+void TZorpQEForm::WebDocumentLoaded(fileinfoextraclass*)
+{
+    // A finished download opens as a document through AddNewFileTab, which
+    // comes with the document tabs; until then the body file stays where the
+    // request put it.
+}
+
+void TZorpQEForm::ShowNoMessagesNotice(int flags)
+{
+    struct Notice {
+        int flag;
+        const char16_t* text;
+        const char16_t* caption;
+        const char16_t* instruction;
+    };
+    static constexpr Notice notices[] = {
+        {0x1, u"There are no messages available.", u"Zorp: No Messages", u"No messages available."},
+        {0x2, u"This feature is not yet implemented.", u"Zorp: Feature Not Available", u"Feature not yet available."},
+        {0x10,
+         u"HTML Tidy support and the Pretty Print/Fix HTML Tool are not available in the version of the validator DLL "
+         u"that you are using.",
+         u"Zorp: Not Available", u"HTML Tidy is not available in this DLL version."},
+    };
+    for (const Notice& n : notices)
+        if (flags & n.flag) ShowMessageDialog(n.text, n.caption, MessageInformation, n.instruction, nullptr);
+}

@@ -1,0 +1,185 @@
+#include "mainwindowfixture.h"
+
+#include "app/tipform.h"
+#include "documents/documentlist.h"
+#include "platform/editdoc/editdocument.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+namespace {
+
+class IdlePass : public MainWindowFixture {
+protected:
+    IdlePass()
+    {
+        makeWindow();
+        idle(4);   // start-up finished, the start-up tips shown
+        delete tipForm;
+        QApplication::clipboard()->clear();
+    }
+    QAction* action(const char* name)
+    {
+        auto* a = new QAction(QString::fromLatin1(name), window.get());
+        a->setObjectName(QString::fromLatin1(name));
+        window->addAction(a);
+        return a;
+    }
+    // A document shown in the first pane.
+    fileinfoclass* showDocument(const std::u16string& text)
+    {
+        DocumentList* list = GetDocumentList(state());
+        auto* record = new fileinfoclass(list);
+        record->editDocument = createEditDocument();
+        record->editDocument->setText(text);
+        record->path.setString(u"/w/page.html");
+        list->addPointer(record);
+        record->editDocument->attachView(window->LMDEdit1);
+        return record;
+    }
+};
+
+} // namespace
+
+TEST_F(IdlePass, EnablingFollowsTheFocusedView)
+{
+    QAction* copy = action("EditCopy");
+    QAction* paste = action("EditPaste");
+    QAction* replace = action("SearchReplace");
+    QAction* selectAll = action("EditSelectAll");
+    QAction* validate = action("ValidateBtn");
+    fileinfoclass* record = showDocument(u"<p>text</p>");
+    window->LMDEdit1->setFocus();
+
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        bool copy, paste, replace, selectAll, validate;
+    };
+    const std::vector<Case> cases = {
+        {"no selection", [] {}, false, false, true, true, true},
+        {"selection", [&] { window->LMDEdit1->setSelection(0, 0, 0, 3); }, true, false, true, true, true},
+        {"clipboard", [] { QApplication::clipboard()->setText(QStringLiteral("x")); }, true, true, true, true, true},
+        {"read-only", [&] { record->editDocument->setReadOnly(true); }, true, false, false, true, true},
+        {"blank", [&] {
+             record->editDocument->setReadOnly(false);
+             record->editDocument->setText(u"  \n ");
+             window->LMDEdit1->selectAll(false);
+         }, false, true, false, false, false},
+        {"another control", [&] { window->OpenedListView->setFocus(); }, true, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        c.setUp();
+        idle();
+        EXPECT_EQ(copy->isEnabled(), c.copy) << c.what;
+        EXPECT_EQ(paste->isEnabled(), c.paste) << c.what;
+        EXPECT_EQ(replace->isEnabled(), c.replace) << c.what;
+        EXPECT_EQ(selectAll->isEnabled(), c.selectAll) << c.what;
+        EXPECT_EQ(validate->isEnabled(), c.validate) << c.what;
+    }
+}
+
+TEST_F(IdlePass, APassThatRanCommandsSkipsEnablingAndRearmsWhileCommandsWait)
+{
+    QAction* copy = action("EditCopy");
+    copy->setEnabled(true);
+    window->LMDEdit1->setFocus();
+    state().postCommand(u"-PAUSE", 0);
+    state().postCommand(u"-PAUSE", 0);
+    idle();
+    EXPECT_TRUE(copy->isEnabled()) << "skipped";
+    EXPECT_TRUE(window->idleRearmed);
+    idle();
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_FALSE(window->idleRearmed) << "nothing waits any more";
+    idle();
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_FALSE(window->idleRearmed);
+}
+
+TEST_F(IdlePass, QuitByIdleOrTimerButNeverUnderAModalBox)
+{
+    for (bool byTimer : {false, true}) {
+        if (!window) {
+            state().startupFinished = 0;
+            makeWindow();
+        }
+        idle(2);
+        state().stateFlags |= volatileclass::QuitReceived;
+        auto* box = new QDialog(window.get());
+        box->setModal(true);
+        box->show();
+        ASSERT_EQ(QApplication::activeModalWidget(), box);
+        state().postCommand(u"-BringToFront", 0);
+        idle();
+        window->Timer1Timer();
+        EXPECT_TRUE(window->isVisible()) << byTimer;
+        EXPECT_EQ(state().commandQueue.getCount(), 1u) << "commands wait too";
+        box->hide();
+        if (byTimer)
+            window->Timer1Timer();
+        else
+            idle();
+        EXPECT_FALSE(window->isVisible()) << byTimer;
+        state().stateFlags &= ~volatileclass::QuitReceived;
+        state().commandQueue.clearArray();
+        window.reset();
+    }
+}
+
+TEST_F(IdlePass, LongLineTipOncePerDocument)
+{
+    settings().editorMaxLineLengthToParse = 256;
+    showDocument(u"short\n" + std::u16string(300, u'x'));
+    idle();
+    ASSERT_NE(tipForm, nullptr);
+    const QString text = tipForm->TipTextBox->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("(line #2) that is 300 characters"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("The current setting is 256 characters")));
+    delete tipForm;
+    idle(3);
+    EXPECT_EQ(tipForm, nullptr) << "once per document";
+
+    showDocument(std::u16string(400, u'y'));
+    idle();
+    ASSERT_NE(tipForm, nullptr);
+    tipForm->NotAgainCheckBox->setChecked(true);
+    tipForm->close();
+    delete tipForm;
+    EXPECT_FALSE(settings().tipFlags & 0x400000);
+    showDocument(std::u16string(500, u'z'));
+    idle();
+    EXPECT_EQ(tipForm, nullptr);
+}
+
+TEST_F(IdlePass, MouseXButtonsFollowTheFocus)
+{
+    std::vector<std::string> ran;
+    for (const char* name : {"ViewNextMessage", "ViewPreviousMessage", "ViewNextDocument", "ViewPreviousDocument"})
+        QObject::connect(action(name), &QAction::triggered, [&ran, name] { ran.push_back(name); });
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+
+    window->LMDEdit1->setFocus();
+    EXPECT_TRUE(window->routeMouseButton(Qt::BackButton, false));
+    EXPECT_TRUE(window->routeMouseButton(Qt::ForwardButton, false));
+    EXPECT_TRUE(window->routeMouseButton(Qt::BackButton, true));
+    EXPECT_TRUE(window->routeMouseButton(Qt::ForwardButton, true));
+    window->ResultsListView->setFocus();
+    EXPECT_TRUE(window->routeMouseButton(Qt::BackButton, false));
+    EXPECT_EQ(ran, (std::vector<std::string>{"ViewNextMessage", "ViewPreviousMessage", "ViewPreviousDocument",
+                                             "ViewNextDocument", "ViewNextMessage"}));
+
+    // Outside the editors and the results window nothing is taken.
+    window->OpenedListView->setFocus();
+    EXPECT_FALSE(window->routeMouseButton(Qt::BackButton, false));
+    EXPECT_FALSE(window->routeMouseButton(Qt::ForwardButton, false));
+    EXPECT_EQ(ran.size(), 5u);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Fixture of the main window tests: fresh settings, message boxes answered,
+// the program object and the real engine from the build's program folder;
+// the window is made on demand and gone at the end.
+
+#include "app/enginefolders.h"
+#include "app/programfixture.h"
+
+#include "app/interfaceclass.h"
+#include "app/tipform.h"
+#include "app/volatileclass.h"
+#include "mainwindow/zorpqeform.h"
+
+#include <memory>
+
+class MainWindowFixture : public ProgramFixture {
+protected:
+    MainWindowFixture()
+    {
+        makeProgram();
+        setProgramFolder(builtEngineFolder());
+    }
+    ~MainWindowFixture() override
+    {
+        delete tipForm;
+        window.reset();
+    }
+    TZorpQEForm& makeWindow()
+    {
+        window = std::make_unique<TZorpQEForm>();
+        return *window;
+    }
+    volatileclass& state() { return *program->runState; }
+    interfaceclass& settings() { return *program->interfaceSettings; }
+    // Idle passes, as the event loop runs them before it waits.
+    void idle(int passes = 1)
+    {
+        for (int i = 0; i < passes; ++i) window->ApplicationEvents1Idle();
+    }
+
+    std::unique_ptr<TZorpQEForm> window;
+};
