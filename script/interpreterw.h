@@ -142,6 +142,9 @@ public:
     // The worker of dissect() for the modes 1 to 4: `result` becomes the array
     // of the pieces of `text`.
     void dissectRP(VariableStore& result, std::int32_t n, const StrStoreW& text);
+    // Regular expressions.
+    void processMatchRegEx(BuiltinCall& call);
+    void processReplaceRegEx(BuiltinCall& call);
     // The worker of random(): 0 to bound - 1 from a generator seeded by the
     // host before every call; 0 for 0; a negative bound is an error.
     std::int32_t randomRP(JkProgramStore& program, std::int32_t bound);
