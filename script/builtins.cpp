@@ -39,9 +39,9 @@ const BuiltinEntry Builtins[] = {
     {BI_ShellExecute, Int, 0, &InterpreterW::processShellExecute},
     {BI_getValueInt, Int, 0, &InterpreterW::processGetValueInt},
     {BI_writeFile, Int, 0, &InterpreterW::processWriteFile},
-    {BI_checkArray, Int, 0, nullptr},
-    {BI_checkString, Int, 0, nullptr},
-    {BI_checkStringEx, Int, 0, nullptr},
+    {BI_checkArray, Int, 0, &InterpreterW::processCheckArray},
+    {BI_checkString, Int, 0, &InterpreterW::processCheckString},
+    {BI_checkStringEx, Int, 0, &InterpreterW::processCheckStringEx},
 
     {BI_getValueFloat, BuiltinResult::Floating, 0, &InterpreterW::processGetValueFloat},
 

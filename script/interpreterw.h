@@ -163,6 +163,14 @@ public:
     void processDeleteFile(BuiltinCall& call);
     void processWriteFile(BuiltinCall& call);
     void processPlaySound(BuiltinCall& call);
+    // Checks.
+    void processCheckArray(BuiltinCall& call);
+    void processCheckString(BuiltinCall& call);
+    void processCheckStringEx(BuiltinCall& call);
+    // The workers of the checks; some write result variables with fixed names.
+    std::int32_t checkArrayRP(JkProgramStore& program, std::int32_t flags, std::int32_t n, VariableStore& x);
+    std::int32_t checkStringRP(std::int32_t flags, const StrStoreW& text);
+    std::int32_t checkStringExRP(std::int32_t flags, std::int32_t n, const StrStoreW& text);
     // The worker of playSound(): 1 when the sound played or the player
     // started, else 0.
     std::int32_t playSoundRP(const StrStoreW& file, std::int32_t flags);
@@ -223,6 +231,8 @@ private:
     // getValueInt and getValueString: the id from the name's constant
     // argument, or "(", an integer, ")".
     bool readValueId(BuiltinCall& call, const char16_t* context, std::int32_t& id);
+    // "(", then `count` integers each followed by ","; false on an error.
+    bool readLeadingIntegers(JkProgramStore& program, const char16_t* context, std::int32_t* values, int count);
     // "(", a path, with `optionalNumber` perhaps "," and an integer, ")".
     bool readPathArguments(BuiltinCall& call, const char16_t* context, bool optionalNumber);
 
