@@ -142,6 +142,38 @@ public:
     // The worker of dissect() for the modes 1 to 4: `result` becomes the array
     // of the pieces of `text`.
     void dissectRP(VariableStore& result, std::int32_t n, const StrStoreW& text);
+    // Regular expressions.
+    void processMatchRegEx(BuiltinCall& call);
+    void processReplaceRegEx(BuiltinCall& call);
+    // The batch run.
+    void processProgressMessage(BuiltinCall& call);
+    void processAddTarget(BuiltinCall& call);
+    void processGetValueInt(BuiltinCall& call);
+    void processGetValueString(BuiltinCall& call);
+    void processGetValueFloat(BuiltinCall& call);
+    void processClearCookies(BuiltinCall& call);
+    std::int32_t getValueIntRP(std::int32_t id);
+    void getValueStringRP(std::int32_t id, StrStoreW& text);
+    // Files, commands and sounds.
+    void processShellExecute(BuiltinCall& call);
+    void processReadFile(BuiltinCall& call);
+    void processGetFileInfo(BuiltinCall& call);
+    void processGetSourceLine(BuiltinCall& call);
+    void processExistsFile(BuiltinCall& call);
+    void processDeleteFile(BuiltinCall& call);
+    void processWriteFile(BuiltinCall& call);
+    void processPlaySound(BuiltinCall& call);
+    // Checks.
+    void processCheckArray(BuiltinCall& call);
+    void processCheckString(BuiltinCall& call);
+    void processCheckStringEx(BuiltinCall& call);
+    // The workers of the checks; some write result variables with fixed names.
+    std::int32_t checkArrayRP(JkProgramStore& program, std::int32_t flags, std::int32_t n, VariableStore& x);
+    std::int32_t checkStringRP(std::int32_t flags, const StrStoreW& text);
+    std::int32_t checkStringExRP(std::int32_t flags, std::int32_t n, const StrStoreW& text);
+    // The worker of playSound(): 1 when the sound played or the player
+    // started, else 0.
+    std::int32_t playSoundRP(const StrStoreW& file, std::int32_t flags);
     // The worker of random(): 0 to bound - 1 from a generator seeded by the
     // host before every call; 0 for 0; a negative bound is an error.
     std::int32_t randomRP(JkProgramStore& program, std::int32_t bound);
@@ -190,6 +222,19 @@ private:
     // ltrim, rtrim, trim, toLower, toUpper: the argument evaluated into the
     // result and changed there as the value method of that name does.
     void processChangedArgument(BuiltinCall& call, JkToken::TokenKind method, const char16_t* context);
+
+    // A "$" reference to an existing array, looked up without creating
+    // anything; null after setting the error for a missing marker or for a
+    // reference that names no array.
+    VariableStore* requireArrayReference(JkProgramStore& program, int markerCode, const char16_t* markerText,
+                                         int arrayCode, const char16_t* arrayText);
+    // getValueInt and getValueString: the id from the name's constant
+    // argument, or "(", an integer, ")".
+    bool readValueId(BuiltinCall& call, const char16_t* context, std::int32_t& id);
+    // "(", then `count` integers each followed by ","; false on an error.
+    bool readLeadingIntegers(JkProgramStore& program, const char16_t* context, std::int32_t* values, int count);
+    // "(", a path, with `optionalNumber` perhaps "," and an integer, ")".
+    bool readPathArguments(BuiltinCall& call, const char16_t* context, bool optionalNumber);
 
     Reference resolveReference(StrStoreW& name, JkProgramStore& program, bool creating);
     // One "[...]" or ".key" part applied to the current value (which may be null).

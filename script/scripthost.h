@@ -30,6 +30,18 @@ public:
     virtual void clearCookies() = 0;
     virtual int checkText(int query, const char16_t* text) = 0;
 
+    // The program's installation folder, without a trailing "/".
+    virtual void getInstallationFolder(StrStoreW& dest) = 0;
+
+    // Sounds, for playSound. Both start a program with an argument list,
+    // never through a shell, and reap it. playSoundFile plays the file with
+    // the desktop's player "paplay": with `wait` it answers true when the
+    // player ended with status 0, without it when the player started.
+    // startSoundPlayer starts "soundplayer" from the installation folder with
+    // the file as its only argument and does not wait: true when it started.
+    virtual bool playSoundFile(const char16_t* file, bool wait);
+    virtual bool startSoundPlayer(const char16_t* file);
+
     // The clock: the current local time.
     virtual SystemTime localTime() = 0;
 
@@ -47,5 +59,7 @@ public:
 
 // The default of ScriptHost::randomSeed, also used without a host.
 std::uint32_t currentSecondSeed();
+// The default of ScriptHost::playSoundFile, also used without a host.
+bool playWithDesktopPlayer(const char16_t* file, bool wait);
 // The default of ScriptHost::setPriority, also used without a host.
 void setCallingThreadPriority(int level);

@@ -33,10 +33,26 @@ struct FakeHost : ScriptHost {
         dest.setString((withRedirect ? redirect : target).c_str());
         return true;
     }
-    int getTargetInteger(int) override { return -1; }
-    bool getTargetJobString(int, StrStoreW&) override { return false; }
-    void clearCookies() override {}
-    int checkText(int, const char16_t*) override { return 0; }
+    int getTargetInteger(int query) override { return target.empty() ? -1 : query + 1; }
+    bool getTargetJobString(int query, StrStoreW& dest) override
+    {
+        if (target.empty() || query != 8000) return false;
+        dest.setString(u"job name");
+        return true;
+    }
+    void clearCookies() override { ++cookieClears; }
+    int checkText(int query, const char16_t* text) override
+    {
+        checkedTexts.push_back(std::to_string(query) + ":" + toUtf8(text));
+        return checkAnswer;
+    }
+    void getInstallationFolder(StrStoreW& dest) override { dest.setString(installationFolder.c_str()); }
+    // The desktop's player is never started by a test.
+    bool playSoundFile(const char16_t* file, bool wait) override
+    {
+        playedSounds.push_back(toUtf8(file) + (wait ? "" : " (no wait)"));
+        return true;
+    }
     SystemTime localTime() override { return clock; }
     std::uint32_t randomSeed() override { return seed; }
     void setPriority(int level) override { priorities.push_back(level); }
@@ -51,6 +67,11 @@ struct FakeHost : ScriptHost {
     SystemTime clock{2026, 12, 2, 15, 5, 14, 41, 250};
     std::uint32_t seed = 12345;
     std::vector<int> priorities;
+    int cookieClears = 0;
+    std::vector<std::string> checkedTexts;
+    int checkAnswer = 0;
+    std::u16string installationFolder;
+    std::vector<std::string> playedSounds;
 };
 
 // A value as "type:text" for comparisons: "int:8", "double:7.5",
