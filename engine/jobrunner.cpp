@@ -1,6 +1,7 @@
 #include "engine/jobrunner.h"
 
 #include "engine/configuration.h"
+#include "engine/dialogcalls.h"
 #include "engine/handles.h"
 #include "engine/input.h"
 #include "engine/job.h"
@@ -20,6 +21,8 @@ constexpr int32_t kindLinksOnly = 8;
 constexpr int32_t kindStyleSheet = 10;
 constexpr int32_t kindScript = 14;
 constexpr int32_t kindSpellCheck = 9;
+constexpr int32_t kindTidyWithDialog = 12;
+constexpr int32_t kindTidy = 13;
 constexpr int32_t refused = -10;
 
 template <typename T>
@@ -32,7 +35,7 @@ std::shared_ptr<T> objectOf(int32_t handle, HandleKind kind)
 
 } // namespace
 
-int32_t runJob(int32_t configurationHandle, int32_t jobHandle)
+int32_t runJob(ZorpWindow owner, int32_t configurationHandle, int32_t jobHandle)
 {
     auto job = objectOf<Job>(jobHandle, HandleKind::Job);
     auto configuration = objectOf<Configuration>(configurationHandle, HandleKind::Configuration);
@@ -48,6 +51,14 @@ int32_t runJob(int32_t configurationHandle, int32_t jobHandle)
         job->setErrorText(std::move(error));
         return status;
     };
+    if (input.kind == kindTidyWithDialog) {
+        // The dialog sets the profile chosen as the current one; then the
+        // job runs as Tidy without a dialog.
+        if (int32_t chosen = chooseTidyProfile(owner, configurationHandle); chosen < 0)
+            return fail(chosen, chosen == DialogCancelled ? u"The HTML Tidy dialog was cancelled."
+                                                          : u"The HTML Tidy dialog cannot be shown.");
+        input.kind = kindTidy;
+    }
     if (isDocumentTool(input.kind)) return runDocumentTool(*job, *configuration, input);
     if (input.kind != kindValidate && input.kind != kindLinksOnly && input.kind != kindStyleSheet &&
         input.kind != kindScript && input.kind != kindSpellCheck)
