@@ -3,13 +3,13 @@
 // the task dialog's scripted answers, help by a URL handler of the test.
 
 #include "tests/engine/enginefixture.h"
+#include "tests/support/urlrecorder.h"
 
 #include "foundation/char16.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -65,24 +65,6 @@ void setLine(QDialog* dialog, const char* name, const char* value)
 {
     if (auto* edit = child<QLineEdit>(dialog, name)) edit->setText(QString::fromUtf8(value));
 }
-
-// Takes the help display's addresses in place of a browser.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    UrlRecorder()
-    {
-        for (const char* scheme : {"file", "http", "https"}) QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~UrlRecorder() override
-    {
-        for (const char* scheme : {"file", "http", "https"}) QDesktopServices::unsetUrlHandler(scheme);
-    }
-    std::vector<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.push_back(url); }
-};
 
 std::vector<std::string> outputOf(int32_t result)
 {
@@ -403,5 +385,3 @@ TEST(EngineDialogsHelp, EveryTopicTheProgramNamesIsAPage)
         EXPECT_NE(content.find("<h1>"), std::string::npos) << topic;
     }
 }
-
-#include "contract_dialogs_test.moc"
