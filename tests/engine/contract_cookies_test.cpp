@@ -65,6 +65,7 @@ TEST_F(EngineCookies, MatchedByDomainPathAndScheme)
 
 TEST_F(EngineCookies, ForeignAndPublicSuffixDomainsAreRefused)
 {
+    const std::string big = "big=" + std::string(5000, 'x');   // lives as long as the cases
     struct Case {
         const char* cookie;
         const char* address;
@@ -79,7 +80,7 @@ TEST_F(EngineCookies, ForeignAndPublicSuffixDomainsAreRefused)
         {"no equals sign", "http://www.example.com/"},
         {"=1", "http://www.example.com/"},
         {"a=1", "not an address"},
-        {("big=" + std::string(5000, 'x')).c_str(), "http://www.example.com/"},
+        {big.c_str(), "http://www.example.com/"},
     };
     for (const auto& c : refused) EXPECT_LT(set(c.cookie, c.address), 0) << c.cookie << " from " << c.address;
     EXPECT_EQ(cookiesFor("http://www.example.com/"), "<none>");
