@@ -12,6 +12,7 @@
 #include "foundation/char16.h"
 #include "foundation/numberformat.h"
 #include "foundation/pathjoin.h"
+#include "foundation_qt/shellopen.h"
 #include "foundation_qt/windowcontrol.h"
 #include "mainwindow/mainwindowservices.h"
 
@@ -131,6 +132,10 @@ int volatileclass::bindEngine(QWidget* owner, int flags)
         zorpDll.ZorpSetPointer(30002, reinterpret_cast<void*>(&SpellCheckService));
         zorpDll.ZorpSetPointer(30003, reinterpret_cast<void*>(&DictionaryNameService));
         zorpDll.ZorpSetPointer(30004, reinterpret_cast<void*>(&PostMessageWindowText));
+        // The program's web pages open through the engine's help.
+        setHelpDisplayHook([](const char16_t* address) {
+            if (zorpDll.ZorpDisplayHelpW) zorpDll.ZorpDisplayHelpW(0, 35001, address, 0);
+        });
     }
     if (result < 0) setDLLBad();
     return result;
@@ -141,6 +146,7 @@ void volatileclass::unloadEngine()
     if (!engineModule) return;
     // The library stays in the process (it was opened with RTLD_NODELETE);
     // only this binding ends.
+    setHelpDisplayHook({});
     dlclose(engineModule);
     engineModule = nullptr;
     ClearDLLPointers();

@@ -6,6 +6,7 @@
 #include "engine/configuration.h"
 #include "engine/cookieobjects.h"
 #include "engine/cookiestore.h"
+#include "engine/dialogcalls.h"
 #include "engine/globalvalues.h"
 #include "engine/guard.h"
 #include "engine/handles.h"
@@ -65,16 +66,16 @@ int32_t ZorpGetNumberOfHandles(void)
     return guarded(int32_t(-1), [] { return Handles::count(); });
 }
 
-ZorpH ZorpRunJob(ZorpWindow, ZorpH configuration, ZorpH job, int32_t)
+ZorpH ZorpRunJob([[maybe_unused]] ZorpWindow owner, ZorpH configuration, ZorpH job, int32_t)
 {
 #if defined(ZORP_TEST_ENGINE_REFUSES_JOBS)
     return -20;   // a test engine that refuses every job
 #elif defined(ZORP_TEST_ENGINE_ECHOES_TOOLS)
     // A test engine whose tools answer their input (tests/support/toolechoengine.cpp, C linkage).
-    int32_t runToolEchoJob(int32_t configuration, int32_t job);
-    return guarded(ZorpH(-1), [&] { return runToolEchoJob(configuration, job); });
+    int32_t runToolEchoJob(ZorpWindow owner, int32_t configuration, int32_t job);
+    return guarded(ZorpH(-1), [&] { return runToolEchoJob(owner, configuration, job); });
 #else
-    return guarded(ZorpH(-1), [&] { return runJob(configuration, job); });
+    return guarded(ZorpH(-1), [&] { return runJob(owner, configuration, job); });
 #endif
 }
 
@@ -246,8 +247,10 @@ int32_t ZorpWriteToRegistry(ZorpWindow, ZorpH configuration, int32_t)
     return onConfiguration(configuration, [](Configuration& c) { return c.writeToStore(); });
 }
 
-int32_t ZorpHTMLConfiguration(ZorpWindow, ZorpH configuration, int32_t command)
+int32_t ZorpHTMLConfiguration(ZorpWindow owner, ZorpH configuration, int32_t command)
 {
+    if (isConfigurationFileCommand(command))
+        return guarded(int32_t(-1), [&] { return runConfigurationFileCommand(owner, configuration, command); });
     return onConfiguration(configuration, [&](Configuration& c) { return c.runCommand(command); });
 }
 
@@ -276,15 +279,6 @@ int32_t ZorpSetCookie(const char16_t* cookie, const char16_t* address)
         return CookieStore::instance().store(cookie, keyText(address), std::time(nullptr)) ? 0 : -1;
     });
 }
-
-// The engine's dialogs, help and spelling come with later work:
-// until then each answers "not available".
-int32_t ZorpDisplayMessage(ZorpWindow, int32_t, int32_t) { return -1; }
-int32_t ZorpDisplayHelpW(ZorpWindow, int32_t, const char16_t*, int32_t) { return -1; }
-int32_t ZorpDisplayHelp(ZorpWindow, int32_t, int32_t, int32_t) { return -1; }
-int32_t ZorpOpenConfigurationEditor(ZorpWindow, ZorpH, int32_t) { return -1; }
-int32_t ZorpOpenValidatorOptions(ZorpWindow, ZorpH, int32_t) { return -1; }
-int32_t ZorpSpellCheckW(int32_t) { return -1; }
 
 int32_t ZorpHandle(void) { return -1; }
 int32_t ZorpGetInteger(ZorpH, int32_t, int32_t*) { return -1; }

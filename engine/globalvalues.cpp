@@ -190,5 +190,6 @@ int32_t setService(int32_t id, void* function)
 }
 
 ZorpSpellCheckService spellCheckService() { return globals().spell; }
+ZorpDictionaryNameService dictionaryNameService() { return globals().dictionary; }
 
 } // namespace GlobalValues

@@ -23,5 +23,6 @@ int32_t mediaTypeTest(int32_t id, std::u16string_view mediaType);  // 25009, 250
 // Registers the spell-check (30002) or dictionary-name (30003) service.
 int32_t setService(int32_t id, void* function);
 ZorpSpellCheckService spellCheckService();   // null until registered
+ZorpDictionaryNameService dictionaryNameService();   // null until registered
 
 } // namespace GlobalValues

@@ -1,6 +1,7 @@
 #include "engine/jobrunner.h"
 
 #include "engine/configuration.h"
+#include "engine/dialogcalls.h"
 #include "engine/handles.h"
 #include "engine/input.h"
 #include "engine/linkcheck/linkchecker.h"
@@ -22,6 +23,8 @@ constexpr int32_t kindLinksOnly = 8;
 constexpr int32_t kindStyleSheet = 10;
 constexpr int32_t kindScript = 14;
 constexpr int32_t kindSpellCheck = 9;
+constexpr int32_t kindTidyWithDialog = 12;
+constexpr int32_t kindTidy = 13;
 constexpr int32_t refused = -10;
 
 template <typename T>
@@ -52,7 +55,7 @@ int32_t startLinkCheck(Job& job, Configuration& configuration)
 
 } // namespace
 
-int32_t runJob(int32_t configurationHandle, int32_t jobHandle)
+int32_t runJob(ZorpWindow owner, int32_t configurationHandle, int32_t jobHandle)
 {
     auto job = objectOf<Job>(jobHandle, HandleKind::Job);
     auto configuration = objectOf<Configuration>(configurationHandle, HandleKind::Configuration);
@@ -68,6 +71,14 @@ int32_t runJob(int32_t configurationHandle, int32_t jobHandle)
         job->setErrorText(std::move(error));
         return status;
     };
+    if (input.kind == kindTidyWithDialog) {
+        // The dialog sets the profile chosen as the current one; then the
+        // job runs as Tidy without a dialog.
+        if (int32_t chosen = chooseTidyProfile(owner, configurationHandle); chosen < 0)
+            return fail(chosen, chosen == DialogCancelled ? u"The HTML Tidy dialog was cancelled."
+                                                          : u"The HTML Tidy dialog cannot be shown.");
+        input.kind = kindTidy;
+    }
     if (isDocumentTool(input.kind)) return runDocumentTool(*job, *configuration, input);
     if (input.kind == kindLinkCheck) return startLinkCheck(*job, *configuration);
     if (input.kind != kindValidate && input.kind != kindLinksOnly && input.kind != kindStyleSheet &&

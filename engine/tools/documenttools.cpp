@@ -88,8 +88,6 @@ int32_t runDocumentTool(Job& job, Configuration& configuration, JobInput& input)
         job.setErrorText(std::move(error));
         return status;
     };
-    if (input.kind == TidyWithDialog)
-        return fail(-10, u"The HTML Tidy dialog is not available; use Pretty Print/Fix without the dialog.");
     ToolOptions options = ToolOptions::of(configuration);
     DocumentText document;
     std::u16string error;

@@ -5,6 +5,8 @@
 #include "app/volatileclass.h"
 #include "foundation/jkalloc.h"
 #include "foundation/jkregistryexw.h"
+#include "foundation_qt/shellopen.h"
+#include "tests/support/urlrecorder.h"
 
 #include <fstream>
 #include <unistd.h>
@@ -50,6 +52,17 @@ TEST_F(EngineBinding, TheRealEngineBinds)
     EXPECT_EQ(state().loadDLL(nullptr, volatileclass::KeepLoadedEngine), 0);
     EXPECT_EQ(state().engineModule, module);
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(EngineBinding, TheProgramsWebPagesOpenThroughTheEnginesHelp)
+{
+    UrlRecorder browser;
+    setProgramFolder(builtEngineFolder());
+    ASSERT_EQ(state().loadDLL(nullptr, 0), 0);
+    openFeedbackPage();
+    ASSERT_EQ(browser.opened.size(), 1u);
+    EXPECT_EQ(browser.opened[0].scheme(), "https");
+    EXPECT_TRUE(browser.opened[0].path().endsWith("/zorp/contact.php"));
 }
 
 TEST_F(EngineBinding, OnlyTheFallbackFileLoadsWithoutAMessage)

@@ -276,15 +276,16 @@ TEST_F(EngineWrappers, EngineDialogs)
     EXPECT_EQ(countDuringCall, 1);
     EXPECT_EQ(window.dialogCount, 0);
 
-    // The engine answers -1: not confirmed, and the count is back.
-    bind();
+    // The engine answers a failure (its dialogs library is not beside it): not
+    // confirmed, and the count is back.
+    bind(ZORP_ENGINE_PATH);
     EXPECT_FALSE(ShowValidatorEngineOptions(&window.window, 4));
     EXPECT_EQ(window.dialogCount, 0);
 }
 
 TEST_F(EngineWrappers, ConfigurationEditorFailureIsReported)
 {
-    bind();
+    bind(ZORP_ENGINE_PATH);   // without its dialogs library beside it
     EXPECT_LT(ShowConfigurationEditor(nullptr, 0, 0), 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.last().content, u"The Configuration Editor could not be opened.");

@@ -57,3 +57,16 @@ TEST(EngineLibrary, DefinesTheExportsAndNothingElse)
     ASSERT_EQ(exports.size(), 58u);
     EXPECT_EQ(defined, exports);
 }
+
+// The dialogs library beside the engine offers its one entry point, and the
+// engine itself needs no Qt library.
+TEST(EngineLibrary, DialogsStandApart)
+{
+    std::set<std::string> defined;
+    ASSERT_TRUE(definedDynamicSymbols(ZORP_ENGINE_DIALOGS_PATH, defined));
+    EXPECT_EQ(defined, std::set<std::string>{"ZorpShowEngineDialog"});
+
+    std::ifstream in(ZORP_ENGINE_PATH, std::ios::binary);
+    std::string engineFile((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(engineFile.find("libQt6"), std::string::npos);
+}

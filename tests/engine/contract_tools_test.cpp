@@ -38,28 +38,6 @@ std::string readBytes(const std::string& path)
     return out.str();
 }
 
-// Points the engine's user data folder at a fresh folder for one test.
-class FreshDataHome {
-public:
-    FreshDataHome() : folder_(std::filesystem::path(writeTempFile("datahome.keep", "")).parent_path() / "datahome")
-    {
-        if (const char* outer = std::getenv("XDG_DATA_HOME")) outer_ = outer;
-        setenv("XDG_DATA_HOME", folder_.c_str(), 1);
-    }
-    ~FreshDataHome()
-    {
-        if (outer_) setenv("XDG_DATA_HOME", outer_->c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    std::string profiles() const { return folder_ + "/Morvane/Zorp/14.0/tidyprofiles"; }
-
-private:
-    std::string folder_;
-    std::optional<std::string> outer_;
-};
-
 } // namespace
 
 TEST_F(DocumentTools, EachToolGivesItsOutput)
@@ -170,12 +148,20 @@ TEST_F(DocumentTools, ADocumentTidyCannotRepairComesBackUnchanged)
     EXPECT_EQ(run.messages.front().type, 1);
 }
 
-TEST_F(DocumentTools, TidyWithItsDialogIsRefused)
+// This program has no application object, as a batch run without a display:
+// no dialog can show, so the job and the dialogs are refused with -10.
+TEST_F(DocumentTools, TidyWithItsDialogIsRefusedWithoutAWindowProgram)
 {
     int32_t job = -1;
     EXPECT_EQ(runLines(cfg, 12, {"<p>x"}, "page.html", &job), -10);
     EXPECT_FALSE(text(e.ZorpGetStringW(job, 8007)).empty());
     e.ZorpFreeHandle(job, 0);
+    EXPECT_EQ(e.ZorpOpenValidatorOptions(0, cfg, 0), -10);
+    EXPECT_EQ(e.ZorpOpenConfigurationEditor(0, cfg, 0), -10);
+    EXPECT_EQ(e.ZorpHTMLConfiguration(0, cfg, 16), -10);
+    EXPECT_EQ(e.ZorpDisplayMessage(0, 34003, 0), -10);
+    EXPECT_EQ(e.ZorpSpellCheckW(31000), -10);
+    EXPECT_EQ(e.ZorpDisplayHelpW(0, 35002, u"getting_started.htm", 0), -10);
 }
 
 TEST_F(DocumentTools, AFileIsRewrittenInPlaceKeepingItsFormat)

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -38,6 +42,28 @@ std::vector<ReadMessage> messagesOf(int32_t result);
 
 // A file under the test's temporary folder, written with the given bytes.
 std::string writeTempFile(const std::string& name, const std::string& bytes);
+
+// Points the engine's user data folder at a fresh folder for one test.
+class FreshDataHome {
+public:
+    FreshDataHome() : folder_(std::filesystem::path(writeTempFile("datahome.keep", "")).parent_path() / "datahome")
+    {
+        if (const char* outer = std::getenv("XDG_DATA_HOME")) outer_ = outer;
+        setenv("XDG_DATA_HOME", folder_.c_str(), 1);
+    }
+    ~FreshDataHome()
+    {
+        if (outer_) setenv("XDG_DATA_HOME", outer_->c_str(), 1);
+        else unsetenv("XDG_DATA_HOME");
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    std::string profiles() const { return folder_ + "/Morvane/Zorp/14.0/tidyprofiles"; }
+
+private:
+    std::string folder_;
+    std::optional<std::string> outer_;
+};
 
 class EngineContract : public ::testing::Test {
 protected:

@@ -75,7 +75,7 @@ private:
 
 } // namespace
 
-extern "C" int32_t runToolEchoJob(int32_t configuration, int32_t jobHandle)
+extern "C" int32_t runToolEchoJob(ZorpWindow owner, int32_t configuration, int32_t jobHandle)
 {
     std::shared_ptr<EngineObject> object = Handles::find(jobHandle);
     if (!object || object->kind() != HandleKind::Job) return -1;
@@ -85,7 +85,7 @@ extern "C" int32_t runToolEchoJob(int32_t configuration, int32_t jobHandle)
         std::lock_guard guard(job->lock());
         input = job->input();
     }
-    if (!isToolKind(input.kind)) return runJob(configuration, jobHandle);
+    if (!isToolKind(input.kind)) return runJob(owner, configuration, jobHandle);
     DocumentText document;
     std::u16string error;
     if (int32_t status = readInput(input, document, error); status < 0) {

@@ -1,0 +1,128 @@
+// The exports that show the engine's dialogs and help, and the dialogs of
+// configuration commands and jobs. Each hands its request to the dialogs
+// library; no engine lock is held while a dialog is open.
+
+#include "engine/dialogcalls.h"
+
+#include "engine/configuration.h"
+#include "engine/globalvalues.h"
+#include "engine/guard.h"
+#include "engine/handles.h"
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+constexpr int32_t saveAs = 16;
+constexpr int32_t loadOther = 128;
+constexpr int32_t configurationFile = 7000;
+
+std::shared_ptr<Configuration> configurationOf(ZorpH handle)
+{
+    std::shared_ptr<EngineObject> object = Handles::find(handle);
+    if (!object || object->kind() != HandleKind::Configuration) return nullptr;
+    return std::static_pointer_cast<Configuration>(object);
+}
+
+int32_t show(EngineDialog dialog, ZorpWindow owner, ZorpH configuration, int32_t argument)
+{
+    EngineDialogRequest request;
+    request.dialog = dialog;
+    request.owner = owner;
+    request.configuration = configuration;
+    request.argument = argument;
+    return showEngineDialog(request);
+}
+
+int32_t onConfigurationDialog(EngineDialog dialog, ZorpWindow owner, ZorpH configuration, int32_t argument)
+{
+    return guarded(int32_t(-1), [&] {
+        return configurationOf(configuration) ? show(dialog, owner, configuration, argument) : -1;
+    });
+}
+
+} // namespace
+
+bool isConfigurationFileCommand(int32_t command) { return command == saveAs || command == loadOther; }
+
+// The file chosen becomes the configuration file (7000), then is saved or
+// loaded; a cancelled choice changes nothing and answers 0.
+int32_t runConfigurationFileCommand(ZorpWindow owner, ZorpH handle, int32_t command)
+{
+    std::shared_ptr<Configuration> configuration = configurationOf(handle);
+    if (!configuration) return -1;
+    EngineDialogRequest request;
+    request.dialog = EngineDialog::ConfigurationFile;
+    request.owner = owner;
+    request.configuration = handle;
+    request.argument = command;
+    int32_t status = showEngineDialog(request);
+    if (status == DialogCancelled) return 0;
+    if (status < 0) return status;
+    std::lock_guard guard(configuration->lock());
+    std::u16string previous = configuration->getText(configurationFile);
+    configuration->setText(configurationFile, request.answer.c_str());
+    int32_t result = configuration->runCommand(command == saveAs ? 32 : 1);
+    if (result < 0) configuration->setText(configurationFile, previous.c_str());
+    return result;
+}
+
+int32_t chooseTidyProfile(ZorpWindow owner, ZorpH configuration)
+{
+    return show(EngineDialog::Tidy, owner, configuration, 0);
+}
+
+extern "C" {
+
+int32_t ZorpDisplayMessage(ZorpWindow owner, int32_t id, int32_t value)
+{
+    if (id != 34000 && id != 34001 && id != 34003) return -1;
+    return guarded(int32_t(-1), [&] {
+        EngineDialogRequest request;
+        request.dialog = EngineDialog::Message;
+        request.owner = owner;
+        request.argument = id;
+        request.flags = value;
+        if (const char16_t* version = GlobalValues::getText(17000)) request.text = version;
+        return showEngineDialog(request);
+    });
+}
+
+int32_t ZorpDisplayHelpW(ZorpWindow owner, int32_t id, const char16_t* text, int32_t flags)
+{
+    if ((id != 35001 && id != 35002) || !text || !*text) return -1;
+    return guarded(int32_t(-1), [&] {
+        EngineDialogRequest request;
+        request.dialog = EngineDialog::Help;
+        request.owner = owner;
+        request.argument = id;
+        request.flags = flags;
+        request.text = text;
+        return showEngineDialog(request);
+    });
+}
+
+int32_t ZorpDisplayHelp(ZorpWindow owner, int32_t id, int32_t number, int32_t)
+{
+    if (id != 35000 || number < 0) return -1;
+    return guarded(int32_t(-1), [&] { return show(EngineDialog::HelpOnFlag, owner, -1, number); });
+}
+
+int32_t ZorpOpenConfigurationEditor(ZorpWindow owner, ZorpH configuration, int32_t mode)
+{
+    return onConfigurationDialog(EngineDialog::ConfigurationEditor, owner, configuration, mode);
+}
+
+int32_t ZorpOpenValidatorOptions(ZorpWindow owner, ZorpH configuration, int32_t page)
+{
+    return onConfigurationDialog(EngineDialog::Options, owner, configuration, page);
+}
+
+int32_t ZorpSpellCheckW(int32_t id)
+{
+    if (id != 31000) return -1;
+    return guarded(int32_t(-1), [&] { return show(EngineDialog::Spelling, 0, -1, 0); });
+}
+
+} // extern "C"

@@ -1,0 +1,13 @@
+#pragma once
+// The engine's message boxes (ZorpDisplayMessage): 34000 the quick help on
+// message IDs, 34001 the About box (1 = the user asked for an update check),
+// 34003 the question before HTML Tidy runs on a document that is not HTML
+// (1 = go on). Each answers as the task dialog's answer routes allow.
+
+#include <QString>
+
+#include <cstdint>
+
+class QWidget;
+
+int32_t showEngineMessage(int32_t id, const QString& version, QWidget* owner);

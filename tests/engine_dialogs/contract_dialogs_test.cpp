@@ -1,0 +1,387 @@
+// The engine's dialogs and help, opened through the exports and answered
+// offscreen: a modal dialog by the widgets a user would use, a message box by
+// the task dialog's scripted answers, help by a URL handler of the test.
+
+#include "tests/engine/enginefixture.h"
+#include "tests/support/urlrecorder.h"
+
+#include "foundation/char16.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+namespace {
+
+class EngineDialogs : public EngineContract {
+protected:
+    void TearDown() override
+    {
+        unsetenv("ZORP_TASKDIALOG_ANSWERS");
+        EngineContract::TearDown();
+    }
+};
+
+// Answers the next modal dialog that opens with `answer`, from the event loop.
+void whenModal(std::function<void(QDialog*)> answer)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        answer(dialog);
+    });
+    timer->start();
+}
+
+template <typename T>
+T* child(QDialog* dialog, const char* name)
+{
+    T* widget = dialog->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+void setLine(QDialog* dialog, const char* name, const char* value)
+{
+    if (auto* edit = child<QLineEdit>(dialog, name)) edit->setText(QString::fromUtf8(value));
+}
+
+std::vector<std::string> outputOf(int32_t result)
+{
+    std::vector<std::string> lines;
+    for (int32_t i = 0; i < engine().ZorpGetIntegerEZ(result, 6002); ++i)
+        lines.push_back(text(engine().ZorpGetString2W(result, 12000, i)));
+    return lines;
+}
+
+// A spell-check service that keeps the main dictionaries list and notes the
+// requests that change it.
+struct DictionaryService {
+    static std::vector<std::u16string>& names()
+    {
+        static std::vector<std::u16string> list;
+        return list;
+    }
+    static intptr_t spell(const char16_t* text, int32_t request)
+    {
+        switch (request) {
+        case 512: names().clear(); return 0;
+        case 1024: return static_cast<intptr_t>(names().size());
+        case 2048: names().push_back(text); return static_cast<intptr_t>(names().size() - 1);
+        default: return 0;
+        }
+    }
+    static const char16_t* name(int32_t request, int32_t number)
+    {
+        if (request != 1 || number < 0 || static_cast<std::size_t>(number) >= names().size()) return nullptr;
+        return names()[number].c_str();
+    }
+};
+
+} // namespace
+
+TEST_F(EngineDialogs, OptionsDialogOpensOnThePageAsked)
+{
+    const std::vector<std::pair<int32_t, QString>> pages = {
+        {0, "General"},       {1, "General"},     {2, "Proxy"},        {4, "General"},
+        {8, "Tools"},         {32, "Link Checking"}, {64, "Message IDs"}, {128, "Path Mapping"},
+        {256, "Checks"},      {512, "Checks"},    {1024, "Spelling"}};
+    for (const auto& [page, title] : pages) {
+        QString shown;
+        QString caption;
+        whenModal([&](QDialog* dialog) {
+            caption = dialog->windowTitle();
+            auto* tabs = dialog->findChild<QTabWidget*>();
+            shown = tabs ? tabs->tabText(tabs->currentIndex()).remove('&') : QString();
+            dialog->reject();
+        });
+        EXPECT_EQ(e.ZorpOpenValidatorOptions(0, cfg, page), 2) << page;
+        EXPECT_EQ(shown, title) << page;
+        EXPECT_EQ(caption, "Validator Engine Options - Zorp Vantor 14.05");
+    }
+    EXPECT_EQ(e.ZorpOpenValidatorOptions(0, 9999, 0), -1);   // no configuration
+}
+
+TEST_F(EngineDialogs, OptionsDialogChangesTheConfigurationOnOkOnly)
+{
+    whenModal([](QDialog* dialog) {
+        child<QCheckBox>(dialog, "useProxy")->setChecked(true);
+        setLine(dialog, "proxyHost", "proxy.example");
+        setLine(dialog, "proxyPort", "8080");
+        setLine(dialog, "proxyUser", "me");
+        setLine(dialog, "proxyPassword", "secret");
+        setLine(dialog, "timeFormat", "HH:mm");
+        child<QCheckBox>(dialog, "templateTime")->setChecked(false);
+        child<QCheckBox>(dialog, "stripKeepsReferences")->setChecked(true);
+        auto* lineBreak = child<QComboBox>(dialog, "lineBreak");
+        lineBreak->setCurrentIndex(lineBreak->findData(3));
+        child<QCheckBox>(dialog, "offline")->setChecked(true);
+        child<QCheckBox>(dialog, "cssChecking")->setChecked(false);
+        child<QCheckBox>(dialog, "recheckBadLinks")->setChecked(true);
+        child<QCheckBox>(dialog, "repeatedWords")->setChecked(true);
+        setLine(dialog, "pathMappingFile", "/tmp/mapping.cfg");
+        dialog->accept();
+    });
+    ASSERT_EQ(e.ZorpOpenValidatorOptions(0, cfg, 2), 1);
+    EXPECT_EQ(e.ZorpGetIntegerEZ(cfg, 4003) & 0x1, 1);
+    EXPECT_EQ(e.ZorpGetFlag(cfg, 1004, 0x1), 1);
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7002)), "proxy.example");
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7003)), "8080");
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7006)), "me");
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7007)), "secret");
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7013)), "HH:mm");
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7014)), "yyyy-MM-dd");
+    EXPECT_EQ(e.ZorpGetIntegerEZ(cfg, 4104), 0x2);
+    EXPECT_EQ(e.ZorpGetIntegerEZ(cfg, 4100), 1);
+    EXPECT_EQ(e.ZorpGetIntegerEZ(cfg, 4101), 3);
+    EXPECT_EQ(e.ZorpGetFlag(cfg, 1004, 0x20000), 1);
+    EXPECT_EQ(e.ZorpGetFlag(cfg, 1022, 0x1), 0);
+    EXPECT_EQ(e.ZorpGetFlag(cfg, 1033, 0x20), 1);
+    EXPECT_EQ(e.ZorpGetFlag(cfg, 1035, 0x20), 1);
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7073)), "/tmp/mapping.cfg");
+
+    // The dialog shows the values it was given; Cancel keeps them.
+    QString host;
+    whenModal([&](QDialog* dialog) {
+        host = child<QLineEdit>(dialog, "proxyHost")->text();
+        setLine(dialog, "proxyHost", "other.example");
+        dialog->reject();
+    });
+    EXPECT_EQ(e.ZorpOpenValidatorOptions(0, cfg, 0), 2);
+    EXPECT_EQ(host, "proxy.example");
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7002)), "proxy.example");
+}
+
+TEST_F(EngineDialogs, ConfigurationEditorSetsMessageIds)
+{
+    whenModal([](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Zorp Vantor Configuration Editor");
+        child<QPushButton>(dialog, "addMessageId")->click();
+        auto* table = child<QTableWidget>(dialog, "messageIds");
+        static_cast<QSpinBox*>(table->cellWidget(0, 0))->setValue(546);
+        auto* type = static_cast<QComboBox*>(table->cellWidget(0, 1));
+        type->setCurrentIndex(type->findData(2));
+        table->item(0, 2)->setCheckState(Qt::Unchecked);
+        dialog->accept();
+    });
+    ASSERT_EQ(e.ZorpOpenConfigurationEditor(0, cfg, 0), 1);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13000, 546), 2);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13001, 546), 0);
+
+    // Opened again (as the batch wizard does), it lists the ID; removing it
+    // gives the ID back to the engine.
+    int rows = -1;
+    whenModal([&](QDialog* dialog) {
+        auto* table = child<QTableWidget>(dialog, "messageIds");
+        rows = table->rowCount();
+        table->setCurrentCell(0, 2);
+        child<QPushButton>(dialog, "removeMessageId")->click();
+        dialog->accept();
+    });
+    ASSERT_EQ(e.ZorpOpenConfigurationEditor(0, cfg, 4), 1);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13000, 546), 5);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13001, 546), 1);
+}
+
+TEST_F(EngineDialogs, ConfigurationSavedAsAndLoadedFromAChosenFile)
+{
+    const std::string path = std::filesystem::path(writeTempFile("chosen.keep", "")).parent_path() / "chosen.cfg";
+    std::filesystem::remove(path);
+    e.ZorpSetStringW(cfg, 7013, u"hh.mm");
+    whenModal([&](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptSave);
+        files->selectFile(QString::fromStdString(path));
+        static_cast<QDialog*>(files)->accept();
+    });
+    ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 16), 0);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7000)), path);
+
+    e.ZorpSetStringW(cfg, 7013, u"HH:mm:ss");
+    e.ZorpSetStringW(cfg, 7000, u"");
+    whenModal([&](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(QString::fromStdString(path));
+        static_cast<QDialog*>(files)->accept();
+    });
+    ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 128), 0);
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7013)), "hh.mm");
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7000)), path);
+
+    // Cancelled: nothing changes.
+    whenModal([](QDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(e.ZorpHTMLConfiguration(0, cfg, 128), 0);
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7000)), path);
+}
+
+TEST_F(EngineDialogs, MessagesAnswerAsTheUserDid)
+{
+    struct Case {
+        int32_t id;
+        const char* answers;   // scripted task-dialog answers; "" = the default button
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {34003, "", 0}, {34003, "6", 1}, {34003, "7", 0},   // HTML Tidy on a document that is not HTML
+        {34001, "1", 0}, {34001, "100", 1},                   // About; 100 = Check for Updates
+        {34000, "1", 1},                                      // message-ID quick help
+    };
+    for (const Case& c : cases) {
+        if (*c.answers) setenv("ZORP_TASKDIALOG_ANSWERS", c.answers, 1);
+        else unsetenv("ZORP_TASKDIALOG_ANSWERS");
+        EXPECT_EQ(e.ZorpDisplayMessage(0, c.id, c.id == 34001 ? 1 : 0), c.expected) << c.id << " " << c.answers;
+        unsetenv("ZORP_TASKDIALOG_ANSWERS");
+    }
+    EXPECT_EQ(e.ZorpDisplayMessage(0, 34002, 0), -1);
+}
+
+TEST_F(EngineDialogs, TidyDialogFromAWorkerThreadRunsWithTheProfileChosen)
+{
+    FreshDataHome data;
+    std::filesystem::create_directories(data.profiles());
+    std::ofstream(data.profiles() + "/Upper.cfg") << "// Upper-case tags\nuppercase-tags: yes\n";
+    e.ZorpHTMLConfiguration(0, cfg, 0x200000);
+    const std::vector<std::string> page = {"<!DOCTYPE html><html><head><title>T</title></head><body><p>one</body></html>"};
+
+    auto runOnWorker = [&](std::function<void(QDialog*)> answer) {
+        whenModal(std::move(answer));
+        int32_t result = -1;
+        QEventLoop loop;
+        std::thread worker([&] {
+            result = runLines(cfg, 12, page);
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+        worker.join();
+        return result;
+    };
+
+    QStringList offered;
+    int32_t result = runOnWorker([&](QDialog* dialog) {
+        auto* profiles = child<QListWidget>(dialog, "tidyProfiles");
+        for (int i = 0; i < profiles->count(); ++i) offered << profiles->item(i)->text();
+        EXPECT_EQ(profiles->currentItem()->text(), "Default");
+        profiles->setCurrentRow(1);
+        dialog->accept();
+    });
+    EXPECT_EQ(offered, (QStringList{"Default", "Upper"}));
+    ASSERT_GE(result, 0);
+    EXPECT_EQ(outputOf(result), (std::vector<std::string>{"<!DOCTYPE html>", "<HTML>", "<HEAD>", "  <TITLE>T</TITLE>",
+                                                          "</HEAD>", "<BODY>", "  <P>one</P>", "</BODY>", "</HTML>"}));
+    e.ZorpFreeHandle(result, 0);
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7092)), "Upper");
+
+    // Cancelled: -20, and the current profile stays.
+    result = runOnWorker([](QDialog* dialog) {
+        child<QListWidget>(dialog, "tidyProfiles")->setCurrentRow(0);
+        dialog->reject();
+    });
+    EXPECT_EQ(result, -20);
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7092)), "Upper");
+}
+
+TEST_F(EngineDialogs, SpellingOptionsChangeTheMainDictionaries)
+{
+    // Without a spell checker the dialog still opens, with nothing to change.
+    whenModal([](QDialog* dialog) {
+        EXPECT_FALSE(child<QListWidget>(dialog, "dictionaries")->isEnabled());
+        dialog->accept();
+    });
+    EXPECT_EQ(e.ZorpSpellCheckW(31000), 1);
+
+    DictionaryService::names() = {u"en_US"};
+    ASSERT_EQ(e.ZorpSetPointer(30002, reinterpret_cast<void*>(&DictionaryService::spell)), 0);
+    ASSERT_EQ(e.ZorpSetPointer(30003, reinterpret_cast<void*>(&DictionaryService::name)), 0);
+    QStringList listed;
+    whenModal([&](QDialog* dialog) {
+        auto* list = child<QListWidget>(dialog, "dictionaries");
+        for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+        setLine(dialog, "dictionaryName", "de_DE");
+        child<QPushButton>(dialog, "addDictionary")->click();
+        dialog->accept();
+    });
+    EXPECT_EQ(e.ZorpSpellCheckW(31000), 1);
+    EXPECT_EQ(listed, QStringList{"en_US"});
+    EXPECT_EQ(DictionaryService::names(), (std::vector<std::u16string>{u"en_US", u"de_DE"}));
+
+    // Cancel changes nothing.
+    whenModal([](QDialog* dialog) {
+        child<QListWidget>(dialog, "dictionaries")->setCurrentRow(0);
+        child<QPushButton>(dialog, "removeDictionary")->click();
+        dialog->reject();
+    });
+    EXPECT_EQ(e.ZorpSpellCheckW(31000), 0);
+    EXPECT_EQ(DictionaryService::names().size(), 2u);
+    EXPECT_EQ(e.ZorpSpellCheckW(31001), -1);
+    e.ZorpSetPointer(30002, nullptr);
+    e.ZorpSetPointer(30003, nullptr);
+}
+
+TEST_F(EngineDialogs, HelpReachesTheUrlHandler)
+{
+    UrlRecorder browser;
+    EXPECT_EQ(e.ZorpDisplayHelpW(0, 35002, u"getting_started.htm", 0), 1);
+    EXPECT_EQ(e.ZorpDisplayHelpW(0, 35001, u"https://www.example.org/zorp/update?v=1", 0), 1);
+    EXPECT_EQ(e.ZorpDisplayHelp(0, 35000, 12, 0), 1);
+    ASSERT_EQ(browser.opened.size(), 3u);
+    EXPECT_TRUE(browser.opened[0].isLocalFile());
+    EXPECT_TRUE(browser.opened[0].toLocalFile().endsWith("/Documentation/getting_started.htm"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(browser.opened[0].toLocalFile().toStdString()));
+    EXPECT_EQ(browser.opened[1], QUrl("https://www.example.org/zorp/update?v=1"));
+    EXPECT_TRUE(browser.opened[2].toLocalFile().endsWith("/Documentation/configuration_flags.htm"));
+
+    // A name that is no page of the folder opens nothing.
+    for (const char16_t* page : {u"../zorpvalidator.cfg", u"/etc/passwd", u"no_such_page.htm", u""})
+        EXPECT_EQ(e.ZorpDisplayHelpW(0, 35002, page, 0), -1);
+    EXPECT_EQ(browser.opened.size(), 3u);
+}
+
+TEST(EngineDialogsHelp, EveryTopicTheProgramNamesIsAPage)
+{
+    const std::filesystem::path folder = std::filesystem::path(ZORP_ENGINE_DIALOGS_PATH).parent_path() / "Documentation";
+    std::vector<std::string> topics = {"getting_started.htm", "tools.htm", "html_tidy_tool.htm",
+                                       "selected_text_processing.htm", "integrated_web_browser.htm",
+                                       "editor_results_window_links_tab.htm", "validate_a_url.htm",
+                                       "draganddrop_defaulttool_dialog.htm", "editor_options.htm", "wizard_main.htm",
+                                       "wizard_tips.htm", "wizard_options.htm", "wizard_target_list_options_tab.htm",
+                                       "configuration_flags.htm"};
+    for (const char* node : {"document_tabs", "file_associations", "file_options", "file_types", "fonts_and_colors",
+                             "html", "ie", "line_highlighting", "link_checking", "miscellaneous", "other_editor",
+                             "results_window", "spelling", "startup", "web_browser"})
+        topics.push_back(std::string("editor_") + node + "_node.htm");
+    for (const char* node : {"file_options", "include_reports", "limits", "link_report", "miscellaneous",
+                             "report_format", "tool_to_use", "when_done", "when_running"})
+        topics.push_back(std::string("wizard_options_") + node + "_node.htm");
+    for (const char* part : {"dialog", "general", "file_specific", "folder_specific", "url_specific", "follow_links",
+                             "limit_to_age"})
+        topics.push_back(std::string("wizard_target_properties_") + part + ".htm");
+    for (const std::string& topic : topics) {
+        std::ifstream page(folder / topic);
+        std::string content((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+        EXPECT_NE(content.find("<h1>"), std::string::npos) << topic;
+    }
+}
