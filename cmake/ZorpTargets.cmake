@@ -32,11 +32,17 @@ function(zorp_add_test_program name)
     PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
 endfunction()
 
-# zorp_add_bench_program(<name> LIBS <libs...>): bench/<name>/*.cpp into bench_<name>.
+# zorp_add_bench_program(<name> LIBS <libs...> [QT_MAIN]): bench/<name>/*.cpp into bench_<name>;
+# QT_MAIN: the benchmarks run inside a QApplication (offscreen unless told otherwise).
 function(zorp_add_bench_program name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT_MAIN" "" "LIBS" ${ARGN})
   zorp_folder_sources(_src ${CMAKE_CURRENT_SOURCE_DIR}/${name})
   add_executable(bench_${name} ${_src})
-  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+  if(ARG_QT_MAIN)
+    target_sources(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench/support/qtbenchmain.cpp)
+    target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark Qt6::Widgets)
+  else()
+    target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+  endif()
   set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()

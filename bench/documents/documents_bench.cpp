@@ -14,7 +14,6 @@
 #include "platform/editdoc/editmarkerset.h"
 #include "tests/documents/validatefile.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -141,13 +140,3 @@ void BM_ReadAndFreeMessages(benchmark::State& state)
 BENCHMARK(BM_ReadAndFreeMessages)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 
 #include <Qsci/qsciscintilla.h>
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -84,13 +83,3 @@ void BM_EditInFrontOfMarkers(benchmark::State& state)
 BENCHMARK(BM_EditInFrontOfMarkers)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
