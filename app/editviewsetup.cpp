@@ -63,7 +63,7 @@ void applyTabWidths(QsciScintilla* view)
 
 void blackFoldLines(QsciScintilla* view)
 {
-    for (int marker = Sci::SC_MARKNUM_FOLDEREND; marker <= Sci::SC_MARKNUM_FOLDEROPEN; ++marker)
+    for (int marker = Sci::SC_MARKNUM_FOLDEREND; marker <= int(Sci::SC_MARKNUM_FOLDEROPEN); ++marker)
         view->SendScintilla(Sci::SCI_MARKERSETBACK, static_cast<unsigned long>(marker), QColor(Qt::black));
 }
 

@@ -136,7 +136,9 @@ TEST_F(DocumentRecord, UpdateFileTypeTable)
         if (c.browserSource) r.setWebBrowserSource(true);
         r.updateFileType();
         EXPECT_EQ(r.fileType, c.expected);
-        if (c.syntax) EXPECT_EQ(r.editDocument->syntaxSchemeName(), c.syntax);
+        if (c.syntax) {
+            EXPECT_EQ(r.editDocument->syntaxSchemeName(), c.syntax);
+        }
     }
     prg->editorOptions->noExtensionFileTypeId.setString(u"");
 
