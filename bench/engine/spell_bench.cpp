@@ -2,7 +2,7 @@
 // the program registers: pages per second (items_per_second) and the text's
 // throughput (bytes_per_second).
 
-#include "tests/engine/engineloader.h"
+#include "bench/engine/checkerbench.h"
 #include "tests/engine/fakespellservice.h"
 
 #include <benchmark/benchmark.h>
@@ -38,8 +38,8 @@ std::vector<std::u16string> megabytePage()
 
 void SpellCheckMegabytePage(benchmark::State& state)
 {
-    static EngineEntryPoints e;
-    if (!e.ZorpGetNewHandle && !e.load(ZORP_ENGINE_PATH)) {
+    EngineEntryPoints& e = benchEngine();
+    if (!e.ZorpGetNewHandle) {
         state.SkipWithError("the engine library cannot be loaded");
         return;
     }

@@ -3,8 +3,8 @@
 // generated page of the same kind): throughput in characters of the page's
 // text (one per line break included) per second, shown as bytes_per_second.
 
+#include "bench/engine/checkerbench.h"
 #include "foundation/filestorew.h"
-#include "tests/engine/engineloader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,8 +52,8 @@ const std::vector<std::u16string>& page()
 
 void RunTool(benchmark::State& state)
 {
-    static EngineEntryPoints e;
-    if (!e.ZorpGetNewHandle && !e.load(ZORP_ENGINE_PATH)) {
+    EngineEntryPoints& e = benchEngine();
+    if (!e.ZorpGetNewHandle) {
         state.SkipWithError("the engine library cannot be loaded");
         return;
     }

@@ -1,7 +1,7 @@
 // Validating a 1 MB HTML document through the engine's exports: documents per
 // second (items_per_second).
 
-#include "tests/engine/engineloader.h"
+#include "bench/engine/checkerbench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,8 +32,8 @@ std::vector<std::u16string> megabyteDocument()
 
 void ValidateMegabyteHtml(benchmark::State& state)
 {
-    static EngineEntryPoints e;
-    if (!e.ZorpGetNewHandle && !e.load(ZORP_ENGINE_PATH)) {
+    EngineEntryPoints& e = benchEngine();
+    if (!e.ZorpGetNewHandle) {
         state.SkipWithError("the engine library cannot be loaded");
         return;
     }
