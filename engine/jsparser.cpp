@@ -481,6 +481,18 @@ private:
         functionStatementAllowed_ = false;
     }
 
+    // The rest of a for-in or for-of loop, from its "in" or "of".
+    int forInOfRest()
+    {
+        const bool of = atName(u"of");
+        advance();
+        if (of) assignment(true);
+        else expression(true);
+        expect(u")");
+        loopBody();
+        return plain;
+    }
+
     int forStatement()
     {
         advance();
@@ -501,13 +513,7 @@ private:
             int count = variables(lexical, true, isConst);
             if (atName(u"of") || atName(u"in")) {
                 if (count != 1) fail();
-                bool of = atName(u"of");
-                advance();
-                if (of) assignment(true);
-                else expression(true);
-                expect(u")");
-                loopBody();
-                return plain;
+                return forInOfRest();
             }
         } else {
             bool startsWithLet = atName(u"let");
@@ -517,12 +523,7 @@ private:
                 bool of = atName(u"of");
                 if (of && (startsWithLet || (startsWithAsync && init.kind == Expr::Name))) fail();
                 checkTarget(init, true);
-                advance();
-                if (of) assignment(true);
-                else expression(true);
-                expect(u")");
-                loopBody();
-                return plain;
+                return forInOfRest();
             }
             if (init.coverInit) report(JsIssue::BadAssignmentTarget, init);
         }
