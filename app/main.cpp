@@ -1,18 +1,124 @@
-// Zorp: the program's entry point. Start-up and the main window are built on
-// the foundation classes; until they stand, the program reports what it holds.
+// Zorp: the program's entry point. The process exit codes are those of
+// app/startup.h.
 
-#include "foundation/strstorew.h"
+#include "app/prgclass.h"
+#include "app/splashform.h"
+#include "app/startup.h"
+#include "app/statustext.h"
+#include "app/taskmessagebox.h"
+#include "app/messagewindow.h"
+#include "app/registrysettings.h"
+#include "app/volatileclass.h"
+#include "foundation/allowedchars.h"
 #include "foundation/char16.h"
+#include "foundation/exception.h"
+#include "mainwindow/startupshutdown.h"
+#include "mainwindow/zorpqeform.h"
+
+#include <QApplication>
+#include <QPointer>
 
 #include <csignal>
-#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace {
+
+// The application's exception display: what escapes an event handler is
+// shown in an error box, and the program goes on.
+void ShowException(const std::u16string& text)
+{
+    TaskMessageBox(mainWindowServices ? mainWindowServices->widget() : nullptr, text.c_str(), u"Zorp Vantor",
+                   0x10010, u"An error occurred.");
+}
+
+void ShowCurrentException()
+{
+    try {
+        throw;
+    } catch (const Exception& e) {
+        ShowException(std::u16string(e.className()) + u": " + e.message());
+    } catch (const std::exception& e) {
+        ShowException(fromUtf8(e.what()));
+    } catch (...) {
+        ShowException(u"An unknown error occurred.");
+    }
+}
+
+class ZorpApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            ShowCurrentException();
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     // A write past the file-size limit must fail like any other write (the
     // save keeps the old file and says why) instead of ending the process.
     std::signal(SIGXFSZ, SIG_IGN);
-    StrStoreW text(u"Zorp 14.0: foundation classes built; the editor window is not built yet.");
-    std::printf("%s\n", toUtf8(text.view()).c_str());
-    return 0;
+    ZorpApplication app(argc, argv);
+    // The program ends when the main window is gone, not when its last
+    // visible window closes (the splash window, a failed start's hidden form).
+    app.setQuitOnLastWindowClosed(false);
+
+    std::unique_ptr<prgclass> program;
+    try {
+        program = std::make_unique<prgclass>();
+    } catch (...) {
+        ShowCurrentException();
+        return ExitCode::StartFailed;
+    }
+    volatileclass& state = *program->runState;
+    state.commandLine = JoinCommandLine(QCoreApplication::arguments().mid(1));
+    ParseCommandLine();
+
+    int result = ExitCode::Normal;
+    bool loopEntered = false;
+    QPointer<TZorpQEForm> window;
+    try {
+        initAllowedCharTable();
+        ReadInterfaceFlags();
+        QApplication::setApplicationDisplayName(QStringLiteral("Zorp Vantor"));
+        bool stop = true;
+        result = PreStartup(stop);
+        if (!stop) {
+            window = new TZorpQEForm();
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(window, &QObject::destroyed, &app, &QCoreApplication::quit);
+            PostCreateSetup(*window);
+            SetStatusText(u"Running...", 0);
+            loopEntered = true;
+            QApplication::exec();
+        }
+    } catch (...) {
+        ShowCurrentException();
+    }
+
+    CloseSplashScreen();
+    if (!loopEntered) {
+        // Pending window messages are still processed.
+        try {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } catch (...) {
+            ShowCurrentException();
+        }
+    }
+    // A start that failed (no usable engine) must not look like a normal run.
+    if (result == ExitCode::Normal && (state.stateFlags & volatileclass::StartFailed)) result = ExitCode::StartFailed;
+    delete window.data();
+    delete ZorpEditorMessageWindow;
+    program.reset();
+    return result;
 }

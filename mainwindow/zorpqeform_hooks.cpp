@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QSplitter>
 #include <QMouseEvent>
 #include <QTimer>
@@ -120,10 +119,4 @@ void TZorpQEForm::Timer1Timer()
 void TZorpQEForm::FileExitClick()
 {
     close();
-}
-
-void TZorpQEForm::closeEvent(QCloseEvent* event)
-{
-    Timer1->stop();
-    event->accept();
 }

@@ -108,7 +108,9 @@ TEST_F(IdlePass, QuitByIdleOrTimerButNeverUnderAModalBox)
 {
     for (bool byTimer : {false, true}) {
         if (!window) {
+            // The last window's exit sequence left the program closing.
             state().startupFinished = 0;
+            state().closing = 0;
             makeWindow();
         }
         idle(2);
