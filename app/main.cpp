@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     try {
         initAllowedCharTable();
         ReadInterfaceFlags();
-        QApplication::setApplicationDisplayName(QStringLiteral("Zorp Vantor"));
+        QCoreApplication::setApplicationName(QStringLiteral("Zorp Vantor"));
         bool stop = true;
         result = PreStartup(stop);
         if (!stop) {

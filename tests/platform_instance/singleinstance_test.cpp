@@ -3,6 +3,7 @@
 #include "platform/instance/singleinstance.h"
 #include "tests/support/zorpprocess.h"
 
+#include <QFileInfo>
 #include <QLocalSocket>
 
 #include <gtest/gtest.h>
@@ -263,19 +264,24 @@ TEST(SingleInstance, OnlyOurOwnUserIsHeard)
         GTEST_SKIP() << "a peer of another user needs root to switch users; skipped";
     }
     // The folder and socket are opened to everyone here, so that only the
-    // peer check stands between the other user and the receiver.
+    // peer check stands between the other user and the receiver. The child
+    // enters the folder before it drops to the other user, so the folders
+    // above need not be open to that user.
     chmod(QFile::encodeName(folder).constData(), 0755);
     chmod(QFile::encodeName(endpoint).constData(), 0777);
     const std::string frame = EncodeInstanceFrame(InstanceMessage::CommandText, u"-Quit");
-    sockaddr_un address = unixAddress(endpoint);
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    sockaddr_un address = unixAddress(QFileInfo(endpoint).fileName());
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // Only system calls from here on: 0 = answered, 1 = closed unanswered.
+        if (chdir(nativeFolder.constData()) != 0) _exit(4);
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(2);
-        if (write(fd, frame.data(), frame.size()) < 0) _exit(1);
+        // The server may close before the frame is written: refused as well.
+        if (send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) < 0) _exit(1);
         char answer;
         _exit(read(fd, &answer, 1) == 1 ? 0 : 1);
     }
