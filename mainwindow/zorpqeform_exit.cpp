@@ -20,7 +20,6 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QMenuBar>
-#include <QSplitter>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -117,9 +116,10 @@ int QueryExitWork()
     volatileclass& state = *prg->runState;
     interfaceclass& settings = *prg->interfaceSettings;
 
-    // 1-2.
+    // 1-2. Without an engine, or after a start that refused the engine (the
+    // window never showed), nothing is asked or saved.
     delete tipForm;
-    if (!state.engineModule) return 1;
+    if (!state.engineModule || (state.stateFlags & volatileclass::StartFailed)) return 1;
 
     // 4-5. A quit request closes without questions, unless the batch wizard
     // is busy: then the deferred close tries again.

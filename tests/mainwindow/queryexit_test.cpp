@@ -43,14 +43,21 @@ bool isForceQuestion(const TaskDialogRequest& r)
 
 TEST_F(ExitSequence, WithoutAnEngineClosesAndSavesNothing)
 {
-    setProgramFolder(programFolderWith(configHome.folder(), "", ""));
-    makeWindow();
-    ASSERT_EQ(state().engineModule, nullptr);
-    boxes.shown.clear();
-    EXPECT_TRUE(QueryExit());
-    EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(state().closing, 0);
-    EXPECT_FALSE(settingsSaved());
+    // No engine at all, and an engine refused for a missing export (loaded,
+    // but never to be called).
+    for (const char* engine : {"", ZORP_TEST_ENGINE_NOEXPORT}) {
+        program.reset();
+        makeProgram();
+        setProgramFolder(programFolderWith(configHome.folder(), engine, "libzorpvalidatorV140.so"));
+        makeWindow();
+        ASSERT_TRUE(state().stateFlags & volatileclass::StartFailed) << engine;
+        boxes.shown.clear();
+        EXPECT_TRUE(QueryExit()) << engine;
+        EXPECT_TRUE(boxes.shown.empty()) << engine;
+        EXPECT_EQ(state().closing, 0) << engine;
+        EXPECT_FALSE(settingsSaved()) << engine;
+        window.reset();
+    }
 }
 
 TEST_F(ExitSequence, WithAnEngineSavesAndReleases)
