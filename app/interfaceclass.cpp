@@ -44,6 +44,11 @@ interfaceclass::interfaceclass(JkRegistryExW* registry, volatileclass* state)
     recentFiles.maxCount = 15;
     recentFolders.maxCount = 15;
     openInWebBrowser.maxCount = 20;
+    openFromWebUrls.maxCount = 30;
+    openFromWebAgents.maxCount = 30;
+    openFromWebLanguages.maxCount = 30;
+    openFromWebUserNames.maxCount = 20;
+    openFromWebPasswords.maxCount = 20;
     batchWizardFormPosition.setString(u"1,4,40,40,650,600,");
     const StrStoreW home(viewOf(QDir::homePath()));
     selectedFolder = home;

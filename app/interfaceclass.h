@@ -62,6 +62,13 @@ public:
     int32_t shellListFileFilter2 = 0;          // "ShellListFileFilter2"
     int32_t openedFilesSortBy = 3;             // "OpenedFilesSortBy"
     StringArrayStoreW openInWebBrowser;        // "Editor\OpenInWebBrowser", at most 20
+    // The recent values of the open-from-the-web dialog, each reloaded when the
+    // dialog is made; the passwords are held in the clear here and stored protected.
+    StringArrayStoreW openFromWebUrls;         // "Editor\OpenFromWeb", at most 30
+    StringArrayStoreW openFromWebAgents;       // "Editor\OpenFromWebAgents", at most 30
+    StringArrayStoreW openFromWebLanguages;    // "Editor\OpenFromWebAcceptLanguages", at most 30
+    StringArrayStoreW openFromWebUserNames;    // "Editor\OpenFromWebUsernames", at most 20
+    StringArrayStoreW openFromWebPasswords;    // "Editor\OpenFromWebPasswords", at most 20
     int32_t webFilesFilterNumber = 1;          // 1-based number of the "Web Files" filter
     StrStoreW dialogFilter;                    // the filters for the open and save dialogs
     StringArrayStoreW fileFilters;             // "Editor\Shell\FileFilters", at most 20

@@ -13,6 +13,7 @@ prgclass::prgclass()
         runState = std::make_unique<volatileclass>();
         toolSettings = std::make_unique<toolsclass>();
         editorOptions = std::make_unique<prgconfigclass>();
+        if (makeAccessControl) accessControl = makeAccessControl();
         interfaceSettings = std::make_unique<interfaceclass>(folders.registry.get(), runState.get());
     } catch (...) {
         prg = nullptr;
@@ -25,6 +26,7 @@ prgclass::~prgclass()
     interfaceSettings.reset();
     editorOptions.reset();
     toolSettings.reset();
+    accessControl.reset();
     runState.reset();
     folders.registry.reset();
     if (prg == this) prg = nullptr;

@@ -5,15 +5,16 @@
 // and the members made before it.
 //
 // Construction: folders and registry accessor, `prg`, run-time state, tool
-// settings, editor options, interface settings. Destruction: interface
-// settings, editor options, tool settings, run-time state, registry accessor,
-// folders.
+// settings, editor options, update-check state, interface settings.
+// Destruction: interface settings, editor options, tool settings, update-check
+// state, run-time state, registry accessor, folders.
 
 #include "app/globalconfigclass.h"
 #include "foundation_qt/criticalsection.h"
 
 #include <memory>
 
+class AccessControlW;
 class interfaceclass;
 class prgconfigclass;
 class toolsclass;
@@ -30,10 +31,16 @@ public:
     std::unique_ptr<volatileclass> runState;
     std::unique_ptr<prgconfigclass> editorOptions;
     std::unique_ptr<toolsclass> toolSettings;
+    std::shared_ptr<AccessControlW> accessControl;   // made through makeAccessControl; may be null
     CriticalSection downloadLock;   // the batch run's download slots
     CriticalSection queueLock;      // the command queue; taken with try-enter only
     GlobalConfigClass folders;
 };
+
+// How the program object makes its update-check state. The update check lives
+// in a higher folder, which sets this when the program links it; without it
+// the program object has none.
+inline std::shared_ptr<AccessControlW> (*makeAccessControl)() = nullptr;
 
 // The program object; null before it is made and after it ends.
 inline prgclass* prg = nullptr;

@@ -7,6 +7,11 @@ inline constexpr const char16_t* InterfaceRegistryKey = u"Software\\Morvane\\Zor
 inline constexpr const char16_t* OptionsRegistryKey = u"Software\\Morvane\\Zorp v4\\Editor\\Options";
 inline constexpr const char16_t* ToolsRegistryKey = u"Software\\Morvane\\Zorp v4\\Editor\\Tools";
 inline constexpr const char16_t* FileFiltersRegistryKey = u"Software\\Morvane\\Zorp v4\\Editor\\Shell\\FileFilters";
+inline constexpr const char16_t* OpenFromWebRegistryKey = u"Software\\Morvane\\Zorp v4\\Editor\\OpenFromWeb";
+inline constexpr const char16_t* OpenFromWebAgentsRegistryKey =
+    u"Software\\Morvane\\Zorp v4\\Editor\\OpenFromWebAgents";
+inline constexpr const char16_t* OpenFromWebAcceptLanguagesRegistryKey =
+    u"Software\\Morvane\\Zorp v4\\Editor\\OpenFromWebAcceptLanguages";
 inline constexpr const char16_t* OpenFromWebUsernamesRegistryKey =
     u"Software\\Morvane\\Zorp v4\\Editor\\OpenFromWebUsernames";
 inline constexpr const char16_t* OpenFromWebPasswordsRegistryKey =

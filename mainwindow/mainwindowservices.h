@@ -5,6 +5,8 @@
 // The main window implements this interface; the lower folders include only
 // this header, never the window itself.
 
+#include "app/tipform.h"
+
 #include <cstdint>
 
 class EditDocument;
@@ -65,6 +67,11 @@ public:
     virtual void selectTab(fileinfoclass* document) {}
     // Shows the summary of the current document's results (flags as the window's command).
     virtual void ShowResultsSummary(int flags) {}
+    // A single note in the tip window (as ShowTip of app/tipform.h).
+    virtual void ShowTip(QWidget* ownerForm, const char16_t* text, uint32_t* flagWord, int flags, uint32_t bit)
+    {
+        ::ShowTip(ownerForm, text, flagWord, flags, bit);
+    }
 };
 
 // The one main window, or null.

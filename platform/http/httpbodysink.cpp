@@ -11,6 +11,10 @@
 bool MemoryBodySink::write(const char* data, std::size_t size)
 {
     std::lock_guard lock(mutex_);
+    if (overflowed_ || size > limit_ - data_.size()) {
+        overflowed_ = true;
+        return false;
+    }
     data_.append(data, size);
     return true;
 }
@@ -19,6 +23,7 @@ void MemoryBodySink::clear()
 {
     std::lock_guard lock(mutex_);
     data_.clear();
+    overflowed_ = false;
 }
 
 std::uint64_t MemoryBodySink::size() const
@@ -31,6 +36,12 @@ std::string MemoryBodySink::data() const
 {
     std::lock_guard lock(mutex_);
     return data_;
+}
+
+bool MemoryBodySink::overflowed() const
+{
+    std::lock_guard lock(mutex_);
+    return overflowed_;
 }
 
 std::shared_ptr<FileBodySink> FileBodySink::create(const std::string& path, std::u16string& error)

@@ -5,6 +5,7 @@
 // responses that the client follows never reach the sink.
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,16 +24,23 @@ public:
 
 class MemoryBodySink final : public HttpBodySink {
 public:
+    // A sink that holds at most `limit` bytes: a write beyond it keeps nothing
+    // more, fails and marks the sink overflowed.
+    explicit MemoryBodySink(std::size_t limit = SIZE_MAX) : limit_(limit) {}
+
     bool write(const char* data, std::size_t size) override;
     void clear() override;
     std::uint64_t size() const override;
 
     // A copy of the bytes held.
     std::string data() const;
+    bool overflowed() const;
 
 private:
+    const std::size_t limit_;
     mutable std::mutex mutex_;
     std::string data_;
+    bool overflowed_ = false;
 };
 
 class FileBodySink final : public HttpBodySink {
