@@ -225,6 +225,7 @@ ValidationOptions Configuration::options(int32_t modeIndex) const
     o.accessibility = flags_.get(1021, 0x100000) == 1;
     o.tidyMessages = flags_.get(1029, 0x1) == 1;
     o.phpMessages = flags_.get(1031, 0x1) == 1;
+    o.sgmlMessages = flags_.get(1030, 0x1) == 1;
     o.cssChecking = flags_.get(1022, 0x1) == 1;
     o.scriptChecking = flags_.get(1032, 0x10000) == 1;
     o.scriptLint = flags_.get(1037, 0x1) == 1;
