@@ -33,7 +33,8 @@ bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == 
 
 bool startsWithNoCase(std::u16string_view text, std::size_t at, std::u16string_view word)
 {
-    return at + word.size() <= text.size() && EngineText::lowerAscii(text.substr(at, word.size())) == EngineText::lowerAscii(word);
+    return at + word.size() <= text.size() &&
+           EngineText::lowerAscii(text.substr(at, word.size())) == EngineText::lowerAscii(word);
 }
 
 std::size_t skipSpaces(std::u16string_view text, std::size_t at)
@@ -124,7 +125,8 @@ DoctypeFinding findKnownDoctype(std::u16string text)
     if (!dtd) return finding;
 
     at = skipSpaces(view, publicEnd);
-    if (std::size_t systemEnd = literalEnd(view, at); systemEnd != std::u16string_view::npos) at = skipSpaces(view, systemEnd);
+    std::size_t systemEnd = literalEnd(view, at);
+    if (systemEnd != std::u16string_view::npos) at = skipSpaces(view, systemEnd);
     bool dropSubset = false;
     std::size_t subsetClose = 0;
     if (at < view.size() && view[at] == u'[') {

@@ -74,7 +74,8 @@ std::optional<int32_t> digitsAt(std::u16string_view text, std::size_t& at, char1
 {
     std::size_t start = at;
     int64_t value = 0;
-    while (at < text.size() && text[at] >= u'0' && text[at] <= u'9' && value < 100000000) value = value * 10 + (text[at++] - u'0');
+    while (at < text.size() && text[at] >= u'0' && text[at] <= u'9' && value < 100000000)
+        value = value * 10 + (text[at++] - u'0');
     if (at == start || at >= text.size() || text[at] != end) return std::nullopt;
     ++at;
     return static_cast<int32_t>(value);
@@ -91,9 +92,10 @@ struct ReportLine {
 
 ReportLine parseReportLine(std::u16string_view report)
 {
+    constexpr auto npos = std::u16string_view::npos;
     ReportLine parsed;
-    std::size_t rest = std::u16string_view::npos;
-    for (std::size_t colon = report.find(u':'); colon != std::u16string_view::npos; colon = report.find(u':', colon + 1)) {
+    std::size_t rest = npos;
+    for (std::size_t colon = report.find(u':'); colon != npos; colon = report.find(u':', colon + 1)) {
         std::size_t at = colon + 1;
         auto line = digitsAt(report, at, u':');
         auto column = line ? digitsAt(report, at, u':') : std::nullopt;
@@ -103,20 +105,22 @@ ReportLine parseReportLine(std::u16string_view report)
         rest = at;
         break;
     }
-    if (rest == std::u16string_view::npos) {   // no place: "<where>:<letter>: text"
+    if (rest == npos) {   // no place: "<where>:<letter>: text"
         std::size_t marker = report.find(u": ");
-        rest = marker == std::u16string_view::npos ? 0 : marker + 2;
+        rest = marker == npos ? 0 : marker + 2;
     }
     std::u16string_view text = report.substr(rest);
     std::size_t dot = text.find(u'.');
     if (dot != std::u16string_view::npos) {
         std::size_t at = dot + 1;
-        if (auto number = digitsAt(text, at, u':'); number && text.substr(0, dot).find_first_not_of(u"0123456789") == std::u16string_view::npos) {
+        bool module = dot > 0 && text.substr(0, dot).find_first_not_of(u"0123456789") == std::u16string_view::npos;
+        if (auto number = module ? digitsAt(text, at, u':') : std::nullopt) {
             parsed.number = *number;
             text = text.substr(at);
         }
     }
-    if (text.size() >= 3 && text[0] >= u'A' && text[0] <= u'Z' && text[1] == u':' && text[2] == u' ') text = text.substr(3);
+    if (text.size() >= 3 && text[0] >= u'A' && text[0] <= u'Z' && text[1] == u':' && text[2] == u' ')
+        text = text.substr(3);   // the kind: E error, W warning, I information...
     while (!text.empty() && text.front() == u' ') text = text.substr(1);
     parsed.text = text;
     return parsed;
@@ -164,13 +168,16 @@ public:
         if (reportLines.empty()) return;
         ReportLine first = parseReportLine(reportLines.front());
         Message m;
-        m.type = event.type == ErrorEvent::warning ? TypeWarning : event.type == ErrorEvent::info ? TypeMessage : TypeError;
+        m.type = event.type == ErrorEvent::warning ? TypeWarning
+                 : event.type == ErrorEvent::info  ? TypeMessage
+                                                   : TypeError;
         m.category = category_;
         m.text = first.text;
         if (first.number >= 0) m.id = sgmlIdBase + first.number;
         if (entity_) {
             Location where(entity_, event.pos);
-            if (charsText(where.filename.ptr, where.filename.len) == pageName_ && where.lineNumber != static_cast<unsigned long>(-1)) {
+            bool inPage = charsText(where.filename.ptr, where.filename.len) == pageName_;
+            if (inPage && where.lineNumber != static_cast<unsigned long>(-1)) {
                 m.line = static_cast<int32_t>(where.lineNumber);
                 m.character = utf16Column(lines_, m.line, static_cast<int32_t>(where.columnNumber));
             }
@@ -227,7 +234,8 @@ std::vector<Message> validateAgainstDtd(const std::vector<std::u16string>& lines
     const std::string catalog = std::string(dtdFolder) + (doctype.dtd->xml ? "/xml.soc" : "/sgml.soc");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(catalog, ec))
-        return {notice(u"The page was not checked against its DTD: the DTDs of the w3c-sgml-lib package are not installed.",
+        return {notice(u"The page was not checked against its DTD: the DTDs of the w3c-sgml-lib package are "
+                       u"not installed.",
                        category, TypeWarning)};
     MemoryFile page(toUtf8(doctype.text));
     if (page.fd() < 0) return {notice(u"The page could not be handed to the SGML parser.", category, TypeWarning)};
