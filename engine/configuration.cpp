@@ -266,7 +266,8 @@ int32_t Configuration::applySettings(const SettingsMap& settings)
     for (const auto& [key, value] : settings) {
         std::u16string rest;
         if (splitKey(key, textOnKey, rest)) {
-            disabledTexts_.insert(EngineText::lowerAscii(rest));
+            if (parseInt(value) == 0) disabledTexts_.insert(EngineText::lowerAscii(rest));
+            else ++unused;
             continue;
         }
         if (key == versionKey) continue;

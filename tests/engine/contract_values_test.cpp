@@ -257,9 +257,11 @@ TEST_F(EngineContract, ConfigurationCleanDropsWhatHasNoEffect)
     EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13001, 546), 0);
     EXPECT_EQ(e.ZorpGetFlag(cfg, 1006, 0x8), 1);
 
-    writeTempFile("unclean.cfg", "flag.1006=8\nold.setting=1\nint.4020=many\ntext.9999=x\n");
+    // A message text is turned off by "0" only.
+    writeTempFile("unclean.cfg", "flag.1006=8\nold.setting=1\nint.4020=many\ntext.9999=x\ntexton.still on=1\n");
     ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 1), 0);
-    EXPECT_EQ(e.ZorpHTMLConfiguration(0, cfg, 64), 3);
+    EXPECT_EQ(e.ZorpGetInteger4EZW(cfg, 21004, u"still on"), 1);
+    EXPECT_EQ(e.ZorpHTMLConfiguration(0, cfg, 64), 4);
     ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 32), 0);
     std::ifstream in(path);
     std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
