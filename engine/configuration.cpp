@@ -27,6 +27,7 @@ constexpr int32_t proxyPassword = 7007;  // held in memory only, never saved
 constexpr int32_t configurationName = 7091;
 constexpr int32_t configurationVersion = 7001;
 constexpr int32_t configurationFile = 7000;
+constexpr int32_t linkCheckWait = 4004;  // run-time state of a batch run, not a setting the user made
 
 // Settings names in the stores: "flag.1004", "int.4004", "text.7002",
 // "msgtype.546", "msgon.546", "texton.<message text>", "flagon.<N>".
@@ -37,6 +38,22 @@ const std::u16string msgTypeKey = u"msgtype.";
 const std::u16string msgOnKey = u"msgon.";
 const std::u16string textOnKey = u"texton.";
 const std::u16string flagOnKey = u"flagon.";
+const std::u16string versionKey = u"version";
+
+// The settings that make up the programs (see exportPrograms).
+bool isProgramKey(const std::u16string& key)
+{
+    for (const std::u16string* prefix : {&msgTypeKey, &msgOnKey, &textOnKey, &flagOnKey})
+        if (key.starts_with(*prefix)) return true;
+    return false;
+}
+
+// Texts that name the configuration or are never saved: changing them is no
+// unsaved change.
+bool isSavedText(int32_t id)
+{
+    return id != configurationFile && id != proxyPassword && id != configurationName && id != configurationVersion;
+}
 
 bool splitKey(const std::u16string& key, const std::u16string& prefix, std::u16string& rest)
 {
@@ -57,7 +74,7 @@ void Configuration::setDefaults()
     flags_.setWord(1031, 0x1);   // PHP syntax messages
     flags_.setWord(1032, 0x10000);   // the scripts inside pages
     flags_.setWord(1035, 0x20);  // repeated-word check
-    integers_ = {{4004, 0}};
+    integers_ = {{4004, 0}, {4101, 2}};   // 4101: tool line breaks LF, as the options dialog offers first
     typeById_.clear();
     disabledIds_.clear();
     disabledTexts_.clear();
@@ -85,12 +102,21 @@ int32_t Configuration::getFlag(int32_t id, uint32_t mask)
 int32_t Configuration::setFlag(int32_t id, uint32_t mask, bool value)
 {
     if (id == 1007) {
-        if (value) disabledFlagNumbers_.erase(static_cast<int32_t>(mask));
-        else disabledFlagNumbers_.insert(static_cast<int32_t>(mask));
+        const auto number = static_cast<int32_t>(mask);
+        noteChange(value ? disabledFlagNumbers_.erase(number) != 0 : disabledFlagNumbers_.insert(number).second);
         return 0;
     }
     if (!isFlagId(id)) return -1;
+    const uint32_t before = flags_.word(id);
     flags_.set(id, mask, value);
+    noteChange(flags_.word(id) != before);
+    return 0;
+}
+
+int32_t Configuration::setFlagWord(int32_t id, uint32_t word)
+{
+    noteChange(flags_.word(id) != word);
+    flags_.setWord(id, word);
     return 0;
 }
 
@@ -110,11 +136,9 @@ int32_t Configuration::getInteger(int32_t id)
 
 int32_t Configuration::setInteger(int32_t id, int32_t value)
 {
-    if (id == 4003) {
-        flags_.setWord(networkFlags, static_cast<uint32_t>(value));
-        return 0;
-    }
+    if (id == 4003) return setFlagWord(networkFlags, static_cast<uint32_t>(value));
     if (!isIntegerId(id) || id == 4005 || id == 4006 || id == 4008) return -1;
+    if (id != linkCheckWait) noteChange(getInteger(id) != value);
     integers_[id] = value;
     return 0;
 }
@@ -133,13 +157,13 @@ int32_t Configuration::setIndexedInteger(int32_t id, int32_t index, int32_t valu
 {
     if (id == 13000) {
         if (value < 1 || value > 5) return -1;
+        noteChange(getIndexedInteger(id, index) != value);
         if (value == 5) typeById_.erase(index);
         else typeById_[index] = value;
         return 0;
     }
     if (id == 13001) {
-        if (value) disabledIds_.erase(index);
-        else disabledIds_.insert(index);
+        noteChange(value ? disabledIds_.erase(index) != 0 : disabledIds_.insert(index).second);
         return 0;
     }
     return -1;
@@ -160,8 +184,8 @@ int32_t Configuration::getKeyedInteger(int32_t id, const std::u16string& key)
 int32_t Configuration::setKeyedInteger(int32_t id, const std::u16string& key, int32_t value)
 {
     if (id != 21004) return -1;
-    if (value) disabledTexts_.erase(EngineText::lowerAscii(key));
-    else disabledTexts_.insert(EngineText::lowerAscii(key));
+    const std::u16string text = EngineText::lowerAscii(key);
+    noteChange(value ? disabledTexts_.erase(text) != 0 : disabledTexts_.insert(text).second);
     return 0;
 }
 
@@ -173,7 +197,9 @@ const char16_t* Configuration::getText(int32_t id)
 int32_t Configuration::setText(int32_t id, const char16_t* text)
 {
     if (!isTextId(id) || id == configurationVersion) return -1;
-    texts_.set(id, text ? text : u"");
+    std::u16string value = text ? text : u"";
+    if (isSavedText(id)) noteChange(texts_.value(id) != value);
+    texts_.set(id, std::move(value));
     return 0;
 }
 
@@ -199,6 +225,7 @@ ValidationOptions Configuration::options(int32_t modeIndex) const
     o.accessibility = flags_.get(1021, 0x100000) == 1;
     o.tidyMessages = flags_.get(1029, 0x1) == 1;
     o.phpMessages = flags_.get(1031, 0x1) == 1;
+    o.sgmlMessages = flags_.get(1030, 0x1) == 1;
     o.cssChecking = flags_.get(1022, 0x1) == 1;
     o.scriptChecking = flags_.get(1032, 0x10000) == 1;
     o.scriptLint = flags_.get(1037, 0x1) == 1;
@@ -225,38 +252,64 @@ SettingsMap Configuration::settings() const
     return s;
 }
 
-void Configuration::applySettings(const SettingsMap& settings)
+SettingsMap Configuration::programSettings() const
 {
+    SettingsMap programs;
+    for (auto& [key, value] : settings())
+        if (isProgramKey(key)) programs.emplace(key, value);
+    return programs;
+}
+
+int32_t Configuration::applySettings(const SettingsMap& settings)
+{
+    int32_t unused = 0;
     for (const auto& [key, value] : settings) {
         std::u16string rest;
         if (splitKey(key, textOnKey, rest)) {
-            disabledTexts_.insert(EngineText::lowerAscii(rest));
+            if (parseInt(value) == 0) disabledTexts_.insert(EngineText::lowerAscii(rest));
+            else ++unused;
             continue;
         }
+        if (key == versionKey) continue;
         std::size_t dot = key.find(u'.');
-        if (dot == std::u16string::npos) continue;
+        auto id = dot == std::u16string::npos ? std::nullopt : parseInt(std::u16string_view(key).substr(dot + 1));
+        if (!id) {
+            ++unused;
+            continue;
+        }
         std::u16string prefix = key.substr(0, dot + 1);
-        auto id = parseInt(std::u16string_view(key).substr(dot + 1));
-        if (!id) continue;
         if (prefix == textKey) {
             if (isTextId(*id) && *id != configurationVersion) texts_.set(*id, value);
+            else ++unused;
             continue;
         }
         auto number = parseInt(value);
-        if (!number) continue;
-        if (prefix == flagKey && isFlagId(*id)) flags_.setWord(*id, static_cast<uint32_t>(*number));
-        else if (prefix == intKey) setInteger(*id, *number);
-        else if (prefix == msgTypeKey) setIndexedInteger(13000, *id, *number);
-        else if (prefix == msgOnKey) setIndexedInteger(13001, *id, *number);
-        else if (prefix == flagOnKey) setFlag(1007, static_cast<uint32_t>(*id), *number != 0);
+        int32_t status = -1;
+        if (!number) status = -1;
+        else if (prefix == flagKey) status = isFlagId(*id) ? setFlagWord(*id, static_cast<uint32_t>(*number)) : -1;
+        else if (prefix == intKey) status = setInteger(*id, *number);
+        else if (prefix == msgTypeKey) status = setIndexedInteger(13000, *id, *number);
+        else if (prefix == msgOnKey) status = setIndexedInteger(13001, *id, *number);
+        else if (prefix == flagOnKey) status = setFlag(1007, static_cast<uint32_t>(*id), *number != 0);
+        if (status < 0) ++unused;
     }
+    return unused;
+}
+
+void Configuration::clearPrograms()
+{
+    typeById_.clear();
+    disabledIds_.clear();
+    disabledTexts_.clear();
+    disabledFlagNumbers_.clear();
 }
 
 int32_t Configuration::readFromStore()
 {
     SettingsMap stored;
     if (!configPersistence().read(texts_.value(configurationName), stored)) return 1;
-    applySettings(stored);
+    unusedSettings_ = applySettings(stored);
+    changed_ = false;
     return 0;
 }
 
@@ -271,11 +324,12 @@ int32_t Configuration::loadFile()
     SettingsMap fromFile;
     if (!path.empty()) {
         if (!ConfigFile::read(path, fromFile)) return -1;
-        applySettings(fromFile);
+        unusedSettings_ = applySettings(fromFile);
         texts_.set(configurationFile, path);
     }
-    auto version = fromFile.find(u"version");
+    auto version = fromFile.find(versionKey);
     texts_.set(configurationVersion, version == fromFile.end() ? u"1" : version->second);
+    changed_ = false;
     return 0;
 }
 
@@ -284,8 +338,49 @@ int32_t Configuration::saveFile()
     if (texts_.value(configurationFile).empty())
         texts_.set(configurationFile, EnginePaths::dataFile(u"zorpvalidator.cfg"));
     SettingsMap s = settings();
-    s[u"version"] = texts_.value(configurationVersion) == u"NA" ? u"1" : texts_.value(configurationVersion);
-    return ConfigFile::write(texts_.value(configurationFile), s) ? 0 : -1;
+    s[versionKey] = texts_.value(configurationVersion) == u"NA" ? u"1" : texts_.value(configurationVersion);
+    if (!ConfigFile::write(texts_.value(configurationFile), s)) return -1;
+    unusedSettings_ = 0;
+    changed_ = false;
+    return 0;
+}
+
+// Drops what has no effect: the settings of the last file or store read that
+// the engine did not use (they go at the next save), and message-ID settings
+// for IDs below 1 (no message has one), messages turned off by an empty text,
+// flag numbers below 1. Answers how many were dropped.
+int32_t Configuration::clean()
+{
+    auto belowOne = [](int32_t number) { return number < 1; };
+    std::size_t dropped = static_cast<std::size_t>(unusedSettings_);
+    dropped += std::erase_if(typeById_, [&](const auto& type) { return belowOne(type.first); });
+    dropped += std::erase_if(disabledIds_, belowOne);
+    dropped += std::erase_if(disabledTexts_, [](const std::u16string& text) { return text.empty(); });
+    dropped += std::erase_if(disabledFlagNumbers_, belowOne);
+    unusedSettings_ = 0;
+    noteChange(dropped > 0);
+    return static_cast<int32_t>(dropped);
+}
+
+int32_t Configuration::exportPrograms(const std::u16string& path) const
+{
+    SettingsMap programs = programSettings();
+    programs[versionKey] = texts_.value(configurationVersion) == u"NA" ? u"1" : texts_.value(configurationVersion);
+    return ConfigFile::write(path, programs) ? 0 : -1;
+}
+
+// Only the programs are taken from the file, so a whole configuration file
+// can be imported too.
+int32_t Configuration::importPrograms(const std::u16string& path)
+{
+    SettingsMap fromFile;
+    if (!ConfigFile::read(path, fromFile)) return -1;
+    std::erase_if(fromFile, [](const auto& setting) { return !isProgramKey(setting.first); });
+    const SettingsMap before = programSettings();
+    clearPrograms();
+    applySettings(fromFile);
+    noteChange(programSettings() != before);
+    return 0;
 }
 
 int32_t Configuration::runCommand(int32_t command)
@@ -293,10 +388,15 @@ int32_t Configuration::runCommand(int32_t command)
     switch (command) {
     case 1: return loadFile();
     case 32: return saveFile();
-    case 256: return 0;        // nothing asks about unsaved changes: the exit goes on
-    case 0x40004: setDefaults(); return 1;
+    case 64: return clean();
+    case 0x40004: {
+        const SettingsMap before = settings();
+        setDefaults();
+        noteChange(settings() != before);
+        return 1;
+    }
     case 0x100000: return 0;   // the message-ID settings are held in the configuration itself
     case 0x200000: profiles_ = TidyProfiles::list(); return 0;
-    default: return -1;        // the commands with dialogs are not available
+    default: return -1;        // the commands with dialogs run in dialogexports.cpp
     }
 }

@@ -36,12 +36,29 @@ public:
     int32_t writeToStore();                  // ZorpWriteToRegistry
     int32_t runCommand(int32_t command);     // ZorpHTMLConfiguration
 
+    // True once a value changed since the configuration was last loaded or
+    // saved (reset and clean count as changes).
+    bool hasUnsavedChanges() const { return changed_; }
+
+    // The programs: the settings that decide what the checks report (message
+    // types, messages turned off by ID or text, numbered flags turned off),
+    // written to and read from a file of the configuration file's format. An
+    // import replaces the programs; -1 when the file cannot be read or written.
+    int32_t exportPrograms(const std::u16string& path) const;
+    int32_t importPrograms(const std::u16string& path);
+
 private:
     void setDefaults();
     SettingsMap settings() const;
-    void applySettings(const SettingsMap& settings);
+    SettingsMap programSettings() const;
+    // Answers how many settings had no use (unknown names, bad values).
+    int32_t applySettings(const SettingsMap& settings);
+    void clearPrograms();
+    int32_t setFlagWord(int32_t id, uint32_t word);
     int32_t loadFile();
     int32_t saveFile();
+    int32_t clean();
+    void noteChange(bool changed) { changed_ = changed_ || changed; }
 
     FlagWords flags_;
     std::map<int32_t, int32_t> integers_;
@@ -51,4 +68,6 @@ private:
     std::set<std::u16string> disabledTexts_;       // 21004 = 0 (lower-case)
     std::set<int32_t> disabledFlagNumbers_;        // 1007 flag N off
     std::vector<TidyProfiles::Profile> profiles_;  // 11002/11003, read again from index 0
+    int32_t unusedSettings_ = 0;                   // in the last file or store read; clean drops them
+    bool changed_ = false;
 };

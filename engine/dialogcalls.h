@@ -12,12 +12,15 @@
 enum class EngineDialog : int32_t {
     Options = 1,               // argument: the page
     ConfigurationEditor = 2,   // argument: the mode
-    ConfigurationFile = 3,     // argument: 16 save as, 128 load; answer: the file chosen
+    ConfigurationFile = 3,     // argument: the command (16 save as, 128 load, 0x8000 export,
+                               // 0x10000 import the programs); answer: the file chosen
     Message = 4,               // argument: 34000, 34001 or 34003
     Tidy = 5,                  // the profile chosen is set as 7092
     Spelling = 6,              // the spelling options
     Help = 7,                  // argument: 35001 or 35002; text: address or page; flags
     HelpOnFlag = 8,            // argument: the configuration flag number
+    UnsavedConfiguration = 9,  // text: the configuration file; argument 0: save the changes?
+                               // (1 save, 0 do not save, -20 cancelled); 1: they could not be saved
 };
 
 // The engine's own exports, for the dialogs to read and change values with.
@@ -55,10 +58,11 @@ inline constexpr char EngineDialogsLibrary[] = "libzorpvalidatordialogsV140.so";
 inline constexpr int32_t DialogCancelled = -20;
 inline constexpr int32_t DialogsUnavailable = -10;
 
-// Engine side: ZorpHTMLConfiguration's commands that ask for a file (16 save
-// as, 128 load another file).
-bool isConfigurationFileCommand(int32_t command);
-int32_t runConfigurationFileCommand(ZorpWindow owner, ZorpH configuration, int32_t command);
+// Engine side: ZorpHTMLConfiguration's commands that show a dialog: those that
+// ask for a file (16 save as, 128 load another file, 0x8000 export and
+// 0x10000 import the programs) and the question about unsaved changes (256).
+bool isConfigurationDialogCommand(int32_t command);
+int32_t runConfigurationDialogCommand(ZorpWindow owner, ZorpH configuration, int32_t command);
 // Kind 12: the Tidy dialog; 1 when a profile was chosen (now 7092), -20 when
 // cancelled, -10 when no dialog can be shown.
 int32_t chooseTidyProfile(ZorpWindow owner, ZorpH configuration);

@@ -14,9 +14,14 @@
 
 namespace {
 
+constexpr int32_t save = 32;
 constexpr int32_t saveAs = 16;
 constexpr int32_t loadOther = 128;
+constexpr int32_t askAtExit = 256;
+constexpr int32_t exportPrograms = 0x8000;
+constexpr int32_t importPrograms = 0x10000;
 constexpr int32_t configurationFile = 7000;
+constexpr int32_t refuseExit = 1;
 
 std::shared_ptr<Configuration> configurationOf(ZorpH handle)
 {
@@ -42,16 +47,20 @@ int32_t onConfigurationDialog(EngineDialog dialog, ZorpWindow owner, ZorpH confi
     });
 }
 
-} // namespace
-
-bool isConfigurationFileCommand(int32_t command) { return command == saveAs || command == loadOther; }
-
-// The file chosen becomes the configuration file (7000), then is saved or
-// loaded; a cancelled choice changes nothing and answers 0.
-int32_t runConfigurationFileCommand(ZorpWindow owner, ZorpH handle, int32_t command)
+// Save as or load: the file chosen becomes the configuration file (7000), then
+// is saved or loaded; on failure the previous file name comes back.
+int32_t useConfigurationFile(Configuration& configuration, int32_t command, const std::u16string& file)
 {
-    std::shared_ptr<Configuration> configuration = configurationOf(handle);
-    if (!configuration) return -1;
+    std::u16string previous = configuration.getText(configurationFile);
+    configuration.setText(configurationFile, file.c_str());
+    int32_t result = configuration.runCommand(command == saveAs ? save : 1);
+    if (result < 0) configuration.setText(configurationFile, previous.c_str());
+    return result;
+}
+
+// A cancelled choice changes nothing and answers 0.
+int32_t runFileCommand(ZorpWindow owner, ZorpH handle, Configuration& configuration, int32_t command)
+{
     EngineDialogRequest request;
     request.dialog = EngineDialog::ConfigurationFile;
     request.owner = owner;
@@ -60,12 +69,57 @@ int32_t runConfigurationFileCommand(ZorpWindow owner, ZorpH handle, int32_t comm
     int32_t status = showEngineDialog(request);
     if (status == DialogCancelled) return 0;
     if (status < 0) return status;
-    std::lock_guard guard(configuration->lock());
-    std::u16string previous = configuration->getText(configurationFile);
-    configuration->setText(configurationFile, request.answer.c_str());
-    int32_t result = configuration->runCommand(command == saveAs ? 32 : 1);
-    if (result < 0) configuration->setText(configurationFile, previous.c_str());
-    return result;
+    std::lock_guard guard(configuration.lock());
+    switch (command) {
+    case exportPrograms: return configuration.exportPrograms(request.answer);
+    case importPrograms: return configuration.importPrograms(request.answer);
+    default: return useConfigurationFile(configuration, command, request.answer);
+    }
+}
+
+// At exit: with unsaved changes the user chooses to save them (a failed save
+// is reported and refuses the exit, so nothing is lost), to drop them, or to
+// stay (refuses the exit). Without a window program the exit goes on (-10).
+int32_t askAboutUnsavedChanges(ZorpWindow owner, ZorpH handle, Configuration& configuration)
+{
+    EngineDialogRequest request;
+    request.dialog = EngineDialog::UnsavedConfiguration;
+    request.owner = owner;
+    request.configuration = handle;
+    {
+        std::lock_guard guard(configuration.lock());
+        if (!configuration.hasUnsavedChanges()) return 0;
+        request.text = configuration.getText(configurationFile);
+    }
+    int32_t answer = showEngineDialog(request);
+    if (answer == DialogCancelled) return refuseExit;
+    if (answer != 1) return answer;
+    int32_t saved = 0;
+    {
+        std::lock_guard guard(configuration.lock());
+        saved = configuration.runCommand(save);
+        request.text = configuration.getText(configurationFile);
+    }
+    if (saved >= 0) return 0;
+    request.argument = 1;
+    showEngineDialog(request);
+    return refuseExit;
+}
+
+} // namespace
+
+bool isConfigurationDialogCommand(int32_t command)
+{
+    return command == saveAs || command == loadOther || command == askAtExit || command == exportPrograms ||
+           command == importPrograms;
+}
+
+int32_t runConfigurationDialogCommand(ZorpWindow owner, ZorpH handle, int32_t command)
+{
+    std::shared_ptr<Configuration> configuration = configurationOf(handle);
+    if (!configuration) return -1;
+    if (command == askAtExit) return askAboutUnsavedChanges(owner, handle, *configuration);
+    return runFileCommand(owner, handle, *configuration, command);
 }
 
 int32_t chooseTidyProfile(ZorpWindow owner, ZorpH configuration)

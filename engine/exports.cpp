@@ -249,8 +249,8 @@ int32_t ZorpWriteToRegistry(ZorpWindow, ZorpH configuration, int32_t)
 
 int32_t ZorpHTMLConfiguration(ZorpWindow owner, ZorpH configuration, int32_t command)
 {
-    if (isConfigurationFileCommand(command))
-        return guarded(int32_t(-1), [&] { return runConfigurationFileCommand(owner, configuration, command); });
+    if (isConfigurationDialogCommand(command))
+        return guarded(int32_t(-1), [&] { return runConfigurationDialogCommand(owner, configuration, command); });
     return onConfiguration(configuration, [&](Configuration& c) { return c.runCommand(command); });
 }
 

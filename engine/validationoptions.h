@@ -15,6 +15,7 @@ struct ValidationOptions {
     bool accessibility = false;               // 1021 bit 0x100000
     bool tidyMessages = true;                 // 1029 bit 0x1
     bool phpMessages = true;                  // 1031 bit 0x1
+    bool sgmlMessages = false;                // 1030 bit 0x1: validation against the page's DTD
     bool cssChecking = true;                  // 1022 bit 0x1: the CSS inside pages
     bool scriptChecking = true;               // 1032 bit 0x10000: the scripts inside pages
     bool scriptLint = false;                  // 1037 bit 0x1: lint warnings on scripts

@@ -9,6 +9,7 @@
 #include "engine/messagefilter.h"
 #include "engine/phpblocks.h"
 #include "engine/phpcheck.h"
+#include "engine/sgml/dtdvalidation.h"
 #include "engine/structure.h"
 #include "engine/text.h"
 #include "engine/xmlchecker.h"
@@ -171,6 +172,7 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
             }
             messages.insert(messages.end(), htmlMessages.begin(), htmlMessages.end());
         }
+        addDtdMessages(html && options.sgmlMessages, document.kind == DocumentKind::Php ? markup : document.lines, messages);
     }
     if (html && !checkEmbeddedCode(code, document.kind == DocumentKind::Php, options, messages))
         result.note = partlyChecked;

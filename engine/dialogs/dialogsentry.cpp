@@ -47,19 +47,29 @@ int32_t spellingOptions(const EngineCalls& engine, QWidget* owner)
     return 1;
 }
 
-// Save as (16) or load (128): the file chosen is the answer.
+QString configurationFileCaption(int32_t command)
+{
+    switch (command) {
+    case 16: return QObject::tr("Save the Validator Configuration As");
+    case 0x8000: return QObject::tr("Export the Programs (Message-ID and Flag Settings)");
+    case 0x10000: return QObject::tr("Import the Programs (Message-ID and Flag Settings)");
+    default: return QObject::tr("Load a Validator Configuration");
+    }
+}
+
+// Save as (16), load (128), export (0x8000) or import (0x10000) the programs:
+// the file chosen is the answer.
 int32_t configurationFile(EngineDialogRequest& request, const ConfigurationValues& values, QWidget* owner)
 {
-    const bool save = request.argument == 16;
-    QFileDialog dialog(owner, save ? QObject::tr("Save the Validator Configuration As")
-                                   : QObject::tr("Load a Validator Configuration"));
+    const bool save = request.argument == 16 || request.argument == 0x8000;
+    QFileDialog dialog(owner, configurationFileCaption(request.argument));
     dialog.setObjectName(QStringLiteral("ConfigurationFileDialog"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters({QObject::tr("Validator configurations (*.cfg)"), QObject::tr("All files (*)")});
     dialog.setDefaultSuffix(QStringLiteral("cfg"));
     const QString current = values.text(7000);
-    if (!current.isEmpty()) dialog.selectFile(current);
+    if (!current.isEmpty() && (request.argument == 16 || request.argument == 128)) dialog.selectFile(current);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return DialogCancelled;
     request.answer = std::u16string(viewOf(dialog.selectedFiles().first()));
     return 1;
@@ -89,6 +99,9 @@ int32_t show(EngineDialogRequest& request)
         return request.argument == 35002 ? showHelpTopic(toQString(request.text), owner)
                                          : showAddress(toQString(request.text), owner);
     case EngineDialog::HelpOnFlag: return showFlagHelp(request.argument, owner);
+    case EngineDialog::UnsavedConfiguration:
+        return request.argument == 0 ? askToSaveConfiguration(toQString(request.text), owner)
+                                     : reportConfigurationNotSaved(toQString(request.text), owner);
     }
     return -1;
 }

@@ -1,5 +1,6 @@
 #include "engine/dialogs/enginemessages.h"
 
+#include "engine/dialogcalls.h"
 #include "foundation_qt/qtext.h"
 #include "platform/taskdialog/taskdialog.h"
 
@@ -9,18 +10,26 @@ namespace {
 
 constexpr int checkForUpdates = TaskButton::FirstCustom;
 
-int32_t messageIdHelp(QWidget* owner)
+// A box with an OK button only.
+void notice(std::u16string title, std::u16string instruction, std::u16string content, TaskIcon icon, QWidget* owner)
 {
     TaskDialogRequest request;
-    request.title = u"Message IDs";
-    request.instruction = u"Every validator message has a number, its message ID.";
-    request.content = u"Right-click a message to turn its ID off, so that the message is no longer reported, or "
-                      u"to give it another type (error, warning, comment or message). The settings are kept in "
-                      u"the validator engine's configuration; the configuration editor lists every changed ID.";
-    request.icon = TaskIcon::Information;
+    request.title = std::move(title);
+    request.instruction = std::move(instruction);
+    request.content = std::move(content);
+    request.icon = icon;
     request.commonButtons = {TaskButton::Ok};
     request.escapeButton = TaskButton::Ok;
     showTaskDialog(request, owner);
+}
+
+int32_t messageIdHelp(QWidget* owner)
+{
+    notice(u"Message IDs", u"Every validator message has a number, its message ID.",
+           u"Right-click a message to turn its ID off, so that the message is no longer reported, or "
+           u"to give it another type (error, warning, comment or message). The settings are kept in "
+           u"the validator engine's configuration; the configuration editor lists every changed ID.",
+           TaskIcon::Information, owner);
     return 1;
 }
 
@@ -52,7 +61,40 @@ int32_t tidyQuestion(QWidget* owner)
     return showTaskDialog(request, owner).button == TaskButton::Yes ? 1 : 0;
 }
 
+std::u16string fileText(const QString& file)
+{
+    return file.isEmpty() ? std::u16string(u"the validator configuration file") : std::u16string(viewOf(file));
+}
+
 } // namespace
+
+int32_t askToSaveConfiguration(const QString& file, QWidget* owner)
+{
+    TaskDialogRequest request;
+    request.title = u"Validator Configuration";
+    request.instruction = u"Save the changes to the validator engine's configuration?";
+    request.content = u"The configuration has changed since it was loaded or saved. Save the changes to " +
+                      fileText(file) + u" before Zorp closes?";
+    request.icon = TaskIcon::Question;
+    request.commonButtons = {TaskButton::Yes, TaskButton::No, TaskButton::Cancel};
+    request.defaultButton = TaskButton::Yes;
+    request.escapeButton = TaskButton::Cancel;
+    switch (showTaskDialog(request, owner).button) {
+    case TaskButton::Yes: return 1;
+    case TaskButton::No: return 0;
+    default: return DialogCancelled;
+    }
+}
+
+int32_t reportConfigurationNotSaved(const QString& file, QWidget* owner)
+{
+    notice(u"Validator Configuration", u"The configuration could not be saved.",
+           u"Writing " + fileText(file) +
+               u" failed, so Zorp stays open. Save the configuration under another name, or close Zorp "
+               u"again and choose not to save the changes.",
+           TaskIcon::Error, owner);
+    return 0;
+}
 
 int32_t showEngineMessage(int32_t id, const QString& version, QWidget* owner)
 {

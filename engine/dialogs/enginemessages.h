@@ -11,3 +11,9 @@
 class QWidget;
 
 int32_t showEngineMessage(int32_t id, const QString& version, QWidget* owner);
+
+// At exit, with unsaved configuration changes: 1 save them, 0 do not, -20
+// cancelled (the exit stops). `file` is the configuration file, may be empty.
+int32_t askToSaveConfiguration(const QString& file, QWidget* owner);
+// The changes could not be saved to `file`; answers 0.
+int32_t reportConfigurationNotSaved(const QString& file, QWidget* owner);

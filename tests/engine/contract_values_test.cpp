@@ -1,6 +1,9 @@
 #include "tests/engine/enginefixture.h"
 
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <cstring>
 
 namespace {
@@ -179,4 +182,96 @@ TEST_F(EngineContract, ConfigurationFile)
         EXPECT_EQ(text(e.ZorpGetStringW(other, 7000)), c.path);
     }
     e.ZorpFreeHandle(other, 0);
+}
+
+// A value change through any export is an unsaved change; saving or loading
+// the configuration makes it saved again. Without a window program the
+// question at exit cannot be asked: it answers -10 and the exit goes on.
+TEST_F(EngineContract, ConfigurationKnowsItsUnsavedChanges)
+{
+    const std::string path = writeTempFile("tracked.cfg", "");
+    e.ZorpSetStringW(cfg, 7000, u16(path).c_str());
+    ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 1), 0);
+    auto unsaved = [&] { return e.ZorpHTMLConfiguration(0, cfg, 256) == -10; };
+    EXPECT_FALSE(unsaved());
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool counts;
+    };
+    const Change changes[] = {
+        {"flag", [&] { e.ZorpSetFlag(cfg, 1006, 0x8, 1); }, true},
+        {"flag as it is", [&] { e.ZorpSetFlag(cfg, 1006, 0x8, 1); }, false},
+        {"network word", [&] { e.ZorpSetInteger(cfg, 4003, 1); }, true},
+        {"integer", [&] { e.ZorpSetInteger(cfg, 4020, 4); }, true},
+        {"text", [&] { e.ZorpSetStringW(cfg, 7014, u"dd.MM.yyyy"); }, true},
+        {"text as it is", [&] { e.ZorpSetStringW(cfg, 7014, u"dd.MM.yyyy"); }, false},
+        {"message type", [&] { e.ZorpSetInteger2(cfg, 13000, 546, 2); }, true},
+        {"message off", [&] { e.ZorpSetInteger2(cfg, 13001, 546, 0); }, true},
+        {"message text off", [&] { e.ZorpSetInteger4W(cfg, 21004, u"Some text", 0); }, true},
+        {"numbered flag off", [&] { e.ZorpSetFlag(cfg, 1007, 12, 0); }, true},
+        {"reset", [&] { e.ZorpHTMLConfiguration(0, cfg, 0x40004); }, true},
+        // Not settings the user made: the proxy password is never saved, the
+        // name and file only say where the configuration is kept, 4004 is a
+        // batch run's state.
+        {"password", [&] { e.ZorpSetStringW(cfg, 7007, u"secret"); }, false},
+        {"name", [&] { e.ZorpSetStringW(cfg, 7091, u"ZorpEditor"); }, false},
+        {"wait for links", [&] { e.ZorpSetInteger(cfg, 4004, 10); }, false},
+    };
+    // Each change is saved before the next.
+    for (const Change& c : changes) {
+        e.ZorpSetStringW(cfg, 7000, u16(path).c_str());
+        ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 1), 0) << c.what;
+        ASSERT_FALSE(unsaved()) << c.what;
+        c.make();
+        EXPECT_EQ(unsaved(), c.counts) << c.what;
+        e.ZorpSetStringW(cfg, 7000, u16(path).c_str());
+        ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 32), 0) << c.what;
+        EXPECT_FALSE(unsaved()) << c.what;
+    }
+    // A failed load keeps the changes unsaved.
+    e.ZorpSetFlag(cfg, 1006, 0x8, 1);
+    e.ZorpSetStringW(cfg, 7000, u16(path + ".missing").c_str());
+    EXPECT_LT(e.ZorpHTMLConfiguration(0, cfg, 1), 0);
+    EXPECT_TRUE(unsaved());
+}
+
+// Clean drops what has no effect: settings of the loaded file the engine does
+// not know, message settings for IDs below 1, a message turned off by an empty
+// text. The next save leaves them out.
+TEST_F(EngineContract, ConfigurationCleanDropsWhatHasNoEffect)
+{
+    const std::string path = writeTempFile("unclean.cfg", "flag.1006=8\nold.setting=1\nint.4020=many\nmsgon.546=0\n");
+    e.ZorpSetStringW(cfg, 7000, u16(path).c_str());
+    ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 1), 0);
+    e.ZorpSetInteger2(cfg, 13001, 0, 0);
+    e.ZorpSetInteger4W(cfg, 21004, u"", 0);
+    ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 32), 0);
+    e.ZorpSetStringW(cfg, 7000, u16(path).c_str());
+    ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 1), 0);
+
+    EXPECT_EQ(e.ZorpHTMLConfiguration(0, cfg, 64), 2);   // message 0 and the empty text
+    EXPECT_EQ(e.ZorpHTMLConfiguration(0, cfg, 256), -10);
+    EXPECT_EQ(e.ZorpHTMLConfiguration(0, cfg, 64), 0);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13001, 546), 0);
+    EXPECT_EQ(e.ZorpGetFlag(cfg, 1006, 0x8), 1);
+
+    // A message text is turned off by "0" only.
+    writeTempFile("unclean.cfg", "flag.1006=8\nold.setting=1\nint.4020=many\ntext.9999=x\ntexton.still on=1\n");
+    ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 1), 0);
+    EXPECT_EQ(e.ZorpGetInteger4EZW(cfg, 21004, u"still on"), 1);
+    EXPECT_EQ(e.ZorpHTMLConfiguration(0, cfg, 64), 4);
+    ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 32), 0);
+    std::ifstream in(path);
+    std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(saved.find("old.setting"), std::string::npos);
+    EXPECT_EQ(saved.find("many"), std::string::npos);
+    EXPECT_NE(saved.find("flag.1006=8"), std::string::npos);
+}
+
+TEST_F(EngineContract, ConfigurationDialogCommandsNeedAWindowProgram)
+{
+    for (int32_t command : {16, 128, 0x8000, 0x10000}) EXPECT_EQ(e.ZorpHTMLConfiguration(0, cfg, command), -10) << command;
+    EXPECT_EQ(e.ZorpHTMLConfiguration(0, -5, 256), -1);
 }

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -236,6 +237,96 @@ TEST_F(EngineDialogs, ConfigurationSavedAsAndLoadedFromAChosenFile)
     whenModal([](QDialog* dialog) { dialog->reject(); });
     EXPECT_EQ(e.ZorpHTMLConfiguration(0, cfg, 128), 0);
     EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7000)), path);
+}
+
+// Chooses `path` in the next file dialog.
+void chooseFile(const std::string& path, QFileDialog::AcceptMode mode)
+{
+    whenModal([path, mode](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(files->acceptMode(), mode);
+        files->selectFile(QString::fromStdString(path));
+        static_cast<QDialog*>(files)->accept();
+    });
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The programs are the message-ID, message-text and numbered-flag settings;
+// an import replaces them and leaves every other setting alone.
+TEST_F(EngineDialogs, ProgramsExportedToAFileAndImportedFromIt)
+{
+    const std::string path = std::filesystem::path(writeTempFile("programs.keep", "")).parent_path() / "programs.cfg";
+    std::filesystem::remove(path);
+    e.ZorpSetInteger2(cfg, 13000, 546, 2);
+    e.ZorpSetInteger2(cfg, 13001, 600, 0);
+    e.ZorpSetInteger4W(cfg, 21004, u"Some Text", 0);
+    e.ZorpSetFlag(cfg, 1007, 12, 0);
+    e.ZorpSetFlag(cfg, 1006, 0x8, 1);
+    chooseFile(path, QFileDialog::AcceptSave);
+    ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 0x8000), 0);
+    EXPECT_EQ(fileText(path), "flagon.12=0\nmsgon.600=0\nmsgtype.546=2\ntexton.some text=0\nversion=1\n");
+
+    e.ZorpSetInteger2(cfg, 13000, 546, 5);
+    e.ZorpSetInteger2(cfg, 13001, 700, 0);
+    e.ZorpSetFlag(cfg, 1007, 12, 1);
+    e.ZorpSetFlag(cfg, 1006, 0x8, 0);
+    chooseFile(path, QFileDialog::AcceptOpen);
+    ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 0x10000), 0);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13000, 546), 2);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13001, 600), 0);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13001, 700), 1);   // not in the file: on again
+    EXPECT_EQ(e.ZorpGetInteger4EZW(cfg, 21004, u"some text"), 0);
+    EXPECT_EQ(e.ZorpGetFlag(cfg, 1007, 12), 0);
+    EXPECT_EQ(e.ZorpGetFlag(cfg, 1006, 0x8), 0);          // not a program
+
+    // A file that is not a configuration changes nothing; a cancelled choice neither.
+    const std::string bad = writeTempFile("notprograms.cfg", "<html>\n");
+    chooseFile(bad, QFileDialog::AcceptOpen);
+    EXPECT_EQ(e.ZorpHTMLConfiguration(0, cfg, 0x10000), -1);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13000, 546), 2);
+    whenModal([](QDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(e.ZorpHTMLConfiguration(0, cfg, 0x8000), 0);
+}
+
+// At exit the user saves the changes, drops them or stays; a save that fails
+// is reported and keeps the program open.
+TEST_F(EngineDialogs, UnsavedChangesAskedAboutAtExit)
+{
+    const std::string path = writeTempFile("atexit.cfg", "");
+    e.ZorpSetStringW(cfg, 7000, u16(path).c_str());
+    ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 1), 0);
+    auto askWith = [&](const char* answers) {
+        setenv("ZORP_TASKDIALOG_ANSWERS", answers, 1);
+        int32_t answer = e.ZorpHTMLConfiguration(0, cfg, 256);
+        unsetenv("ZORP_TASKDIALOG_ANSWERS");
+        return answer;
+    };
+    EXPECT_EQ(askWith("2"), 0);   // nothing changed: no question
+
+    // The options dialog confirmed without a change changes nothing.
+    whenModal([](QDialog* dialog) { dialog->accept(); });
+    ASSERT_EQ(e.ZorpOpenValidatorOptions(0, cfg, 0), 1);
+    EXPECT_EQ(askWith("2"), 0);
+
+    e.ZorpSetStringW(cfg, 7013, u"hh.mm");
+    EXPECT_EQ(askWith("2"), 1);   // Cancel: stay
+    EXPECT_EQ(askWith("7"), 0);   // No: close without saving
+    EXPECT_EQ(fileText(path).find("hh.mm"), std::string::npos);
+    EXPECT_EQ(askWith("6"), 0);   // Yes: saved
+    EXPECT_NE(fileText(path).find("text.7013=hh.mm"), std::string::npos);
+    EXPECT_EQ(askWith("2"), 0);
+
+    // A folder cannot be written: the error box, and the exit is refused.
+    e.ZorpSetStringW(cfg, 7000, u16(std::filesystem::path(path).parent_path().string()).c_str());
+    e.ZorpSetStringW(cfg, 7013, u"HH:mm");
+    EXPECT_EQ(askWith("6,1"), 1);
+    EXPECT_EQ(askWith("2"), 1);
 }
 
 TEST_F(EngineDialogs, MessagesAnswerAsTheUserDid)
