@@ -65,6 +65,9 @@ public:
     virtual void selectTab(fileinfoclass* document) {}
     // Shows the summary of the current document's results (flags as the window's command).
     virtual void ShowResultsSummary(int flags) {}
+    // Checks the open documents for changes on disk (flags and in/out word as
+    // the window's check); 3 while shutting down.
+    virtual int CheckForFileTimeChange(int flags, int* inOut) { return 0; }
 };
 
 // The one main window, or null.

@@ -113,7 +113,7 @@ public:
     static constexpr int FileChoiceReloaded = 0x8;
     static constexpr int FileChoiceNoPrompts = 0x10;
     // 0 nothing done, reported or kept; 1 changed (test only); 2 reloaded; 3 shutting down.
-    int CheckForFileTimeChange(int flags, int* inOut);
+    int CheckForFileTimeChange(int flags, int* inOut) override;
     uint8_t reloadAllRunning = 0;
 
     // The open and save dialogs of every file command, and the filter last chosen in them.
