@@ -138,8 +138,10 @@ bool runCommand(const StrStoreW& entry, QWidget* foreground)
     } else if (word.equalsNoCase(u"-CheckForUpdates")) {
         // The question and the check come with the update check.
         state.stateFlags &= ~volatileclass::UpdateCheckDue;
+    } else if (word.equalsNoCase(u"-CheckForFileTimeChange")) {
+        // Every open document when the option says so, with Cancel and a reload-all afterwards.
+        if (mainWindowServices) mainWindowServices->CheckForFileTimeChange(0x64, nullptr);
     } else if (word.equalsNoCase(u"-CheckForUpdates2") || word.equalsNoCase(u"-CheckForUpdates3")
-               || word.equalsNoCase(u"-CheckForFileTimeChange")
                || word.equalsNoCase(u"-EditorOptionsOpenFileTypesPage")) {
         // Their windows' commands fill these in.
     } else {

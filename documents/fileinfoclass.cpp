@@ -3,6 +3,7 @@
 #include "documents/fileinfoclass.h"
 
 #include "app/editviewsetup.h"
+#include "app/encodinglist.h"
 #include "app/enginewrappers.h"
 #include "app/interfaceclass.h"
 #include "app/prgclass.h"
@@ -170,13 +171,7 @@ bool fileinfoclass::isValidatable() const
 
 bool fileinfoclass::isUnicodeCodePage() const
 {
-    if (!editDocument) return false;
-    switch (editDocument->codePage()) {
-    case 1200: case 1201: case 12000: case 12001: case 65000: case 65001:
-        return true;
-    default:
-        return false;
-    }
+    return editDocument && IsUnicodeCodePage(editDocument->codePage());
 }
 
 bool fileinfoclass::hasLongLines(bool* computed, int* length, int* line)

@@ -71,6 +71,8 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, std::strin
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) return fail(error, "Not a file:", target, EISDIR);
+    // A file nobody may write is read-only: replacing it would undo that, also for the superuser.
+    if (exists && !(old.st_mode & 0222)) return fail(error, "Read-only file:", target, EACCES);
     const std::string folder = folderOf(target);
     std::string temp = folder + "/~zorp_save_XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);

@@ -6,6 +6,8 @@
 // link is followed: its target is replaced and the link stays. Any failure
 // removes the temporary file and leaves the old file untouched.
 //
+// A file without any write permission is read-only and refused.
+//
 // Only when the folder refuses new files while the file itself is writable
 // are the bytes written into the file in place.
 

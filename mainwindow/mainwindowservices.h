@@ -72,6 +72,9 @@ public:
     {
         ::ShowTip(ownerForm, text, flagWord, flags, bit);
     }
+    // Checks the open documents for changes on disk (flags and in/out word as
+    // the window's check); 3 while shutting down.
+    virtual int CheckForFileTimeChange(int flags, int* inOut) { return 0; }
 };
 
 // The one main window, or null.

@@ -15,6 +15,7 @@
 #include "foundation/pathjoin.h"
 #include "foundation/char16.h"
 #include "foundation_qt/formplacement.h"
+#include "foundation_qt/programfiledialog.h"
 #include "foundation_qt/uvistafuncs.h"
 #include "foundation_qt/windowcontrol.h"
 #include "platform/editdoc/editdocument.h"
@@ -121,6 +122,8 @@ TZorpQEForm::TZorpQEForm()
     structureDocument->setText(u"Validate the document (F6) to see the structure.");
     buildMenus();
     buildStatusBar();
+    openDialog = new ProgramFileDialog(this, ProgramFileDialog::Open);
+    SaveDialog = new ProgramFileDialog(this, ProgramFileDialog::Save);
     buildEditorArea();
     buildResultsWindow();
     buildPanels();

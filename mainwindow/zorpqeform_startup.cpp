@@ -2,6 +2,7 @@
 #include "mainwindow/startupshutdown.h"
 #include "mainwindow/zorpqeform.h"
 
+#include "app/encodinglist.h"
 #include "app/messagewindow.h"
 
 void PostCreateSetup(TZorpQEForm& window)
@@ -9,6 +10,8 @@ void PostCreateSetup(TZorpQEForm& window)
     // 1. The message window, listening since the start-up decided to run,
     // now lives and ends with the main window.
     if (ZorpEditorMessageWindow) ZorpEditorMessageWindow->setParent(&window);
+    // 2. The program-wide encodings list, shared by the open and save dialogs.
+    FillEncodingList();
     // 6. Dropped files are accepted.
     window.setAcceptDrops(true);
 }

@@ -78,6 +78,11 @@ void logAnswer(const TaskDialogRequest& request, const TaskDialogAnswer& answer)
 
 }  // namespace
 
+bool dialogsCanShow()
+{
+    return !std::getenv(TaskDialogAnswersVariable) && hasDisplay();
+}
+
 TaskDialogAnswerHook setTaskDialogAnswerHook(TaskDialogAnswerHook hook)
 {
     TaskDialogAnswerHook previous = std::move(answerHook());

@@ -25,3 +25,7 @@ inline constexpr char TaskDialogAnswersVariable[] = "ZORP_TASKDIALOG_ANSWERS";
 
 // The answer given without a dialog, or nothing when the dialog must show.
 std::optional<TaskDialogAnswer> answerWithoutDialog(const TaskDialogRequest& request);
+
+// Whether dialogs show: a widget program on a platform with a display, and no
+// scripted answers (they stand for a run that nobody watches).
+bool dialogsCanShow();

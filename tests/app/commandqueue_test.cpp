@@ -96,6 +96,7 @@ TEST_F(CommandQueue, LaterWordsAreNeverFileNames)
     EXPECT_TRUE(queue().empty());
     EXPECT_FALSE(state().stateFlags & volatileclass::UpdateCheckDue);
     EXPECT_TRUE(main.dialogs.empty());
+    EXPECT_EQ(main.fileTimeChecks, std::vector<int>{0x64});
 }
 
 TEST_F(CommandQueue, BatchWordsPickTheToolAndStart)

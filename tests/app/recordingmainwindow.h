@@ -41,7 +41,13 @@ public:
     QsciScintilla* activeEditView() override { return nullptr; }
     void WebDocumentLoaded(fileinfoextraclass* request) override { loadedRequests.push_back(request); }
     void ShowNoMessagesNotice(int flags) override { noMessagesNotices.push_back(flags); }
+    int CheckForFileTimeChange(int flags, int*) override
+    {
+        fileTimeChecks.push_back(flags);
+        return 0;
+    }
 
+    std::vector<int> fileTimeChecks;
     QWidget window;
     int32_t dialogCount = 0;
     std::vector<Dialog> dialogs;

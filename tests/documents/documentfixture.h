@@ -5,6 +5,7 @@
 
 #include "tests/app/programfixture.h"
 #include "tests/app/recordingmainwindow.h"
+#include "tests/support/filebytes.h"
 
 #include "app/parserclass.h"
 #include "app/volatileclass.h"
@@ -15,8 +16,6 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 class DocumentWindow : public RecordingMainWindow {
@@ -43,15 +42,6 @@ protected:
     std::string file(const std::string& name) const { return folder + "/" + name; }
     std::u16string file16(const std::string& name) const { return fromUtf8(file(name)); }
 
-    static void writeBytes(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string readBytes(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
 
     std::string folder;
 };
