@@ -4,6 +4,7 @@
 #include "engine/textposition.h"
 #include "foundation/char16.h"
 
+#include <libxml/catalog.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
@@ -68,7 +69,13 @@ struct ParserContext {
 std::vector<Message> checkXml(const std::vector<std::u16string>& lines, const std::u16string& name)
 {
     static std::once_flag initialised;
-    std::call_once(initialised, [] { xmlInitParser(); });
+    // The system catalog is set up lazily on first use and that set-up is not
+    // thread-safe: two jobs resolving a DTD at once could each make its lock
+    // and then wait on each other's. Set it up once before any parse.
+    std::call_once(initialised, [] {
+        xmlInitParser();
+        xmlInitializeCatalog();
+    });
 
     Collected collected{MessagePositions(lines), {}};
     std::string text = joinedUtf8(lines);
