@@ -148,6 +148,8 @@ TZorpQEForm::TZorpQEForm()
     structureDocument->attachView(LMDStructureEdit2);
     LMDResultsMessageEditDoc->attachView(LMDResultsMessageEdit);
     currentEditView = LMDEdit1;
+    watchEditView(LMDEdit1);
+    watchEditView(LMDEdit2);
 
     // 7. Application hooks: hints, activation and the mouse's X buttons.
     qApp->installEventFilter(this);

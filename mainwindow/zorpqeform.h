@@ -60,6 +60,40 @@ public:
     void Timer1Timer();
     void FileExitClick();
 
+    // Status line, document fields and caption (zorpqeform_status.cpp).
+    // Flags of UpdateDocumentStatus.
+    static constexpr int DocumentShowChanged = 0x1;
+    static constexpr int DocumentShowUnchanged = 0x2;
+    static constexpr int DocumentShowState = 0x4;      // from the not-modified and read-only arguments
+    static constexpr int DocumentInsertMode = 0x8;
+    static constexpr int DocumentCaret = 0x10;
+    static constexpr int DocumentShowReadOnly = 0x20;
+    static constexpr int DocumentCurrentState = 0x40;
+    static constexpr int DocumentClearState = 0x80;
+    // Changes given to LMDEditStatusChanged and DocumentStateChanged.
+    static constexpr int EditCaretMoved = 0x1;
+    static constexpr int EditInsertModeChanged = 0x8;
+    static constexpr int EditModifiedChanged = 0x80;
+    void SetStatusLineText(const char16_t* text, int flags);
+    void SetStatusBarLabel(const char16_t* text);
+    // 1 while the program is not ready (start-up unfinished or shutting down), else 0.
+    int UpdateDocumentStatus(int flags, bool notModified, bool readOnly);
+    void LMDEditStatusChanged(QsciScintilla* view, int changes);
+    void DocumentStateChanged(EditDocument* document, int changes);
+    void EditorStatusBarLabelClick(QObject* sender);
+    // False with the red refusal when the view (or, for another read-only
+    // view, the current one that takes its place) cannot be edited; flag 1
+    // leaves the focus.
+    bool CanEditView(QsciScintilla*& view, int flags);
+    // Null when a document is given that is not the row's current one.
+    const char16_t* MakeCaptionText(QTabBar* tabRow, fileinfoclass* document);
+    void UpdateCaption(QTabBar* tabRow, fileinfoclass* document);
+    // The document a row (null: the current pane's) shows, or null.
+    fileinfoclass* currentDocumentOfRow(QTabBar* tabRow);
+    // The window follows the view's caret and mode and the document's modified state.
+    void watchEditView(QsciScintilla* view);
+    void watchEditDocument(EditDocument* document);
+
     // Form components.
     QMenu* MainFileSubmenu = nullptr;
     QAction* FileExit = nullptr;
@@ -122,6 +156,9 @@ public:
 
     QsciScintilla* currentEditView = nullptr;
     StrStoreW hintText;
+    StrStoreW captionText;
+    int64_t lastWeightyNoticeTick = 0;
+    unsigned statusBarTag = 0;   // the state field 4 shows
     int32_t modalDialogCount = 0;
     SpellChecker AddictSpell;
     std::unique_ptr<QFileIconProvider> SystemImageList;

@@ -4,7 +4,6 @@
 #include "app/taskmessagebox.h"
 #include "foundation_qt/qtext.h"
 
-#include <QLabel>
 
 int TZorpQEForm::ShowMessageDialog(const char16_t* text, const char16_t* caption, int flags,
                                    const char16_t* instruction, JkTDInfo* info)
@@ -24,15 +23,6 @@ int TZorpQEForm::ShowMessageDialog(const char16_t* text, const char16_t* caption
         type |= 0x10;
     const int answer = TaskMessageBox(this, text, caption, type, instruction, info);
     return (flags & (MessageQuestion | BoxResult)) ? answer : 0;
-}
-
-int TZorpQEForm::ShowStatusText(const char16_t* text, int flags)
-{
-    // Plain text until the status line's weights and colours come.
-    if (!StatusTextStatusBarLabel) return 0;
-    if (flags & StatusClear) StatusTextStatusBarLabel->clear();
-    if (text) StatusTextStatusBarLabel->setText(toQString(std::u16string_view(text)));
-    return 1;
 }
 
 void TZorpQEForm::WebDocumentLoaded(fileinfoextraclass*)
