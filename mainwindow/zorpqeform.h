@@ -5,6 +5,9 @@
 // in the program object. Start-up is finished in stages on application idle;
 // queued commands run there too.
 
+#include "documents/resultlistview.h"
+#include "documents/resulttreeview.h"
+#include "documents/resultviewset.h"
 #include "foundation/strstorew.h"
 #include "mainwindow/mainwindowservices.h"
 #include "platform/spell/spellchecker.h"
@@ -15,6 +18,7 @@
 #include <memory>
 
 class EditDocument;
+class DocumentTabBar;
 class QAction;
 class QDockWidget;
 class QFileIconProvider;
@@ -50,6 +54,14 @@ public:
     void ShowNoMessagesNotice(int flags) override;
     // The document shown in the current editor view, or null.
     fileinfoclass* getCurrentFileInfo() override;
+    QTreeWidget* openedList() override { return OpenedListView; }
+    bool isOpenedListVisible() override;
+    ResultViewSet* resultViews() override { return &resultViewSet; }
+    int activeResultsPage() override;
+    bool isResultsPageVisible(int page) override;
+    void setResultsTabImage(int page, int image) override;
+    bool isStructurePanelVisible() override;
+    void ShowTip(const char16_t* text, uint32_t bit) override;
 
     // One pass of the application's idle work; run whenever the event loop is
     // about to wait.
@@ -116,13 +128,13 @@ public:
     QWidget* ScratchSheet = nullptr;
     QStackedWidget* MessagesStack = nullptr;
     QWidget* MessagesPanel = nullptr;
-    QTreeWidget* ResultsListView = nullptr;
-    QTreeWidget* ResultsLineListView = nullptr;
-    QTreeWidget* LinksListView = nullptr;
-    QTreeWidget* TagCountListView = nullptr;
-    QTreeWidget* ResultsTreeViewNew = nullptr;
-    QTreeWidget* AccessibilityTreeView = nullptr;
-    QTreeWidget* StyleMessagesTreeView = nullptr;
+    ResultListView* ResultsListView = nullptr;
+    ResultListView* ResultsLineListView = nullptr;
+    ResultListView* LinksListView = nullptr;
+    ResultListView* TagCountListView = nullptr;
+    ResultTreeView* ResultsTreeViewNew = nullptr;
+    ResultTreeView* AccessibilityTreeView = nullptr;
+    ResultTreeView* StyleMessagesTreeView = nullptr;
     QSplitter* StructureSplitter = nullptr;
     QSplitter* ScratchSplitter = nullptr;
     QsciScintilla* LMDStructureEdit = nullptr;
@@ -141,8 +153,8 @@ public:
     QSplitter* LMDEditsSplitter = nullptr;
     QWidget* LMDTabControl1 = nullptr;
     QWidget* LMDTabControl2 = nullptr;
-    QTabBar* LMDTabBar1 = nullptr;
-    QTabBar* LMDTabBar2 = nullptr;
+    DocumentTabBar* LMDTabBar1 = nullptr;
+    DocumentTabBar* LMDTabBar2 = nullptr;
     QsciScintilla* LMDEdit1 = nullptr;
     QsciScintilla* LMDEdit2 = nullptr;
     QTimer* Timer1 = nullptr;
@@ -162,6 +174,8 @@ public:
     int32_t modalDialogCount = 0;
     SpellChecker AddictSpell;
     std::unique_ptr<QFileIconProvider> SystemImageList;
+    // The results window's views as the documents fill them.
+    ResultViewSet resultViewSet;
 
     // Counts the staged start-up's idle passes up to 50.
     int idleTickCount = 0;

@@ -214,7 +214,7 @@ void TZorpQEForm::warnOfLongLines()
             u"highlighted.\n\nTo increase or change the maximum line length to parse, please see the "
             u"'Editor->Other Editor' options page in the Editor Options.\n\nNOTE: This limit exists to increase "
             u"editor performance.";
-    ShowTip(nullptr, text.c_str(), &settings.tipFlags, 0, 0x400000);
+    ::ShowTip(nullptr, text.c_str(), &settings.tipFlags, 0, 0x400000);
 }
 
 void TZorpQEForm::FinishStartup()

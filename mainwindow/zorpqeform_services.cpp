@@ -1,9 +1,16 @@
 // The main window's side of MainWindowServices: what the lower folders call.
 #include "mainwindow/zorpqeform.h"
 
+#include "app/interfaceclass.h"
+#include "app/prgclass.h"
 #include "app/taskmessagebox.h"
+#include "app/tipform.h"
+#include "documents/resultimages.h"
 #include "foundation_qt/qtext.h"
 
+#include <QDockWidget>
+#include <QLabel>
+#include <QTabWidget>
 
 int TZorpQEForm::ShowMessageDialog(const char16_t* text, const char16_t* caption, int flags,
                                    const char16_t* instruction, JkTDInfo* info)
@@ -50,4 +57,39 @@ void TZorpQEForm::ShowNoMessagesNotice(int flags)
     };
     for (const Notice& n : notices)
         if (flags & n.flag) ShowMessageDialog(n.text, n.caption, MessageInformation, n.instruction, nullptr);
+}
+
+bool TZorpQEForm::isOpenedListVisible()
+{
+    return OpenDockablePanelSPX && OpenDockablePanelSPX->isVisible();
+}
+
+// The results pages are the page control's first seven pages, in the order
+// of ResultsPage.
+int TZorpQEForm::activeResultsPage()
+{
+    const int index = ResultsPageControl ? ResultsPageControl->currentIndex() : -1;
+    return index >= ResultsPage::Message && index <= ResultsPage::Structure ? index : -1;
+}
+
+bool TZorpQEForm::isResultsPageVisible(int page)
+{
+    return ResultsPageControl && page >= ResultsPage::Message && page <= ResultsPage::Structure &&
+           ResultsPageControl->isTabVisible(page);
+}
+
+void TZorpQEForm::setResultsTabImage(int page, int image)
+{
+    if (ResultsPageControl && page >= ResultsPage::Message && page <= ResultsPage::Structure)
+        ResultsPageControl->setTabIcon(page, resultImage(image));
+}
+
+bool TZorpQEForm::isStructurePanelVisible()
+{
+    return StructureDockablePanelSPX && StructureDockablePanelSPX->isVisible();
+}
+
+void TZorpQEForm::ShowTip(const char16_t* text, uint32_t bit)
+{
+    ::ShowTip(nullptr, text, prg && prg->interfaceSettings ? &prg->interfaceSettings->tipFlags : nullptr, 0, bit);
 }
