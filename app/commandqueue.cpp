@@ -8,6 +8,7 @@
 #include "batchwizard/batchwizardservices.h"
 #include "foundation/pathprocessorw.h"
 #include "foundation/stringarraystorew.h"
+#include "mainwindow/addnewfiletabparmclass.h"
 #include "mainwindow/mainwindowservices.h"
 #include "platform/uithread/uithread.h"
 
@@ -143,8 +144,15 @@ bool runCommand(const StrStoreW& entry, QWidget* foreground)
                || word.equalsNoCase(u"-EditorOptionsOpenFileTypesPage")) {
         // Their windows' commands fill these in.
     } else {
-        // File names: opened by the document tabs.
+        // File names: each opens in the current pane; web addresses are fetched first.
         BringFormToFront(mainWidget(), BringFlags::Usual);
+        for (const StrStoreW& name : CommandFileNames(entry.getText())) {
+            if (!mainWindowServices) break;
+            AddNewFileTabParmClass open;
+            open.name = name.getText();
+            open.flags = AddNewFileTabParmClass::FetchWebAddress;
+            mainWindowServices->AddNewFileTab(&open);
+        }
     }
     return true;
 }

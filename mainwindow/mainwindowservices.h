@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class AddNewFileTabParmClass;
 class EditDocument;
 class JkTDInfo;
 class fileinfoclass;
@@ -106,6 +107,8 @@ public:
     virtual void UpdateLinkCheckButtons() {}
     // A tip window with the text, shown while the bit of "TipFlags" is set.
     virtual void ShowTip(const char16_t* text, uint32_t bit) {}
+    // Opens a document into a tab (or selects it when open); 3 without a window.
+    virtual int AddNewFileTab(AddNewFileTabParmClass* parm) { return 3; }
 };
 
 // The pages of the results window.

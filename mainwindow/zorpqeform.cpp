@@ -15,11 +15,15 @@
 #include "documents/documenttabbar.h"
 #include "documents/resultlistview.h"
 #include "documents/resulttreeview.h"
+#include "documents/fileinfoextraclass.h"
+#include "documents/tabinfoclass.h"
+#include "documents/viewrecords.h"
 #include "foundation/pathjoin.h"
 #include "foundation/char16.h"
 #include "foundation_qt/formplacement.h"
 #include "foundation_qt/uvistafuncs.h"
 #include "foundation_qt/windowcontrol.h"
+#include "mainwindow/addnewfiletabparmclass.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -163,12 +167,7 @@ TZorpQEForm::TZorpQEForm()
     });
 
     // 8. Tab rows and page controls.
-    for (QTabBar* bar : {LMDTabBar1, LMDTabBar2}) {
-        SetupDocumentTabControl(bar, TabFirstSetup);
-        bar->setMovable(true);
-        bar->addTab(QStringLiteral("Untitled"));
-        bar->updateGeometry();   // the pane's layout sized the row while it was empty
-    }
+    buildTabRows();
     SetTabControlStyle(ResultsPageControl->tabBar(), TabOnTop);
     SetTabControlStyle(MainPageControl->tabBar(), TabSlanted);
 
@@ -244,6 +243,12 @@ TZorpQEForm::~TZorpQEForm()
     mainWindowDocuments = MainWindowDocuments{};
     if (mainWindowServices == this) mainWindowServices = nullptr;
     if (ZorpQEForm == this) ZorpQEForm = nullptr;
+    // The panes' tab records and flashing lines go with the panes.
+    if (prg && prg->runState) {
+        for (DocumentTabBar* row : {LMDTabBar1, LMDTabBar2})
+            if (row->tag) GetTabRecords(*prg->runState)->deletePointer(row->tag);
+        for (QsciScintilla* view : {LMDEdit1, LMDEdit2}) removeFlashLinesOfView(GetFlashLines(*prg->runState), view);
+    }
     // The views go before the documents they show.
     delete takeCentralWidget();
 }

@@ -16,7 +16,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class AddNewFileTabParmClass;
 class EditDocument;
 class DocumentTabBar;
 class QAction;
@@ -29,11 +31,14 @@ class QStackedWidget;
 class QTabBar;
 class QTabWidget;
 class QTimer;
+class QToolButton;
 class QTreeWidget;
 class QWidget;
 class QsciScintilla;
 class fileinfoclass;
 class fileinfoextraclass;
+class StringArrayStoreW;
+class tabinfoclass;
 
 class TZorpQEForm : public QMainWindow, public MainWindowServices {
 public:
@@ -52,7 +57,7 @@ public:
     QsciScintilla* activeEditView() override { return currentEditView; }
     void WebDocumentLoaded(fileinfoextraclass* request) override;
     void ShowNoMessagesNotice(int flags) override;
-    // The document shown in the current editor view, or null.
+    // The document of the current pane's current tab, or null (zorpqeform_tabs.cpp).
     fileinfoclass* getCurrentFileInfo() override;
     QTreeWidget* openedList() override { return OpenedListView; }
     bool isOpenedListVisible() override;
@@ -62,6 +67,12 @@ public:
     void setResultsTabImage(int page, int image) override;
     bool isStructurePanelVisible() override;
     void ShowTip(const char16_t* text, uint32_t bit) override;
+    int AddNewFileTab(AddNewFileTabParmClass* parm) override;
+    // The lower folders' selections: the line pointer is not used.
+    int selectTab(QTabBar* tabRow, fileinfoclass* document, int* line, int flags) override;
+    int selectTabWithIndex(QTabBar* tabRow, int index, int flags) override;
+    bool setTabChangeHandling(bool on) override;
+    bool setTabSelectionEnabled(bool on) override;
 
     // One pass of the application's idle work; run whenever the event loop is
     // about to wait.
@@ -105,6 +116,56 @@ public:
     // The window follows the view's caret and mode and the document's modified state.
     void watchEditView(QsciScintilla* view);
     void watchEditDocument(EditDocument* document);
+
+    // Document tabs and opening (zorpqeform_tabs.cpp, zorpqeform_open.cpp).
+    // Flags of selectTab and selectTabWork.
+    static constexpr int SelectStopWhenSelected = 0x2;
+    static constexpr int SelectNoPreview = 0x4;
+    static constexpr int SelectNoFocus = 0x40;        // the editor page stays, the focus too
+    static constexpr int SelectQuiet = 0x1000;        // no status fields
+    static constexpr int SelectLeaveRow = 0x2000;
+    static constexpr int SelectHideTab = 0x4000;
+    static constexpr int SelectEvenWhenRunning = 0x8000;
+    static constexpr int SelectCountAsChange = 0x10000;
+    static constexpr int SelectFirstTabFirst = 0x20000;
+    // Tab row null: the current pane. An index past the last tab is the last;
+    // a negative one the row's current tab. 6 disabled, 4 no tabs, -5 no row,
+    // else selectTab's result.
+    int selectTabWithIndex(QTabBar* tabRow, int index, int flags, uint32_t* checkFlags);
+    // 5 while another selection runs (unless SelectEvenWhenRunning), else selectTabWork's result.
+    int selectTab(QTabBar* tabRow, fileinfoclass* document, int flags, uint32_t* checkFlags);
+    // 0 done, 2 already selected (SelectStopWhenSelected), 3 closing, 4 no
+    // tabs, 6 disabled; -2 no document, -3 no tab record, -4 no document list, -5 no row.
+    int selectTabWork(QTabBar* tabRow, fileinfoclass* document, int flags, uint32_t* checkFlags);
+    // Every row without a tab gets a blank placeholder.
+    int UpdateTabControls();
+    // The open document of exactly that file name, or null; the row receives the current pane's.
+    fileinfoclass* FindOpenDocument(const char16_t* name, QTabBar** tabRowOut);
+    QTabBar* getCurrentTabControl();
+    // Null: the current document; raise an Exception when there is none.
+    void SetFileSaved(fileinfoclass* document);
+    void SetFileChanged(fileinfoclass* document);
+    int FirstVisibleTabIndex(QTabBar* tabRow) const;
+    int LastVisibleTabIndex(QTabBar* tabRow) const;
+    void UpdateFirstLastTabButtons(QTabBar* tabRow);
+    void TabControlChange(QTabBar* sender);
+    void ViewNextDocumentClick();
+    void ViewPreviousDocumentClick();
+    void FirstTabBtnClick();
+    void LastTabBtnClick();
+    void OpenedListViewClick();
+    void OpenedListViewColumnClick(int column);
+    void OpenedRefreshClick();
+    void OpenDocsPopupPopup();
+    // Opens the dropped files; folders are skipped.
+    void WMDropFiles(const QStringList& names);
+    // Writes the documents that have files, in tab order, as the ones to
+    // reopen at the next start (unless unchanged); flag 2 keeps the key open.
+    int SaveLastOpenFiles(int flags);
+    QTabBar* tabRowOfView(const QsciScintilla* view) const;
+    QsciScintilla* editViewOfRow(const QTabBar* tabRow) const;
+    // The tab record of a row (its document list and row), or null.
+    tabinfoclass* tabRecordOfRow(const QTabBar* tabRow) const;
 
     // Form components.
     QMenu* MainFileSubmenu = nullptr;
@@ -158,6 +219,21 @@ public:
     QsciScintilla* LMDEdit1 = nullptr;
     QsciScintilla* LMDEdit2 = nullptr;
     QTimer* Timer1 = nullptr;
+    QToolButton* TabMenuButton1 = nullptr;
+    QToolButton* TabMenuButton2 = nullptr;
+    QAction* ViewNextDocument = nullptr;
+    QAction* ViewPreviousDocument = nullptr;
+    QAction* ViewFirstDocument = nullptr;
+    QAction* ViewLastDocument = nullptr;
+    QAction* FirstTabBtn = nullptr;
+    QAction* LastTabBtn = nullptr;
+    QMenu* OpenDocsPopup = nullptr;
+    QAction* OpenedClose = nullptr;
+    QAction* OpenedSave = nullptr;
+    QAction* OpenedValidateAll = nullptr;
+    QAction* OpenedCopyPath = nullptr;
+    QAction* OpenedAutoSize = nullptr;
+    QAction* OpenedRefresh = nullptr;
 
     // Edit documents.
     std::unique_ptr<EditDocument> MasterEditDocument;
@@ -171,6 +247,14 @@ public:
     StrStoreW captionText;
     int64_t lastWeightyNoticeTick = 0;
     unsigned statusBarTag = 0;   // the state field 4 shows
+    uint8_t focusEditorOnSelect = 1;
+    uint8_t tabSelectionEnabled = 1;
+    bool tabChangeHandling = true;   // the rows' change events select
+    unsigned tabChangeFlags = 0;   // 0x1 while a tab change moves the focus
+    // The web request the next opening with TakeWebRequest takes over.
+    std::unique_ptr<fileinfoextraclass> pendingWebRequest;
+    // The documents to reopen as last written.
+    std::unique_ptr<StringArrayStoreW> lastSavedOpenFiles;
     int32_t modalDialogCount = 0;
     SpellChecker AddictSpell;
     std::unique_ptr<QFileIconProvider> SystemImageList;
@@ -183,6 +267,8 @@ public:
     bool idleRearmed = false;
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -209,6 +295,30 @@ public:
 
 private:
     void FormShow();
+    // Tabs and opening.
+    struct ScopedCount {
+        int& count;
+        explicit ScopedCount(int& counter) : count(counter) { ++count; }
+        ~ScopedCount() { --count; }
+    };
+    struct PendingDownload {
+        std::unique_ptr<fileinfoextraclass> request;
+        std::unique_ptr<AddNewFileTabParmClass> parameters;
+    };
+    void buildTabRows();
+    void fillTabMenu(QTabBar* tabRow, QMenu* menu);
+    void showEditorPage();
+    void tabMoved(QTabBar* tabRow, int from, int to);
+    int startDownload(AddNewFileTabParmClass* parm, const char16_t* name, std::unique_ptr<fileinfoextraclass> given);
+    // 0 go on (flags may gain WebDocument), 1 declined, 3 handed to the batch wizard.
+    int askFileType(const char16_t* name, uint32_t& flags);
+    // The load loop: 0 loaded and added, 5 cancel all, -6 given up.
+    int loadNamedDocument(std::unique_ptr<fileinfoclass>& document, const char16_t* name, uint32_t flags);
+    void reopenLastOpenFiles();
+
+    std::vector<PendingDownload> pendingDownloads;   // started downloads with their completion records
+    int runningSelections = 0;
+    int programTabChanges = 0;   // tab rows changed by the window itself, not by the user
 
     bool idleRunning = false;
     bool constructed = false;

@@ -10,6 +10,8 @@
 #include "app/windowhelpers.h"
 #include "documents/documentlist.h"
 #include "documents/fileinfoclass.h"
+#include "documents/documenttabbar.h"
+#include "documents/tabinfoclass.h"
 #include "foundation_qt/qtext.h"
 #include "platform/editdoc/editdocument.h"
 
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTabBar>
 
 #include <chrono>
 #include <string>
@@ -248,7 +251,6 @@ void TZorpQEForm::UpdateCaption(QTabBar* tabRow, fileinfoclass* document)
 
 fileinfoclass* TZorpQEForm::currentDocumentOfRow(QTabBar* tabRow)
 {
-    QsciScintilla* view = tabRow == LMDTabBar1 ? LMDEdit1 : tabRow == LMDTabBar2 ? LMDEdit2 : currentEditView;
-    if (!view || !prg || !prg->runState) return nullptr;
-    return findDocumentByEditDocument(prg->runState->documents, EditDocument::ofView(view), 1);
+    QTabBar* row = tabRow ? tabRow : tabRowOfView(currentEditView);
+    return row && row->count() > 0 ? getTabDocument(row, -1) : nullptr;
 }

@@ -1,10 +1,9 @@
 #include "mainwindowfixture.h"
 
-#include "app/editviewsetup.h"
 #include "app/registrysettings.h"
 #include "documents/documentlist.h"
 #include "documents/fileinfoclass.h"
-#include "mainwindow/statusline.h"
+#include "statusclock.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <QApplication>
@@ -37,20 +36,7 @@ void typeKey(QWidget* widget, Qt::Key key, const QString& text)
 // The status line on a clock the test moves; start-up finished.
 class StatusLine : public MainWindowFixture {
 protected:
-    StatusLine()
-    {
-        previousClock = statusLineTickCount;
-        statusLineTickCount = [this] { return now; };
-        statusHoldReleased = 1;
-        lastStatusFlags = 0;
-    }
-    ~StatusLine() override
-    {
-        window.reset();
-        statusLineTickCount = previousClock;
-        statusHoldReleased = 1;
-        lastStatusFlags = 0;
-    }
+    ~StatusLine() override { window.reset(); }
     TZorpQEForm& ready()
     {
         makeWindow();
@@ -60,20 +46,16 @@ protected:
     }
     QString statusText() const { return window->StatusTextStatusBarLabel->text(); }
     QColor statusColour() const { return window->StatusTextStatusBarLabel->palette().color(QPalette::WindowText); }
-    // A blank document shown in the first pane, as the window's own blank one is.
+    // The blank document the window gives the first pane, unmodified.
     fileinfoclass* showBlankDocument()
     {
-        DocumentList* list = GetDocumentList(state());
-        auto* document = new fileinfoclass(list);
-        list->addPointer(document);
+        fileinfoclass* document = window->getCurrentFileInfo();
         document->editDocument->setModified(false);
-        SetViewDocument(window->LMDEdit1, document->editDocument.get());
-        window->watchEditDocument(document->editDocument.get());
         return document;
     }
 
-    int64_t now = 1'000'000;
-    std::function<int64_t()> previousClock;
+    StatusClock clock;
+    int64_t& now = clock.now;
 };
 
 } // namespace
