@@ -113,7 +113,8 @@ public:
     void UpdateCaption(QTabBar* tabRow, fileinfoclass* document);
     // The document a row (null: the current pane's) shows, or null.
     fileinfoclass* currentDocumentOfRow(QTabBar* tabRow);
-    // The window follows the view's caret and mode and the document's modified state.
+    // The window follows the view's caret and mode and the document's
+    // modified state (each document once, when first opened or shown).
     void watchEditView(QsciScintilla* view);
     void watchEditDocument(EditDocument* document);
 

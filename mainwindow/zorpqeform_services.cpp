@@ -34,9 +34,10 @@ int TZorpQEForm::ShowMessageDialog(const char16_t* text, const char16_t* caption
 
 void TZorpQEForm::WebDocumentLoaded(fileinfoextraclass*)
 {
-    // A finished download opens as a document through AddNewFileTab, which
-    // comes with the document tabs; until then the body file stays where the
-    // request put it.
+    // The hand-over of a finished download to AddNewFileTab comes with the
+    // open-from-the-web command; until then the body file stays where the
+    // request put it, and a download AddNewFileTab started stays with the
+    // window (pendingDownloads).
 }
 
 void TZorpQEForm::ShowNoMessagesNotice(int flags)

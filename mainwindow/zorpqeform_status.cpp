@@ -202,6 +202,10 @@ void TZorpQEForm::watchEditView(QsciScintilla* view)
 
 void TZorpQEForm::watchEditDocument(EditDocument* document)
 {
+    // Once per document and window, however often it is shown.
+    static const char* const watcher = "mainWindowWatching";
+    if (!document || document->property(watcher).value<void*>() == this) return;
+    document->setProperty(watcher, QVariant::fromValue<void*>(this));
     connect(document, &EditDocument::modifiedChanged, this,
             [this, document](bool) { DocumentStateChanged(document, EditModifiedChanged); });
 }

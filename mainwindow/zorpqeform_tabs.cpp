@@ -155,6 +155,7 @@ int TZorpQEForm::selectTabWork(QTabBar* tabRow, fileinfoclass* document, int fla
     if (!(flags & SelectHideTab) && view && EditDocument::ofView(view) != document->editDocument.get()) {
         removeFlashLinesOfView(GetFlashLines(*prg->runState), view);
         SetViewDocument(view, document->editDocument.get());
+        watchEditDocument(document->editDocument.get());
     }
     // 6.
     if (!(flags & SelectLeaveRow)) {
