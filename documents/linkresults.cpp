@@ -79,7 +79,7 @@ void tellManyLinks(bool badOnly, unsigned count)
 int fileinfoclass::updateLinksResults(int flags)
 {
     ResultViewSet* set = resultViewSet();
-    ResultListView* list = linksList ? linksList : set ? set->linksList : nullptr;
+    ResultListView* list = resultListOf(linksList, &ResultViewSet::linksList);
     if (!list || !editDocument) return -1;
     if (mainWindowServices) mainWindowServices->UpdateLinkCheckButtons();
     if (flags & ResultsForce) list->tag = nullptr;

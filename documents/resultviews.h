@@ -9,8 +9,12 @@ class fileinfoclass;
 class msginfoclass;
 struct ResultViewSet;
 
+class ResultListView;
+
 // The main window's result views, null without a main window or results window.
 ResultViewSet* resultViewSet();
+// The document's own list when it has one, else the results window's.
+ResultListView* resultListOf(ResultListView* own, ResultListView* ResultViewSet::*windowList);
 // The page's view hidden and its panel showing the hint of the kind
 // (GetEmptyResultsHint), or the other way round.
 void showResultsHint(QWidget* view, QLabel* panel, int hintKind);

@@ -499,3 +499,28 @@ TEST_F(ResultViews, ShowMessageDetailsSelectsOrHighlightsTheSpan)
     EXPECT_FALSE(highlighted(from));
     EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 0);
 }
+
+TEST_F(ResultViews, SelectResultsSheetGoesToTheFirstPageWithFindings)
+{
+    fileinfoclass* record = open("page.html", Page);
+    ASSERT_TRUE(record->flags & fileinfoclass::NewResults);
+    window.mainPage = MainPage::Other;   // a page without the editor: nothing happens
+    record->selectResultsSheet(0x40);
+    EXPECT_TRUE(window.nextMessages.empty());
+    EXPECT_TRUE(record->flags & fileinfoclass::NewResults);
+
+    window.mainPage = MainPage::Editor;
+    ASSERT_GT(record->getInteger(0x2000), 0);
+    record->selectResultsSheet(0x40);
+    EXPECT_EQ(window.nextMessages, (std::vector<int>{0x46}));
+    EXPECT_FALSE(record->flags & fileinfoclass::NewResults);
+
+    // Nothing listed: the Grouped page's errors and warnings.
+    options().flags2V45 &= ~(0x10u | 0x40u | 0x1000u);
+    fileinfoclass* grouped = open("grouped.html", Page);
+    ASSERT_EQ(grouped->getInteger(0x2000), 0);
+    ASSERT_GT(grouped->getInteger(0x4000), 0);
+    window.nextMessages.clear();
+    grouped->selectResultsSheet(0);
+    EXPECT_EQ(window.nextMessages, (std::vector<int>{0xa}));
+}
