@@ -186,3 +186,14 @@ void fileinfoclass::showLinkSummary(int flags)
                                 u" total " + link(total) + u".";
     if (flags & 1) status(text, MainWindowServices::StatusGreen);
 }
+
+void updateLinksAfterCheck(bool finished)
+{
+    if (!mainWindowServices) return;
+    if (fileinfoclass* document = mainWindowServices->getCurrentFileInfo()) {
+        document->updateLinksSheet(3);
+        if (finished) document->updateLinksResults(fileinfoclass::ResultsForce | fileinfoclass::ResultsLinksAlways |
+                                                   fileinfoclass::ResultsRecountLinks);
+    }
+    if (finished) mainWindowServices->UpdateLinkCheckButtons();
+}

@@ -30,3 +30,8 @@ void clearMessageView(const char16_t* text, int flags);
 // message; unless flag 0x1 the current editor view goes to its place and
 // selects or highlights its span.
 void showMessageDetails(fileinfoclass* document, msginfoclass* message, int flags);
+
+// After link-check progress: the current document's Links tab image with its
+// links recounted; when the check finished also its Links list and the
+// link-check commands.
+void updateLinksAfterCheck(bool finished);

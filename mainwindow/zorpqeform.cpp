@@ -1,5 +1,6 @@
 #include "mainwindow/zorpqeform.h"
 
+#include "app/commandqueue.h"
 #include "app/controlhelpers.h"
 #include "app/editviewsetup.h"
 #include "app/enginebinding.h"
@@ -15,6 +16,7 @@
 #include "documents/documenttabbar.h"
 #include "documents/resultlistview.h"
 #include "documents/resulttreeview.h"
+#include "documents/resultviews.h"
 #include "foundation/pathjoin.h"
 #include "foundation/char16.h"
 #include "foundation_qt/formplacement.h"
@@ -98,6 +100,7 @@ TZorpQEForm::TZorpQEForm()
     // 1. The form and its fields; reachable at once.
     ZorpQEForm = this;
     mainWindowServices = this;
+    linkCheckRefreshHook = updateLinksAfterCheck;
     setObjectName(QStringLiteral("ZorpQEForm"));
     setWindowTitle(QStringLiteral("Zorp"));
     setMinimumSize(400, 400);
@@ -240,7 +243,10 @@ TZorpQEForm::~TZorpQEForm()
     currentEditView = nullptr;
     ResultsPageControl->disconnect(this);
     mainWindowDocuments = MainWindowDocuments{};
-    if (mainWindowServices == this) mainWindowServices = nullptr;
+    if (mainWindowServices == this) {
+        mainWindowServices = nullptr;
+        linkCheckRefreshHook = nullptr;
+    }
     if (ZorpQEForm == this) ZorpQEForm = nullptr;
     // The views go before the documents they show.
     delete takeCentralWidget();

@@ -4,6 +4,7 @@
 #include "resultfixture.h"
 #include "viewwindow.h"
 
+#include "app/commandqueue.h"
 #include "app/editviewcaret.h"
 #include "app/editviewsetup.h"
 #include "app/interfaceclass.h"
@@ -523,4 +524,24 @@ TEST_F(ResultViews, SelectResultsSheetGoesToTheFirstPageWithFindings)
     window.nextMessages.clear();
     grouped->selectResultsSheet(0);
     EXPECT_EQ(window.nextMessages, (std::vector<int>{0xa}));
+}
+
+TEST_F(ResultViews, LinkCheckProgressRefreshesTheCurrentDocumentsLinksPage)
+{
+    fileinfoclass* record = open("page.html", PageWithFaults);
+    window.current = record;
+    linkCheckRefreshHook = updateLinksAfterCheck;
+    for (const char16_t* progress : {u"-LinkCheckMessage 10", u"-LinkCheckMessage 40"})
+        prg->runState->postCommand(progress, 0);
+    ProcessCommandQueue();
+    EXPECT_EQ(window.tabImages.count(ResultsPage::Links), 1u) << "the tab image at 40%";
+    EXPECT_EQ(window.linksList.tag, nullptr) << "the list waits for the end";
+    EXPECT_EQ(window.linkButtonUpdates, 0);
+
+    prg->runState->postCommand(u"-LinkCheckMessage 101", 0);
+    ProcessCommandQueue();
+    EXPECT_EQ(window.linksList.tag, record);
+    EXPECT_GT(window.linksList.rows()->count(), 0);
+    EXPECT_EQ(window.linkButtonUpdates, 2);   // the list's fill and the end of the check
+    linkCheckRefreshHook = nullptr;
 }
