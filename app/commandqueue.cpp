@@ -78,7 +78,8 @@ bool runCommand(const StrStoreW& entry, QWidget* foreground)
     if (word.equalsNoCase(u"-LinkCheckMessage")) {
         StrStoreW argument, status;
         argument.extractFirstWord(rest, 1 | 2 | 4);
-        LinkCheckProgress(argument, status);
+        if (LinkCheckProgress(argument, status) && linkCheckRefreshHook)
+            linkCheckRefreshHook(argument.equalsNoCase(u"101"));
         if (mainWindowServices) mainWindowServices->ShowStatusText(status.getText(), MainWindowServices::StatusGreen);
         if (batchWizardServices && batchWizardServices->isRunning())
             batchWizardServices->updateStatusBar(status.getText(), BatchWizardServices::StatusText);

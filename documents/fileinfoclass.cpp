@@ -97,8 +97,7 @@ int fileinfoclass::clearResults(int flags)
         updateTab(0);
     }
     if (flags & 2) {
-        const ResultViewSet* set = resultViewSet();
-        const ResultListView* list = messageList ? messageList : set ? set->messageList : nullptr;
+        const ResultListView* list = resultListOf(messageList, &ResultViewSet::messageList);
         if (!((flags & 0x10) && list && list->tag && list->tag != this)) updateResults(0);
     }
     return 0;
@@ -108,25 +107,22 @@ void fileinfoclass::detachResultViews()
 {
     const ResultViewSet* set = resultViewSet();
     bool messagesEmptied = false;
-    for (ResultListView* list : {messageList, lineList, linksList, tagCountList}) {
-        if (!list || list->tag != this) continue;
-        list->tag = nullptr;
-        list->rows()->clear();
-        messagesEmptied = messagesEmptied || list == messageList || list == lineList;
-    }
+    auto detach = [&](auto* view, bool showsMessages) {
+        if (!view || view->tag != this) return;
+        view->tag = nullptr;
+        view->empty();
+        messagesEmptied = messagesEmptied || showsMessages;
+    };
+    detach(messageList, true);
+    detach(lineList, true);
+    detach(linksList, false);
+    detach(tagCountList, false);
     if (set) {
-        for (ResultListView* list : {set->messageList, set->lineList, set->linksList, set->tagCountList}) {
-            if (!list || list->tag != this) continue;
-            list->tag = nullptr;
-            list->rows()->clear();
-            messagesEmptied = messagesEmptied || list == set->messageList || list == set->lineList;
-        }
-        for (ResultTreeView* tree : {set->groupedTree, set->accessibilityTree, set->stylesTree}) {
-            if (!tree || tree->tag != this) continue;
-            tree->tag = nullptr;
-            tree->nodes()->clear();
-            messagesEmptied = true;
-        }
+        detach(set->messageList, true);
+        detach(set->lineList, true);
+        detach(set->linksList, false);
+        detach(set->tagCountList, false);
+        for (ResultTreeView* tree : {set->groupedTree, set->accessibilityTree, set->stylesTree}) detach(tree, true);
     }
     if (messagesEmptied) clearMessageView(nullptr, 0);
 }

@@ -79,7 +79,7 @@ void tellManyLinks(bool badOnly, unsigned count)
 int fileinfoclass::updateLinksResults(int flags)
 {
     ResultViewSet* set = resultViewSet();
-    ResultListView* list = linksList ? linksList : set ? set->linksList : nullptr;
+    ResultListView* list = resultListOf(linksList, &ResultViewSet::linksList);
     if (!list || !editDocument) return -1;
     if (mainWindowServices) mainWindowServices->UpdateLinkCheckButtons();
     if (flags & ResultsForce) list->tag = nullptr;
@@ -185,4 +185,15 @@ void fileinfoclass::showLinkSummary(int flags)
                                 formatInt(notChecked) + u" " + link(notChecked) + u" not checked, " + formatInt(total) +
                                 u" total " + link(total) + u".";
     if (flags & 1) status(text, MainWindowServices::StatusGreen);
+}
+
+void updateLinksAfterCheck(bool finished)
+{
+    if (!mainWindowServices) return;
+    if (fileinfoclass* document = mainWindowServices->getCurrentFileInfo()) {
+        document->updateLinksSheet(3);
+        if (finished) document->updateLinksResults(fileinfoclass::ResultsForce | fileinfoclass::ResultsLinksAlways |
+                                                   fileinfoclass::ResultsRecountLinks);
+    }
+    if (finished) mainWindowServices->UpdateLinkCheckButtons();
 }

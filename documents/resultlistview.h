@@ -56,6 +56,7 @@ public:
     ResultListView(QStringList columns, QWidget* parent = nullptr);
 
     ResultListModel* rows() const { return model_; }
+    void empty() { model_->clear(); }
     // The record of the current row, null when none.
     const void* currentRecord() const;
 

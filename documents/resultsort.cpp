@@ -4,9 +4,9 @@
 #include "documents/fileinfoclass.h"
 #include "documents/localecompare.h"
 #include "documents/resultimages.h"
+#include "documents/resultviews.h"
 #include "documents/resultviewset.h"
 #include "documents/sortstate.h"
-#include "mainwindow/mainwindowservices.h"
 
 #include <array>
 
@@ -173,11 +173,6 @@ int compareTagCountItems(const ResultRow& a, const ResultRow& b, int state)
 
 namespace {
 
-ResultViewSet* views()
-{
-    return mainWindowServices ? mainWindowServices->resultViews() : nullptr;
-}
-
 // Changes the state for a clicked column (flag 0x1), then sorts the list by
 // it when the state has the required bit (0: always). -1 when flag 0x1 comes
 // without a column or there is no list.
@@ -196,18 +191,18 @@ int sortList(ResultListView* list, int& state, int column, int flags, int (*clic
 
 int fileinfoclass::sortLinks(int column, int flags)
 {
-    return sortList(linksList ? linksList : (views() ? views()->linksList : nullptr), linksSortState, column, flags,
+    return sortList(resultListOf(linksList, &ResultViewSet::linksList), linksSortState, column, flags,
                     clickedLinksSortState, compareLinkItems, 0);
 }
 
 int fileinfoclass::sortMessages(int column, int flags)
 {
-    return sortList(messageList ? messageList : (views() ? views()->messageList : nullptr), messageSortState, column,
+    return sortList(resultListOf(messageList, &ResultViewSet::messageList), messageSortState, column,
                     flags, clickedMessagesSortState, compareMessageItems, MessagesSort::Chosen);
 }
 
 int fileinfoclass::sortTagCounts(int column, int flags)
 {
-    return sortList(tagCountList ? tagCountList : (views() ? views()->tagCountList : nullptr), tagCountSortState, column,
+    return sortList(resultListOf(tagCountList, &ResultViewSet::tagCountList), tagCountSortState, column,
                     flags, clickedTagCountSortState, compareTagCountItems, 0);
 }

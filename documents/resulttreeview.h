@@ -67,6 +67,7 @@ public:
     explicit ResultTreeView(QWidget* parent = nullptr);
 
     ResultTreeModel* nodes() const { return model_; }
+    void empty() { model_->clear(); }
     // The record of the current item, null when none.
     const void* currentRecord() const;
 

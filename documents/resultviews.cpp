@@ -4,17 +4,15 @@
 
 #include "app/controlhelpers.h"
 #include "app/editviewcaret.h"
+#include "app/enginebinding.h"
 #include "app/prgclass.h"
 #include "app/volatileclass.h"
-#include "documents/editorlinkstore.h"
 #include "documents/msginfoclass.h"
 #include "documents/resultimages.h"
 #include "documents/resultlistview.h"
 #include "documents/resulttreeview.h"
 #include "documents/resultviews.h"
 #include "documents/resultviewset.h"
-#include "engine/zorpvalidator.h"
-#include "app/enginebinding.h"
 #include "foundation_qt/qtext.h"
 #include "foundation_qt/windowcontrol.h"
 #include "mainwindow/mainwindowservices.h"
@@ -113,11 +111,30 @@ QString number(int value)
     return QString::number(value);
 }
 
+// A message page without a result: its view empty and hidden, the hint
+// shown, the message view reset. → 1.
+template <typename View>
+int showNoMessages(View* view, QLabel* panel, fileinfoclass* document)
+{
+    view->empty();
+    showResultsHint(view, panel, MessagesHint);
+    clearMessageView(nullptr, 0);
+    view->tag = document;
+    return 1;
+}
+
 } // namespace
 
 ResultViewSet* resultViewSet()
 {
     return mainWindowServices ? mainWindowServices->resultViews() : nullptr;
+}
+
+ResultListView* resultListOf(ResultListView* own, ResultListView* ResultViewSet::*windowList)
+{
+    if (own) return own;
+    const ResultViewSet* set = resultViewSet();
+    return set ? set->*windowList : nullptr;
 }
 
 void showResultsHint(QWidget* view, QLabel* panel, int hintKind)
@@ -197,7 +214,7 @@ int fileinfoclass::updateResults(int flags)
 int fileinfoclass::updateMessageResults(int flags)
 {
     ResultViewSet* set = resultViewSet();
-    ResultListView* list = messageList ? messageList : set ? set->messageList : nullptr;
+    ResultListView* list = resultListOf(messageList, &ResultViewSet::messageList);
     if (!list || !editDocument) return -1;
     if (flags & ResultsSyncLines) syncMessageLines();
     const int lines = editDocument->lineCount();
@@ -205,12 +222,8 @@ int fileinfoclass::updateMessageResults(int flags)
     if (list->tag == this) return 2;
     QLabel* panel = set ? set->messagesPanel : nullptr;
     if (resultHandle < 0) {
-        list->rows()->clear();
-        showResultsHint(list, panel, MessagesHint);
-        clearMessageView(nullptr, 0);
         linesAtLastRefresh = lines;
-        list->tag = this;
-        return 1;
+        return showNoMessages(list, panel, this);
     }
     WindowControl busy(WindowControl::KeepScreenCursor, list);
     busy.setBusyCursor();
@@ -233,7 +246,7 @@ int fileinfoclass::updateMessageResults(int flags)
 int fileinfoclass::updateLineResults(int flags)
 {
     ResultViewSet* set = resultViewSet();
-    ResultListView* list = lineList ? lineList : set ? set->lineList : nullptr;
+    ResultListView* list = resultListOf(lineList, &ResultViewSet::lineList);
     if (!list || !editDocument) return -1;
     if (flags & ResultsSyncLines) syncMessageLines();
     const int line = GetCaretLine(mainWindowServices ? mainWindowServices->activeEditView() : nullptr) + 1;
@@ -241,13 +254,7 @@ int fileinfoclass::updateLineResults(int flags)
     if (list->tag == this && lineShown == line) return 2;
     QLabel* panel = set ? set->linePanel : nullptr;
     lineShown = line;
-    if (resultHandle < 0) {
-        list->rows()->clear();
-        showResultsHint(list, panel, MessagesHint);
-        clearMessageView(nullptr, 0);
-        list->tag = this;
-        return 1;
-    }
+    if (resultHandle < 0) return showNoMessages(list, panel, this);
     WindowControl busy(WindowControl::KeepScreenCursor, list);
     busy.setBusyCursor();
     getResultsFromDLL(0x8);
@@ -280,13 +287,7 @@ int fileinfoclass::updateTreeResults(int kind, int flags)
     if (flags & ResultsSyncLines) syncMessageLines();
     if (flags & ResultsForce) tree->tag = nullptr;
     if (tree->tag == this) return 2;
-    if (resultHandle < 0) {
-        tree->nodes()->clear();
-        showResultsHint(tree, parts.panel, MessagesHint);
-        clearMessageView(nullptr, 0);
-        tree->tag = this;
-        return 1;
-    }
+    if (resultHandle < 0) return showNoMessages(tree, parts.panel, this);
     WindowControl busy(WindowControl::KeepScreenCursor, tree);
     busy.setBusyCursor();
     getResultsFromDLL(0x8);
@@ -335,7 +336,7 @@ int fileinfoclass::updateTreeResults(int kind, int flags)
 int fileinfoclass::updateStructureResults(int flags)
 {
     ResultViewSet* set = resultViewSet();
-    ResultListView* list = tagCountList ? tagCountList : set ? set->tagCountList : nullptr;
+    ResultListView* list = resultListOf(tagCountList, &ResultViewSet::tagCountList);
     if (!list || !editDocument) return -1;
     if (flags & ResultsForce) list->tag = nullptr;
     if (list->tag == this) return 2;
@@ -354,7 +355,7 @@ int fileinfoclass::updateStructureResults(int flags)
     }
     QLabel* panel = set ? set->structurePanel : nullptr;
     QSplitter* splitter = set ? set->structureSplitter : nullptr;
-    list->rows()->clear();
+    list->empty();
     if (resultHandle < 0) {
         showResultsHint(list, panel, StructureHint);
         if (splitter && panel) splitter->hide();   // the hint stands in for both views

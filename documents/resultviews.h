@@ -9,8 +9,12 @@ class fileinfoclass;
 class msginfoclass;
 struct ResultViewSet;
 
+class ResultListView;
+
 // The main window's result views, null without a main window or results window.
 ResultViewSet* resultViewSet();
+// The document's own list when it has one, else the results window's.
+ResultListView* resultListOf(ResultListView* own, ResultListView* ResultViewSet::*windowList);
 // The page's view hidden and its panel showing the hint of the kind
 // (GetEmptyResultsHint), or the other way round.
 void showResultsHint(QWidget* view, QLabel* panel, int hintKind);
@@ -26,3 +30,8 @@ void clearMessageView(const char16_t* text, int flags);
 // message; unless flag 0x1 the current editor view goes to its place and
 // selects or highlights its span.
 void showMessageDetails(fileinfoclass* document, msginfoclass* message, int flags);
+
+// After link-check progress: the current document's Links tab image with its
+// links recounted; when the check finished also its Links list and the
+// link-check commands.
+void updateLinksAfterCheck(bool finished);

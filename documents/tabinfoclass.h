@@ -5,9 +5,10 @@
 // name as caption, its full name as hint, its tab colour and, while its edit
 // document is modified, image 5.
 
+#include "documents/documenttabbar.h"
 #include "documents/fileinfoclass.h"
 
-class DocumentTabBar;
+#include <QPointer>
 
 class tabinfoclass;
 using TabRecords = PointerArrayManagerT<tabinfoclass>;
@@ -57,5 +58,5 @@ public:
     static int UpdateTabCaptions(TabRecords* records, fileinfoclass* document, DocumentList* list, int flags);
 
     DocumentList* documentList = nullptr;   // not owned
-    DocumentTabBar* tabControl = nullptr;   // not owned
+    QPointer<DocumentTabBar> tabControl;    // not owned; null once the row is gone
 };

@@ -1,5 +1,6 @@
 #include "mainwindow/zorpqeform.h"
 
+#include "app/commandqueue.h"
 #include "app/controlhelpers.h"
 #include "app/editviewsetup.h"
 #include "app/enginebinding.h"
@@ -16,6 +17,7 @@
 #include "documents/resultlistview.h"
 #include "documents/resulttreeview.h"
 #include "documents/fileinfoextraclass.h"
+#include "documents/resultviews.h"
 #include "documents/tabinfoclass.h"
 #include "documents/viewrecords.h"
 #include "foundation/pathjoin.h"
@@ -102,6 +104,7 @@ TZorpQEForm::TZorpQEForm()
     // 1. The form and its fields; reachable at once.
     ZorpQEForm = this;
     mainWindowServices = this;
+    linkCheckRefreshHook = updateLinksAfterCheck;
     setObjectName(QStringLiteral("ZorpQEForm"));
     setWindowTitle(QStringLiteral("Zorp"));
     setMinimumSize(400, 400);
@@ -241,7 +244,10 @@ TZorpQEForm::~TZorpQEForm()
     currentEditView = nullptr;
     ResultsPageControl->disconnect(this);
     mainWindowDocuments = MainWindowDocuments{};
-    if (mainWindowServices == this) mainWindowServices = nullptr;
+    if (mainWindowServices == this) {
+        mainWindowServices = nullptr;
+        linkCheckRefreshHook = nullptr;
+    }
     if (ZorpQEForm == this) ZorpQEForm = nullptr;
     // The panes' tab records and flashing lines go with the panes.
     if (prg && prg->runState) {

@@ -1,5 +1,6 @@
 // The Message list filled from 5,000 messages and the Links list from 5,000
 // links of a real validation, each then sorted by a column click.
+#include "app/interfaceclass.h"
 #include "documents/editorlinkstore.h"
 #include "documents/fileinfoclass.h"
 #include "documents/resultlistview.h"
@@ -34,6 +35,10 @@ public:
 struct ValidatedPage {
     ValidatedPage()
     {
+        if (prg) {
+            prg->interfaceSettings->flags2V45 |= 0x10;        // grouped messages are listed too
+            prg->interfaceSettings->flags4 &= ~0x40000u;      // every link, not only the bad ones
+        }
         const std::string path = program.file("many.html");
         {
             std::ofstream out(path, std::ios::binary);

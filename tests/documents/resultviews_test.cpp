@@ -4,6 +4,7 @@
 #include "resultfixture.h"
 #include "viewwindow.h"
 
+#include "app/commandqueue.h"
 #include "app/editviewcaret.h"
 #include "app/editviewsetup.h"
 #include "app/interfaceclass.h"
@@ -498,4 +499,49 @@ TEST_F(ResultViews, ShowMessageDetailsSelectsOrHighlightsTheSpan)
     showMessageDetails(record, message, 1);
     EXPECT_FALSE(highlighted(from));
     EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 0);
+}
+
+TEST_F(ResultViews, SelectResultsSheetGoesToTheFirstPageWithFindings)
+{
+    fileinfoclass* record = open("page.html", Page);
+    ASSERT_TRUE(record->flags & fileinfoclass::NewResults);
+    window.mainPage = MainPage::Other;   // a page without the editor: nothing happens
+    record->selectResultsSheet(0x40);
+    EXPECT_TRUE(window.nextMessages.empty());
+    EXPECT_TRUE(record->flags & fileinfoclass::NewResults);
+
+    window.mainPage = MainPage::Editor;
+    ASSERT_GT(record->getInteger(0x2000), 0);
+    record->selectResultsSheet(0x40);
+    EXPECT_EQ(window.nextMessages, (std::vector<int>{0x46}));
+    EXPECT_FALSE(record->flags & fileinfoclass::NewResults);
+
+    // Nothing listed: the Grouped page's errors and warnings.
+    options().flags2V45 &= ~(0x10u | 0x40u | 0x1000u);
+    fileinfoclass* grouped = open("grouped.html", Page);
+    ASSERT_EQ(grouped->getInteger(0x2000), 0);
+    ASSERT_GT(grouped->getInteger(0x4000), 0);
+    window.nextMessages.clear();
+    grouped->selectResultsSheet(0);
+    EXPECT_EQ(window.nextMessages, (std::vector<int>{0xa}));
+}
+
+TEST_F(ResultViews, LinkCheckProgressRefreshesTheCurrentDocumentsLinksPage)
+{
+    fileinfoclass* record = open("page.html", PageWithFaults);
+    window.current = record;
+    linkCheckRefreshHook = updateLinksAfterCheck;
+    for (const char16_t* progress : {u"-LinkCheckMessage 10", u"-LinkCheckMessage 40"})
+        prg->runState->postCommand(progress, 0);
+    ProcessCommandQueue();
+    EXPECT_EQ(window.tabImages.count(ResultsPage::Links), 1u) << "the tab image at 40%";
+    EXPECT_EQ(window.linksList.tag, nullptr) << "the list waits for the end";
+    EXPECT_EQ(window.linkButtonUpdates, 0);
+
+    prg->runState->postCommand(u"-LinkCheckMessage 101", 0);
+    ProcessCommandQueue();
+    EXPECT_EQ(window.linksList.tag, record);
+    EXPECT_GT(window.linksList.rows()->count(), 0);
+    EXPECT_EQ(window.linkButtonUpdates, 2);   // the list's fill and the end of the check
+    linkCheckRefreshHook = nullptr;
 }

@@ -90,6 +90,7 @@ public:
         return std::exchange(changeHandling, on);
     }
     bool setTabSelectionEnabled(bool on) override { return std::exchange(selectionEnabled, on); }
+    fileinfoclass* getCurrentFileInfo() override { return current; }
     QTreeWidget* openedList() override { return &opened; }
     bool isOpenedListVisible() override { return openedVisible; }
 
@@ -143,6 +144,7 @@ public:
     EditDocument messageDocument, emptyStructure;
     QLabel linkLabel, absoluteLabel;
     ResultViewSet set;
+    fileinfoclass* current = nullptr;
     int page = -1;
     int mainPage = MainPage::Editor;
     bool structurePanelVisible = false;
