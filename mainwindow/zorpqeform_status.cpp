@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTabBar>
 
 #include <chrono>
@@ -149,6 +150,9 @@ int TZorpQEForm::UpdateDocumentStatus(int flags, bool notModified, bool readOnly
         } else {
             DocLocationStatusBarLabel->clear();
         }
+        // The Line page lists the messages of the caret's line.
+        if (ResultsPanel->isVisible() && ResultsPageControl->currentWidget() == LineSheet)
+            if (fileinfoclass* current = getCurrentFileInfo()) current->updateResults(0x80);
     }
     // 5-6.
     if (flags & DocumentCurrentState) {
