@@ -8,6 +8,7 @@
 #include "batchwizard/batchwizardservices.h"
 #include "foundation/pathprocessorw.h"
 #include "foundation/stringarraystorew.h"
+#include "mainwindow/addnewfiletabparmclass.h"
 #include "mainwindow/mainwindowservices.h"
 #include "platform/uithread/uithread.h"
 
@@ -77,7 +78,8 @@ bool runCommand(const StrStoreW& entry, QWidget* foreground)
     if (word.equalsNoCase(u"-LinkCheckMessage")) {
         StrStoreW argument, status;
         argument.extractFirstWord(rest, 1 | 2 | 4);
-        LinkCheckProgress(argument, status);
+        if (LinkCheckProgress(argument, status) && linkCheckRefreshHook)
+            linkCheckRefreshHook(argument.equalsNoCase(u"101"));
         if (mainWindowServices) mainWindowServices->ShowStatusText(status.getText(), MainWindowServices::StatusGreen);
         if (batchWizardServices && batchWizardServices->isRunning())
             batchWizardServices->updateStatusBar(status.getText(), BatchWizardServices::StatusText);
@@ -145,8 +147,15 @@ bool runCommand(const StrStoreW& entry, QWidget* foreground)
                || word.equalsNoCase(u"-EditorOptionsOpenFileTypesPage")) {
         // Their windows' commands fill these in.
     } else {
-        // File names: opened by the document tabs.
+        // File names: each opens in the current pane; web addresses are fetched first.
         BringFormToFront(mainWidget(), BringFlags::Usual);
+        for (const StrStoreW& name : CommandFileNames(entry.getText())) {
+            if (!mainWindowServices) break;
+            AddNewFileTabParmClass open;
+            open.name = name.getText();
+            open.flags = AddNewFileTabParmClass::FetchWebAddress;
+            mainWindowServices->AddNewFileTab(&open);
+        }
     }
     return true;
 }

@@ -46,6 +46,9 @@ std::vector<StrStoreW> CommandFileNames(const char16_t* text);
 // "101" when it is done): fills the status text and answers whether the Links
 // page is to be refreshed now.
 bool LinkCheckProgress(const StrStoreW& argument, StrStoreW& status);
+// What such a refresh does (finished: the check ended): the documents' Links
+// page of the current document. Set when the main window is made; null before.
+inline void (*linkCheckRefreshHook)(bool finished) = nullptr;
 
 // The message window's receive path: queues a text from another instance or
 // from the engine's link checker, unless the program is closing. Safe from any

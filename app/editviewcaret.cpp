@@ -1,5 +1,8 @@
 #include "app/editviewcaret.h"
 
+#include "app/interfaceclass.h"
+#include "app/prgclass.h"
+#include "app/prgconfigclass.h"
 #include "app/windowhelpers.h"
 #include "foundation/numberformat.h"
 #include "platform/editdoc/editdocument.h"
@@ -9,6 +12,8 @@
 namespace {
 
 using Sci = QsciScintillaBase;
+
+constexpr uint32_t FlashTargetLine = 0x400000;   // Flags4
 
 // The caret's offset in the view's document; -1 without one.
 int caretOffset(const QsciScintilla* view, const EditDocument* doc)
@@ -66,6 +71,15 @@ bool GotoOffset(QsciScintilla* view, int offset, int flags)
     // Scintilla's caret is one end of the selection: placing it leaves an
     // empty selection, which is what GotoClearSelection asks.
     view->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(position));
+    const bool flashOn = prg && prg->interfaceSettings && (prg->interfaceSettings->flags4 & FlashTargetLine);
+    if ((flags & GotoFlash) && flashOn && prg->editorOptions) FlashLineAtOffset(view, target, prg->editorOptions->focusLineBgColor);
+    return true;
+}
+
+bool FlashLineAtOffset(QsciScintilla* view, int offset, uint32_t colour)
+{
+    if (!view || !flashLineHooks.flashAtOffset) return false;
+    flashLineHooks.flashAtOffset(view, offset, colour);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // view or document (or a view without an edit document) and then does
 // nothing or answers the value given.
 
+#include <cstdint>
 #include <string_view>
 
 class EditBookmarks;
@@ -22,6 +23,20 @@ inline constexpr int GotoNoScroll = 0x2;     // GotoLineColumn: leave the scroll
 inline constexpr int GotoNoFocus = 0x4;      // GotoLineColumn: leave the focus
 inline constexpr int GotoClearSelection = 0x2;   // GotoOffset
 
+// The line flashing of the edit views. Its list belongs to the documents,
+// which set these when they make it (null before that: nothing flashes).
+struct FlashLineHooks {
+    // Adds a flash of the offset's line in the view with the colour (0x00BBGGRR).
+    void (*flashAtOffset)(QsciScintilla* view, int offset, uint32_t colour) = nullptr;
+    // The view is about to show another document: its flashes go.
+    void (*viewChangesDocument)(QsciScintilla* view) = nullptr;
+};
+inline FlashLineHooks flashLineHooks;
+
+// False for a null view or while nothing can flash; otherwise the offset's
+// line flashes in the colour; true.
+bool FlashLineAtOffset(QsciScintilla* view, int offset, uint32_t colour);
+
 // (0, 0) without a view.
 CaretPosition GetCaretLineColumn(const QsciScintilla* view);
 // -1 without a view.
@@ -34,7 +49,8 @@ int GetLineStartOffset(const EditDocument* document, int line);
 bool NormalizeCaretOffset(const EditDocument* document, int offset, int& out);
 // False for no view or document, a negative offset or one past the length;
 // otherwise the normalised offset becomes the caret (with an empty selection)
-// and its line is made visible.
+// and its line is made visible; GotoFlash flashes the line when the option
+// "flash the target line" is on.
 bool GotoOffset(QsciScintilla* view, int offset, int flags);
 // A negative line means the caret's line; the column (when not negative) is
 // cut to the line's length; a line outside the document does nothing.

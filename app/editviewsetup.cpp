@@ -1,5 +1,7 @@
 #include "app/editviewsetup.h"
 
+#include "app/editviewcaret.h"
+
 #include "app/parserclass.h"
 #include "app/volatileclass.h"
 #include "app/interfaceclass.h"
@@ -149,7 +151,9 @@ void SetViewDocument(QsciScintilla* view, EditDocument* document)
     const interfaceclass* settings = interfaceSettings();
     const bool precise = !settings || document->length() <= settings->editorPreciseScrollbarsMaxSize;
     view->setUpdatesEnabled(false);
-    if (EditDocument* previous = EditDocument::ofView(view)) previous->detachView(view);
+    EditDocument* previous = EditDocument::ofView(view);
+    if (previous != document && flashLineHooks.viewChangesDocument) flashLineHooks.viewChangesDocument(view);
+    if (previous) previous->detachView(view);
     view->SendScintilla(Sci::SCI_SETSCROLLWIDTHTRACKING, precise ? 1UL : 0UL);
     document->attachView(view);
     // Tab widths and the read-only state belong to Scintilla's document.

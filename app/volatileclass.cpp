@@ -40,6 +40,7 @@ volatileclass::volatileclass() : schemes(std::make_unique<ParserSchemeList>())
 volatileclass::~volatileclass()
 {
     freeOwnedObjects();
+    if (releaseViewRecords) releaseViewRecords(*this);
     deleteDocuments(DeleteOpenDocuments);
     if (documents && releaseDocuments) releaseDocuments(documents, true);
     documents = nullptr;

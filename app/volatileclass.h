@@ -19,8 +19,10 @@
 #include <memory>
 #include <vector>
 
+class FlashLineClass;
 class QWidget;
 class fileinfoclass;
+class tabinfoclass;
 class parserclass;
 template <typename T>
 class PointerArrayManagerT;
@@ -96,6 +98,12 @@ public:
     using DocumentList = PointerArrayManagerT<fileinfoclass>;
     DocumentList* documents = nullptr;
     void (*releaseDocuments)(DocumentList* list, bool deleteList) = nullptr;
+    // The editor panes' tab records and the edit views' flashing lines; the
+    // documents folder makes them and gives the function that deletes both
+    // (before the documents go). Null before that.
+    PointerArrayManagerT<tabinfoclass>* tabRecords = nullptr;
+    PointerArrayManagerT<FlashLineClass>* flashLines = nullptr;
+    void (*releaseViewRecords)(volatileclass& state) = nullptr;
 
     StrStoreW documentationFolder;       // program folder + "/Documentation"
     StrStoreW tempFolder;

@@ -7,7 +7,9 @@
 #include "app/prgclass.h"
 #include "app/prgconfigclass.h"
 #include "app/saveerror.h"
+#include "app/volatileclass.h"
 #include "documents/enginejobs.h"
+#include "documents/flashlineclass.h"
 #include "documents/safefilewrite.h"
 #include "documents/viewplacekeeper.h"
 #include "foundation/char16.h"
@@ -336,6 +338,7 @@ int fileinfoclass::checkFileChanged(int flags)
 
 int fileinfoclass::reload()
 {
+    if (prg && prg->runState) removeFlashLinesOfDocument(prg->runState->flashLines, editDocument.get());
     int result = 0;
     if (hasFile) result = loadFile(path.getText()) == 0 ? 1 : -1;
     else if (hasWebAddress()) result = reloadFromWeb();

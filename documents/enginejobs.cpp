@@ -12,6 +12,7 @@
 #include "documents/fileinfoclass.h"
 #include "documents/joboutput.h"
 #include "documents/tabinfoclass.h"
+#include "documents/viewrecords.h"
 #include "documents/viewplacekeeper.h"
 #include "foundation/exception.h"
 #include "foundation/numberformat.h"
@@ -128,10 +129,17 @@ bool takeToolOutput(fileinfoclass* current, int32_t kind, int32_t result, const 
     fresh->setRedoMajorChange(current, toolName.c_str());
     fresh->setModified(false);
     if (isTidy(kind)) fresh->flags |= fileinfoclass::DetectCodePageAtLoad;
+    // Without tab records or with the current record not in the list nothing
+    // is replaced: the current record stays as it was.
+    bool replaced = false;
     try {
-        tabinfoclass::UpdateForFileInfoChange(fresh.get(), current, list, tabinfoclass::ReplaceInList);
+        TabRecords* records = prg && prg->runState ? GetTabRecords(*prg->runState) : nullptr;
+        replaced = tabinfoclass::UpdateForFileInfoChange(records, fresh.get(), current, list,
+                                                         tabinfoclass::ReplaceInList | tabinfoclass::RefreshNewTab |
+                                                             tabinfoclass::NoSelection) != -2;
     } catch (const Exception&) {
-        // The current record is not in the list: it stays as it was.
+    }
+    if (!replaced) {
         (void)fresh->previousVersion.release();
         current->documentList = list;
         if (mainWindowServices)
@@ -141,7 +149,8 @@ bool takeToolOutput(fileinfoclass* current, int32_t kind, int32_t result, const 
     }
     fileinfoclass* shown = fresh.release();   // the list holds it now
     shown->updateFileType();
-    if (mainWindowServices) mainWindowServices->selectTab(shown);
+    current->updateOpenedList(0x2);
+    if (mainWindowServices) mainWindowServices->selectTab(nullptr, shown, nullptr, 0);
     shown->clearResults(3);
     return true;
 }

@@ -12,6 +12,10 @@
 #include "documents/fileinfoextraclass.h"
 #include "documents/editorlinkstore.h"
 #include "documents/msginfoclass.h"
+#include "documents/resultlistview.h"
+#include "documents/resulttreeview.h"
+#include "documents/resultviews.h"
+#include "documents/resultviewset.h"
 #include "foundation/char16.h"
 #include "foundation/pathprocessorw.h"
 #include "foundation/textmatch.h"
@@ -53,6 +57,7 @@ fileinfoclass::fileinfoclass(DocumentList* list) : documentList(list)
 
 fileinfoclass::~fileinfoclass()
 {
+    updateOpenedList(0x2);
     previousVersion.reset();
     nextVersion.reset();
     clearResults(1);
@@ -80,6 +85,7 @@ void fileinfoclass::setHandle(int handle, int flags)
 int fileinfoclass::clearResults(int flags)
 {
     if (flags & 1) {
+        detachResultViews();
         linkCheckStopped = true;
         linkCount = 0;
         if (links && links->header && links->header->getCount() > 0) (*links->header)[LinkHeader::Read] = 0;
@@ -88,9 +94,49 @@ int fileinfoclass::clearResults(int flags)
         if (!(flags & 8)) FreeHandle(resultHandle, 0);
         resultHandle = -1;
         stateBits &= ~OutputDocumentLoaded;
-        if (outputDocument) releaseEditDocument(outputDocument);
+        if (outputDocument) releaseOutputDocument();
+        updateTab(0);
+    }
+    if (flags & 2) {
+        const ResultListView* list = resultListOf(messageList, &ResultViewSet::messageList);
+        if (!((flags & 0x10) && list && list->tag && list->tag != this)) updateResults(0);
     }
     return 0;
+}
+
+void fileinfoclass::detachResultViews()
+{
+    const ResultViewSet* set = resultViewSet();
+    bool messagesEmptied = false;
+    auto detach = [&](auto* view, bool showsMessages) {
+        if (!view || view->tag != this) return;
+        view->tag = nullptr;
+        view->empty();
+        messagesEmptied = messagesEmptied || showsMessages;
+    };
+    detach(messageList, true);
+    detach(lineList, true);
+    detach(linksList, false);
+    detach(tagCountList, false);
+    if (set) {
+        detach(set->messageList, true);
+        detach(set->lineList, true);
+        detach(set->linksList, false);
+        detach(set->tagCountList, false);
+        for (ResultTreeView* tree : {set->groupedTree, set->accessibilityTree, set->stylesTree}) detach(tree, true);
+    }
+    if (messagesEmptied) clearMessageView(nullptr, 0);
+}
+
+void fileinfoclass::releaseOutputDocument()
+{
+    // Structure views that show the output go back to the empty structure document.
+    const ResultViewSet* set = resultViewSet();
+    if (set && set->emptyStructureDocument) {
+        for (QsciScintilla* view : {set->structureView, set->structureView2})
+            if (view && outputDocument->isAttached(view)) set->emptyStructureDocument->attachView(view);
+    }
+    releaseEditDocument(outputDocument);
 }
 
 void fileinfoclass::applyToHandle(int jobHandle)
@@ -209,6 +255,10 @@ void fileinfoclass::setModified(bool saved)
 int fileinfoclass::updateModifiedState()
 {
     const int saved = !editDocument || !editDocument->isModified() ? 1 : 0;
+    if (saved != savedState) {
+        updateTab(3);
+        updateOpenedList(0x4);
+    }
     savedState = saved;
     return saved;
 }

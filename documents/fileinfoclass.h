@@ -27,6 +27,8 @@ class FileStoreW;
 class fileinfoextraclass;
 class msginfoclass;
 class parserclass;
+class QTreeWidgetItem;
+class ResultListView;
 class StrStoreExW;
 
 class fileinfoclass;
@@ -118,6 +120,54 @@ public:
     void setBrowserUrl(const char16_t* address, int flags);
     void setWebBrowserSource(bool on);
 
+    // Views that show the record: the tab captions (flag 0x2 passed on to the
+    // tab records; nothing without a document list), and the Opened list
+    // (flags: 0x1 add a row, 0x2 remove its rows, 0x4 rewrite its rows or add
+    // one, 0x8 sort the list).
+    void updateTab(int flags);
+    void updateOpenedList(int flags);
+    // The row's icon: the icon of the document's file, else of a text file,
+    // else none.
+    void setOpenedListIcon(QTreeWidgetItem* row);
+
+    // Result views (documents/resultviews.cpp). Each fill answers 0 filled,
+    // 1 no result (the page's hint shows), 2 the view already showed the
+    // document, -1 no view or edit document, or a failed step's negative code.
+    // Flags: 0x2 force the refill, 0x1 first take the messages' lines from
+    // their markers.
+    static constexpr int ResultsLineOnly = 0x80;
+    static constexpr int ResultsSummary = 0x10;
+    static constexpr int ResultsRecountLinks = 0x20;
+    static constexpr int ResultsLinksAlways = 0x8;
+    static constexpr int ResultsForce = 0x2;
+    static constexpr int ResultsSyncLines = 0x1;
+    // After a validation, a tab change or a page change: the views of the
+    // active page (and of the structure panel), the tab images and, with
+    // ResultsSummary, the summary and the selected message. 3 while the
+    // program is closing.
+    int updateResults(int flags);
+    int updateMessageResults(int flags);
+    int updateLineResults(int flags);
+    // Kind 0 Grouped, 1 Accessibility, 2 Styles; -7 for another kind.
+    int updateTreeResults(int kind, int flags);
+    int updateStructureResults(int flags);
+    int updateLinksResults(int flags);
+    // Flag 0x1 sets the Links tab image; 0x2 first recounts the links with reading.
+    void updateLinksSheet(int flags);
+    // Flag 0x1 writes the link summary to the status line.
+    void showLinkSummary(int flags);
+    // The message view's text for the message.
+    static void fillMessageView(fileinfoclass* document, msginfoclass* message);
+    // With flag 0x1 and a column the sort state changes as a click on that
+    // column does; then the list is sorted by the state. -1 when flag 0x1
+    // comes without a column or there is no list, else 0.
+    int sortLinks(int column, int flags);
+    int sortMessages(int column, int flags);
+    int sortTagCounts(int column, int flags);
+    // After a validation, while an editor page shows: the first results page
+    // with errors or warnings goes to its next message. Clears NewResults.
+    int selectResultsSheet(int flags);
+
     // File type.
     void updateFileType();
     int detectFileTypeFromText() const;
@@ -162,6 +212,8 @@ public:
     int getStructureSourcePosition(int line, int flags) const;
     int setMessageMarks();
     int getMessageMarkLine(EditDocument* document, int markerNumber, int flags);
+    // The current offset of the message marker, -1 when it is missing or no longer valid.
+    int getMessageMarkOffset(int markerNumber) const;
     int syncMessageLines();
     int updateLineMarks();
     void formatMessageText(const msginfoclass* message, StrStoreW& out, int index) const;
@@ -195,7 +247,12 @@ public:
     int hasFile = 0;
     std::unique_ptr<EditDocument> editDocument;
     std::unique_ptr<EditDocument> outputDocument;   // the engine's structure output; null until built
-    int lineShown = -1;
+    int lineShown = -1;            // the caret line the Line list shows
+    // The main window's lists that show the record; null: the results window's.
+    ResultListView* messageList = nullptr;
+    ResultListView* tagCountList = nullptr;
+    ResultListView* linksList = nullptr;
+    ResultListView* lineList = nullptr;
     int fileType = 0;
     unsigned stateBits = 0;
     unsigned flags = 0;
@@ -229,6 +286,9 @@ private:
     void makePreviewCopyName(StrStoreW& target);
     void deletePreviewCopy();
     void activateScheme(const parserclass* scheme);
+    // Every result view that shows the record empties and forgets it.
+    void detachResultViews();
+    void releaseOutputDocument();
     // Web side (webdocument.cpp).
     bool hasWebAddress() const;
     void getWebDisplayName(StrStoreW& out) const;

@@ -108,7 +108,9 @@ void fileinfoclass::updateFileType()
     if (!scheme) scheme = FindParserScheme(schemeList(), 2, fileType, nullptr);
     activateScheme(scheme);
     if (scheme) editDocument->setWordSeparators(scheme->delimiters.view());
+    updateOpenedList(0x4 | 0x8);
     updateLineMarks();
+    updateTab(0);
     applyMaxLineLengthToParse(editDocument.get(), this, 1);
 }
 

@@ -129,7 +129,7 @@ int fileinfoclass::loadDLLOutputDocument(int result, int flags)
         std::unique_ptr<EditDocument> output = createEditDocument();
         SetupEditDocument(output.get(), SetupDocumentHtmlScheme);
         replaceText(*output, lines);
-        if (outputDocument) releaseEditDocument(outputDocument);
+        if (outputDocument) releaseOutputDocument();
         outputDocument = std::move(output);
         stateBits |= OutputDocumentLoaded;
     }

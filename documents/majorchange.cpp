@@ -38,6 +38,10 @@ int fileinfoclass::assign(fileinfoclass* source, int flags)
     preambleToUse = source->preambleToUse;
     resultFlagWord = source->resultFlagWord;
     colour = source->colour;
+    messageList = source->messageList;
+    tagCountList = source->tagCountList;
+    linksList = source->linksList;
+    lineList = source->lineList;
     if (editDocument && source->editDocument) {
         editDocument->copySchemesFrom(*source->editDocument);
         editDocument->activateSchemes(source->editDocument->colourSchemeName(),

@@ -94,6 +94,12 @@ int fileinfoclass::getMessageMarkLine(EditDocument* document, int markerNumber, 
     return line;
 }
 
+int fileinfoclass::getMessageMarkOffset(int markerNumber) const
+{
+    const EditMarkerSet::Marker* marker = messageMarkers ? messageMarkers->find(markerName(markerNumber)) : nullptr;
+    return marker && marker->isValid() ? marker->offset() : -1;
+}
+
 int fileinfoclass::syncMessageLines()
 {
     if (resultHandle < 0) return -1;

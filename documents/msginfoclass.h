@@ -64,8 +64,12 @@ public:
 
 // Second owner word: the results-read mark. The header holds the 21 counts.
 using MessageStore = PointerArrayManagerExT<msginfoclass>;
-// Sorted without case by path; extra string 0 the display text, integer 3 the category bits.
+// Sorted without case by path (compareCategoryName); extra string 0 the
+// display text, integer 3 the category bits, integers 0 to 2 the image the
+// Grouped, Accessibility and Styles trees last gave the category (-1 none).
 using CategoryList = PointerArrayManagerT<StrStoreExW>;
+// The order of the category list: the paths compared without case.
+int compareCategoryName(const StrStoreExW* category, const StrStoreExW* name);
 
 // Indexes of the counts header.
 namespace MessageCounts {

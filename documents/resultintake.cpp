@@ -74,17 +74,12 @@ int headerEntry(const IntStoreW* header, int index)
     return header && header->getCount() > static_cast<unsigned>(index) ? (*header)[index] : -1;
 }
 
-int compareCategory(const StrStoreExW* probe, const StrStoreExW* element)
-{
-    return TextMatch::compareNoCase(probe->view(), element->view());
-}
-
 // Enters the message's category into the sorted list, merging its bits.
 void addCategory(CategoryList& list, const msginfoclass& message)
 {
     StrStoreExW probe;
     probe.setString(message.categoryPath.getText());
-    const int at = list.findSorted(&probe, compareCategory);
+    const int at = list.findSorted(&probe, compareCategoryName);
     if (at != CategoryList::NotFound) {
         IntStoreW& bits = *list.getPointer(static_cast<unsigned>(at))->intList;
         if (bits[3] != message.getCategory()) bits[3] |= message.getCategory();
@@ -100,7 +95,7 @@ void addCategory(CategoryList& list, const msginfoclass& message)
     entry->setExtraString(0, display);
     entry->intList = std::make_unique<IntStoreW>(5, 0);
     (*entry->intList)[3] = message.getCategory();
-    list.addPointerSorted(entry.release(), compareCategory);
+    list.addPointerSorted(entry.release(), compareCategoryName);
 }
 
 void readMessage(int handle, int i, msginfoclass& m)
@@ -177,6 +172,11 @@ std::optional<LinkPageRequest> linkPageRequestOf(const fileinfoextraclass* reque
 }
 
 } // namespace
+
+int compareCategoryName(const StrStoreExW* category, const StrStoreExW* name)
+{
+    return TextMatch::compareNoCase(category->view(), name->view());
+}
 
 int fileinfoclass::getResultsFromDLL(int flags)
 {

@@ -9,10 +9,14 @@
 
 #include <cstdint>
 
+class AddNewFileTabParmClass;
 class EditDocument;
 class JkTDInfo;
 class fileinfoclass;
 class QsciScintilla;
+struct ResultViewSet;
+class QTabBar;
+class QTreeWidget;
 class QWidget;
 class fileinfoextraclass;
 
@@ -63,10 +67,50 @@ public:
     virtual void ShowNoMessagesNotice(int flags) = 0;
     // The document of the current tab, null when none (a window without tabs has none).
     virtual fileinfoclass* getCurrentFileInfo() { return nullptr; }
-    // Shows the document's tab as the current one.
-    virtual void selectTab(fileinfoclass* document) {}
-    // Shows the summary of the current document's results (flags as the window's command).
-    virtual void ShowResultsSummary(int flags) {}
+    // Makes the document current in its pane (the row, null for the current
+    // pane): its tab selected, its edit document in the pane's view. 6 while
+    // tab selection is switched off.
+    virtual int selectTab(QTabBar* tabs, fileinfoclass* document, int* line, int flags) { return 0; }
+    // Selects the row's tab of that index (past the last: the last; negative:
+    // the current tab or 0) as selectTab does. 4 when the row has no tabs.
+    virtual int selectTabWithIndex(QTabBar* tabs, int index, int flags) { return 0; }
+    // The two switches of tab changes: the handling of a tab row's change and
+    // tab selection itself. Each answers its former state.
+    virtual bool setTabChangeHandling(bool on) { return true; }
+    virtual bool setTabSelectionEnabled(bool on) { return true; }
+    // The Opened list (null when the window has none) and whether its panel shows.
+    virtual QTreeWidget* openedList() { return nullptr; }
+    virtual bool isOpenedListVisible() { return false; }
+    // Shows the summary of the current document's results (flags as the
+    // window's command) in the status line; negative on failure.
+    virtual int ShowResultsSummary(int flags) { return 0; }
+
+    // The results window: its views (null when the window has none yet), its
+    // pages (ResultsPage) and their tab images (results image list, -1 none).
+    virtual ResultViewSet* resultViews() { return nullptr; }
+    virtual int activeResultsPage() { return -1; }
+    virtual bool isResultsPageVisible(int page) { return false; }
+    virtual void setResultsTabImage(int page, int image) {}
+    // Whether the "Document Structure" panel shows.
+    virtual bool isStructurePanelVisible() { return false; }
+    // The page of the main page control (MainPage), and the switch to the
+    // editor page the window remembers (the Editor page by default).
+    virtual int activeMainPage() { return 0; }
+    virtual void showRememberedEditorPage() {}
+    // Shows the selected message of a results list or tree (flags as the
+    // window's command: 0x2 Message list, 0x1 Grouped, 0x4 Styles, 0x20
+    // Accessibility, 0x40 Line list; 0x8 view only; 0x10 take the selection).
+    virtual int SelectMessage(int flags) { return 0; }
+    // Goes to the next message of a results page (flags as the window's
+    // command: 0x4, 0x8, 0x10, 0x20 first show the Message, Grouped, Styles or
+    // Accessibility page; 0x2 errors and warnings only).
+    virtual int GoToNextMessage(int flags) { return 0; }
+    // Enables Check Links and Stop Checking Links by the link checker's state.
+    virtual void UpdateLinkCheckButtons() {}
+    // A tip window with the text, shown while the bit of "TipFlags" is set.
+    virtual void ShowTip(const char16_t* text, uint32_t bit) {}
+    // Opens a document into a tab (or selects it when open); 3 without a window.
+    virtual int AddNewFileTab(AddNewFileTabParmClass* parm) { return 3; }
     // A single note in the tip window (as ShowTip of app/tipform.h).
     virtual void ShowTip(QWidget* ownerForm, const char16_t* text, uint32_t* flagWord, int flags, uint32_t bit)
     {
@@ -76,6 +120,25 @@ public:
     // the window's check); 3 while shutting down.
     virtual int CheckForFileTimeChange(int flags, int* inOut) { return 0; }
 };
+
+// The pages of the results window.
+namespace ResultsPage {
+inline constexpr int Message = 0;
+inline constexpr int Line = 1;
+inline constexpr int Grouped = 2;
+inline constexpr int Accessibility = 3;
+inline constexpr int Styles = 4;
+inline constexpr int Links = 5;
+inline constexpr int Structure = 6;
+} // namespace ResultsPage
+
+// The pages of the main page control that show the editor panes.
+namespace MainPage {
+inline constexpr int Editor = 0;
+inline constexpr int VerticalSplit = 1;
+inline constexpr int HorizontalSplit = 2;
+inline constexpr int Other = -1;
+} // namespace MainPage
 
 // The one main window, or null.
 inline MainWindowServices* mainWindowServices = nullptr;

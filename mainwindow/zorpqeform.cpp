@@ -1,5 +1,6 @@
 #include "mainwindow/zorpqeform.h"
 
+#include "app/commandqueue.h"
 #include "app/controlhelpers.h"
 #include "app/editviewsetup.h"
 #include "app/enginebinding.h"
@@ -12,12 +13,20 @@
 #include "app/statustext.h"
 #include "app/volatileclass.h"
 #include "app/windowhelpers.h"
+#include "documents/documenttabbar.h"
+#include "documents/resultlistview.h"
+#include "documents/resulttreeview.h"
+#include "documents/fileinfoextraclass.h"
+#include "documents/resultviews.h"
+#include "documents/tabinfoclass.h"
+#include "documents/viewrecords.h"
 #include "foundation/pathjoin.h"
 #include "foundation/char16.h"
 #include "foundation_qt/formplacement.h"
 #include "foundation_qt/programfiledialog.h"
 #include "foundation_qt/uvistafuncs.h"
 #include "foundation_qt/windowcontrol.h"
+#include "mainwindow/addnewfiletabparmclass.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -96,6 +105,7 @@ TZorpQEForm::TZorpQEForm()
     // 1. The form and its fields; reachable at once.
     ZorpQEForm = this;
     mainWindowServices = this;
+    linkCheckRefreshHook = updateLinksAfterCheck;
     setObjectName(QStringLiteral("ZorpQEForm"));
     setWindowTitle(QStringLiteral("Zorp"));
     setMinimumSize(400, 400);
@@ -120,6 +130,7 @@ TZorpQEForm::TZorpQEForm()
     mainWindowDocuments.scratchPads[1] = LMDScratchPad2EditDoc.get();
     structureDocument = std::make_unique<EditDocument>();
     structureDocument->setText(u"Validate the document (F6) to see the structure.");
+    resultViewSet.emptyStructureDocument = structureDocument.get();
     buildMenus();
     buildStatusBar();
     openDialog = new ProgramFileDialog(this, ProgramFileDialog::Open);
@@ -138,7 +149,8 @@ TZorpQEForm::TZorpQEForm()
 
     // 6. Views by role.
     SetStatusText(u"Initializing editors and other controls...", 0);
-    for (QTreeWidget* list : {ResultsListView, ResultsLineListView, LinksListView, TagCountListView, OpenedListView})
+    for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{
+             ResultsListView, ResultsLineListView, LinksListView, TagCountListView, OpenedListView})
         DisableHotTrack(list);
     ConfigureEditView(LMDEdit1, 0);
     ConfigureEditView(LMDEdit2, 0);
@@ -151,6 +163,8 @@ TZorpQEForm::TZorpQEForm()
     structureDocument->attachView(LMDStructureEdit2);
     LMDResultsMessageEditDoc->attachView(LMDResultsMessageEdit);
     currentEditView = LMDEdit1;
+    watchEditView(LMDEdit1);
+    watchEditView(LMDEdit2);
 
     // 7. Application hooks: hints, activation and the mouse's X buttons.
     qApp->installEventFilter(this);
@@ -159,12 +173,7 @@ TZorpQEForm::TZorpQEForm()
     });
 
     // 8. Tab rows and page controls.
-    for (QTabBar* bar : {LMDTabBar1, LMDTabBar2}) {
-        SetupDocumentTabControl(bar, TabFirstSetup);
-        bar->setMovable(true);
-        bar->addTab(QStringLiteral("Untitled"));
-        bar->updateGeometry();   // the pane's layout sized the row while it was empty
-    }
+    buildTabRows();
     SetTabControlStyle(ResultsPageControl->tabBar(), TabOnTop);
     SetTabControlStyle(MainPageControl->tabBar(), TabSlanted);
 
@@ -188,7 +197,7 @@ TZorpQEForm::TZorpQEForm()
     LinksListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LinksListView->setSelectionBehavior(QAbstractItemView::SelectRows);
     MessagePanelSPX->setWindowTitle(QStringLiteral("Message Window"));
-    for (QTreeWidget* list : {ResultsListView, ResultsLineListView})
+    for (ResultListView* list : {ResultsListView, ResultsLineListView})
         if (list->columnWidth(1) < 42) list->setColumnWidth(1, 42);
 
     // 18. Maximised as it was.
@@ -238,11 +247,21 @@ TZorpQEForm::~TZorpQEForm()
     currentEditView = nullptr;
     ResultsPageControl->disconnect(this);
     mainWindowDocuments = MainWindowDocuments{};
-    if (mainWindowServices == this) mainWindowServices = nullptr;
+    if (mainWindowServices == this) {
+        mainWindowServices = nullptr;
+        linkCheckRefreshHook = nullptr;
+    }
     if (ZorpQEForm == this) ZorpQEForm = nullptr;
+    // The panes' tab records and flashing lines go with the panes.
+    if (prg && prg->runState) {
+        for (DocumentTabBar* row : {LMDTabBar1, LMDTabBar2})
+            if (row->tag) GetTabRecords(*prg->runState)->deletePointer(row->tag);
+        for (QsciScintilla* view : {LMDEdit1, LMDEdit2}) removeFlashLinesOfView(GetFlashLines(*prg->runState), view);
+    }
     // The views go before the documents they show.
     delete takeCentralWidget();
 }
+
 
 QsciScintilla* TZorpQEForm::editView(int index)
 {
@@ -295,11 +314,11 @@ void TZorpQEForm::buildEditorArea()
     MainPageControl->addTab(LMDEditorsSheet, QStringLiteral("Editor"));
     LMDEditsSplitter = named(new QSplitter(Qt::Vertical, LMDEditorsSheet), "LMDEditsSplitter");
     bareLayout(named(LMDEditorsSheet, "LMDEditorsSheet"))->addWidget(LMDEditsSplitter);
-    auto pane = [this](const char* name, const char* barName, const char* viewName, QTabBar*& bar) {
+    auto pane = [this](const char* name, const char* barName, const char* viewName, DocumentTabBar*& bar) {
         QWidget* holder = named(new QWidget(LMDEditsSplitter), name);
         LMDEditsSplitter->addWidget(holder);
         QsciScintilla* view = newEditView(holder, viewName);
-        bar = named(new QTabBar(holder), barName);
+        bar = named(new DocumentTabBar(holder), barName);
         QVBoxLayout* layout = bareLayout(holder);
         layout->addWidget(view, 1);
         layout->addWidget(bar);
@@ -338,25 +357,23 @@ void TZorpQEForm::buildResultsWindow()
     placeholder->setWordWrap(true);
     placeholder->setText(QStringLiteral("You must first validate the document (F6 or click here) to see the messages."));
     MessagesPanel = placeholder;
-    const QStringList messageColumns{QStringLiteral("Type"), QStringLiteral("Line"), QStringLiteral("Message")};
-    ResultsListView = listView(MessagesStack, "ResultsListView", messageColumns);
+    ResultsListView = named(new ResultListView(messageColumns(), MessagesStack), "ResultsListView");
     MessagesStack->addWidget(MessagesPanel);
     MessagesStack->addWidget(ResultsListView);
-    ResultsLineListView = listView(LineSheet, "ResultsLineListView", messageColumns);
+    ResultsLineListView = named(new ResultListView(messageColumns(), LineSheet), "ResultsLineListView");
     LineSheet->layout()->addWidget(ResultsLineListView);
-    ResultsTreeViewNew = listView(GroupedSheet, "ResultsTreeViewNew", {QStringLiteral("Messages")});
+    ResultsTreeViewNew = named(new ResultTreeView(GroupedSheet), "ResultsTreeViewNew");
     GroupedSheet->layout()->addWidget(ResultsTreeViewNew);
-    AccessibilityTreeView = listView(AccessibilitySheet, "AccessibilityTreeView", {QStringLiteral("Messages")});
+    AccessibilityTreeView = named(new ResultTreeView(AccessibilitySheet), "AccessibilityTreeView");
     AccessibilitySheet->layout()->addWidget(AccessibilityTreeView);
-    StyleMessagesTreeView = listView(StylesSheet, "StyleMessagesTreeView", {QStringLiteral("Messages")});
+    StyleMessagesTreeView = named(new ResultTreeView(StylesSheet), "StyleMessagesTreeView");
     StylesSheet->layout()->addWidget(StyleMessagesTreeView);
-    LinksListView = listView(LinksSheet, "LinksListView",
-                             {QStringLiteral("Link"), QStringLiteral("Line"), QStringLiteral("Result")});
+    LinksListView = named(new ResultListView(linksColumns(), LinksSheet), "LinksListView");
     LinksSheet->layout()->addWidget(LinksListView);
 
     StructureSplitter = named(new QSplitter(Qt::Horizontal, StructureSheet), "StructureSplitter");
     StructureSheet->layout()->addWidget(StructureSplitter);
-    TagCountListView = listView(StructureSplitter, "TagCountListView", {QStringLiteral("Tag"), QStringLiteral("Count")});
+    TagCountListView = named(new ResultListView(tagCountColumns(), StructureSplitter), "TagCountListView");
     LMDStructureEdit = newEditView(StructureSplitter, "LMDStructureEdit");
     StructureSplitter->addWidget(TagCountListView);
     StructureSplitter->addWidget(LMDStructureEdit);
@@ -372,17 +389,31 @@ void TZorpQEForm::buildResultsWindow()
     MessagePanelSPX->setWidget(LMDResultsMessageEdit);
     ResultsDockHost->addDockWidget(Qt::RightDockWidgetArea, MessagePanelSPX);
     ResultsDockHost->resizeDocks({MessagePanelSPX}, {220}, Qt::Horizontal);
+
+    resultViewSet.messageList = ResultsListView;
+    resultViewSet.lineList = ResultsLineListView;
+    resultViewSet.linksList = LinksListView;
+    resultViewSet.tagCountList = TagCountListView;
+    resultViewSet.groupedTree = ResultsTreeViewNew;
+    resultViewSet.accessibilityTree = AccessibilityTreeView;
+    resultViewSet.stylesTree = StyleMessagesTreeView;
+    resultViewSet.messageView = LMDResultsMessageEdit;
+    resultViewSet.structureView = LMDStructureEdit;
+    resultViewSet.structureSplitter = StructureSplitter;
 }
 
 void TZorpQEForm::buildPanels()
 {
     OpenDockablePanelSPX = named(new QDockWidget(QStringLiteral("Open Documents"), EditorDockHost), "OpenDockablePanelSPX");
-    OpenedListView = listView(OpenDockablePanelSPX, "OpenedListView", {QStringLiteral("Name"), QStringLiteral("Folder")});
+    OpenedListView = listView(OpenDockablePanelSPX, "OpenedListView",
+                              {QStringLiteral("Name"), QStringLiteral("Parser"), QStringLiteral("Results"),
+                               QStringLiteral("Full Name")});
     OpenDockablePanelSPX->setWidget(OpenedListView);
     StructureDockablePanelSPX =
         named(new QDockWidget(QStringLiteral("Document Structure"), EditorDockHost), "StructureDockablePanelSPX");
     LMDStructureEdit2 = newEditView(StructureDockablePanelSPX, "LMDStructureEdit2");
     StructureDockablePanelSPX->setWidget(LMDStructureEdit2);
+    resultViewSet.structureView2 = LMDStructureEdit2;
     EditorDockHost->addDockWidget(Qt::RightDockWidgetArea, OpenDockablePanelSPX);
     EditorDockHost->addDockWidget(Qt::RightDockWidgetArea, StructureDockablePanelSPX);
     EditorDockHost->resizeDocks({OpenDockablePanelSPX}, {200}, Qt::Horizontal);

@@ -5,6 +5,9 @@
 // in the program object. Start-up is finished in stages on application idle;
 // queued commands run there too.
 
+#include "documents/resultlistview.h"
+#include "documents/resulttreeview.h"
+#include "documents/resultviewset.h"
 #include "foundation/strstorew.h"
 #include "mainwindow/mainwindowservices.h"
 #include "platform/spell/spellchecker.h"
@@ -13,8 +16,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class AddNewFileTabParmClass;
 class EditDocument;
+class DocumentTabBar;
 class QAction;
 class QDockWidget;
 class QFileIconProvider;
@@ -25,6 +31,7 @@ class QStackedWidget;
 class QTabBar;
 class QTabWidget;
 class QTimer;
+class QToolButton;
 class QTreeWidget;
 class QWidget;
 class ProgramFileDialog;
@@ -32,6 +39,8 @@ class QsciScintilla;
 class TFileEncodingDlg;
 class fileinfoclass;
 class fileinfoextraclass;
+class StringArrayStoreW;
+class tabinfoclass;
 
 class TZorpQEForm : public QMainWindow, public MainWindowServices {
 public:
@@ -50,8 +59,22 @@ public:
     QsciScintilla* activeEditView() override { return currentEditView; }
     void WebDocumentLoaded(fileinfoextraclass* request) override;
     void ShowNoMessagesNotice(int flags) override;
-    // The document shown in the current editor view, or null.
+    // The document of the current pane's current tab, or null (zorpqeform_tabs.cpp).
     fileinfoclass* getCurrentFileInfo() override;
+    QTreeWidget* openedList() override { return OpenedListView; }
+    bool isOpenedListVisible() override;
+    ResultViewSet* resultViews() override { return &resultViewSet; }
+    int activeResultsPage() override;
+    bool isResultsPageVisible(int page) override;
+    void setResultsTabImage(int page, int image) override;
+    bool isStructurePanelVisible() override;
+    void ShowTip(const char16_t* text, uint32_t bit) override;
+    int AddNewFileTab(AddNewFileTabParmClass* parm) override;
+    // The lower folders' selections: the line pointer is not used.
+    int selectTab(QTabBar* tabRow, fileinfoclass* document, int* line, int flags) override;
+    int selectTabWithIndex(QTabBar* tabRow, int index, int flags) override;
+    bool setTabChangeHandling(bool on) override;
+    bool setTabSelectionEnabled(bool on) override;
 
     // One pass of the application's idle work; run whenever the event loop is
     // about to wait.
@@ -75,11 +98,6 @@ public:
     // 0 saved or skipped; 1 cancelled; -1 no document; -5 shutting down; -6 the
     // save failed (reported); -7 the document is not open.
     int SaveFileTab(fileinfoclass* document, const char16_t* folder, int flags);
-    // Null means the current document; with none they raise an Exception.
-    void SetFileSaved(fileinfoclass* document);
-    void SetFileChanged(fileinfoclass* document);
-    // The open document with this file name (compared exactly), or null.
-    fileinfoclass* FindOpenDocument(const char16_t* name);
     void CopyPathToClipboard(fileinfoclass* document);
     void OpenFileLocation(fileinfoclass* document);
     // The encoding dialog, made on first use and centred on the window after.
@@ -122,6 +140,91 @@ public:
     int fileDialogFilterIndex = 1;
     TFileEncodingDlg* fileEncodingDialog = nullptr;
 
+    // Status line, document fields and caption (zorpqeform_status.cpp).
+    // Flags of UpdateDocumentStatus.
+    static constexpr int DocumentShowChanged = 0x1;
+    static constexpr int DocumentShowUnchanged = 0x2;
+    static constexpr int DocumentShowState = 0x4;      // from the not-modified and read-only arguments
+    static constexpr int DocumentInsertMode = 0x8;
+    static constexpr int DocumentCaret = 0x10;
+    static constexpr int DocumentShowReadOnly = 0x20;
+    static constexpr int DocumentCurrentState = 0x40;
+    static constexpr int DocumentClearState = 0x80;
+    // Changes given to LMDEditStatusChanged and DocumentStateChanged.
+    static constexpr int EditCaretMoved = 0x1;
+    static constexpr int EditInsertModeChanged = 0x8;
+    static constexpr int EditModifiedChanged = 0x80;
+    void SetStatusLineText(const char16_t* text, int flags);
+    void SetStatusBarLabel(const char16_t* text);
+    // 1 while the program is not ready (start-up unfinished or shutting down), else 0.
+    int UpdateDocumentStatus(int flags, bool notModified, bool readOnly);
+    void LMDEditStatusChanged(QsciScintilla* view, int changes);
+    void DocumentStateChanged(EditDocument* document, int changes);
+    void EditorStatusBarLabelClick(QObject* sender);
+    // False with the red refusal when the view (or, for another read-only
+    // view, the current one that takes its place) cannot be edited; flag 1
+    // leaves the focus.
+    bool CanEditView(QsciScintilla*& view, int flags);
+    // Null when a document is given that is not the row's current one.
+    const char16_t* MakeCaptionText(QTabBar* tabRow, fileinfoclass* document);
+    void UpdateCaption(QTabBar* tabRow, fileinfoclass* document);
+    // The document a row (null: the current pane's) shows, or null.
+    fileinfoclass* currentDocumentOfRow(QTabBar* tabRow);
+    // The window follows the view's caret and mode and the document's
+    // modified state (each document once, when first opened or shown).
+    void watchEditView(QsciScintilla* view);
+    void watchEditDocument(EditDocument* document);
+
+    // Document tabs and opening (zorpqeform_tabs.cpp, zorpqeform_open.cpp).
+    // Flags of selectTab and selectTabWork.
+    static constexpr int SelectStopWhenSelected = 0x2;
+    static constexpr int SelectNoPreview = 0x4;
+    static constexpr int SelectNoFocus = 0x40;        // the editor page stays, the focus too
+    static constexpr int SelectQuiet = 0x1000;        // no status fields
+    static constexpr int SelectLeaveRow = 0x2000;
+    static constexpr int SelectHideTab = 0x4000;
+    static constexpr int SelectEvenWhenRunning = 0x8000;
+    static constexpr int SelectCountAsChange = 0x10000;
+    static constexpr int SelectFirstTabFirst = 0x20000;
+    // Tab row null: the current pane. An index past the last tab is the last;
+    // a negative one the row's current tab. 6 disabled, 4 no tabs, -5 no row,
+    // else selectTab's result.
+    int selectTabWithIndex(QTabBar* tabRow, int index, int flags, uint32_t* checkFlags);
+    // 5 while another selection runs (unless SelectEvenWhenRunning), else selectTabWork's result.
+    int selectTab(QTabBar* tabRow, fileinfoclass* document, int flags, uint32_t* checkFlags);
+    // 0 done, 2 already selected (SelectStopWhenSelected), 3 closing, 4 no
+    // tabs, 6 disabled; -2 no document, -3 no tab record, -4 no document list, -5 no row.
+    int selectTabWork(QTabBar* tabRow, fileinfoclass* document, int flags, uint32_t* checkFlags);
+    // Every row without a tab gets a blank placeholder.
+    int UpdateTabControls();
+    // The open document of exactly that file name, or null; the row receives the current pane's.
+    fileinfoclass* FindOpenDocument(const char16_t* name, QTabBar** tabRowOut = nullptr);
+    QTabBar* getCurrentTabControl();
+    // Null: the current document; raise an Exception when there is none.
+    void SetFileSaved(fileinfoclass* document);
+    void SetFileChanged(fileinfoclass* document);
+    int FirstVisibleTabIndex(QTabBar* tabRow) const;
+    int LastVisibleTabIndex(QTabBar* tabRow) const;
+    void UpdateFirstLastTabButtons(QTabBar* tabRow);
+    void TabControlChange(QTabBar* sender);
+    void ViewNextDocumentClick();
+    void ViewPreviousDocumentClick();
+    void FirstTabBtnClick();
+    void LastTabBtnClick();
+    void OpenedListViewClick();
+    void OpenedListViewColumnClick(int column);
+    void OpenedRefreshClick();
+    void OpenDocsPopupPopup();
+    // Opens the dropped files; folders are skipped.
+    void WMDropFiles(const QStringList& names);
+    // Writes the documents that have files, in tab order, as the ones to
+    // reopen at the next start (unless unchanged); flag 2 keeps the key open.
+    int SaveLastOpenFiles(int flags);
+    QTabBar* tabRowOfView(const QsciScintilla* view) const;
+    QsciScintilla* editViewOfRow(const QTabBar* tabRow) const;
+    // The tab record of a row (its document list and row), or null.
+    tabinfoclass* tabRecordOfRow(const QTabBar* tabRow) const;
+
     // Form components.
     QMenu* MainFileSubmenu = nullptr;
     QAction* FileExit = nullptr;
@@ -144,13 +247,13 @@ public:
     QWidget* ScratchSheet = nullptr;
     QStackedWidget* MessagesStack = nullptr;
     QWidget* MessagesPanel = nullptr;
-    QTreeWidget* ResultsListView = nullptr;
-    QTreeWidget* ResultsLineListView = nullptr;
-    QTreeWidget* LinksListView = nullptr;
-    QTreeWidget* TagCountListView = nullptr;
-    QTreeWidget* ResultsTreeViewNew = nullptr;
-    QTreeWidget* AccessibilityTreeView = nullptr;
-    QTreeWidget* StyleMessagesTreeView = nullptr;
+    ResultListView* ResultsListView = nullptr;
+    ResultListView* ResultsLineListView = nullptr;
+    ResultListView* LinksListView = nullptr;
+    ResultListView* TagCountListView = nullptr;
+    ResultTreeView* ResultsTreeViewNew = nullptr;
+    ResultTreeView* AccessibilityTreeView = nullptr;
+    ResultTreeView* StyleMessagesTreeView = nullptr;
     QSplitter* StructureSplitter = nullptr;
     QSplitter* ScratchSplitter = nullptr;
     QsciScintilla* LMDStructureEdit = nullptr;
@@ -169,11 +272,26 @@ public:
     QSplitter* LMDEditsSplitter = nullptr;
     QWidget* LMDTabControl1 = nullptr;
     QWidget* LMDTabControl2 = nullptr;
-    QTabBar* LMDTabBar1 = nullptr;
-    QTabBar* LMDTabBar2 = nullptr;
+    DocumentTabBar* LMDTabBar1 = nullptr;
+    DocumentTabBar* LMDTabBar2 = nullptr;
     QsciScintilla* LMDEdit1 = nullptr;
     QsciScintilla* LMDEdit2 = nullptr;
     QTimer* Timer1 = nullptr;
+    QToolButton* TabMenuButton1 = nullptr;
+    QToolButton* TabMenuButton2 = nullptr;
+    QAction* ViewNextDocument = nullptr;
+    QAction* ViewPreviousDocument = nullptr;
+    QAction* ViewFirstDocument = nullptr;
+    QAction* ViewLastDocument = nullptr;
+    QAction* FirstTabBtn = nullptr;
+    QAction* LastTabBtn = nullptr;
+    QMenu* OpenDocsPopup = nullptr;
+    QAction* OpenedClose = nullptr;
+    QAction* OpenedSave = nullptr;
+    QAction* OpenedValidateAll = nullptr;
+    QAction* OpenedCopyPath = nullptr;
+    QAction* OpenedAutoSize = nullptr;
+    QAction* OpenedRefresh = nullptr;
 
     // Edit documents.
     std::unique_ptr<EditDocument> MasterEditDocument;
@@ -184,9 +302,22 @@ public:
 
     QsciScintilla* currentEditView = nullptr;
     StrStoreW hintText;
+    StrStoreW captionText;
+    int64_t lastWeightyNoticeTick = 0;
+    unsigned statusBarTag = 0;   // the state field 4 shows
+    uint8_t focusEditorOnSelect = 1;
+    uint8_t tabSelectionEnabled = 1;
+    bool tabChangeHandling = true;   // the rows' change events select
+    unsigned tabChangeFlags = 0;   // 0x1 while a tab change moves the focus
+    // The web request the next opening with TakeWebRequest takes over.
+    std::unique_ptr<fileinfoextraclass> pendingWebRequest;
+    // The documents to reopen as last written.
+    std::unique_ptr<StringArrayStoreW> lastSavedOpenFiles;
     int32_t modalDialogCount = 0;
     SpellChecker AddictSpell;
     std::unique_ptr<QFileIconProvider> SystemImageList;
+    // The results window's views as the documents fill them.
+    ResultViewSet resultViewSet;
 
     // Counts the staged start-up's idle passes up to 50.
     int idleTickCount = 0;
@@ -194,6 +325,8 @@ public:
     bool idleRearmed = false;
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -230,6 +363,30 @@ private:
     int saveAs(fileinfoclass* document, const StrStoreW& name);
     int checkDocumentOnDisk(fileinfoclass* document, int flags, int* inOut);
     int handleFileTimeChange(fileinfoclass* document, int status, int flags, int* inOut);
+    // Tabs and opening.
+    struct ScopedCount {
+        int& count;
+        explicit ScopedCount(int& counter) : count(counter) { ++count; }
+        ~ScopedCount() { --count; }
+    };
+    struct PendingDownload {
+        std::unique_ptr<fileinfoextraclass> request;
+        std::unique_ptr<AddNewFileTabParmClass> parameters;
+    };
+    void buildTabRows();
+    void fillTabMenu(QTabBar* tabRow, QMenu* menu);
+    void showEditorPage();
+    void tabMoved(QTabBar* tabRow, int from, int to);
+    int startDownload(AddNewFileTabParmClass* parm, const char16_t* name, std::unique_ptr<fileinfoextraclass> given);
+    // 0 go on (flags may gain WebDocument), 1 declined, 3 handed to the batch wizard.
+    int askFileType(const char16_t* name, uint32_t& flags);
+    // The load loop: 0 loaded and added, 5 cancel all, -6 given up.
+    int loadNamedDocument(std::unique_ptr<fileinfoclass>& document, const char16_t* name, uint32_t flags);
+    void reopenLastOpenFiles();
+
+    std::vector<PendingDownload> pendingDownloads;   // started downloads with their completion records
+    int runningSelections = 0;
+    int programTabChanges = 0;   // tab rows changed by the window itself, not by the user
 
     bool idleRunning = false;
     bool constructed = false;

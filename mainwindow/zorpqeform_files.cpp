@@ -74,36 +74,10 @@ TFileEncodingDlg* TZorpQEForm::prepareFileEncodingDialog()
     return fileEncodingDialog;
 }
 
-fileinfoclass* TZorpQEForm::FindOpenDocument(const char16_t* name)
-{
-    DocumentList* list = prg && prg->runState ? prg->runState->documents : nullptr;
-    if (!list || !name || !*name) return nullptr;
-    for (unsigned i = 0; i < list->getUsedRange(); ++i) {
-        fileinfoclass* document = list->getPointer(i);
-        // File names are case-sensitive: "A.html" and "a.html" are two files.
-        if (document && document->hasFile && document->path.view() == std::u16string_view(name)) return document;
-    }
-    return nullptr;
-}
-
 int TZorpQEForm::documentIndex(const fileinfoclass* document) const
 {
     DocumentList* list = prg && prg->runState ? prg->runState->documents : nullptr;
     return list && document ? list->findIndex(document) : -1;
-}
-
-void TZorpQEForm::SetFileSaved(fileinfoclass* document)
-{
-    if (!document) document = getCurrentFileInfo();
-    if (!document) throw Exception(u"TZorpQEForm::SetFileSaved(): file is NULL");
-    if (document->editDocument && document->editDocument->isModified()) document->setModified(true);
-}
-
-void TZorpQEForm::SetFileChanged(fileinfoclass* document)
-{
-    if (!document) document = getCurrentFileInfo();
-    if (!document) throw Exception(u"TZorpQEForm::SetFileChanged(): file is NULL");
-    if (document->editDocument && !document->editDocument->isModified()) document->setModified(false);
 }
 
 int TZorpQEForm::SaveFileTab(fileinfoclass* document, const char16_t* folder, int flags)
@@ -216,7 +190,7 @@ int TZorpQEForm::saveUnderNewName(fileinfoclass* document, const char16_t* folde
 {
     interfaceclass& settings = *prg->interfaceSettings;
     const bool copy = (flags & SaveCopyBackup) != 0;
-    selectTab(document);
+    selectTab(nullptr, document, 0, nullptr);
     SaveDialog->setDefaultSuffix(QString());
     SaveDialog->setFilterText(settings.dialogFilter.getText());
     SaveDialog->setFilterIndex(fileDialogFilterIndex);

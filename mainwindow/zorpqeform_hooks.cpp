@@ -11,6 +11,7 @@
 #include "foundation_qt/qtext.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QSplitter>
 #include <QMouseEvent>
@@ -50,6 +51,11 @@ bool TZorpQEForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::MouseButtonRelease && constructed) {
         auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton
+            && (watched == DocLocationStatusBarLabel || watched == EditorStatusBarInsOvrLabel)) {
+            EditorStatusBarLabelClick(watched);
+            return true;
+        }
         if ((mouse->button() == Qt::BackButton || mouse->button() == Qt::ForwardButton)
             && routeMouseButton(mouse->button(), mouse->modifiers() & Qt::ControlModifier))
             return true;

@@ -5,6 +5,7 @@
 #include "app/enginewrappers.h"
 #include "app/interfaceclass.h"
 #include "app/prgclass.h"
+#include "app/prgconfigclass.h"
 #include "app/splashform.h"
 #include "app/statustext.h"
 #include "app/tipform.h"
@@ -72,12 +73,6 @@ constexpr Enabling enablingTable[] = {
 };
 
 } // namespace
-
-fileinfoclass* TZorpQEForm::getCurrentFileInfo()
-{
-    if (!prg || !prg->runState || !currentEditView) return nullptr;
-    return findDocumentByEditDocument(prg->runState->documents, EditDocument::ofView(currentEditView), 1);
-}
 
 void TZorpQEForm::ApplicationEvents1Idle()
 {
@@ -214,7 +209,7 @@ void TZorpQEForm::warnOfLongLines()
             u"highlighted.\n\nTo increase or change the maximum line length to parse, please see the "
             u"'Editor->Other Editor' options page in the Editor Options.\n\nNOTE: This limit exists to increase "
             u"editor performance.";
-    ShowTip(nullptr, text.c_str(), &settings.tipFlags, 0, 0x400000);
+    ::ShowTip(nullptr, text.c_str(), &settings.tipFlags, 0, 0x400000);
 }
 
 void TZorpQEForm::FinishStartup()
@@ -222,7 +217,17 @@ void TZorpQEForm::FinishStartup()
     volatileclass& state = *prg->runState;
     state.startupFinished = 1;
     SetStatusText(u"Finishing up...", 0);
+    // 4-5. The documents of the last exit, then a blank one in every empty pane.
+    if (prg->editorOptions->optionFlags & 0x400000) reopenLastOpenFiles();
+    UpdateTabControls();
+    // 7.
     SafeSetFocus(LMDEdit1);
+    if (fileinfoclass* current = getCurrentFileInfo()) {
+        const EditDocument* text = current->editDocument.get();
+        UpdateDocumentStatus(DocumentShowState | DocumentInsertMode | DocumentCaret, !text || !text->isModified(),
+                             text && text->isReadOnly());
+    }
+    UpdateCaption(nullptr, nullptr);
     CloseSplashScreen();
 }
 

@@ -38,7 +38,7 @@ int TZorpQEForm::ReloadDocument(fileinfoclass* document, int flags)
     StrStoreW caption;
     document->getCaption(caption, 1);
     if (document->editDocument && document->editDocument->isModified()) {
-        selectTab(document);
+        selectTab(nullptr, document, 0, nullptr);
         StrStoreW text(u"Lose changes and reload ");
         text.append(caption);
         text.append(u"?");
@@ -82,7 +82,7 @@ void TZorpQEForm::ReloadAllDocuments(int flags)
         fileinfoclass* document = state.documents->getPointer(i);
         if (!document || !document->canReload()) continue;
         if ((flags & ReloadAllOnlyChanged) && document->checkFileChanged(0) != 1) continue;
-        selectTab(document);
+        selectTab(nullptr, document, 0, nullptr);
         if (asking) {
             int word = 0;
             checkDocumentOnDisk(document, FileCheckInPass | FileCheckCancel | FileCheckNoPrompts, &word);
@@ -96,7 +96,7 @@ void TZorpQEForm::ReloadAllDocuments(int flags)
         }
     }
     reloadAllRunning = 0;
-    if (!(flags & ReloadAllKeepSelection) && previous) selectTab(previous);
+    if (!(flags & ReloadAllKeepSelection) && previous) selectTab(nullptr, previous, 0, nullptr);
     if (flags & ReloadAllCountOneMore) ++count;
     StrStoreW notice(fromUtf8(std::to_string(count)).c_str());
     notice.append(u" ");
@@ -167,7 +167,7 @@ int TZorpQEForm::handleFileTimeChange(fileinfoclass* document, int status, int f
 
     fileinfoclass* const current = getCurrentFileInfo();
     const bool otherSelected = document != current;
-    if (otherSelected) selectTab(document);
+    if (otherSelected) selectTab(nullptr, document, 0, nullptr);
 
     bool cancelled = false;
     if (decision == Decision::Ask) {
@@ -223,6 +223,6 @@ int TZorpQEForm::handleFileTimeChange(fileinfoclass* document, int status, int f
     if (inOut) *inOut = word;
     if (((flags & FileCheckStartsReloadAll) && allDocuments) || ((flags & FileCheckAll) && !cancelled))
         ReloadAllDocuments((noPrompts ? 0x3 : 0x7) | (otherSelected ? ReloadAllKeepSelection : 0));
-    if (otherSelected && current) selectTab(current);
+    if (otherSelected && current) selectTab(nullptr, current, 0, nullptr);
     return result;
 }

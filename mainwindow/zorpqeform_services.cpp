@@ -1,10 +1,16 @@
 // The main window's side of MainWindowServices: what the lower folders call.
 #include "mainwindow/zorpqeform.h"
 
+#include "app/interfaceclass.h"
+#include "app/prgclass.h"
 #include "app/taskmessagebox.h"
+#include "app/tipform.h"
+#include "documents/resultimages.h"
 #include "foundation_qt/qtext.h"
 
+#include <QDockWidget>
 #include <QLabel>
+#include <QTabWidget>
 
 int TZorpQEForm::ShowMessageDialog(const char16_t* text, const char16_t* caption, int flags,
                                    const char16_t* instruction, JkTDInfo* info)
@@ -26,20 +32,12 @@ int TZorpQEForm::ShowMessageDialog(const char16_t* text, const char16_t* caption
     return (flags & (MessageQuestion | BoxResult)) ? answer : 0;
 }
 
-int TZorpQEForm::ShowStatusText(const char16_t* text, int flags)
-{
-    // Plain text until the status line's weights and colours come.
-    if (!StatusTextStatusBarLabel) return 0;
-    if (flags & StatusClear) StatusTextStatusBarLabel->clear();
-    if (text) StatusTextStatusBarLabel->setText(toQString(std::u16string_view(text)));
-    return 1;
-}
-
 void TZorpQEForm::WebDocumentLoaded(fileinfoextraclass*)
 {
-    // A finished download opens as a document through AddNewFileTab, which
-    // comes with the document tabs; until then the body file stays where the
-    // request put it.
+    // The hand-over of a finished download to AddNewFileTab comes with the
+    // open-from-the-web command; until then the body file stays where the
+    // request put it, and a download AddNewFileTab started stays with the
+    // window (pendingDownloads).
 }
 
 void TZorpQEForm::ShowNoMessagesNotice(int flags)
@@ -60,4 +58,39 @@ void TZorpQEForm::ShowNoMessagesNotice(int flags)
     };
     for (const Notice& n : notices)
         if (flags & n.flag) ShowMessageDialog(n.text, n.caption, MessageInformation, n.instruction, nullptr);
+}
+
+bool TZorpQEForm::isOpenedListVisible()
+{
+    return OpenDockablePanelSPX && OpenDockablePanelSPX->isVisible();
+}
+
+// The results pages are the page control's first seven pages, in the order
+// of ResultsPage.
+int TZorpQEForm::activeResultsPage()
+{
+    const int index = ResultsPageControl ? ResultsPageControl->currentIndex() : -1;
+    return index >= ResultsPage::Message && index <= ResultsPage::Structure ? index : -1;
+}
+
+bool TZorpQEForm::isResultsPageVisible(int page)
+{
+    return ResultsPageControl && page >= ResultsPage::Message && page <= ResultsPage::Structure &&
+           ResultsPageControl->isTabVisible(page);
+}
+
+void TZorpQEForm::setResultsTabImage(int page, int image)
+{
+    if (ResultsPageControl && page >= ResultsPage::Message && page <= ResultsPage::Structure)
+        ResultsPageControl->setTabIcon(page, resultImage(image));
+}
+
+bool TZorpQEForm::isStructurePanelVisible()
+{
+    return StructureDockablePanelSPX && StructureDockablePanelSPX->isVisible();
+}
+
+void TZorpQEForm::ShowTip(const char16_t* text, uint32_t bit)
+{
+    ::ShowTip(nullptr, text, prg && prg->interfaceSettings ? &prg->interfaceSettings->tipFlags : nullptr, 0, bit);
 }

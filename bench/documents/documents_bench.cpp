@@ -14,6 +14,7 @@
 #include "platform/editdoc/editmarkerset.h"
 #include "tests/documents/validatefile.h"
 
+#include "engineprogram.h"
 
 #include <benchmark/benchmark.h>
 
@@ -102,15 +103,9 @@ BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReadAndFreeMessages(benchmark::State& state)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zorp-msgbench-XXXXXX").string();
-    const std::string folder = mkdtemp(pattern.data()) ? pattern : std::filesystem::temp_directory_path().string();
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    auto program = std::make_unique<prgclass>();
-    prg->folders.programFolder =
-        StrStoreW(std::u16string_view(fromUtf8(std::filesystem::path(ZORP_ENGINE_PATH).parent_path().string())));
-    if (prg->runState->loadDLL(nullptr, 0) != 0) state.SkipWithError("the engine did not load");
-    const std::string path = folder + "/many.html";
+    EngineProgram program;
+    if (!program.loaded) state.SkipWithError("the engine did not load");
+    const std::string path = program.file("many.html");
     {
         std::ofstream out(path, std::ios::binary);
         out << "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>\n";
@@ -134,8 +129,6 @@ void BM_ReadAndFreeMessages(benchmark::State& state)
     state.counters["messages"] = messages;
     state.counters["peak_kB"] = peakMemoryKb();
     record.clearResults(1);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_ReadAndFreeMessages)->Unit(benchmark::kMillisecond);
 

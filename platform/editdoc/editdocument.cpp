@@ -427,6 +427,14 @@ bool EditDocument::isAttached(const QsciScintilla* view) const
     return std::any_of(views.begin(), views.end(), [view](const QPointer<QsciScintilla>& v) { return v == view; });
 }
 
+std::vector<QsciScintilla*> EditDocument::attachedViews() const
+{
+    std::vector<QsciScintilla*> shown;
+    for (const QPointer<QsciScintilla>& view : views)
+        if (view) shown.push_back(view);
+    return shown;
+}
+
 EditDocument* EditDocument::ofView(const QsciScintilla* view)
 {
     if (!view) return nullptr;

@@ -132,6 +132,8 @@ public:
     void attachView(QsciScintilla* view);
     void detachView(QsciScintilla* view);
     bool isAttached(const QsciScintilla* view) const;
+    // The views that show the document now.
+    std::vector<QsciScintilla*> attachedViews() const;
     // Builds the lexer and word characters in the view again.
     void applySchemeTo(QsciScintilla* view) const;
     // The document a view shows, when it is an edit document's.

@@ -24,12 +24,17 @@ namespace {
 class JobWindow : public DocumentWindow {
 public:
     fileinfoclass* getCurrentFileInfo() override { return current; }
-    void selectTab(fileinfoclass* document) override
+    int selectTab(QTabBar*, fileinfoclass* document, int*, int) override
     {
         current = document;
         SetViewDocument(&views[0], document->editDocument.get());
+        return 0;
     }
-    void ShowResultsSummary(int) override { ++summaries; }
+    int ShowResultsSummary(int) override
+    {
+        ++summaries;
+        return 0;
+    }
 
     fileinfoclass* current = nullptr;
     int summaries = 0;
@@ -113,7 +118,7 @@ protected:
             record->hasFile = 1;
         }
         record->updateFileType();
-        window.selectTab(record);
+        window.selectTab(nullptr, record, nullptr, 0);
         return record;
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Fixture of the result tests: the program with its real engine, a small
-// offscreen main window, and validations of small HTML files.
+// offscreen main window (of the given kind), and validations of small HTML files.
 
 #include "documentfixture.h"
 
@@ -16,9 +16,10 @@
 
 #include <string>
 
-class ResultFixture : public DocumentFixture {
+template <typename Window>
+class ResultFixtureOf : public DocumentFixture {
 protected:
-    ResultFixture()
+    ResultFixtureOf()
     {
         setProgramFolder(builtEngineFolder());
         EXPECT_EQ(prg->runState->loadDLL(nullptr, 0), 0);
@@ -45,8 +46,10 @@ protected:
 
     static std::u16string text(const StrStoreW* s) { return s ? std::u16string(s->view()) : u"<null>"; }
 
-    DocumentWindow window;
+    Window window;
 };
+
+using ResultFixture = ResultFixtureOf<DocumentWindow>;
 
 // Unclosed and unknown elements, a missing alt, and links of many kinds.
 inline const std::string PageWithFaults =

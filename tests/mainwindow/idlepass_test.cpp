@@ -2,6 +2,7 @@
 
 #include "app/tipform.h"
 #include "documents/documentlist.h"
+#include "mainwindow/addnewfiletabparmclass.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -32,16 +33,15 @@ protected:
         window->addAction(a);
         return a;
     }
-    // A document shown in the first pane.
+    // A new document with the text, current in the first pane.
     fileinfoclass* showDocument(const std::u16string& text)
     {
-        DocumentList* list = GetDocumentList(state());
-        auto* record = new fileinfoclass(list);
-        record->editDocument = createEditDocument();
+        fileinfoclass* record = nullptr;
+        AddNewFileTabParmClass blank;
+        blank.documentOut = &record;
+        EXPECT_EQ(window->AddNewFileTab(&blank), 0);
         record->editDocument->setText(text);
         record->path.setString(u"/w/page.html");
-        list->addPointer(record);
-        record->editDocument->attachView(window->LMDEdit1);
         return record;
     }
 };
@@ -164,8 +164,10 @@ TEST_F(IdlePass, LongLineTipOncePerDocument)
 TEST_F(IdlePass, MouseXButtonsFollowTheFocus)
 {
     std::vector<std::string> ran;
-    for (const char* name : {"ViewNextMessage", "ViewPreviousMessage", "ViewNextDocument", "ViewPreviousDocument"})
-        QObject::connect(action(name), &QAction::triggered, [&ran, name] { ran.push_back(name); });
+    for (const char* name : {"ViewNextMessage", "ViewPreviousMessage", "ViewNextDocument", "ViewPreviousDocument"}) {
+        QAction* command = window->findChild<QAction*>(QString::fromLatin1(name));
+        QObject::connect(command ? command : action(name), &QAction::triggered, [&ran, name] { ran.push_back(name); });
+    }
     window->activateWindow();
     QApplication::setActiveWindow(window.get());
 

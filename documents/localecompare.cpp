@@ -1,0 +1,19 @@
+#include "documents/localecompare.h"
+
+#include <QCollator>
+
+int compareLocale(const QString& a, const QString& b, Qt::CaseSensitivity caseSensitivity)
+{
+    // A collator is costly to make; the user-interface thread keeps one per kind.
+    static QCollator sensitive = [] {
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseSensitive);
+        return collator;
+    }();
+    static QCollator insensitive = [] {
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        return collator;
+    }();
+    return (caseSensitivity == Qt::CaseSensitive ? sensitive : insensitive).compare(a, b);
+}
