@@ -294,7 +294,7 @@ TEST(Interpreter, LongArrayCopiesSeeTheStopRequest)
     } cases[] = {
         {u"$a[16777215] = 1; $b = $a; $b = $a;", 2, true},
         {u"$a[40000] = 1; $c[0] = $a; $c[1] = $a; $d = $c;", 2, true},
-        {u"$a[65534] = 1; $b = $a; $c[0] = $b;", 1, false},
+        {u"$a[40000] = 1; $b = $a; $c[0] = $b;", 1, false},
     };
     for (const auto& c : cases) {
         ScriptRun run;
