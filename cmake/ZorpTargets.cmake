@@ -26,6 +26,10 @@ function(zorp_add_test_program name)
   target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <string> <vector>)
   set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set(_env "ZORP_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp" "QT_QPA_PLATFORM=offscreen" ${ARG_ENV})
+  # Leaks of the libraries the program uses, not its own, in the sanitizer builds.
+  if(ZORP_ASAN OR ZORP_FUZZ)
+    list(APPEND _env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/fuzz/lsan.supp:fast_unwind_on_malloc=0")
+  endif()
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

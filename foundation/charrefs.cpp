@@ -144,6 +144,11 @@ int StrStoreW::decodeCharacterReferences(ReferenceCallback callback, void* user,
     int decoded = 0;
     int unrecognised = 0;
     unsigned copied = 0;
+    // The first ';' behind the reference being looked at: found once and kept
+    // until the scan passes it, so that many references before one ';' cost
+    // one search.
+    const std::u16string_view all(t, n);
+    std::size_t semicolon = 0;
     for (unsigned i = 0; i < n; ++i) {
         if (t[i] != u'&') continue;
         unsigned consumed = 0;
@@ -157,9 +162,9 @@ int StrStoreW::decodeCharacterReferences(ReferenceCallback callback, void* user,
             continue;
         }
         if (callback) {
-            std::u16string_view rest(t + i + 1, n - i - 1);
-            std::size_t semi = rest.find(u';');
-            if (semi != std::u16string_view::npos && callback(rest.substr(0, semi), user)) continue;
+            if (semicolon != std::u16string_view::npos && semicolon <= i) semicolon = all.find(u';', i + 1);
+            if (semicolon != std::u16string_view::npos && callback(all.substr(i + 1, semicolon - i - 1), user))
+                continue;
         }
         ++unrecognised;
     }

@@ -1,6 +1,7 @@
 // Resolving relative references: dot-segment folding, network-path references
 // and the resolution of a reference against a base path or URL.
 
+#include "foundation/charclass.h"
 #include "foundation/pathjoin.h"
 #include "foundation/pathprocessorw.h"
 #include "foundation/textmatch.h"
@@ -14,14 +15,63 @@ std::u16string_view trimmed(std::u16string_view text)
     return TextMatch::trimWhitespace(text);
 }
 
-// StrStoreW::removeLastPathComponent on a plain text: 1 when cut.
-int removeLastPathComponent(std::u16string& text, char16_t sep)
-{
-    StrStoreW s(std::u16string_view{text});
-    const int cut = s.removeLastPathComponent(sep == u'/' ? 2 : 1);
-    text.assign(s.view());
-    return cut == 1;
-}
+// A path or URL that grows at its end and loses its last components, each
+// step in the time of the characters it adds, looks at or removes: the first
+// doubled separator (the "//" of a scheme or network path) is kept, so a cut
+// never searches the whole text for it.
+class PathText {
+public:
+    PathText(char16_t separator, std::u16string_view start) : sep(separator) { append(start); }
+
+    void append(std::u16string_view piece)
+    {
+        const std::size_t from = text.empty() ? 0 : text.size() - 1;
+        text.append(piece);
+        if (firstDoubled != npos) return;
+        for (std::size_t i = from; i + 1 < text.size(); ++i)
+            if (text[i] == sep && text[i + 1] == sep) {
+                firstDoubled = i;
+                return;
+            }
+    }
+
+    // As StrStoreW::removeLastPathComponent: trims white space and one
+    // trailing separator (also when nothing is cut), then cuts from the last
+    // separator on; false when there is none or it closes the first doubled
+    // separator (the host is never cut).
+    bool removeLastComponent()
+    {
+        std::size_t end = text.size();
+        while (end > 0 && CharClass::isWhitespace(text[end - 1])) --end;
+        cutTo(end);
+        std::size_t lead = 0;
+        while (lead < text.size() && CharClass::isWhitespace(text[lead])) ++lead;
+        if (lead) {
+            text.erase(0, lead);
+            if (firstDoubled != npos) firstDoubled -= lead;
+        }
+        if (!text.empty() && text.back() == sep) cutTo(text.size() - 1);
+        const std::size_t at = text.rfind(sep);
+        if (at == npos) return false;
+        if (at > 0 && text[at - 1] == sep && firstDoubled == at - 1) return false;
+        cutTo(at);
+        return true;
+    }
+
+    std::u16string text;
+
+private:
+    static constexpr std::size_t npos = std::u16string::npos;
+
+    void cutTo(std::size_t n)
+    {
+        text.resize(n);
+        if (firstDoubled != npos && firstDoubled + 1 >= n) firstDoubled = npos;
+    }
+
+    char16_t sep;
+    std::size_t firstDoubled = npos;   // npos: the text holds no doubled separator
+};
 
 // Both separator modes use "/": file paths are POSIX paths.
 constexpr char16_t kUrlSep = u'/';
@@ -57,8 +107,9 @@ void PathProcessorW::foldDotSegments(StrStoreW& result, const char16_t* text, un
     const std::u16string parent{sep, u'.', u'.', sep};
     const std::u16string current{sep, u'.', sep};
     const std::u16string source(view(text));
+    const std::u16string_view whole(source);
 
-    std::u16string out;
+    PathText out(sep, {});
     int outcome = 0;
     std::size_t copied = 0;
     std::size_t i = 0;
@@ -66,25 +117,25 @@ void PathProcessorW::foldDotSegments(StrStoreW& result, const char16_t* text, un
         if (source[i] != sep) {
             ++i;
         } else if (source.compare(i, parent.size(), parent) == 0) {
-            out.append(source, copied, i - copied);
-            if (!removeLastPathComponent(out, sep)) {
+            out.append(whole.substr(copied, i - copied));
+            if (!out.removeLastComponent()) {
                 outcome = -2;
                 break;
             }
             i += parent.size() - 1;
             copied = i;
         } else if (source.compare(i, current.size(), current) == 0) {
-            out.append(source, copied, i - copied);
+            out.append(whole.substr(copied, i - copied));
             i += current.size() - 1;
             copied = i;
         } else {
             ++i;
         }
     }
-    if (outcome < 0) out.clear();
-    else out.append(source, copied);
+    if (outcome < 0) out.text.clear();
+    else out.append(whole.substr(copied));
     if (status) *status = outcome;
-    setResult(result, out);
+    setResult(result, out.text);
 }
 
 void PathProcessorW::makeAbsolute(StrStoreW& result, const StrStoreW& base, const StrStoreW& reference, int* status)
@@ -152,36 +203,43 @@ int PathProcessorW::resolveRelativeUrl(StrStoreW& result, const char16_t* base, 
             joinWithSep = b.empty() || b.back() == sep;
         }
         if (!b.empty() && b.back() == sep) drop = false;
-        if (drop) removeLastPathComponent(b, sep);
+        if (drop) {
+            PathText document(sep, b);
+            document.removeLastComponent();
+            b = std::move(document.text);
+        }
     }
     if (!b.empty() && b.back() == sep) b.pop_back();
     b = std::u16string(trimmed(b));
 
     int outcome = 0;
     int status = 0;
-    b = fold(b, mode, status);
+    PathText path(sep, fold(b, mode, status));
     if (status < 0) outcome = FoldFailed;
 
-    if (outcome >= 0 && startsWith(ref, std::u16string_view(&sep, 1))) {
-        while (removeLastPathComponent(b, sep)) {
+    // The reference's leading steps are passed over by position, not erased
+    // one by one.
+    std::u16string_view rest(ref);
+    if (outcome >= 0 && startsWith(rest, std::u16string_view(&sep, 1))) {
+        while (path.removeLastComponent()) {
         }
-        ref.erase(0, 1);
+        rest.remove_prefix(1);
     }
     while (outcome >= 0) {
-        if (startsWith(ref, parentStep)) {
-            ref.erase(0, parentStep.size());
-            if (!removeLastPathComponent(b, sep)) outcome = ClimbsAboveRoot;
-        } else if (startsWith(ref, currentStep)) {
-            ref.erase(0, currentStep.size());
+        if (startsWith(rest, parentStep)) {
+            rest.remove_prefix(parentStep.size());
+            if (!path.removeLastComponent()) outcome = ClimbsAboveRoot;
+        } else if (startsWith(rest, currentStep)) {
+            rest.remove_prefix(currentStep.size());
         } else {
             break;
         }
     }
     if (outcome < 0) return outcome;
 
-    std::u16string out = b;
+    std::u16string out = std::move(path.text);
     if (!absolute && joinWithSep) out.push_back(sep);
-    out += ref;
+    out += rest;
     out = fold(out, mode, status);
     if (status < 0) return FoldFailed;
     setResult(result, out);

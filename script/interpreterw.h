@@ -59,6 +59,9 @@ public:
     static constexpr unsigned MaxTextLength = 1u << 26;
     // Loops ask the host about a stop request once per this many passes.
     static constexpr unsigned StopCheckInterval = 64;
+    // A copy that walks at least this many array slots (nested arrays
+    // counted) asks the host about a stop request before it starts.
+    static constexpr unsigned LongCopySlots = 1u << 16;
 
     InterpreterW();
     ~InterpreterW();
@@ -261,6 +264,8 @@ private:
     void methodWithArgument(VariableStore& result, JkProgramStore& program, VariableStore& target,
                             const Token& nameToken, const Reference* receiver);
     bool stopRequested(JkProgramStore& program, unsigned pass);
+    // target.copyFrom(source), unless a long copy finds a stop request: false.
+    bool copyValue(VariableStore& target, const VariableStore& source, JkProgramStore& program);
     bool conditionHolds(JkProgramStore& program);
 
     int callDepth = 0;

@@ -148,7 +148,7 @@ void InterpreterW::methodWithArgument(VariableStore& result, JkProgramStore& p, 
             PooledString reference(*this);
             VariableStore* source = getVariableReference(*reference, p, true);
             if (!source) return;
-            argument->copyFrom(*source);
+            if (!copyValue(*argument, *source, p)) return;
         } else {
             processExpression(*argument, p, true);
         }

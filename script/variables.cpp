@@ -45,6 +45,26 @@ bool contains(const VariableStore* root, const VariableStore* target)
     return false;
 }
 
+// Whether copying the value walks at least LongCopySlots array slots, nested
+// arrays counted; the count stops there.
+bool isLongCopy(const VariableStore& value)
+{
+    unsigned slots = 0;
+    std::vector<const VariableStore*> pending{&value};
+    while (!pending.empty()) {
+        const VariableStore* v = pending.back();
+        pending.pop_back();
+        if (v->type != VariableStore::TypeArray) continue;
+        const auto& values = *v->payload.array->values;
+        const unsigned n = values.getUsedRange();
+        if (n >= InterpreterW::LongCopySlots - slots) return true;
+        slots += n;
+        for (unsigned i = 0; i < n; ++i)
+            if (const VariableStore* e = values.getPointer(i)) pending.push_back(e);
+    }
+    return false;
+}
+
 // The number of array levels of an array and the number of values in it at
 // any depth.
 void measureArray(const VariableStore& value, int& depth, unsigned& values)
@@ -80,6 +100,13 @@ bool InterpreterW::storingAllowed(const Reference& reference, const VariableStor
         p.setErrorWithSource(2026121607, u"array too large to be stored in another");
         return false;
     }
+    return true;
+}
+
+bool InterpreterW::copyValue(VariableStore& target, const VariableStore& source, JkProgramStore& p)
+{
+    if (isLongCopy(source) && stopRequested(p, 0)) return false;
+    target.copyFrom(source);
     return true;
 }
 
@@ -128,7 +155,7 @@ void InterpreterW::processVariable(VariableStore& result, JkProgramStore& p, boo
                 processExpression(result, p, true);
                 if (p.hasError() || !stillValid(ref, p) || !storingAllowed(ref, result, p)) return;
                 aboutToChange(variable);
-                variable.copyFrom(result);
+                copyValue(variable, result, p);
             } else {
                 PooledValue value(*this);
                 processExpression(*value, p, true);
@@ -148,7 +175,7 @@ void InterpreterW::processVariable(VariableStore& result, JkProgramStore& p, boo
             if (p.hasError() || !stillValid(ref, p)) return;
             aboutToChange(variable);
             applyOperator(variable, *right, operatorOf(op->kind), p);
-            if (wantValue) result.copyFrom(variable);
+            if (wantValue) copyValue(result, variable, p);
             return;
         }
         case TK_INCREMENT:
@@ -173,7 +200,7 @@ void InterpreterW::processVariable(VariableStore& result, JkProgramStore& p, boo
                 text.append(u"'");
                 p.setErrorWithSource(2012051705, text.getText());
             }
-            if (wantValue) result.copyFrom(variable);
+            if (wantValue) copyValue(result, variable, p);
             return;
         }
     });
@@ -296,8 +323,11 @@ void InterpreterW::processPlainRead(VariableStore& result, JkProgramStore& p)
 {
     Token* name = p.nextToken();
     if (!name) return;
-    if (VariableStoreWithName* v = symbols.findSymbolStore(*name)) result.copyFrom(*v);
-    else result.setType(VariableStore::TypeUndefined);
+    if (VariableStoreWithName* v = symbols.findSymbolStore(*name)) {
+        if (!copyValue(result, *v, p)) return;
+    } else {
+        result.setType(VariableStore::TypeUndefined);
+    }
     if (result.type != VariableStore::TypeUndefined) return;
     --p.cursor;
     p.nextToken();
@@ -317,7 +347,7 @@ void InterpreterW::processPlainAssignment(VariableStore& result, JkProgramStore&
     processExpression(result, p, true);
     if (!stillValid(ref, p)) return;
     aboutToChange(*variable);
-    variable->copyFrom(result);
+    copyValue(*variable, result, p);
 }
 
 std::int32_t InterpreterW::getIntArgument(JkProgramStore& p)

@@ -66,6 +66,8 @@ TEST_F(EngineContract, CountsAgreeWithTheMessageList)
         {"clean page", {"<!DOCTYPE html>", "<html lang=\"en\"><head><title>T</title></head>",
                         "<body><p>fine</p></body></html>"}},
         {"empty document", {}},
+        // libtidy loses memory on these (fuzz/lsan.supp names it).
+        {"XML declarations left open", {"<?xml t", "<?xml version=\"1.0\"?>", "<html><body><p>x</p></body></html>"}},
     };
     for (const auto& c : cases) {
         int32_t result = runLines(cfg, 6, c.lines);

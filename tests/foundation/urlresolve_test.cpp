@@ -108,6 +108,34 @@ TEST(UrlResolve, FoldsDotSegments)
     }
 }
 
+std::u16string repeated(std::u16string_view piece, int times)
+{
+    std::u16string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// A reference or path that climbs back over a long base: each step cuts the
+// base in place (these once copied the whole base per step).
+TEST(UrlResolve, LongClimbsResolve)
+{
+    StrStoreW result;
+    const std::u16string base = repeated(u"a/", 40000);
+    const std::u16string parents = repeated(u"../", 40000);
+    EXPECT_EQ(PathProcessorW::resolveRelativeUrl(result, base.c_str(), parents.c_str(), 2),
+              PathProcessorW::ClimbsAboveRoot);
+    EXPECT_EQ(result.view(), u"");
+    const std::u16string longer = u"http://h/" + base + u"b/";
+    EXPECT_EQ(PathProcessorW::resolveRelativeUrl(result, longer.c_str(), (parents + u"c").c_str(), 2), 0);
+    EXPECT_EQ(result.view(), u"http://h/a/c");
+
+    int status = 7;
+    const std::u16string folded = u"http://h" + repeated(u"/a", 40000) + repeated(u"/..", 39999) + u"/";
+    PathProcessorW::foldDotSegments(result, folded.c_str(), 2, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(result.view(), u"http://h/a/");
+}
+
 TEST(UrlResolve, FoldIntoItsOwnText)
 {
     StrStoreW text(u"http://a/b/./c");

@@ -102,6 +102,21 @@ TEST(WebCodecs, DecodeReferenceCallbackAndFlags)
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(str(s), u"&known;&other;<");
 
+    // Many references before one ';': each is asked about the text up to it
+    // (the ';' is searched for once, not from every '&').
+    std::u16string many;
+    for (int i = 0; i < 50000; ++i) many += u"&a";
+    s.setString((many + u";").c_str());
+    std::u16string_view first;
+    auto remembersFirst = [](std::u16string_view name, void* user) {
+        auto* seen = static_cast<std::u16string_view*>(user);
+        if (seen->empty()) *seen = name;
+        return name.size() == 1;
+    };
+    EXPECT_EQ(s.decodeCharacterReferences(remembersFirst, &first, 0x02), 49999);
+    EXPECT_EQ(first.size(), 99999u);
+    EXPECT_EQ(first.substr(0, 4), u"a&a&");
+
     unsigned consumed = 0, mark = 7;
     EXPECT_EQ(StrStoreW::decodeCharacterReference(u"#x41;", &consumed, 0x80, &mark), u'A');
     EXPECT_EQ(consumed, 5u);

@@ -282,6 +282,28 @@ TEST(Interpreter, StopRequestEndsLoops)
     EXPECT_EQ(stopped.variable(u"n"), "missing");
 }
 
+// A value in the last slot makes an array of 16M slots, and every copy of it
+// walks them all: a long copy asks about a stop request before it starts,
+// whatever the passes of the loops; short ones leave the host alone.
+TEST(Interpreter, LongArrayCopiesSeeTheStopRequest)
+{
+    const struct {
+        const char16_t* body;
+        int queries;
+        bool stopped;
+    } cases[] = {
+        {u"$a[16777215] = 1; $b = $a; $b = $a;", 2, true},
+        {u"$a[40000] = 1; $c[0] = $a; $c[1] = $a; $d = $c;", 2, true},
+        {u"$a[40000] = 1; $b = $a; $c[0] = $b;", 1, false},
+    };
+    for (const auto& c : cases) {
+        ScriptRun run;
+        run.host.stopAfter = 1;   // the call itself asks first
+        EXPECT_EQ(run.run(c.body).substr(0, 10), c.stopped ? "2026121603" : "") << toUtf8(c.body);
+        EXPECT_EQ(run.host.stopQueries, c.queries) << toUtf8(c.body);
+    }
+}
+
 TEST(Interpreter, ElementsReleasedWhileInUseStopTheFunction)
 {
     expectErrors({
