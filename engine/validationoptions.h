@@ -13,7 +13,7 @@ enum class ValidationMode { Full = 0, ErrorsAndWarnings = 1, ErrorsOnly = 2 };
 struct ValidationOptions {
     ValidationMode mode = ValidationMode::Full;
     bool accessibility = false;               // 1021 bit 0x100000
-    bool tidyMessages = true;                 // 1029 bit 0x1
+    bool tidyMessages = true;                 // 1029 bit 0x1: the HTML conformance messages
     bool phpMessages = true;                  // 1031 bit 0x1
     bool cssChecking = true;                  // 1022 bit 0x1: the CSS inside pages
     bool scriptChecking = true;               // 1032 bit 0x10000: the scripts inside pages
