@@ -75,14 +75,18 @@ std::string elementName(const GumboElement& e)
 constexpr string_view phrasingParents[] = {
     "abbr", "b",  "bdi", "bdo", "cite", "code", "data", "dfn", "em", "h1",    "h2",     "h3",  "h4",   "h5",
     "h6",   "i",  "kbd", "label", "mark", "meter", "output", "p", "pre", "progress", "q", "rp", "rt", "ruby", "s",
-    "samp", "small", "span", "strong", "sub", "sup", "time", "u", "var", "legend", "button", "big", "tt", "font",
-    "strike", "acronym", "dt"};
+    "samp", "small", "span", "strong", "sub", "sup", "time", "u", "var", "legend", "button"};
 
 // Elements that are flow content but not phrasing content.
 constexpr string_view flowOnly[] = {
     "address", "article", "aside", "blockquote", "details", "dialog", "div", "dl", "fieldset", "figure",
     "footer", "form", "h1", "h2", "h3", "h4", "h5", "h6", "header", "hgroup", "hr", "main", "menu", "nav", "ol",
     "p", "pre", "search", "section", "table", "ul", "center", "dir", "noframes"};
+
+// Elements whose end tag may be left out.
+constexpr string_view optionalEnd[] = {"html", "head", "body", "li", "dt", "dd", "p", "rt", "rp", "rb", "rtc",
+                                       "optgroup", "option", "colgroup", "caption", "thead", "tbody", "tfoot",
+                                       "tr", "td", "th"};
 
 // Interactive content, which must not be inside a or button.
 constexpr string_view interactive[] = {"a", "button", "details", "embed", "iframe", "label", "select", "textarea"};
@@ -383,7 +387,16 @@ void ConformancePass::parserError(const GumboErrors::Error& e)
     case GumboErrors::TokenEndTag:
         add(open ? HtmlIssue::EndTagWithOpenElements : HtmlIssue::StrayEndTag, e.position, tag);
         break;
-    case GumboErrors::TokenEof: add(HtmlIssue::EndOfFileWithOpenElements, e.position); break;
+    case GumboErrors::TokenEof: {
+        // At the end of the last line, not on the empty line after it.
+        GumboSourcePosition end = e.position;
+        if (end.line > input_.lines.size() && !input_.lines.empty()) {
+            end.line = static_cast<unsigned>(input_.lines.size());
+            end.column = static_cast<unsigned>(input_.lines.back().size()) + 1;
+        }
+        add(HtmlIssue::EndOfFileWithOpenElements, end);
+        break;
+    }
     case GumboErrors::TokenNull: add(HtmlIssue::BadCharacter, e.position, "Saw U+0000 in stream."); break;
     default: {
         std::string current;
@@ -482,6 +495,14 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
         std::string with = name == "a" && gumbo_get_attribute(&e.attributes, "href") ? "href" : "";
         if (isInteractive) add(HtmlIssue::NotAllowedDescendant, at, name, context.insideA > 0 ? "a" : "button", with);
     }
+    // The parser gives an element closed by another's end tag that end tag.
+    bool ended = e.original_end_tag.length > 0 && tagNameAt(e.original_end_tag.data) == name;
+    // A form's end tag and an element the parser moved to mend misnested
+    // formatting elements are ended apart from the open elements.
+    bool moved = (node->parse_flags & GUMBO_INSERTION_ADOPTION_AGENCY_MOVED) != 0 || e.tag == GUMBO_TAG_FORM;
+    if (!implied && !ended && !moved && !(entry && (entry->flags & HtmlTables::Void)) &&
+        !among(name, optionalEnd) && !(input_.xhtml && e.original_tag.data[e.original_tag.length - 2] == '/'))
+        add(HtmlIssue::UnclosedElement, at, name);
     if (!implied) checkAttributes(e, name, custom || !entry);
     checkChildren(node, name);
     if (e.tag >= GUMBO_TAG_H1 && e.tag <= GUMBO_TAG_H6) checkHeading(node, static_cast<int>(e.tag - GUMBO_TAG_H1) + 1);
@@ -536,6 +557,8 @@ void ConformancePass::checkAttributes(const GumboElement& e, const std::string& 
     } else if (name == "input") {
         const GumboAttribute* type = gumbo_get_attribute(&e.attributes, "type");
         if (type && equalNoCase(type->value, "image") && !has("alt")) add(HtmlIssue::MissingAlt, at, name);
+    } else if (name == "a" && has("name") && !has("href")) {
+        add(HtmlIssue::MissingAttribute, at, "href", name);
     } else if (name == "optgroup" && !has("label")) {
         add(HtmlIssue::MissingAttribute, at, "label", name);
     } else if (name == "bdo" && !has("dir")) {
@@ -553,6 +576,7 @@ void ConformancePass::checkValue(const GumboElement& e, const std::string& eleme
 {
     string_view attr = a.name;
     string_view value = a.value;
+    if (input_.php && std::any_of(value.begin(), value.end(), isSpace)) return;   // PHP prints part of it
     HtmlValues::Verdict bad;
     if (attr == "id") {
         bad = HtmlValues::id(value);
@@ -589,9 +613,11 @@ void ConformancePass::checkValue(const GumboElement& e, const std::string& eleme
         for (char c : value) lower += lowerAscii(c);
         if (among(lower, scriptTypesForJs)) add(HtmlIssue::UnnecessaryType, a.name_start, "JavaScript");
         return;
-    } else if (attr == "content" && element == "meta" && version_ == Version::Html5) {
+    } else if (attr == "content" && element == "meta") {
         const GumboAttribute* equiv = gumbo_get_attribute(&e.attributes, "http-equiv");
-        if (equiv && equalNoCase(equiv->value, "content-type")) {
+        if (equiv && equalNoCase(equiv->value, "content-type") && !equalNoCase(value.substr(0, 10), "text/html;")) {
+            bad = "The legacy encoding declaration did not start with \xe2\x80\x9ctext/html;\xe2\x80\x9d.";
+        } else if (equiv && equalNoCase(equiv->value, "content-type") && version_ == Version::Html5) {
             std::size_t charset = std::string(value).find("charset=");
             string_view name = charset == std::string::npos ? string_view() : value.substr(charset + 8);
             if (!equalNoCase(name, "utf-8"))
@@ -673,7 +699,7 @@ void ConformancePass::checkChildren(const GumboNode* node, const std::string& na
             add(HtmlIssue::MissingChild, at, name);
     } else if ((name == "ul" || name == "ol") && version_ == Version::Legacy && childCount(GUMBO_TAG_LI) == 0) {
         add(HtmlIssue::MissingChild, at, name, "li");
-    } else if (name == "title" && !hasContent(node)) {
+    } else if (name == "title" && !input_.php && !hasContent(node)) {
         add(HtmlIssue::EmptyTitle, e.start_pos);
     }
 }
@@ -681,7 +707,7 @@ void ConformancePass::checkChildren(const GumboNode* node, const std::string& na
 void ConformancePass::checkHeading(const GumboNode* node, int level)
 {
     const GumboElement& e = node->v.element;
-    if (!hasContent(node)) add(HtmlIssue::EmptyHeading, e.start_pos);
+    if (!input_.php && !hasContent(node)) add(HtmlIssue::EmptyHeading, e.start_pos);
     if (lastHeading_ > 0 && level > lastHeading_ + 1)
         add(HtmlIssue::HeadingSkipped, e.start_pos, std::to_string(level), std::to_string(lastHeading_));
     lastHeading_ = level;

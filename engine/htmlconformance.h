@@ -14,6 +14,7 @@ struct ConformanceInput {
     const std::vector<std::u16string>& lines;   // positions of the messages
     const std::string& utf8;                     // the same lines joined with "\n"
     bool xhtml = false;                          // an XHTML document: XML syntax is allowed
+    bool php = false;                            // PHP blocks written as spaces: what they print is unknown
 };
 
 std::vector<Message> checkConformance(const ConformanceInput& input);

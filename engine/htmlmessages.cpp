@@ -31,8 +31,8 @@ Kind kindOf(HtmlIssue issue)
     case HtmlIssue::StrayDoctype: return {TypeError, u"HTML->Document type"};
     case HtmlIssue::CharacterReference:
     case HtmlIssue::BadCharacter: return {TypeError, u"HTML->Characters"};
+    case HtmlIssue::ObsoleteAttribute: return {TypeWarning, u"HTML->Attributes"};
     case HtmlIssue::DuplicateAttribute:
-    case HtmlIssue::ObsoleteAttribute:
     case HtmlIssue::AttributeNotAllowed:
     case HtmlIssue::MissingAttribute:
     case HtmlIssue::MissingAlt:
@@ -42,7 +42,7 @@ Kind kindOf(HtmlIssue issue)
     case HtmlIssue::DuplicateId: return {TypeError, u"HTML->Identifiers"};
     case HtmlIssue::HeadingSkipped: return {TypeError, u"HTML->Headings"};
     case HtmlIssue::EmptyHeading: return {TypeWarning, u"HTML->Headings"};
-    case HtmlIssue::RowTooWide: return {TypeError, u"HTML->Tables"};
+    case HtmlIssue::RowTooWide:
     case HtmlIssue::RowTooNarrow: return {TypeWarning, u"HTML->Tables"};
     case HtmlIssue::BadRole: return {TypeError, u"HTML->ARIA"};
     case HtmlIssue::RedundantRole:
@@ -121,6 +121,7 @@ std::u16string textOf(const HtmlProblem& p)
         return u"Consider adding a \u201clang\u201d attribute to the \u201chtml\u201d start tag to declare the language "
                u"of this document.";
     case HtmlIssue::EmptyTitle: return u"Element \u201ctitle\u201d must not be empty.";
+    case HtmlIssue::UnclosedElement: return u"Unclosed element " + q(s) + u".";
     case HtmlIssue::XmlLangWithoutLang:
         return u"When the attribute \u201cxml:lang\u201d in no namespace is specified, the element must also have the "
                u"attribute \u201clang\u201d present with the same value.";

@@ -44,6 +44,7 @@ enum class HtmlIssue : int32_t {
     EmptyTitle = 38,
     UnnecessaryType = 39,       // subject: the element
     XmlLangWithoutLang = 40,
+    UnclosedElement = 41,       // subject: the element
 };
 
 using HtmlProblem = CheckProblem<HtmlIssue>;

@@ -170,7 +170,7 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
             std::string utf8 = joinedUtf8(lines);
             if (options.tidyMessages) {
                 std::vector<Message> conformance =
-                    checkConformance({lines, utf8, document.kind == DocumentKind::Xhtml});
+                    checkConformance({lines, utf8, document.kind == DocumentKind::Xhtml, hasPhp});
                 messages.insert(messages.end(), conformance.begin(), conformance.end());
             }
             if (options.accessibility) {
