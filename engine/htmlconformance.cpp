@@ -54,14 +54,20 @@ bool among(string_view name, const string_view (&names)[N])
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
-// The tag name at the start of a tag's source text ("<name" or "</name"), lower-case.
+// The tag name at the start of a tag's source text ("<name" or "</name"), as written.
+string_view tagNameIn(const char* text)
+{
+    if (!text || *text != '<') return {};
+    const char* start = text[1] == '/' ? text + 2 : text + 1;
+    const char* end = start;
+    while (*end && !isSpace(*end) && *end != '/' && *end != '>') ++end;
+    return string_view(start, static_cast<std::size_t>(end - start));
+}
+
 std::string tagNameAt(const char* text)
 {
-    std::string name;
-    if (!text || *text != '<') return name;
-    ++text;
-    if (*text == '/') ++text;
-    for (; *text && !isSpace(*text) && *text != '/' && *text != '>'; ++text) name += lowerAscii(*text);
+    std::string name(tagNameIn(text));
+    for (char& c : name) c = lowerAscii(c);
     return name;
 }
 
@@ -258,6 +264,7 @@ private:
     Version version_ = Version::Html5;
     std::unordered_set<string_view> ids_;
     int lastHeading_ = 0;
+    bool seenDoctype_ = false;
 };
 
 bool legacyDoctype(const GumboDocument& d)
@@ -274,9 +281,16 @@ void ConformancePass::readDoctype(const GumboDocument& document)
 
 void ConformancePass::parseErrors(const GumboVector& errors)
 {
+    int lastType = -1;
+    unsigned lastLine = 0;
     for (unsigned i = 0; i < errors.length && !problems_.full(); ++i) {
         const auto& e = *static_cast<const GumboErrors::Error*>(errors.data[i]);
         using namespace GumboErrors;
+        // A run of one fault in one token (a comment of many dashes) is one message.
+        bool repeated = e.type != Parser && e.type == lastType && e.position.line == lastLine;
+        lastType = e.type;
+        lastLine = e.position.line;
+        if (repeated) continue;
         const char* what = nullptr;
         HtmlIssue issue = HtmlIssue::MarkupSyntax;
         switch (e.type) {
@@ -362,8 +376,11 @@ void ConformancePass::parserError(const GumboErrors::Error& e)
     std::string tag = p.inputTag != GUMBO_TAG_UNKNOWN ? gumbo_normalized_tagname(p.inputTag) : tagNameAt(e.originalText);
     switch (p.inputType) {
     case GumboErrors::TokenDoctype:
-        if (p.insertionMode != 0) add(HtmlIssue::StrayDoctype, e.position);
+        // The parser says so of the page's own doctype when it is not
+        // "<!DOCTYPE html>", and of every later one.
+        if (seenDoctype_) add(HtmlIssue::StrayDoctype, e.position);
         else if (version_ == Version::Html5) add(HtmlIssue::QuirkyDoctype, e.position);
+        seenDoctype_ = true;
         return;
     case GumboErrors::TokenStartTag:
     case GumboErrors::TokenEndTag:
@@ -496,7 +513,7 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
         if (isInteractive) add(HtmlIssue::NotAllowedDescendant, at, name, context.insideA > 0 ? "a" : "button", with);
     }
     // The parser gives an element closed by another's end tag that end tag.
-    bool ended = e.original_end_tag.length > 0 && tagNameAt(e.original_end_tag.data) == name;
+    bool ended = e.original_end_tag.length > 0 && equalNoCase(tagNameIn(e.original_end_tag.data), name);
     // A form's end tag and an element the parser moved to mend misnested
     // formatting elements are ended apart from the open elements.
     bool moved = (node->parse_flags & GUMBO_INSERTION_ADOPTION_AGENCY_MOVED) != 0 || e.tag == GUMBO_TAG_FORM;
