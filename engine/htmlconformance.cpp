@@ -221,8 +221,33 @@ const Entry* findFor(const Entry* begin, const Entry* end, string_view element, 
     return nullptr;
 }
 
-struct GumboOutputDeleter {
-    void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+// The memory of one parse. libgumbo allocates many small blocks and frees
+// them one by one; here they come from large blocks released together with
+// the tree, which also spares the recursive release of a deep tree.
+class GumboArena {
+public:
+    static void* allocate(void* arena, std::size_t size) { return static_cast<GumboArena*>(arena)->take(size); }
+    static void release(void*, void*) {}
+
+private:
+    static constexpr std::size_t blockSize = 256 * 1024;
+    using Unit = std::max_align_t;
+
+    void* take(std::size_t size)
+    {
+        size = (size + sizeof(Unit) - 1) / sizeof(Unit);   // in units
+        if (blocks_.empty() || used_ + size > capacity_) {
+            capacity_ = std::max(size, blockSize / sizeof(Unit));
+            blocks_.push_back(std::make_unique_for_overwrite<Unit[]>(capacity_));
+            used_ = 0;
+        }
+        void* p = blocks_.back().get() + used_;
+        used_ += size;
+        return p;
+    }
+
+    std::vector<std::unique_ptr<Unit[]>> blocks_;
+    std::size_t used_ = 0, capacity_ = 0;
 };
 
 class ConformancePass {
@@ -236,7 +261,6 @@ private:
         string_view parent;       // the parent element's name
         int insideA = 0;          // open a elements
         int insideButton = 0;     // open button elements
-        bool suppressed = false;  // inside an element already reported as not allowed
     };
 
     void add(HtmlIssue issue, const GumboSourcePosition& at, std::string subject = {}, std::string detail = {},
@@ -249,7 +273,7 @@ private:
     void readDoctype(const GumboDocument& document);
     void parseErrors(const GumboVector& errors);
     void parserError(const GumboErrors::Error& e);
-    void walk(const GumboNode* node, Context context);
+    void walk(const GumboNode* node, Context context, int depth);
     void checkElement(const GumboNode* node, const std::string& name, const Context& context);
     void checkAttributes(const GumboElement& e, const std::string& name, bool custom);
     void checkValue(const GumboElement& e, const std::string& element, const GumboAttribute& a);
@@ -282,12 +306,14 @@ void ConformancePass::readDoctype(const GumboDocument& document)
 void ConformancePass::parseErrors(const GumboVector& errors)
 {
     int lastType = -1;
-    unsigned lastLine = 0;
+    unsigned lastLine = 0, lastColumn = 0;
     for (unsigned i = 0; i < errors.length && !problems_.full(); ++i) {
         const auto& e = *static_cast<const GumboErrors::Error*>(errors.data[i]);
         using namespace GumboErrors;
         // A run of one fault in one token (a comment of many dashes) is one message.
-        bool repeated = e.type != Parser && e.type == lastType && e.position.line == lastLine;
+        bool repeated = e.type == lastType && e.position.line == lastLine &&
+                        (e.type != Parser || e.position.column == lastColumn);
+        lastColumn = e.position.column;
         lastType = e.type;
         lastLine = e.position.line;
         if (repeated) continue;
@@ -427,8 +453,9 @@ void ConformancePass::parserError(const GumboErrors::Error& e)
 }
 
 // The text of an element and its descendants has something to read.
-bool hasContent(const GumboNode* node)
+bool hasContent(const GumboNode* node, int depth = 0)
 {
+    if (depth > EngineLimits::maxNestingDepth) return true;
     if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA) return !blank(node->v.text.text);
     if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) return false;
     const GumboElement& e = node->v.element;
@@ -438,23 +465,21 @@ bool hasContent(const GumboNode* node)
     }
     if (e.tag == GUMBO_TAG_SVG || e.tag == GUMBO_TAG_MATH) return true;
     for (unsigned i = 0; i < e.children.length; ++i)
-        if (hasContent(static_cast<const GumboNode*>(e.children.data[i]))) return true;
+        if (hasContent(static_cast<const GumboNode*>(e.children.data[i]), depth + 1)) return true;
     return false;
 }
 
-void ConformancePass::walk(const GumboNode* node, Context context)
+void ConformancePass::walk(const GumboNode* node, Context context, int depth)
 {
+    if (depth > EngineLimits::maxNestingDepth) return;   // the page was refused such depths before
     const GumboElement& e = node->v.element;
     std::string name = elementName(e);
     bool foreign = e.tag_namespace != GUMBO_NAMESPACE_HTML;
     if (foreign) {
         if (const GumboAttribute* id = gumbo_get_attribute(&e.attributes, "id"))
             if (!ids_.insert(id->value).second) add(HtmlIssue::DuplicateId, id->name_start, id->value);
-    } else if (!context.suppressed) {
-        std::size_t before = problems_.list.size();
+    } else {
         checkElement(node, name, context);
-        if (problems_.list.size() > before && problems_.list[before].issue == HtmlIssue::ElementNotAllowed)
-            context.suppressed = true;   // nothing more is said about what is inside
     }
     Context inner = context;
     inner.parent = name;
@@ -462,7 +487,7 @@ void ConformancePass::walk(const GumboNode* node, Context context)
     if (!foreign && e.tag == GUMBO_TAG_BUTTON) ++inner.insideButton;
     for (unsigned i = 0; i < e.children.length && !problems_.full(); ++i) {
         const GumboNode* child = static_cast<const GumboNode*>(e.children.data[i]);
-        if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) walk(child, inner);
+        if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) walk(child, inner, depth + 1);
     }
 }
 
@@ -632,7 +657,9 @@ void ConformancePass::checkValue(const GumboElement& e, const std::string& eleme
         return;
     } else if (attr == "content" && element == "meta") {
         const GumboAttribute* equiv = gumbo_get_attribute(&e.attributes, "http-equiv");
-        if (equiv && equalNoCase(equiv->value, "content-type") && !equalNoCase(value.substr(0, 10), "text/html;")) {
+        if (equiv && equalNoCase(equiv->value, "refresh")) {
+            bad = HtmlValues::refresh(value);
+        } else if (equiv && equalNoCase(equiv->value, "content-type") && !equalNoCase(value.substr(0, 10), "text/html;")) {
             bad = "The legacy encoding declaration did not start with \xe2\x80\x9ctext/html;\xe2\x80\x9d.";
         } else if (equiv && equalNoCase(equiv->value, "content-type") && version_ == Version::Html5) {
             std::size_t charset = std::string(value).find("charset=");
@@ -798,15 +825,18 @@ void ConformancePass::checkTable(const GumboNode* table)
 
 HtmlProblems ConformancePass::run()
 {
+    GumboArena arena;
     GumboOptions options = kGumboDefaultOptions;
+    options.allocator = &GumboArena::allocate;
+    options.deallocator = &GumboArena::release;
+    options.userdata = &arena;
     options.tab_stop = 1;   // columns count characters
     options.max_errors = static_cast<int>(EngineLimits::maxMessages);
-    std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
-        gumbo_parse_with_options(&options, input_.utf8.data(), input_.utf8.size()));
+    const GumboOutput* output = gumbo_parse_with_options(&options, input_.utf8.data(), input_.utf8.size());
     if (!output) return std::move(problems_);
     readDoctype(output->document->v.document);
     parseErrors(output->errors);
-    walk(output->root, Context{});
+    walk(output->root, Context{}, 0);
     std::stable_sort(problems_.list.begin(), problems_.list.end(), [](const HtmlProblem& a, const HtmlProblem& b) {
         return a.line < b.line || (a.line == b.line && a.column < b.column);
     });

@@ -140,8 +140,7 @@ Verdict url(std::string_view value, bool nonEmpty)
             std::string_view rest = v.substr(colon + 3);
             std::size_t end = rest.find_first_of("/?#");
             std::string_view host = rest.substr(0, end);
-            std::size_t at = host.rfind('@');
-            if (at != std::string_view::npos) host.remove_prefix(at + 1);
+            if (host.rfind('@') != std::string_view::npos) return std::string("URL includes credentials.");
             std::size_t port = host.rfind(':');
             if (port != std::string_view::npos && host.find(']') == std::string_view::npos) host = host.substr(0, port);
             if (host.empty()) return std::string("Invalid host: empty host.");
@@ -292,6 +291,34 @@ Verdict keyword(std::string_view value, std::string_view keywords)
         start = end + 1;
     }
     return std::string();
+}
+
+Verdict refresh(std::string_view value)
+{
+    std::size_t at = 0;
+    while (at < value.size() && isSpace(value[at])) ++at;
+    std::size_t start = at;
+    while (at < value.size() && isDigit(value[at])) ++at;
+    if (at == start) return std::string("Expected a digit.");
+    while (at < value.size() && (isDigit(value[at]) || value[at] == '.')) ++at;
+    if (at == value.size()) return std::nullopt;
+    if (value[at] != ';' && value[at] != ',' && !isSpace(value[at]))
+        return "Expected \xe2\x80\x9c;\xe2\x80\x9d, \xe2\x80\x9c,\xe2\x80\x9d or a space character, but saw " +
+               quoted(std::string(1, value[at])) + " instead.";
+    while (at < value.size() && isSpace(value[at])) ++at;
+    if (at < value.size() && (value[at] == ';' || value[at] == ',')) ++at;
+    while (at < value.size() && isSpace(value[at])) ++at;
+    if (at == value.size()) return std::nullopt;
+    if (lower(value[at]) != 'u')
+        return "Expected a space character or the letter \xe2\x80\x9cu\xe2\x80\x9d, but saw " +
+               quoted(std::string(1, value[at])) + " instead.";
+    std::string_view rest = value.substr(at);
+    if (rest.size() < 4 || lower(rest[1]) != 'r' || lower(rest[2]) != 'l')
+        return std::string("Expected \xe2\x80\x9curl=\xe2\x80\x9d.");
+    std::size_t eq = 3;
+    while (eq < rest.size() && isSpace(rest[eq])) ++eq;
+    if (eq == rest.size() || rest[eq] != '=') return std::string("Expected \xe2\x80\x9c=\xe2\x80\x9d after \xe2\x80\x9curl\xe2\x80\x9d.");
+    return std::nullopt;
 }
 
 } // namespace HtmlValues

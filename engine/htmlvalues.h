@@ -29,4 +29,7 @@ Verdict boolean(std::string_view value, std::string_view name);
 // One of the space-free keywords of `keywords` ("|"-separated), any case.
 Verdict keyword(std::string_view value, std::string_view keywords);
 
+// The content of a meta refresh: seconds, then optionally "; url=" and a URL.
+Verdict refresh(std::string_view value);
+
 } // namespace HtmlValues

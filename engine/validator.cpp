@@ -142,7 +142,7 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
 
     std::u16string reason = overLimits(structure);
     if (reason.empty() && html) {
-        // HTML Tidy reads markup inside what the scan passes over (an unclosed
+        // The HTML parsers read markup inside what the scan passes over (an unclosed
         // processing instruction, title or textarea): bound that reading too.
         StructureBuilder everyTag(true);
         scanEveryTag(document.lines, everyTag);

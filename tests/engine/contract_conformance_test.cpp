@@ -92,6 +92,8 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
         {"obsolete element", page({"<center>x</center>"}), 1, 5, 1, "The \u201ccenter\u201d element is obsolete"},
         {"unknown element", page({"<blorp>x</blorp>"}), 1, 5, 1,
          "Element \u201cblorp\u201d not allowed as child of element \u201cbody\u201d"},
+        {"inside an unknown element", page({"<div><blorp>never closed", "<center>x</center></div>"}), 1, 6, 1,
+         "The \u201ccenter\u201d element is obsolete"},
         {"obsolete attribute", page({"<p align=\"center\">x</p>"}), 2, 5, 4,
          "The \u201calign\u201d attribute on the \u201cp\u201d element is obsolete"},
         {"unknown attribute", page({"<p frobnicate=\"1\">x</p>"}), 1, 5, 4,
@@ -108,6 +110,10 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
         {"bad percent in URL", page({"<p><a href=\"a%zz\">x</a></p>"}), 1, 5, 7, "not followed by two hexadecimal digits"},
         {"empty src", page({"<p><img src=\"\" alt=\"\"></p>"}), 1, 5, 9, "Must be non-empty"},
         {"empty host", page({"<p><a href=\"http:///x\">x</a></p>"}), 1, 5, 7, "empty host"},
+        {"credentials in URL", page({"<p><a href=\"https://user@example.org/\">x</a></p>"}), 1, 5, 7,
+         "URL includes credentials"},
+        {"meta refresh without url=", page({"<p>x</p>"}, "<meta http-equiv=\"refresh\" content=\"0; next.html\"><title>T</title>"),
+         1, 3, 34, "Expected a space character or the letter \u201cu\u201d"},
         {"percentage width", page({"<p><img src=\"a.png\" alt=\"\" width=\"100%\"></p>"}), 1, 5, 28,
          "Expected a digit but saw \u201c%\u201d"},
         {"zero colspan", page({"<table><tr><td colspan=\"0\">x</td></tr></table>"}), 1, 5, 16, "Zero is not a positive"},
@@ -175,8 +181,11 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
                    m.text.find(c.part) != std::string::npos;
         });
         EXPECT_TRUE(found) << c.what << describe(messages);
-        for (const auto& m : messages)
-            if (m.category.rfind("HTML", 0) == 0) EXPECT_GT(m.id, 10000) << c.what << ": " << m.text;
+        for (const auto& m : messages) {
+            if (m.category.rfind("HTML", 0) == 0) {
+                EXPECT_GT(m.id, 10000) << c.what << ": " << m.text;
+            }
+        }
         e.ZorpFreeHandle(result, 0);
     }
 }
@@ -234,7 +243,8 @@ TEST_F(HtmlConformanceFalsePositives, ValidModernDocumentsGiveNoMessage)
           "<script>var a = 1;</script>"}},
     };
     for (const auto& c : cases) {
-        int32_t result = runLines(cfg, 6, page(c.body, "<meta charset=\"utf-8\"><title>Valid</title>"));
+        int32_t result = runLines(cfg, 6, page(c.body, "<meta charset=\"utf-8\"><meta http-equiv=\"refresh\" "
+                                                       "content=\"300; url=index.html\"><title>Valid</title>"));
         ASSERT_GE(result, 0) << c.what;
         auto messages = messagesOf(result);
         EXPECT_EQ(e.ZorpGetIntegerEZ(result, 6000), 0) << c.what << describe(messages);

@@ -37,6 +37,16 @@ double seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// Processor time of the process so far, in seconds: on a busy machine the
+// wall-clock time says more about the other processes than about the engine.
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return s(usage.ru_utime) + s(usage.ru_stime);
+}
+
 long peakKilobytes()
 {
     rusage usage{};
@@ -77,6 +87,7 @@ int main(int argc, char** argv)
         return 1;
     }
     auto start = std::chrono::steady_clock::now();
+    double processorStart = processorSeconds();
     long messages = 0;
     for (std::size_t p = 0; p < pages.size(); ++p) {
         int32_t result = runFileJob(e, cfg, 6, paths[p]);
@@ -91,6 +102,7 @@ int main(int argc, char** argv)
         e.ZorpFreeHandle(result, 0);
     }
     double oneThread = seconds(start);
+    double oneThreadProcessor = processorSeconds() - processorStart;
     std::fclose(out);
     long peakOne = peakKilobytes();
 
@@ -98,6 +110,7 @@ int main(int argc, char** argv)
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     std::atomic<std::size_t> next{0};
     start = std::chrono::steady_clock::now();
+    processorStart = processorSeconds();
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t)
         workers.emplace_back([&] {
@@ -105,13 +118,15 @@ int main(int argc, char** argv)
         });
     for (auto& w : workers) w.join();
     double allThreads = seconds(start);
+    double allThreadsProcessor = processorSeconds() - processorStart;
     e.ZorpFreeHandle(cfg, 0);
 
     double mb = bytes / (1024.0 * 1024.0);
     std::printf("engine pages %zu\nengine megabytes %.2f\nengine messages %ld\nengine seconds %.3f\n"
-                "engine MB/s 1 thread %.2f\nengine threads %u\nengine seconds all threads %.3f\n"
+                "engine processor seconds %.3f\nengine MB/s 1 thread %.2f\nengine threads %u\n"
+                "engine seconds all threads %.3f\nengine processor seconds all threads %.3f\n"
                 "engine MB/s all threads %.2f\nengine peak MB %.1f\nengine peak MB all threads %.1f\n",
-                pages.size(), mb, messages, oneThread, mb / oneThread, threads, allThreads, mb / allThreads,
-                peakOne / 1024.0, peakKilobytes() / 1024.0);
+                pages.size(), mb, messages, oneThread, oneThreadProcessor, mb / oneThread, threads, allThreads,
+                allThreadsProcessor, mb / allThreads, peakOne / 1024.0, peakKilobytes() / 1024.0);
     return 0;
 }

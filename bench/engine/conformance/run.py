@@ -152,11 +152,16 @@ def main():
                                                           os.path.join(WORK, "extra.txt")))
     print("%-28s %12s %12s" % ("", "engine", "reference"))
     print("%-28s %12.2f %12.2f" % ("seconds (one process)", figures["engine seconds"], vnu_seconds))
+    print("%-28s %12.2f %12.2f" % ("processor seconds", figures["engine processor seconds"], vnu_cpu))
     print("%-28s %12.2f %12.2f" % ("MB/s, one thread", mb / figures["engine seconds"], mb / vnu_seconds))
     print("%-28s %12.2f %12s" % ("MB/s, all %d cores" % figures["engine threads"],
                                  figures["engine MB/s all threads"], "-"))
     print("%-28s %12.1f %12.1f" % ("peak memory MB", figures["engine peak MB"], vnu_peak))
-    print("%-28s %12.1f" % ("speed-up", vnu_seconds / figures["engine seconds"]))
+    print("%-28s %12.2f %12s" % ("MB per processor second, all",
+                                 mb / figures["engine processor seconds all threads"], "-"))
+    print("%-28s %12.1f" % ("speed-up (wall clock)", vnu_seconds / figures["engine seconds"]))
+    print("%-28s %12.1f" % ("speed-up (processor time)", vnu_cpu / figures["engine processor seconds"]))
+    print("load average while measuring: %.1f on %d cores" % (os.getloadavg()[0], os.cpu_count()))
 
 
 if __name__ == "__main__":
