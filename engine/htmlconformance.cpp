@@ -261,6 +261,7 @@ private:
         string_view parent;       // the parent element's name
         int insideA = 0;          // open a elements
         int insideButton = 0;     // open button elements
+        bool placeReported = false;   // an element here was reported out of place: no more such reports
     };
 
     void add(HtmlIssue issue, const GumboSourcePosition& at, std::string subject = {}, std::string detail = {},
@@ -273,7 +274,8 @@ private:
     void readDoctype(const GumboDocument& document);
     void parseErrors(const GumboVector& errors);
     void parserError(const GumboErrors::Error& e);
-    void walk(const GumboNode* node, Context context, int depth);
+    // Answers whether the element was reported out of place.
+    bool walk(const GumboNode* node, Context context, int depth);
     void checkElement(const GumboNode* node, const std::string& name, const Context& context);
     void checkAttributes(const GumboElement& e, const std::string& name, bool custom);
     void checkValue(const GumboElement& e, const std::string& element, const GumboAttribute& a);
@@ -469,9 +471,10 @@ bool hasContent(const GumboNode* node, int depth = 0)
     return false;
 }
 
-void ConformancePass::walk(const GumboNode* node, Context context, int depth)
+bool ConformancePass::walk(const GumboNode* node, Context context, int depth)
 {
-    if (depth > EngineLimits::maxNestingDepth) return;   // the page was refused such depths before
+    if (depth > EngineLimits::maxNestingDepth) return false;   // the page was refused such depths before
+    bool misplaced = false;
     const GumboElement& e = node->v.element;
     std::string name = elementName(e);
     bool foreign = e.tag_namespace != GUMBO_NAMESPACE_HTML;
@@ -479,16 +482,22 @@ void ConformancePass::walk(const GumboNode* node, Context context, int depth)
         if (const GumboAttribute* id = gumbo_get_attribute(&e.attributes, "id"))
             if (!ids_.insert(id->value).second) add(HtmlIssue::DuplicateId, id->name_start, id->value);
     } else {
+        std::size_t before = problems_.list.size();
         checkElement(node, name, context);
+        for (std::size_t i = before; i < problems_.list.size(); ++i)
+            misplaced = misplaced || problems_.list[i].issue == HtmlIssue::ElementNotAllowed;
     }
     Context inner = context;
     inner.parent = name;
+    inner.placeReported = context.placeReported || misplaced;
     if (!foreign && e.tag == GUMBO_TAG_A) ++inner.insideA;
     if (!foreign && e.tag == GUMBO_TAG_BUTTON) ++inner.insideButton;
     for (unsigned i = 0; i < e.children.length && !problems_.full(); ++i) {
         const GumboNode* child = static_cast<const GumboNode*>(e.children.data[i]);
-        if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) walk(child, inner, depth + 1);
+        if ((child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) && walk(child, inner, depth + 1))
+            inner.placeReported = true;   // the parent's content is reported once
     }
+    return misplaced;
 }
 
 void ConformancePass::checkElement(const GumboNode* node, const std::string& name, const Context& context)
@@ -503,7 +512,7 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
     const HtmlTables::ElementEntry* entry = custom ? nullptr : HtmlTables::findElement(name);
     string_view parent = context.parent;
     if (!implied && !custom && !entry) {
-        add(HtmlIssue::ElementNotAllowed, at, name, std::string(parent));
+        if (!context.placeReported) add(HtmlIssue::ElementNotAllowed, at, name, std::string(parent));
         return;
     }
     if (entry && (entry->flags & HtmlTables::Obsolete) &&
@@ -521,7 +530,7 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
                 allowed = false;
         if (name == "style" && parent != "head" && parent != "noscript" && version_ == Version::Html5) allowed = false;
         if (!allowed) {
-            add(HtmlIssue::ElementNotAllowed, at, name, std::string(parent));
+            if (!context.placeReported) add(HtmlIssue::ElementNotAllowed, at, name, std::string(parent));
             return;
         }
     }
@@ -561,6 +570,10 @@ void ConformancePass::checkAttributes(const GumboElement& e, const std::string& 
         const GumboAttribute& a = *static_cast<const GumboAttribute*>(e.attributes.data[i]);
         string_view attr = a.name;
         if (!custom) {
+            if (attr == "xmlns" && string_view(a.value) != "http://www.w3.org/1999/xhtml") {
+                add(HtmlIssue::BadXmlns, a.name_start, a.value);
+                continue;
+            }
             bool known = attr.starts_with("data-") || attr.starts_with("xmlns");
             if (!known && attr.starts_with("on") && attr.size() > 2) known = true;
             if (!known && attr.starts_with("aria-")) {

@@ -38,7 +38,8 @@ Kind kindOf(HtmlIssue issue)
     case HtmlIssue::MissingAlt:
     case HtmlIssue::BadValue: return {TypeError, u"HTML->Attributes"};
     case HtmlIssue::UnnecessaryType: return {TypeWarning, u"HTML->Attributes"};
-    case HtmlIssue::XmlLangWithoutLang: return {TypeError, u"HTML->Attributes"};
+    case HtmlIssue::XmlLangWithoutLang:
+    case HtmlIssue::BadXmlns: return {TypeError, u"HTML->Attributes"};
     case HtmlIssue::DuplicateId: return {TypeError, u"HTML->Identifiers"};
     case HtmlIssue::HeadingSkipped: return {TypeError, u"HTML->Headings"};
     case HtmlIssue::EmptyHeading: return {TypeWarning, u"HTML->Headings"};
@@ -121,6 +122,9 @@ std::u16string textOf(const HtmlProblem& p)
         return u"Consider adding a \u201clang\u201d attribute to the \u201chtml\u201d start tag to declare the language "
                u"of this document.";
     case HtmlIssue::EmptyTitle: return u"Element \u201ctitle\u201d must not be empty.";
+    case HtmlIssue::BadXmlns:
+        return u"Bad value " + q(s) + u" for the attribute \u201cxmlns\u201d (only "
+               u"\u201chttp://www.w3.org/1999/xhtml\u201d permitted here).";
     case HtmlIssue::UnclosedElement: return u"Unclosed element " + q(s) + u".";
     case HtmlIssue::XmlLangWithoutLang:
         return u"When the attribute \u201cxml:lang\u201d in no namespace is specified, the element must also have the "

@@ -45,6 +45,7 @@ enum class HtmlIssue : int32_t {
     UnnecessaryType = 39,       // subject: the element
     XmlLangWithoutLang = 40,
     UnclosedElement = 41,       // subject: the element
+    BadXmlns = 42,              // subject: the value
 };
 
 using HtmlProblem = CheckProblem<HtmlIssue>;

@@ -129,6 +129,7 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
         {"legacy encoding", page({"<p>x</p>"}, "<meta http-equiv=\"Content-Type\" content=\"application/xhtml+xml; "
                                               "charset=utf-8\"><title>T</title>"),
          1, 3, 39, "did not start with \u201ctext/html;\u201d"},
+        {"xmlns of another namespace", page({"<p xmlns=\"\">x</p>"}), 1, 5, 4, "only \u201chttp://www.w3.org/1999/xhtml\u201d"},
         {"xml:lang without lang", page({"<p xml:lang=\"en\">x</p>"}), 1, 5, 4, "must also have the attribute \u201clang\u201d"},
         {"unnecessary script type", page({"<script type=\"text/javascript\">var a;</script>"}), 2, 5, 9,
          "unnecessary for \u201cJavaScript\u201d resources"},
@@ -188,6 +189,21 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
         }
         e.ZorpFreeHandle(result, 0);
     }
+}
+
+// Content out of place is reported once for its parent, as the reference
+// checker does; other faults inside it still are.
+TEST_F(HtmlConformance, MisplacedContentIsReportedOncePerParent)
+{
+    int32_t result = runLines(cfg, 6, page({"<ul><p>a</p><p>b</p>", "<li><center>c</center></li></ul>"}));
+    auto messages = messagesOf(result);
+    auto count = [&](const std::string& part) {
+        return std::count_if(messages.begin(), messages.end(),
+                             [&](const ReadMessage& m) { return m.text.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(count("not allowed as child of element \u201cul\u201d"), 1) << describe(messages);
+    EXPECT_EQ(count("\u201ccenter\u201d element is obsolete"), 1) << describe(messages);
+    e.ZorpFreeHandle(result, 0);
 }
 
 // An older version's own elements and attributes are not obsolete there, and
