@@ -261,7 +261,7 @@ private:
         string_view parent;       // the parent element's name
         int insideA = 0;          // open a elements
         int insideButton = 0;     // open button elements
-        bool placeReported = false;   // an element here was reported out of place: no more such reports
+        bool placeReported = false;   // inside an element reported out of place: no more such reports
     };
 
     void add(HtmlIssue issue, const GumboSourcePosition& at, std::string subject = {}, std::string detail = {},
@@ -494,8 +494,7 @@ bool ConformancePass::walk(const GumboNode* node, Context context, int depth)
     if (!foreign && e.tag == GUMBO_TAG_BUTTON) ++inner.insideButton;
     for (unsigned i = 0; i < e.children.length && !problems_.full(); ++i) {
         const GumboNode* child = static_cast<const GumboNode*>(e.children.data[i]);
-        if ((child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) && walk(child, inner, depth + 1))
-            inner.placeReported = true;   // the parent's content is reported once
+        if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) walk(child, inner, depth + 1);
     }
     return misplaced;
 }

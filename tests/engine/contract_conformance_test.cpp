@@ -191,17 +191,17 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
     }
 }
 
-// Content out of place is reported once for its parent, as the reference
-// checker does; other faults inside it still are.
-TEST_F(HtmlConformance, MisplacedContentIsReportedOncePerParent)
+// Inside an element out of place no further element is reported out of
+// place, as the reference checker does; other faults inside it still are.
+TEST_F(HtmlConformance, NothingIsOutOfPlaceInsideAnElementOutOfPlace)
 {
-    int32_t result = runLines(cfg, 6, page({"<ul><p>a</p><p>b</p>", "<li><center>c</center></li></ul>"}));
+    int32_t result = runLines(cfg, 6, page({"<ul><div><li><center>c</center></li></div></ul>"}));
     auto messages = messagesOf(result);
     auto count = [&](const std::string& part) {
         return std::count_if(messages.begin(), messages.end(),
                              [&](const ReadMessage& m) { return m.text.find(part) != std::string::npos; });
     };
-    EXPECT_EQ(count("not allowed as child of element \u201cul\u201d"), 1) << describe(messages);
+    EXPECT_EQ(count("not allowed as child of element"), 1) << describe(messages);
     EXPECT_EQ(count("\u201ccenter\u201d element is obsolete"), 1) << describe(messages);
     e.ZorpFreeHandle(result, 0);
 }
