@@ -38,9 +38,16 @@ endfunction()
 
 # zorp_add_bench_program(<name> LIBS <libs...> [QT_MAIN]): bench/<name>/*.cpp into bench_<name>;
 # QT_MAIN: the benchmarks run inside a QApplication (offscreen unless told otherwise).
+# A subfolder with a CMakeLists.txt of its own is a program of its own and
+# stays out of bench_<name>.
 function(zorp_add_bench_program name)
   cmake_parse_arguments(ARG "QT_MAIN" "" "LIBS" ${ARGN})
   zorp_folder_sources(_src ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+  file(GLOB_RECURSE _own CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*/CMakeLists.txt)
+  foreach(_list ${_own})
+    get_filename_component(_dir ${_list} DIRECTORY)
+    list(FILTER _src EXCLUDE REGEX "^${_dir}/")
+  endforeach()
   add_executable(bench_${name} ${_src})
   if(ARG_QT_MAIN)
     target_sources(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench/support/qtbenchmain.cpp)

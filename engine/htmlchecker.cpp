@@ -3,7 +3,6 @@
 #include "engine/limits.h"
 #include "engine/textposition.h"
 #include "engine/tidydocument.h"
-#include "engine/tidymessages.h"
 #include "foundation/char16.h"
 
 #include <tidy/tidy.h>
@@ -20,12 +19,11 @@ struct Collected {
 
 void collectMessage(Collected& c, TidyMessage tm)
 {
-    TidyMessageRule rule = tidyMessageRule(tidyGetMessageLevel(tm), tidyGetMessageKey(tm));
-    if (!rule.report || c.messages.size() >= EngineLimits::maxMessages) return;
+    if (tidyGetMessageLevel(tm) != TidyAccess || c.messages.size() >= EngineLimits::maxMessages) return;
     Message m;
-    m.type = rule.type;
-    m.flags = rule.flags;
-    m.category = std::move(rule.category);
+    m.type = TypeWarning;
+    m.flags = MessageAccessibility;
+    m.category = u"Accessibility";
     m.id = static_cast<int32_t>(tidyGetMessageCode(tm));
     m.line = std::max(0, tidyGetMessageLine(tm));
     const char* text = tidyGetMessage(tm);
@@ -47,7 +45,7 @@ Bool TIDY_CALL collect(TidyMessage tm)
 
 } // namespace
 
-std::vector<Message> checkHtml(const std::vector<std::u16string>& lines, bool accessibility)
+std::vector<Message> checkAccessibility(const std::vector<std::u16string>& lines, const std::string& utf8)
 {
     Collected collected{MessagePositions(lines), {}};
     TidyDocument document;
@@ -60,12 +58,11 @@ std::vector<Message> checkHtml(const std::vector<std::u16string>& lines, bool ac
     tidyOptSetInt(d, TidyShowErrors, static_cast<ulong>(EngineLimits::maxMessages));
     tidyOptSetInt(d, TidyTabSize, 1);
     tidyOptSetValue(d, TidyInCharEncoding, "utf8");
-    if (accessibility) tidyOptSetInt(d, TidyAccessibilityCheckLevel, 1);
+    tidyOptSetInt(d, TidyAccessibilityCheckLevel, 1);
 
-    std::string text = joinedUtf8(lines);
     TidyBuffer input;
     tidyBufInit(&input);
-    tidyBufAttach(&input, reinterpret_cast<byte*>(text.data()), static_cast<uint>(text.size()));
+    tidyBufAttach(&input, reinterpret_cast<byte*>(const_cast<char*>(utf8.data())), static_cast<uint>(utf8.size()));
     if (tidyParseBuffer(d, &input) >= 0 && tidyCleanAndRepair(d) >= 0) tidyRunDiagnostics(d);
     tidyBufDetach(&input);
     return std::move(collected.messages);

@@ -1,10 +1,10 @@
 #pragma once
-// HTML checking on HTML Tidy: the document's faults as messages.
+// The accessibility checks of HTML Tidy on a page: its messages flagged 0x2.
 
 #include "engine/resultdata.h"
 
 #include <string>
 #include <vector>
 
-// `accessibility` adds Tidy's accessibility checks (flagged 0x2).
-std::vector<Message> checkHtml(const std::vector<std::u16string>& lines, bool accessibility);
+// `utf8` is `lines` joined with "\n".
+std::vector<Message> checkAccessibility(const std::vector<std::u16string>& lines, const std::string& utf8);

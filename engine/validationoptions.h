@@ -13,7 +13,7 @@ enum class ValidationMode { Full = 0, ErrorsAndWarnings = 1, ErrorsOnly = 2 };
 struct ValidationOptions {
     ValidationMode mode = ValidationMode::Full;
     bool accessibility = false;               // 1021 bit 0x100000
-    bool tidyMessages = true;                 // 1029 bit 0x1
+    bool tidyMessages = true;                 // 1029 bit 0x1: the HTML conformance messages
     bool phpMessages = true;                  // 1031 bit 0x1
     bool sgmlMessages = false;                // 1030 bit 0x1: validation against the page's DTD
     bool cssChecking = true;                  // 1022 bit 0x1: the CSS inside pages

@@ -3,6 +3,7 @@
 #include "engine/csschecker.h"
 #include "engine/embeddedcode.h"
 #include "engine/htmlchecker.h"
+#include "engine/htmlconformance.h"
 #include "engine/jschecker.h"
 #include "engine/limits.h"
 #include "engine/links.h"
@@ -12,6 +13,7 @@
 #include "engine/sgml/dtdvalidation.h"
 #include "engine/structure.h"
 #include "engine/text.h"
+#include "engine/textposition.h"
 #include "engine/xmlchecker.h"
 #include "foundation/numberformat.h"
 
@@ -141,7 +143,7 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
 
     std::u16string reason = overLimits(structure);
     if (reason.empty() && html) {
-        // HTML Tidy reads markup inside what the scan passes over (an unclosed
+        // The HTML parsers read markup inside what the scan passes over (an unclosed
         // processing instruction, title or textarea): bound that reading too.
         StructureBuilder everyTag(true);
         scanEveryTag(document.lines, everyTag);
@@ -163,14 +165,19 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
             if (!php.checked) result.flags3002 |= phpCheckerTip;
             messages.insert(messages.end(), php.messages.begin(), php.messages.end());
         }
-        if (html && options.tidyMessages) {
-            std::vector<Message> htmlMessages;
-            if (document.kind == DocumentKind::Php) {
-                htmlMessages = checkHtml(markup, options.accessibility);
-            } else {
-                htmlMessages = checkHtml(document.lines, options.accessibility);
+        if (html && (options.tidyMessages || options.accessibility)) {
+            // One UTF-8 copy of the page for both parsers.
+            const std::vector<std::u16string>& lines = document.kind == DocumentKind::Php ? markup : document.lines;
+            std::string utf8 = joinedUtf8(lines);
+            if (options.tidyMessages) {
+                std::vector<Message> conformance =
+                    checkConformance({lines, utf8, document.kind == DocumentKind::Xhtml, hasPhp});
+                messages.insert(messages.end(), conformance.begin(), conformance.end());
             }
-            messages.insert(messages.end(), htmlMessages.begin(), htmlMessages.end());
+            if (options.accessibility) {
+                std::vector<Message> accessibility = checkAccessibility(lines, utf8);
+                messages.insert(messages.end(), accessibility.begin(), accessibility.end());
+            }
         }
         addDtdMessages(html && options.sgmlMessages, document.kind == DocumentKind::Php ? markup : document.lines, messages);
     }

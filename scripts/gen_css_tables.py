@@ -8,7 +8,7 @@ Source: Debian's node-mdn-data package (/usr/share/nodejs/mdn-data/css):
   selectors.json   the pseudo-classes and pseudo-elements
 
 The data lacks a few things the checker needs; they are added below, each
-with its reason (OUR_SYNTAXES, OUR_AT_RULES, OUR_PSEUDOS). The types the
+with its reason (OUR_SYNTAXES, OUR_PROPERTIES, OUR_AT_RULES, OUR_PSEUDOS). The types the
 checker reads itself (numbers, dimensions, identifiers, strings, URLs...)
 are listed in BUILT_IN_TYPES; the script fails when a syntax refers to a type
 that is neither defined nor built in.
@@ -68,6 +68,31 @@ RULE_SYNTAXES = {
 
 # At-rules newer than the data (CSS Containment 3, Cascade 6, Fonts 4,
 # Transitions 2), and the page-margin boxes of @page (Paged Media 3).
+# The SVG presentation properties (CSS Fill and Stroke, SVG 2), which style
+# sheets and style attributes of inline SVG use and the data leaves out.
+SVG_PAINT = "none | <color> | <url> [ none | <color> ]? | context-fill | context-stroke"
+SVG_LENGTH = "<length-percentage> | <number>"
+OUR_PROPERTIES = {
+    "fill": SVG_PAINT, "stroke": SVG_PAINT,
+    "fill-opacity": "<alpha-value>", "stroke-opacity": "<alpha-value>", "stop-opacity": "<alpha-value>",
+    "flood-opacity": "<alpha-value>",
+    "fill-rule": "nonzero | evenodd", "clip-rule": "nonzero | evenodd",
+    "stroke-width": SVG_LENGTH, "stroke-dashoffset": SVG_LENGTH, "stroke-miterlimit": "<number>",
+    "stroke-dasharray": "none | [ <length-percentage> | <number> ]#",
+    "stroke-linecap": "butt | round | square", "stroke-linejoin": "miter | miter-clip | round | bevel | arcs",
+    "stop-color": "<color>", "flood-color": "<color>", "lighting-color": "<color>",
+    "marker": "none | <url>", "marker-start": "none | <url>", "marker-mid": "none | <url>",
+    "marker-end": "none | <url>",
+    "color-interpolation": "auto | sRGB | linearRGB", "color-interpolation-filters": "auto | sRGB | linearRGB",
+    "shape-rendering": "auto | optimizeSpeed | crispEdges | geometricPrecision",
+    "dominant-baseline": "auto | text-bottom | alphabetic | ideographic | middle | central | mathematical | "
+                         "hanging | text-top",
+    "alignment-baseline": "baseline | text-bottom | alphabetic | ideographic | middle | central | "
+                          "mathematical | text-top",
+    "baseline-shift": "<length-percentage> | sub | super",
+    "text-anchor": "start | middle | end", "vector-effect": "none | non-scaling-stroke",
+}
+
 OUR_AT_RULES = [
     "@container", "@scope", "@starting-style", "@font-palette-values",
     "@top-left-corner", "@top-left", "@top-center", "@top-right", "@top-right-corner",
@@ -126,6 +151,9 @@ def main():
     for name, syntax in OUR_SYNTAXES.items():
         assert name not in syntaxes, name
         syntaxes[name] = syntax
+    for name, syntax in OUR_PROPERTIES.items():
+        assert name not in properties, name
+        properties[name] = {"syntax": syntax, "status": "standard"}
     for name, syntax in RULE_SYNTAXES.items():
         assert name in syntaxes, name
         syntaxes[name] = syntax

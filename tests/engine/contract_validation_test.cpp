@@ -38,7 +38,7 @@ TEST_F(EngineContract, HtmlFaultsGiveTypedMessagesAtTheirLines)
         int32_t type, line;
         const char* part;
     } cases[] = {
-        {"unclosed element", 1, 5, "</span>"},   // at the element left open
+        {"unclosed element", 1, 5, "span"},   // at the element left open
         {"unknown attribute", 1, 7, "frobnicate"},
         {"missing alt", 1, 8, "alt"},
         {"duplicate id", 1, 9, "twice"},

@@ -5,10 +5,11 @@
 
 #include <algorithm>
 
-// The tables written by scripts/gen_css_tables.py from Debian's mdn-data 2.0.30.
+// The tables written by scripts/gen_css_tables.py from Debian's mdn-data 2.0.30 and the SVG
+// presentation properties added to it.
 TEST(CssTables, HoldEveryGrammarOfTheDataAndAllAreRead)
 {
-    EXPECT_EQ(CssTables::properties().size(), 528u);
+    EXPECT_EQ(CssTables::properties().size(), 557u);
     EXPECT_EQ(CssTables::syntaxes().size(), 302u);
     EXPECT_EQ(CssTables::descriptors().size(), 42u);
     EXPECT_EQ(CssTables::atRules().size(), 35u);

@@ -1,0 +1,30 @@
+#pragma once
+// The ARIA side of HTML checking: the roles an author may write, the
+// "aria-" attributes, and the role an element has without one.
+
+#include <string_view>
+
+namespace HtmlAria {
+
+// A non-abstract role of WAI-ARIA 1.2, the digital publishing roles or the
+// graphics roles.
+bool isRole(std::string_view role);
+bool isAriaAttribute(std::string_view name);
+
+// What an element says about itself that decides its implicit role.
+struct ElementFacts {
+    std::string_view name;        // lower-case element name
+    std::string_view inputType;   // "type" of an input, lower-case
+    bool hasHref = false;
+    bool hasNonEmptyAlt = false;
+};
+
+// The role the element has without a "role" attribute, where writing that
+// role is redundant; "" where none or where it depends on the context.
+std::string_view implicitRole(const ElementFacts& element);
+
+// The state attribute a role cannot go without on an element that does not
+// have it natively ("aria-level" for "heading"); "" for none.
+std::string_view requiredState(std::string_view role);
+
+} // namespace HtmlAria

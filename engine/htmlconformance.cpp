@@ -1,0 +1,868 @@
+#include "engine/htmlconformance.h"
+
+#include "engine/gumboerrors.h"
+#include "engine/htmlaria.h"
+#include "engine/htmlmessages.h"
+#include "engine/htmlproblems.h"
+#include "engine/htmltables.h"
+#include "engine/htmlvalues.h"
+#include "engine/limits.h"
+#include "foundation/char16.h"
+#include "foundation/numberformat.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+#include <unordered_set>
+
+namespace {
+
+using std::string_view;
+
+enum class Version { Html5, Legacy };
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+bool equalNoCase(string_view a, string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
+bool containsNoCase(string_view text, string_view part)
+{
+    if (part.size() > text.size()) return false;
+    for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
+        if (equalNoCase(text.substr(i, part.size()), part)) return true;
+    return false;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+bool blank(string_view text)
+{
+    return std::all_of(text.begin(), text.end(), isSpace);
+}
+
+template <std::size_t N>
+bool among(string_view name, const string_view (&names)[N])
+{
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// The tag name at the start of a tag's source text ("<name" or "</name"), as written.
+string_view tagNameIn(const char* text)
+{
+    if (!text || *text != '<') return {};
+    const char* start = text[1] == '/' ? text + 2 : text + 1;
+    const char* end = start;
+    while (*end && !isSpace(*end) && *end != '/' && *end != '>') ++end;
+    return string_view(start, static_cast<std::size_t>(end - start));
+}
+
+std::string tagNameAt(const char* text)
+{
+    std::string name(tagNameIn(text));
+    for (char& c : name) c = lowerAscii(c);
+    return name;
+}
+
+std::string elementName(const GumboElement& e)
+{
+    if (e.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(e.tag);
+    return tagNameAt(e.original_tag.data);
+}
+
+// Elements whose content is phrasing content only.
+constexpr string_view phrasingParents[] = {
+    "abbr", "b",  "bdi", "bdo", "cite", "code", "data", "dfn", "em", "h1",    "h2",     "h3",  "h4",   "h5",
+    "h6",   "i",  "kbd", "label", "mark", "meter", "output", "p", "pre", "progress", "q", "rp", "rt", "ruby", "s",
+    "samp", "small", "span", "strong", "sub", "sup", "time", "u", "var", "legend", "button"};
+
+// Elements that are flow content but not phrasing content.
+constexpr string_view flowOnly[] = {
+    "address", "article", "aside", "blockquote", "details", "dialog", "div", "dl", "fieldset", "figure",
+    "footer", "form", "h1", "h2", "h3", "h4", "h5", "h6", "header", "hgroup", "hr", "main", "menu", "nav", "ol",
+    "p", "pre", "search", "section", "table", "ul", "center", "dir", "noframes"};
+
+// Elements whose end tag may be left out.
+constexpr string_view optionalEnd[] = {"html", "head", "body", "li", "dt", "dd", "p", "rt", "rp", "rb", "rtc",
+                                       "optgroup", "option", "colgroup", "caption", "thead", "tbody", "tfoot",
+                                       "tr", "td", "th"};
+
+// Interactive content, which must not be inside a or button.
+constexpr string_view interactive[] = {"a", "button", "details", "embed", "iframe", "label", "select", "textarea"};
+
+// Elements that need a particular parent.
+struct ParentRule {
+    string_view child;
+    string_view parents;   // "|"-separated
+};
+constexpr ParentRule parentRules[] = {
+    {"li", "ul|ol|menu|dir"},         {"dt", "dl|div"},         {"dd", "dl|div"},
+    {"figcaption", "figure"},          {"legend", "fieldset"},   {"summary", "details"},
+    {"option", "select|datalist|optgroup"}, {"optgroup", "select"}, {"source", "picture|audio|video"},
+    {"track", "audio|video"},          {"param", "object"},      {"rt", "ruby|rtc"}, {"rp", "ruby|rtc"},
+};
+
+// Children each container allows, besides script-supporting elements.
+struct ChildRule {
+    string_view parent;
+    string_view children;   // "|"-separated
+};
+constexpr ChildRule childRules[] = {
+    {"ul", "li"}, {"ol", "li"}, {"dl", "dt|dd|div"}, {"tr", "td|th"}, {"select", "option|optgroup|hr"},
+    {"menu", "li"}, {"optgroup", "option"}, {"picture", "source|img"}, {"hgroup", "h1|h2|h3|h4|h5|h6|p"},
+};
+
+bool inList(string_view name, string_view list)
+{
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find('|', start);
+        if (end == string_view::npos) end = list.size();
+        if (list.substr(start, end - start) == name) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Attributes whose value is a URL; `nonEmpty` where the empty URL is bad.
+struct UrlAttribute {
+    string_view element;   // "" any
+    string_view name;
+    bool nonEmpty;
+};
+constexpr UrlAttribute urlAttributes[] = {
+    {"a", "href", false},           {"area", "href", false},        {"link", "href", true},
+    {"base", "href", false},        {"img", "src", true},           {"script", "src", true},
+    {"iframe", "src", false},       {"embed", "src", true},         {"audio", "src", true},
+    {"video", "src", true},         {"source", "src", true},        {"track", "src", true},
+    {"input", "src", true},         {"form", "action", true},       {"button", "formaction", true},
+    {"input", "formaction", true},  {"blockquote", "cite", false},  {"q", "cite", false},
+    {"del", "cite", false},         {"ins", "cite", false},         {"video", "poster", true},
+    {"object", "data", true},       {"html", "manifest", true},
+};
+
+struct KeywordAttribute {
+    string_view element;   // "" any
+    string_view name;
+    string_view keywords;
+};
+constexpr KeywordAttribute keywordAttributes[] = {
+    {"", "dir", "ltr|rtl|auto"},
+    {"", "draggable", "true|false"},
+    {"", "contenteditable", "|true|false|plaintext-only"},
+    {"", "spellcheck", "|true|false"},
+    {"", "translate", "|yes|no"},
+    {"", "hidden", "|hidden|until-found"},
+    {"input", "type",
+     "hidden|text|search|tel|url|email|password|date|month|week|time|datetime-local|number|range|color|checkbox|"
+     "radio|file|submit|image|reset|button"},
+    {"button", "type", "submit|reset|button"},
+    {"form", "method", "get|post|dialog"},
+    {"form", "enctype", "application/x-www-form-urlencoded|multipart/form-data|text/plain"},
+    {"", "crossorigin", "|anonymous|use-credentials"},
+    {"img", "loading", "lazy|eager"},
+    {"iframe", "loading", "lazy|eager"},
+    {"img", "decoding", "sync|async|auto"},
+    {"audio", "preload", "|none|metadata|auto"},
+    {"video", "preload", "|none|metadata|auto"},
+    {"th", "scope", "row|col|rowgroup|colgroup"},
+    {"area", "shape", "circle|default|poly|rect"},
+    {"textarea", "wrap", "soft|hard"},
+    {"track", "kind", "subtitles|captions|descriptions|chapters|metadata"},
+    {"ol", "type", "1|a|A|i|I"},
+};
+
+constexpr string_view booleanAttributes[] = {
+    "allowfullscreen", "async", "autofocus", "autoplay", "checked", "controls", "default", "defer",
+    "disabled", "formnovalidate", "inert", "ismap", "itemscope", "loop", "multiple", "muted", "nomodule",
+    "novalidate", "open", "playsinline", "readonly", "required", "reversed", "selected"};
+
+// Attributes whose value is an integer of some kind.
+enum class Number { NonNegative, Positive, Any };
+struct NumberAttribute {
+    string_view element;   // "" any
+    string_view name;
+    Number kind;
+    bool html5Only;   // older versions took lengths and percentages here
+};
+constexpr NumberAttribute numberAttributes[] = {
+    {"", "tabindex", Number::Any, false},          {"td", "colspan", Number::Positive, false},
+    {"th", "colspan", Number::Positive, false},    {"td", "rowspan", Number::NonNegative, false},
+    {"th", "rowspan", Number::NonNegative, false}, {"ol", "start", Number::Any, false},
+    {"li", "value", Number::Any, false},           {"img", "width", Number::NonNegative, true},
+    {"img", "height", Number::NonNegative, true},  {"iframe", "width", Number::NonNegative, true},
+    {"iframe", "height", Number::NonNegative, true}, {"video", "width", Number::NonNegative, true},
+    {"video", "height", Number::NonNegative, true}, {"canvas", "width", Number::NonNegative, true},
+    {"canvas", "height", Number::NonNegative, true}, {"embed", "width", Number::NonNegative, true},
+    {"embed", "height", Number::NonNegative, true}, {"object", "width", Number::NonNegative, true},
+    {"object", "height", Number::NonNegative, true}, {"input", "maxlength", Number::NonNegative, false},
+    {"input", "minlength", Number::NonNegative, false}, {"textarea", "maxlength", Number::NonNegative, false},
+    {"input", "size", Number::Positive, false},    {"select", "size", Number::Positive, false},
+    {"textarea", "cols", Number::Positive, false}, {"textarea", "rows", Number::Positive, false},
+    {"col", "span", Number::Positive, false},      {"colgroup", "span", Number::Positive, false},
+};
+
+constexpr string_view scriptTypesForJs[] = {
+    "text/javascript", "application/javascript", "application/ecmascript", "text/ecmascript",
+    "application/x-javascript", "text/jscript", "text/livescript", "text/x-javascript"};
+
+template <typename Entry>
+const Entry* findFor(const Entry* begin, const Entry* end, string_view element, string_view name)
+{
+    for (const Entry* e = begin; e != end; ++e)
+        if (e->name == name && (e->element.empty() || e->element == element)) return e;
+    return nullptr;
+}
+
+// The memory of one parse. libgumbo allocates many small blocks and frees
+// them one by one; here they come from large blocks released together with
+// the tree, which also spares the recursive release of a deep tree.
+class GumboArena {
+public:
+    static void* allocate(void* arena, std::size_t size) { return static_cast<GumboArena*>(arena)->take(size); }
+    static void release(void*, void*) {}
+
+private:
+    static constexpr std::size_t blockSize = 256 * 1024;
+    using Unit = std::max_align_t;
+
+    void* take(std::size_t size)
+    {
+        size = (size + sizeof(Unit) - 1) / sizeof(Unit);   // in units
+        if (blocks_.empty() || used_ + size > capacity_) {
+            capacity_ = std::max(size, blockSize / sizeof(Unit));
+            blocks_.push_back(std::make_unique_for_overwrite<Unit[]>(capacity_));
+            used_ = 0;
+        }
+        void* p = blocks_.back().get() + used_;
+        used_ += size;
+        return p;
+    }
+
+    std::vector<std::unique_ptr<Unit[]>> blocks_;
+    std::size_t used_ = 0, capacity_ = 0;
+};
+
+class ConformancePass {
+public:
+    explicit ConformancePass(const ConformanceInput& input) : input_(input) { problems_.limit = EngineLimits::maxMessages; }
+
+    HtmlProblems run();
+
+private:
+    struct Context {
+        string_view parent;       // the parent element's name
+        int insideA = 0;          // open a elements
+        int insideButton = 0;     // open button elements
+        bool placeReported = false;   // inside an element reported out of place: no more such reports
+    };
+
+    void add(HtmlIssue issue, const GumboSourcePosition& at, std::string subject = {}, std::string detail = {},
+             std::string extra = {})
+    {
+        problems_.add(HtmlProblem(issue, static_cast<int32_t>(at.line), static_cast<int32_t>(at.column), 0,
+                                  fromUtf8(subject), fromUtf8(detail), fromUtf8(extra)));
+    }
+
+    void readDoctype(const GumboDocument& document);
+    void parseErrors(const GumboVector& errors);
+    void parserError(const GumboErrors::Error& e);
+    // Answers whether the element was reported out of place.
+    bool walk(const GumboNode* node, Context context, int depth);
+    void checkElement(const GumboNode* node, const std::string& name, const Context& context);
+    void checkAttributes(const GumboElement& e, const std::string& name, bool custom);
+    void checkValue(const GumboElement& e, const std::string& element, const GumboAttribute& a);
+    void checkRole(const GumboElement& e, const std::string& name, const GumboAttribute& role);
+    void checkChildren(const GumboNode* node, const std::string& name);
+    void checkHeading(const GumboNode* node, int level);
+    void checkTable(const GumboNode* table);
+    void checkHead(const GumboNode* head);
+
+    const ConformanceInput& input_;
+    HtmlProblems problems_;
+    Version version_ = Version::Html5;
+    std::unordered_set<string_view> ids_;
+    int lastHeading_ = 0;
+    bool seenDoctype_ = false;
+};
+
+bool legacyDoctype(const GumboDocument& d)
+{
+    string_view pub = d.public_identifier ? d.public_identifier : "";
+    return containsNoCase(pub, "//DTD HTML 4") || containsNoCase(pub, "//DTD XHTML 1") ||
+           containsNoCase(pub, "//DTD HTML 3.2") || containsNoCase(pub, "//DTD HTML 2.0");
+}
+
+void ConformancePass::readDoctype(const GumboDocument& document)
+{
+    if (document.has_doctype && legacyDoctype(document)) version_ = Version::Legacy;
+}
+
+void ConformancePass::parseErrors(const GumboVector& errors)
+{
+    int lastType = -1;
+    unsigned lastLine = 0, lastColumn = 0;
+    for (unsigned i = 0; i < errors.length && !problems_.full(); ++i) {
+        const auto& e = *static_cast<const GumboErrors::Error*>(errors.data[i]);
+        using namespace GumboErrors;
+        // A run of one fault in one token (a comment of many dashes) is one message.
+        bool repeated = e.type == lastType && e.position.line == lastLine &&
+                        (e.type != Parser || e.position.column == lastColumn);
+        lastColumn = e.position.column;
+        lastType = e.type;
+        lastLine = e.position.line;
+        if (repeated) continue;
+        const char* what = nullptr;
+        HtmlIssue issue = HtmlIssue::MarkupSyntax;
+        switch (e.type) {
+        case Parser: parserError(e); continue;
+        case UnacknowledgedSelfClosingTag:
+            if (!input_.xhtml) add(HtmlIssue::SelfClosingNonVoid, e.position, tagNameAt(e.originalText));
+            continue;
+        case DuplicateAttr: add(HtmlIssue::DuplicateAttribute, e.position, e.v.duplicate.name); continue;
+        case Utf8Invalid:
+        case Utf8Truncated: issue = HtmlIssue::BadCharacter; what = "Malformed byte sequence."; break;
+        case Utf8Null: issue = HtmlIssue::BadCharacter; what = "Saw U+0000 in stream."; break;
+        case NumericRefNoDigits:
+            issue = HtmlIssue::CharacterReference;
+            what = "\xe2\x80\x9c&#\xe2\x80\x9d did not start a character reference. (\xe2\x80\x9c&\xe2\x80\x9d probably "
+                   "should have been escaped as \xe2\x80\x9c&amp;\xe2\x80\x9d.)";
+            break;
+        case NumericRefWithoutSemicolon:
+            issue = HtmlIssue::CharacterReference;
+            what = "Character reference was not terminated by a semicolon.";
+            break;
+        case NumericRefInvalid:
+            issue = HtmlIssue::CharacterReference;
+            what = "Character reference expands to a character that is not allowed.";
+            break;
+        case NamedRefWithoutSemicolon:
+            issue = HtmlIssue::CharacterReference;
+            what = "Named character reference was not terminated by a semicolon. (Or \xe2\x80\x9c&\xe2\x80\x9d should "
+                   "have been escaped as \xe2\x80\x9c&amp;\xe2\x80\x9d.)";
+            break;
+        case NamedRefInvalid:
+            issue = HtmlIssue::CharacterReference;
+            what = "\xe2\x80\x9c&\xe2\x80\x9d did not start a character reference. (\xe2\x80\x9c&\xe2\x80\x9d probably "
+                   "should have been escaped as \xe2\x80\x9c&amp;\xe2\x80\x9d.)";
+            break;
+        case TagStartsWithQuestion:
+            if (input_.xhtml) continue;
+            what = "Saw \xe2\x80\x9c<?\xe2\x80\x9d. Probable cause: Attempt to use an XML processing instruction in "
+                   "HTML. (XML processing instructions are not supported in HTML.)";
+            break;
+        case TagInvalid:
+            what = "Bad character after \xe2\x80\x9c<\xe2\x80\x9d. Probable cause: Unescaped \xe2\x80\x9c<\xe2\x80\x9d. "
+                   "Try escaping it as \xe2\x80\x9c&lt;\xe2\x80\x9d.";
+            break;
+        case CloseTagEmpty: what = "Saw \xe2\x80\x9c</>\xe2\x80\x9d. Probable cause: Unescaped \xe2\x80\x9c<\xe2\x80\x9d or mistyped end tag."; break;
+        case CloseTagInvalid: what = "Garbage after \xe2\x80\x9c</\xe2\x80\x9d."; break;
+        case TagEof:
+        case CloseTagEof:
+        case AttrNameEof:
+        case AttrDoubleQuoteEof:
+        case AttrSingleQuoteEof:
+        case AttrUnquotedEof:
+        case AttrAfterEof:
+        case SolidusEof: what = "End of file seen inside a tag."; break;
+        case ScriptEof: what = "End of file seen inside a script."; break;
+        case AttrNameInvalid: what = "Bad character in an attribute name: a quote or \xe2\x80\x9c<\xe2\x80\x9d."; break;
+        case AttrUnquotedRightBracket:
+        case AttrUnquotedEquals: what = "Bad character in an unquoted attribute value."; break;
+        case AttrAfterInvalid: what = "No space between attributes."; break;
+        case SolidusInvalid: what = "A slash was not immediately followed by \xe2\x80\x9c>\xe2\x80\x9d."; break;
+        case DashesOrDoctype: what = "Bogus comment."; break;
+        case CommentEof:
+        case CommentEndBangEof: what = "End of file inside comment."; break;
+        case CommentInvalid:
+        case CommentBangAfterDoubleDash:
+        case CommentDashAfterDoubleDash:
+        case CommentSpaceAfterDoubleDash:
+            what = "Consecutive hyphens did not terminate a comment. \xe2\x80\x9c--\xe2\x80\x9d is not permitted inside "
+                   "a comment.";
+            break;
+        default: issue = HtmlIssue::QuirkyDoctype; break;   // the doctype's syntax
+        }
+        if (issue == HtmlIssue::QuirkyDoctype) {
+            if (version_ == Version::Html5) add(issue, e.position);
+        } else {
+            add(issue, e.position, what ? what : "");
+        }
+    }
+}
+
+void ConformancePass::parserError(const GumboErrors::Error& e)
+{
+    const GumboErrors::ParserState& p = e.v.parser;
+    std::string tag = p.inputTag != GUMBO_TAG_UNKNOWN ? gumbo_normalized_tagname(p.inputTag) : tagNameAt(e.originalText);
+    switch (p.inputType) {
+    case GumboErrors::TokenDoctype:
+        // The parser says so of the page's own doctype when it is not
+        // "<!DOCTYPE html>", and of every later one.
+        if (seenDoctype_) add(HtmlIssue::StrayDoctype, e.position);
+        else if (version_ == Version::Html5) add(HtmlIssue::QuirkyDoctype, e.position);
+        seenDoctype_ = true;
+        return;
+    case GumboErrors::TokenStartTag:
+    case GumboErrors::TokenEndTag:
+    case GumboErrors::TokenEof:
+    case GumboErrors::TokenCharacter:
+    case GumboErrors::TokenWhitespace:
+    case GumboErrors::TokenNull: break;
+    default: return;
+    }
+    if (p.insertionMode == 0) {
+        add(HtmlIssue::MissingDoctype, e.position);
+        return;
+    }
+    bool open = false;
+    for (unsigned i = 0; i < p.tagStack.length && p.inputTag != GUMBO_TAG_UNKNOWN; ++i)
+        open = open || static_cast<GumboTag>(reinterpret_cast<uintptr_t>(p.tagStack.data[i])) == p.inputTag;
+    switch (p.inputType) {
+    case GumboErrors::TokenStartTag:
+        add(open ? HtmlIssue::StartTagAlreadyOpen : HtmlIssue::StrayStartTag, e.position, tag);
+        break;
+    case GumboErrors::TokenEndTag:
+        add(open ? HtmlIssue::EndTagWithOpenElements : HtmlIssue::StrayEndTag, e.position, tag);
+        break;
+    case GumboErrors::TokenEof: {
+        // At the end of the last line, not on the empty line after it.
+        GumboSourcePosition end = e.position;
+        if (end.line > input_.lines.size() && !input_.lines.empty()) {
+            end.line = static_cast<unsigned>(input_.lines.size());
+            end.column = static_cast<unsigned>(input_.lines.back().size()) + 1;
+        }
+        add(HtmlIssue::EndOfFileWithOpenElements, end);
+        break;
+    }
+    case GumboErrors::TokenNull: add(HtmlIssue::BadCharacter, e.position, "Saw U+0000 in stream."); break;
+    default: {
+        std::string current;
+        if (p.tagStack.length > 0) {
+            auto top = static_cast<GumboTag>(reinterpret_cast<uintptr_t>(p.tagStack.data[p.tagStack.length - 1]));
+            current = gumbo_normalized_tagname(top);
+        }
+        add(HtmlIssue::MisplacedText, e.position, current);
+    }
+    }
+}
+
+// The text of an element and its descendants has something to read.
+bool hasContent(const GumboNode* node, int depth = 0)
+{
+    if (depth > EngineLimits::maxNestingDepth) return true;
+    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA) return !blank(node->v.text.text);
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) return false;
+    const GumboElement& e = node->v.element;
+    if (e.tag == GUMBO_TAG_IMG) {
+        const GumboAttribute* alt = gumbo_get_attribute(&e.attributes, "alt");
+        return alt && !blank(alt->value);
+    }
+    if (e.tag == GUMBO_TAG_SVG || e.tag == GUMBO_TAG_MATH) return true;
+    for (unsigned i = 0; i < e.children.length; ++i)
+        if (hasContent(static_cast<const GumboNode*>(e.children.data[i]), depth + 1)) return true;
+    return false;
+}
+
+bool ConformancePass::walk(const GumboNode* node, Context context, int depth)
+{
+    if (depth > EngineLimits::maxNestingDepth) return false;   // the page was refused such depths before
+    bool misplaced = false;
+    const GumboElement& e = node->v.element;
+    std::string name = elementName(e);
+    bool foreign = e.tag_namespace != GUMBO_NAMESPACE_HTML;
+    if (foreign) {
+        if (const GumboAttribute* id = gumbo_get_attribute(&e.attributes, "id"))
+            if (!ids_.insert(id->value).second) add(HtmlIssue::DuplicateId, id->name_start, id->value);
+    } else {
+        std::size_t before = problems_.list.size();
+        checkElement(node, name, context);
+        for (std::size_t i = before; i < problems_.list.size(); ++i)
+            misplaced = misplaced || problems_.list[i].issue == HtmlIssue::ElementNotAllowed;
+    }
+    Context inner = context;
+    inner.parent = name;
+    inner.placeReported = context.placeReported || misplaced;
+    if (!foreign && e.tag == GUMBO_TAG_A) ++inner.insideA;
+    if (!foreign && e.tag == GUMBO_TAG_BUTTON) ++inner.insideButton;
+    for (unsigned i = 0; i < e.children.length && !problems_.full(); ++i) {
+        const GumboNode* child = static_cast<const GumboNode*>(e.children.data[i]);
+        if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) walk(child, inner, depth + 1);
+    }
+    return misplaced;
+}
+
+void ConformancePass::checkElement(const GumboNode* node, const std::string& name, const Context& context)
+{
+    const GumboElement& e = node->v.element;
+    // Elements the parser made (implied ones, copies of formatting elements
+    // it reopened) say nothing about the document's markup.
+    constexpr unsigned copies = GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT | GUMBO_INSERTION_ADOPTION_AGENCY_CLONED;
+    bool implied = e.original_tag.length == 0 || (node->parse_flags & copies) != 0;
+    const GumboSourcePosition& at = e.start_pos;
+    bool custom = name.find('-') != std::string::npos;
+    const HtmlTables::ElementEntry* entry = custom ? nullptr : HtmlTables::findElement(name);
+    string_view parent = context.parent;
+    if (!implied && !custom && !entry) {
+        if (!context.placeReported) add(HtmlIssue::ElementNotAllowed, at, name, std::string(parent));
+        return;
+    }
+    if (entry && (entry->flags & HtmlTables::Obsolete) &&
+        !(version_ == Version::Legacy && (entry->flags & HtmlTables::InHtml4)))
+        add(HtmlIssue::ObsoleteElement, at, name);
+
+    // Where the element stands.
+    if (!implied && parent != "template" && !parent.empty()) {
+        bool allowed = true;
+        if (among(parent, phrasingParents) && among(name, flowOnly)) allowed = false;
+        for (const ParentRule& r : parentRules)
+            if (r.child == name && !inList(parent, r.parents)) allowed = false;
+        for (const ChildRule& r : childRules)
+            if (r.parent == parent && !inList(name, r.children) && name != "script" && name != "template")
+                allowed = false;
+        if (name == "style" && parent != "head" && parent != "noscript" && version_ == Version::Html5) allowed = false;
+        if (!allowed) {
+            if (!context.placeReported) add(HtmlIssue::ElementNotAllowed, at, name, std::string(parent));
+            return;
+        }
+    }
+    if (!implied && (context.insideA > 0 || context.insideButton > 0)) {
+        bool isInteractive = among(name, interactive);
+        if (name == "input") {
+            const GumboAttribute* type = gumbo_get_attribute(&e.attributes, "type");
+            isInteractive = !(type && equalNoCase(type->value, "hidden"));
+        }
+        if ((name == "img" || name == "audio" || name == "video" || name == "object") &&
+            gumbo_get_attribute(&e.attributes, name == "img" || name == "object" ? "usemap" : "controls"))
+            isInteractive = true;
+        std::string with = name == "a" && gumbo_get_attribute(&e.attributes, "href") ? "href" : "";
+        if (isInteractive) add(HtmlIssue::NotAllowedDescendant, at, name, context.insideA > 0 ? "a" : "button", with);
+    }
+    // The parser gives an element closed by another's end tag that end tag.
+    bool ended = e.original_end_tag.length > 0 && equalNoCase(tagNameIn(e.original_end_tag.data), name);
+    // A form's end tag and an element the parser moved to mend misnested
+    // formatting elements are ended apart from the open elements.
+    bool moved = (node->parse_flags & GUMBO_INSERTION_ADOPTION_AGENCY_MOVED) != 0 || e.tag == GUMBO_TAG_FORM;
+    if (!implied && !ended && !moved && !(entry && (entry->flags & HtmlTables::Void)) &&
+        !among(name, optionalEnd) && !(input_.xhtml && e.original_tag.data[e.original_tag.length - 2] == '/'))
+        add(HtmlIssue::UnclosedElement, at, name);
+    if (!implied) checkAttributes(e, name, custom || !entry);
+    checkChildren(node, name);
+    if (e.tag >= GUMBO_TAG_H1 && e.tag <= GUMBO_TAG_H6) checkHeading(node, static_cast<int>(e.tag - GUMBO_TAG_H1) + 1);
+    if (e.tag == GUMBO_TAG_TABLE) checkTable(node);
+    if (e.tag == GUMBO_TAG_HEAD) checkHead(node);
+    if (e.tag == GUMBO_TAG_HTML && !gumbo_get_attribute(&e.attributes, "lang") &&
+        !gumbo_get_attribute(&e.attributes, "xml:lang"))
+        add(HtmlIssue::MissingLang, at);
+}
+
+void ConformancePass::checkAttributes(const GumboElement& e, const std::string& name, bool custom)
+{
+    for (unsigned i = 0; i < e.attributes.length; ++i) {
+        const GumboAttribute& a = *static_cast<const GumboAttribute*>(e.attributes.data[i]);
+        string_view attr = a.name;
+        if (!custom) {
+            if (attr == "xmlns" && string_view(a.value) != "http://www.w3.org/1999/xhtml") {
+                add(HtmlIssue::BadXmlns, a.name_start, a.value);
+                continue;
+            }
+            bool known = attr.starts_with("data-") || attr.starts_with("xmlns");
+            if (!known && attr.starts_with("on") && attr.size() > 2) known = true;
+            if (!known && attr.starts_with("aria-")) {
+                if (!HtmlAria::isAriaAttribute(attr)) {
+                    add(HtmlIssue::AttributeNotAllowed, a.name_start, a.name, name);
+                    continue;
+                }
+                known = true;
+            }
+            if (!known) {
+                const HtmlTables::AttributeEntry* entry = HtmlTables::findAttribute(name, attr);
+                if (!entry) {
+                    add(HtmlIssue::AttributeNotAllowed, a.name_start, a.name, name);
+                    continue;
+                }
+                if (entry->flags & HtmlTables::Obsolete) {
+                    if (version_ == Version::Html5) add(HtmlIssue::ObsoleteAttribute, a.name_start, a.name, name);
+                    continue;
+                }
+            }
+        }
+        checkValue(e, name, a);
+    }
+    if (const GumboAttribute* xmlLang = gumbo_get_attribute(&e.attributes, "xml:lang")) {
+        const GumboAttribute* lang = gumbo_get_attribute(&e.attributes, "lang");
+        if (!lang || !equalNoCase(lang->value, xmlLang->value)) add(HtmlIssue::XmlLangWithoutLang, xmlLang->name_start);
+    }
+    // Attributes the element cannot do without.
+    auto has = [&](const char* n) { return gumbo_get_attribute(&e.attributes, n) != nullptr; };
+    const GumboSourcePosition& at = e.start_pos;
+    if (name == "img") {
+        if (!has("src")) add(HtmlIssue::MissingAttribute, at, "src", name);
+        if (!has("alt")) add(HtmlIssue::MissingAlt, at, name);
+    } else if (name == "area" && has("href") && !has("alt")) {
+        add(HtmlIssue::MissingAlt, at, name);
+    } else if (name == "input") {
+        const GumboAttribute* type = gumbo_get_attribute(&e.attributes, "type");
+        if (type && equalNoCase(type->value, "image") && !has("alt")) add(HtmlIssue::MissingAlt, at, name);
+    } else if (name == "a" && has("name") && !has("href")) {
+        add(HtmlIssue::MissingAttribute, at, "href", name);
+    } else if (name == "optgroup" && !has("label")) {
+        add(HtmlIssue::MissingAttribute, at, "label", name);
+    } else if (name == "bdo" && !has("dir")) {
+        add(HtmlIssue::MissingAttribute, at, "dir", name);
+    } else if (name == "map" && !has("name") && version_ == Version::Html5) {
+        add(HtmlIssue::MissingAttribute, at, "name", name);
+    } else if (name == "track" && !has("src")) {
+        add(HtmlIssue::MissingAttribute, at, "src", name);
+    } else if (name == "link" && !has("href") && !has("imagesrcset")) {
+        add(HtmlIssue::MissingAttribute, at, "href", name);
+    }
+}
+
+void ConformancePass::checkValue(const GumboElement& e, const std::string& element, const GumboAttribute& a)
+{
+    string_view attr = a.name;
+    string_view value = a.value;
+    if (input_.php && std::any_of(value.begin(), value.end(), isSpace)) return;   // PHP prints part of it
+    HtmlValues::Verdict bad;
+    if (attr == "id") {
+        bad = HtmlValues::id(value);
+        if (!bad && !ids_.insert(value).second) {
+            add(HtmlIssue::DuplicateId, a.name_start, a.value);
+            return;
+        }
+    } else if (attr == "role") {
+        checkRole(e, element, a);
+        return;
+    } else if (const UrlAttribute* u = findFor(std::begin(urlAttributes), std::end(urlAttributes), element, attr)) {
+        bad = HtmlValues::url(value, u->nonEmpty);
+    } else if (const KeywordAttribute* k =
+                   findFor(std::begin(keywordAttributes), std::end(keywordAttributes), element, attr)) {
+        bad = HtmlValues::keyword(value, k->keywords);
+    } else if (among(attr, booleanAttributes)) {
+        bad = HtmlValues::boolean(value, attr);
+    } else if (const NumberAttribute* n = findFor(std::begin(numberAttributes), std::end(numberAttributes), element, attr)) {
+        if (n->html5Only && version_ != Version::Html5) return;
+        bad = n->kind == Number::Any ? HtmlValues::integer(value)
+              : n->kind == Number::Positive ? HtmlValues::positiveInteger(value)
+                                            : HtmlValues::nonNegativeInteger(value);
+    } else if (attr == "lang" || attr == "xml:lang") {
+        bad = HtmlValues::languageTag(value, true);
+    } else if (attr == "hreflang" || (attr == "srclang" && element == "track")) {
+        bad = HtmlValues::languageTag(value, false);
+    } else if (attr == "datetime" && (element == "del" || element == "ins")) {
+        bad = HtmlValues::dateOrDateTime(value);
+    } else if (attr == "type" && (element == "a" || element == "link" || element == "embed" || element == "object" ||
+                                  element == "source")) {
+        bad = HtmlValues::mimeType(value);
+    } else if (attr == "type" && element == "script" && version_ == Version::Html5) {
+        std::string lower;
+        for (char c : value) lower += lowerAscii(c);
+        if (among(lower, scriptTypesForJs)) add(HtmlIssue::UnnecessaryType, a.name_start, "JavaScript");
+        return;
+    } else if (attr == "content" && element == "meta") {
+        const GumboAttribute* equiv = gumbo_get_attribute(&e.attributes, "http-equiv");
+        if (equiv && equalNoCase(equiv->value, "refresh")) {
+            bad = HtmlValues::refresh(value);
+        } else if (equiv && equalNoCase(equiv->value, "content-type") && !equalNoCase(value.substr(0, 10), "text/html;")) {
+            bad = "The legacy encoding declaration did not start with \xe2\x80\x9ctext/html;\xe2\x80\x9d.";
+        } else if (equiv && equalNoCase(equiv->value, "content-type") && version_ == Version::Html5) {
+            std::size_t charset = std::string(value).find("charset=");
+            string_view name = charset == std::string::npos ? string_view() : value.substr(charset + 8);
+            if (!equalNoCase(name, "utf-8"))
+                bad = "\xe2\x80\x9c" "charset=\xe2\x80\x9d must be followed by \xe2\x80\x9cutf-8\xe2\x80\x9d.";
+        }
+    } else if (attr == "charset" && element == "meta" && version_ == Version::Html5) {
+        if (!equalNoCase(value, "utf-8")) bad = "\xe2\x80\x9cutf-8\xe2\x80\x9d is the only allowed value.";
+    }
+    if (bad) add(HtmlIssue::BadValue, a.name_start, a.name, element, std::string(value) + "\n" + *bad);
+}
+
+void ConformancePass::checkRole(const GumboElement& e, const std::string& name, const GumboAttribute& role)
+{
+    string_view value = role.value;
+    std::string first;
+    std::size_t start = 0;
+    bool anyGood = false;
+    std::vector<std::string> unknown;
+    while (start < value.size()) {
+        while (start < value.size() && isSpace(value[start])) ++start;
+        std::size_t end = start;
+        while (end < value.size() && !isSpace(value[end])) ++end;
+        if (end > start) {
+            std::string token;
+            for (char c : value.substr(start, end - start)) token += lowerAscii(c);
+            if (HtmlAria::isRole(token)) {
+                if (!anyGood) first = token;
+                anyGood = true;
+            } else {
+                unknown.push_back(std::move(token));
+            }
+        }
+        start = end;
+    }
+    if (!anyGood) {
+        add(HtmlIssue::BadRole, role.name_start, std::string(value), name);
+        return;
+    }
+    for (const std::string& token : unknown) add(HtmlIssue::UnknownRoleToken, role.name_start, token);
+    HtmlAria::ElementFacts facts;
+    facts.name = name;
+    const GumboAttribute* type = gumbo_get_attribute(&e.attributes, "type");
+    std::string inputType;
+    if (type)
+        for (char c : string_view(type->value)) inputType += lowerAscii(c);
+    facts.inputType = inputType;
+    facts.hasHref = gumbo_get_attribute(&e.attributes, "href") != nullptr;
+    const GumboAttribute* alt = gumbo_get_attribute(&e.attributes, "alt");
+    facts.hasNonEmptyAlt = alt && alt->value[0] != '\0';
+    string_view implicit = HtmlAria::implicitRole(facts);
+    if (implicit == first) {
+        add(HtmlIssue::RedundantRole, role.name_start, first, name);
+    } else if (string_view state = HtmlAria::requiredState(first); !state.empty() && !(first == "heading" && e.tag >= GUMBO_TAG_H1 && e.tag <= GUMBO_TAG_H6)) {
+        if (!gumbo_get_attribute(&e.attributes, std::string(state).c_str()))
+            add(HtmlIssue::MissingAttribute, role.name_start, std::string(state), name);
+    }
+}
+
+void ConformancePass::checkChildren(const GumboNode* node, const std::string& name)
+{
+    const GumboElement& e = node->v.element;
+    auto childCount = [&](GumboTag tag) {
+        int n = 0;
+        for (unsigned i = 0; i < e.children.length; ++i) {
+            auto* c = static_cast<const GumboNode*>(e.children.data[i]);
+            if (c->type == GUMBO_NODE_ELEMENT && c->v.element.tag == tag) ++n;
+            if (c->type == GUMBO_NODE_ELEMENT && c->v.element.tag == GUMBO_TAG_DIV && tag != GUMBO_TAG_DIV)
+                for (unsigned j = 0; j < c->v.element.children.length; ++j) {
+                    auto* g = static_cast<const GumboNode*>(c->v.element.children.data[j]);
+                    if (g->type == GUMBO_NODE_ELEMENT && g->v.element.tag == tag) ++n;
+                }
+        }
+        return n;
+    };
+    const GumboSourcePosition& at = e.end_pos.line > 0 ? e.end_pos : e.start_pos;
+    if (name == "dl") {
+        if (childCount(GUMBO_TAG_DT) > 0 && childCount(GUMBO_TAG_DD) == 0) add(HtmlIssue::MissingChild, at, name, "dd");
+        else if (childCount(GUMBO_TAG_DT) == 0 && childCount(GUMBO_TAG_DD) == 0 && version_ == Version::Legacy)
+            add(HtmlIssue::MissingChild, at, name);
+    } else if ((name == "ul" || name == "ol") && version_ == Version::Legacy && childCount(GUMBO_TAG_LI) == 0) {
+        add(HtmlIssue::MissingChild, at, name, "li");
+    } else if (name == "title" && !input_.php && !hasContent(node)) {
+        add(HtmlIssue::EmptyTitle, e.start_pos);
+    }
+}
+
+void ConformancePass::checkHeading(const GumboNode* node, int level)
+{
+    const GumboElement& e = node->v.element;
+    if (!input_.php && !hasContent(node)) add(HtmlIssue::EmptyHeading, e.start_pos);
+    if (lastHeading_ > 0 && level > lastHeading_ + 1)
+        add(HtmlIssue::HeadingSkipped, e.start_pos, std::to_string(level), std::to_string(lastHeading_));
+    lastHeading_ = level;
+}
+
+void ConformancePass::checkHead(const GumboNode* head)
+{
+    const GumboElement& e = head->v.element;
+    for (unsigned i = 0; i < e.children.length; ++i) {
+        auto* c = static_cast<const GumboNode*>(e.children.data[i]);
+        if (c->type == GUMBO_NODE_ELEMENT && c->v.element.tag == GUMBO_TAG_TITLE) return;
+    }
+    // A document inside an iframe's srcdoc may go without; a page may not.
+    const GumboSourcePosition& at = e.end_pos.line > 0 ? e.end_pos : e.start_pos;
+    add(HtmlIssue::MissingChild, at, "head", "title");
+}
+
+int spanOf(const GumboElement& cell, const char* name, int fallback, int most)
+{
+    const GumboAttribute* a = gumbo_get_attribute(&cell.attributes, name);
+    if (!a) return fallback;
+    int n = 0;
+    for (const char* p = a->value; *p >= '0' && *p <= '9' && n <= most; ++p) n = n * 10 + (*p - '0');
+    return std::min(n, most);
+}
+
+void ConformancePass::checkTable(const GumboNode* table)
+{
+    constexpr int maxSpan = 1000;
+    int columns = -1;
+    auto rowGroup = [&](const GumboElement& group) {
+        std::vector<int> carried;   // rows each column is still taken for, by rowspans from above
+        for (unsigned i = 0; i < group.children.length; ++i) {
+            auto* row = static_cast<const GumboNode*>(group.children.data[i]);
+            if (row->type != GUMBO_NODE_ELEMENT || row->v.element.tag != GUMBO_TAG_TR) continue;
+            const GumboElement& r = row->v.element;
+            int column = 0, width = 0;
+            for (unsigned j = 0; j < r.children.length; ++j) {
+                auto* cell = static_cast<const GumboNode*>(r.children.data[j]);
+                if (cell->type != GUMBO_NODE_ELEMENT ||
+                    (cell->v.element.tag != GUMBO_TAG_TD && cell->v.element.tag != GUMBO_TAG_TH))
+                    continue;
+                while (column < static_cast<int>(carried.size()) && carried[column] > 0) ++column;
+                int colspan = std::max(1, spanOf(cell->v.element, "colspan", 1, maxSpan));
+                int rowspan = spanOf(cell->v.element, "rowspan", 1, 65534);
+                if (column + colspan > static_cast<int>(carried.size())) carried.resize(column + colspan, 0);
+                for (int c = column; c < column + colspan; ++c) carried[c] = rowspan == 0 ? 65535 : rowspan;
+                column += colspan;
+            }
+            for (std::size_t c = 0; c < carried.size(); ++c)
+                if (carried[c] > 0) width = static_cast<int>(c) + 1;
+            if (columns < 0) {
+                columns = width;
+            } else if (width > columns) {
+                add(HtmlIssue::RowTooWide, r.start_pos, std::to_string(width), std::to_string(columns));
+            } else if (width < columns && width > 0) {
+                add(HtmlIssue::RowTooNarrow, r.start_pos, std::to_string(width), std::to_string(columns));
+            }
+            for (int& c : carried)
+                if (c > 0 && c < 65535) --c;
+        }
+    };
+    const GumboElement& t = table->v.element;
+    for (unsigned i = 0; i < t.children.length; ++i) {
+        auto* child = static_cast<const GumboNode*>(t.children.data[i]);
+        if (child->type != GUMBO_NODE_ELEMENT) continue;
+        GumboTag tag = child->v.element.tag;
+        if (tag == GUMBO_TAG_THEAD || tag == GUMBO_TAG_TBODY || tag == GUMBO_TAG_TFOOT) rowGroup(child->v.element);
+    }
+}
+
+HtmlProblems ConformancePass::run()
+{
+    GumboArena arena;
+    GumboOptions options = kGumboDefaultOptions;
+    options.allocator = &GumboArena::allocate;
+    options.deallocator = &GumboArena::release;
+    options.userdata = &arena;
+    options.tab_stop = 1;   // columns count characters
+    options.max_errors = static_cast<int>(EngineLimits::maxMessages);
+    const GumboOutput* output = gumbo_parse_with_options(&options, input_.utf8.data(), input_.utf8.size());
+    if (!output) return std::move(problems_);
+    readDoctype(output->document->v.document);
+    parseErrors(output->errors);
+    walk(output->root, Context{}, 0);
+    std::stable_sort(problems_.list.begin(), problems_.list.end(), [](const HtmlProblem& a, const HtmlProblem& b) {
+        return a.line < b.line || (a.line == b.line && a.column < b.column);
+    });
+    return std::move(problems_);
+}
+
+} // namespace
+
+std::vector<Message> checkConformance(const ConformanceInput& input)
+{
+    HtmlProblems problems = ConformancePass(input).run();
+    MessagePositions positions(input.lines);
+    std::vector<Message> messages;
+    messages.reserve(problems.list.size());
+    for (const HtmlProblem& p : problems.list) messages.push_back(htmlMessage(p, positions));
+    return messages;
+}

@@ -1,0 +1,151 @@
+#include "engine/htmlmessages.h"
+
+#include "foundation/char16.h"
+#include "foundation/numberformat.h"
+
+#include <string>
+
+namespace {
+
+constexpr int32_t htmlIdBase = 10000;
+constexpr std::size_t maxQuoted = 80;
+
+// A name or value in the checker's quotes, cut to a readable length.
+std::u16string q(std::u16string_view text)
+{
+    std::u16string out(text.substr(0, maxQuoted));
+    if (text.size() > maxQuoted) out += u"...";
+    return u"\u201c" + out + u"\u201d";
+}
+
+struct Kind {
+    int32_t type;
+    const char16_t* category;
+};
+
+Kind kindOf(HtmlIssue issue)
+{
+    switch (issue) {
+    case HtmlIssue::MissingDoctype:
+    case HtmlIssue::QuirkyDoctype:
+    case HtmlIssue::StrayDoctype: return {TypeError, u"HTML->Document type"};
+    case HtmlIssue::CharacterReference:
+    case HtmlIssue::BadCharacter: return {TypeError, u"HTML->Characters"};
+    case HtmlIssue::ObsoleteAttribute: return {TypeWarning, u"HTML->Attributes"};
+    case HtmlIssue::DuplicateAttribute:
+    case HtmlIssue::AttributeNotAllowed:
+    case HtmlIssue::MissingAttribute:
+    case HtmlIssue::MissingAlt:
+    case HtmlIssue::BadValue: return {TypeError, u"HTML->Attributes"};
+    case HtmlIssue::UnnecessaryType: return {TypeWarning, u"HTML->Attributes"};
+    case HtmlIssue::XmlLangWithoutLang:
+    case HtmlIssue::BadXmlns: return {TypeError, u"HTML->Attributes"};
+    case HtmlIssue::DuplicateId: return {TypeError, u"HTML->Identifiers"};
+    case HtmlIssue::HeadingSkipped: return {TypeError, u"HTML->Headings"};
+    case HtmlIssue::EmptyHeading: return {TypeWarning, u"HTML->Headings"};
+    case HtmlIssue::RowTooWide:
+    case HtmlIssue::RowTooNarrow: return {TypeWarning, u"HTML->Tables"};
+    case HtmlIssue::BadRole: return {TypeError, u"HTML->ARIA"};
+    case HtmlIssue::RedundantRole:
+    case HtmlIssue::UnknownRoleToken: return {TypeWarning, u"HTML->ARIA"};
+    case HtmlIssue::MissingLang: return {TypeWarning, u"HTML->Document head"};
+    case HtmlIssue::EmptyTitle: return {TypeError, u"HTML->Document head"};
+    default: return {TypeError, u"HTML->Elements"};
+    }
+}
+
+std::u16string textOf(const HtmlProblem& p)
+{
+    const std::u16string& s = p.subject;
+    const std::u16string& d = p.detail;
+    switch (p.issue) {
+    case HtmlIssue::MissingDoctype:
+        return u"Start tag seen without seeing a doctype first. Expected \u201c<!DOCTYPE html>\u201d.";
+    case HtmlIssue::QuirkyDoctype: return u"Quirky doctype. Expected \u201c<!DOCTYPE html>\u201d.";
+    case HtmlIssue::StrayDoctype: return u"Stray doctype.";
+    case HtmlIssue::StrayEndTag: return u"Stray end tag " + q(s) + u".";
+    case HtmlIssue::EndTagWithOpenElements: return u"End tag " + q(s) + u" seen, but there were open elements.";
+    case HtmlIssue::StrayStartTag: return u"Stray start tag " + q(s) + u".";
+    case HtmlIssue::StartTagAlreadyOpen:
+        return u"Start tag " + q(s) + u" seen but an element of the same type was already open.";
+    case HtmlIssue::EndOfFileWithOpenElements: return u"End of file seen and there were open elements.";
+    case HtmlIssue::MisplacedText: return u"Text not allowed in element " + q(s) + u" in this context.";
+    case HtmlIssue::CharacterReference:
+    case HtmlIssue::MarkupSyntax:
+    case HtmlIssue::BadCharacter: return s;
+    case HtmlIssue::DuplicateAttribute: return u"Duplicate attribute " + q(s) + u".";
+    case HtmlIssue::SelfClosingNonVoid:
+        return u"Self-closing syntax (\u201c/>\u201d) used on a non-void HTML element " + q(s) +
+               u". Ignoring the slash and treating as a start tag.";
+    case HtmlIssue::ObsoleteElement: return u"The " + q(s) + u" element is obsolete. Use CSS or a current element instead.";
+    case HtmlIssue::ElementNotAllowed:
+        return u"Element " + q(s) + u" not allowed as child of element " + q(d) + u" in this context.";
+    case HtmlIssue::ObsoleteAttribute:
+        return u"The " + q(s) + u" attribute on the " + q(d) + u" element is obsolete.";
+    case HtmlIssue::AttributeNotAllowed:
+        return u"Attribute " + q(s) + u" not allowed on element " + q(d) + u" at this point.";
+    case HtmlIssue::MissingAttribute: return u"Element " + q(d) + u" is missing required attribute " + q(s) + u".";
+    case HtmlIssue::MissingAlt:
+        return u"An " + q(s) + u" element must have an \u201calt\u201d attribute, except under certain conditions.";
+    case HtmlIssue::BadValue: {
+        std::size_t cut = p.extra.find(u'\n');
+        std::u16string value = p.extra.substr(0, cut);
+        std::u16string why = cut == std::u16string::npos ? std::u16string() : p.extra.substr(cut + 1);
+        return u"Bad value " + q(value) + u" for attribute " + q(s) + u" on element " + q(d) +
+               (why.empty() ? u"." : u": " + why);
+    }
+    case HtmlIssue::DuplicateId: return u"Duplicate ID " + q(s) + u".";
+    case HtmlIssue::MissingChild:
+        if (d.empty()) return u"Element " + q(s) + u" is missing a required child element.";
+        return u"Element " + q(s) + u" is missing a required instance of child element " + q(d) + u".";
+    case HtmlIssue::NotAllowedDescendant:
+        return u"The element " + q(s) + (p.extra.empty() ? u"" : u" with the attribute " + q(p.extra)) +
+               u" must not appear as a descendant of the " + q(d) + u" element.";
+    case HtmlIssue::HeadingSkipped: {
+        int skipped = std::stoi(toUtf8(s)) - std::stoi(toUtf8(d)) - 1;
+        return u"The heading " + q(u"h" + s) + u" (with computed level " + s + u") follows the heading " + q(u"h" + d) +
+               u" (with computed level " + d + u"), skipping " + formatInt(skipped) +
+               (skipped == 1 ? u" heading level." : u" heading levels.");
+    }
+    case HtmlIssue::EmptyHeading: return u"Empty heading.";
+    case HtmlIssue::RowTooWide:
+        return u"A table row was " + s + u" columns wide and exceeded the column count established by the first row (" +
+               d + u").";
+    case HtmlIssue::RowTooNarrow:
+        return u"A table row was " + s + u" columns wide, which is less than the column count established by the first row (" +
+               d + u").";
+    case HtmlIssue::BadRole: return u"Bad value " + q(s) + u" for attribute \u201crole\u201d on element " + q(d) + u".";
+    case HtmlIssue::RedundantRole: return u"The " + q(s) + u" role is unnecessary for element " + q(d) + u".";
+    case HtmlIssue::UnknownRoleToken:
+        return u"Discarding unrecognized token " + q(s) + u" from value of attribute \u201crole\u201d.";
+    case HtmlIssue::MissingLang:
+        return u"Consider adding a \u201clang\u201d attribute to the \u201chtml\u201d start tag to declare the language "
+               u"of this document.";
+    case HtmlIssue::EmptyTitle: return u"Element \u201ctitle\u201d must not be empty.";
+    case HtmlIssue::BadXmlns:
+        return u"Bad value " + q(s) + u" for the attribute \u201cxmlns\u201d (only "
+               u"\u201chttp://www.w3.org/1999/xhtml\u201d permitted here).";
+    case HtmlIssue::UnclosedElement: return u"Unclosed element " + q(s) + u".";
+    case HtmlIssue::XmlLangWithoutLang:
+        return u"When the attribute \u201cxml:lang\u201d in no namespace is specified, the element must also have the "
+               u"attribute \u201clang\u201d present with the same value.";
+    case HtmlIssue::UnnecessaryType:
+        return u"The \u201ctype\u201d attribute is unnecessary for " + q(s) + u" resources.";
+    }
+    return {};
+}
+
+} // namespace
+
+Message htmlMessage(const HtmlProblem& problem, MessagePositions& positions)
+{
+    Kind kind = kindOf(problem.issue);
+    Message m;
+    m.type = kind.type;
+    m.category = kind.category;
+    m.id = htmlIdBase + static_cast<int32_t>(problem.issue);
+    m.text = textOf(problem);
+    m.line = std::max(problem.line, 0);
+    if (m.line > 0) positions.place(m.line, problem.column, m.character, m.length);
+    return m;
+}

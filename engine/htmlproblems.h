@@ -1,0 +1,52 @@
+#pragma once
+// What the HTML conformance pass finds, before it becomes an engine message:
+// the kind of problem, where it is, and the names it concerns. The kinds are
+// numbered for good: a problem's message ID is 10000 + its kind. A problem's
+// column counts code points (the message gets its UTF-16 character later).
+
+#include "engine/checkproblems.h"
+
+enum class HtmlIssue : int32_t {
+    // The parser's errors.
+    MissingDoctype = 1,
+    QuirkyDoctype = 2,          // subject: the doctype's name
+    StrayDoctype = 3,
+    StrayEndTag = 4,            // subject: the tag
+    EndTagWithOpenElements = 5, // subject: the tag
+    StrayStartTag = 6,          // subject: the tag
+    StartTagAlreadyOpen = 7,    // subject: the tag
+    EndOfFileWithOpenElements = 8,
+    MisplacedText = 9,          // subject: the element the text is in
+    CharacterReference = 10,    // subject: what is wrong
+    DuplicateAttribute = 11,    // subject: the attribute
+    MarkupSyntax = 12,          // subject: what is wrong
+    SelfClosingNonVoid = 13,    // subject: the tag
+    BadCharacter = 14,          // subject: what is wrong
+    // The tree's errors.
+    ObsoleteElement = 20,       // subject: the element
+    ElementNotAllowed = 21,     // subject: the element, detail: its parent
+    ObsoleteAttribute = 22,     // subject: the attribute, detail: the element
+    AttributeNotAllowed = 23,   // subject: the attribute, detail: the element
+    MissingAttribute = 24,      // subject: the attribute, detail: the element
+    MissingAlt = 25,            // subject: the element
+    BadValue = 26,              // subject: the attribute, detail: the element, extra: "value\nwhy"
+    DuplicateId = 27,           // subject: the id
+    MissingChild = 28,          // subject: the element, detail: the child ("" any)
+    NotAllowedDescendant = 29,  // subject: the element, detail: the ancestor, extra: the attribute that makes it interactive
+    HeadingSkipped = 30,        // subject: the heading's level, detail: the level before
+    EmptyHeading = 31,
+    RowTooWide = 32,            // subject: the row's width, detail: the first row's
+    RowTooNarrow = 33,          // subject: the row's width, detail: the first row's
+    BadRole = 34,               // subject: the role, detail: the element
+    RedundantRole = 35,         // subject: the role, detail: the element
+    UnknownRoleToken = 36,      // subject: the token
+    MissingLang = 37,
+    EmptyTitle = 38,
+    UnnecessaryType = 39,       // subject: the element
+    XmlLangWithoutLang = 40,
+    UnclosedElement = 41,       // subject: the element
+    BadXmlns = 42,              // subject: the value
+};
+
+using HtmlProblem = CheckProblem<HtmlIssue>;
+using HtmlProblems = CheckProblems<HtmlIssue>;

@@ -1,0 +1,270 @@
+#include "tests/engine/enginefixture.h"
+
+#include "engine/htmltables.h"
+
+#include <algorithm>
+
+namespace {
+
+// A valid page around `body`: its first body line is line 5.
+std::vector<std::string> page(std::vector<std::string> body, const std::string& head = "<title>Test</title>")
+{
+    std::vector<std::string> lines = {"<!DOCTYPE html>", "<html lang=\"en\">", "<head>" + head + "</head>", "<body>"};
+    lines.insert(lines.end(), body.begin(), body.end());
+    lines.push_back("</body>");
+    lines.push_back("</html>");
+    return lines;
+}
+
+const std::string html401 = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+                            "\"http://www.w3.org/TR/html4/loose.dtd\">";
+const std::string xhtml10 = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                            "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">";
+
+// A page of an older version: its first body line is line 5.
+std::vector<std::string> olderPage(const std::string& doctype, std::vector<std::string> body)
+{
+    std::vector<std::string> lines = {doctype, "<html lang=\"en\">", "<head><title>Old</title></head>", "<body>"};
+    lines.insert(lines.end(), body.begin(), body.end());
+    lines.push_back("</body>");
+    lines.push_back("</html>");
+    return lines;
+}
+
+std::string describe(const std::vector<ReadMessage>& messages)
+{
+    std::string all;
+    for (const auto& m : messages)
+        all += "\n  " + std::to_string(m.type) + " " + std::to_string(m.line) + ":" + std::to_string(m.character) + " " +
+               m.text;
+    return all;
+}
+
+} // namespace
+
+// The conformance pass's tables, generated from node-mdn-browser-compat-data.
+TEST(HtmlTables, HoldEveryElementAndAttributeOfTheData)
+{
+    EXPECT_EQ(HtmlTables::elementCount, 142u);
+    EXPECT_EQ(HtmlTables::attributeCount, 505u);
+    ASSERT_NE(HtmlTables::findElement("center"), nullptr);
+    EXPECT_TRUE(HtmlTables::findElement("center")->flags & HtmlTables::Obsolete);
+    EXPECT_TRUE(HtmlTables::findElement("center")->flags & HtmlTables::InHtml4);
+    EXPECT_TRUE(HtmlTables::findElement("img")->flags & HtmlTables::Void);
+    EXPECT_EQ(HtmlTables::findElement("blorp"), nullptr);
+    ASSERT_NE(HtmlTables::findAttribute("a", "href"), nullptr);
+    EXPECT_NE(HtmlTables::findAttribute("span", "title"), nullptr);   // a global attribute
+    EXPECT_TRUE(HtmlTables::findAttribute("p", "align")->flags & HtmlTables::Obsolete);
+    EXPECT_EQ(HtmlTables::findAttribute("p", "href"), nullptr);
+}
+
+class HtmlConformance : public EngineContract {};
+
+// One small document per message class: the message's type, line, UTF-16
+// character and a part of its text.
+TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        int32_t type, line, character;
+        const char* part;
+    } cases[] = {
+        // The parser's errors.
+        {"no doctype", {"<html lang=\"en\"><head><title>T</title></head><body></body></html>"}, 1, 1, 1,
+         "without seeing a doctype"},
+        {"quirky doctype", {"<!DOCTYPE foo>", "<html lang=\"en\"><head><title>T</title></head></html>"}, 1, 1, 1,
+         "Quirky doctype"},
+        {"stray end tag", page({"<p>x</p></span>"}), 1, 5, 9, "Stray end tag \u201cspan\u201d"},
+        {"end tag with open elements", page({"<div><span>x</div>"}), 1, 5, 13,
+         "End tag \u201cdiv\u201d seen, but there were open elements"},
+        {"unclosed element", page({"<div><span>x</div>"}), 1, 5, 6, "Unclosed element \u201cspan\u201d"},
+        {"start tag already open", page({"<p><a href=\"a\">x<a href=\"b\">y</a></p>"}), 1, 5, 17,
+         "Start tag \u201ca\u201d seen but an element of the same type was already open"},
+        {"end of file", {"<!DOCTYPE html>", "<html lang=\"en\"><head><title>T</title></head><body>", "<div>open"},
+         1, 3, 10, "End of file seen and there were open elements"},
+        {"reference without semicolon", page({"<p>&copy 2024</p>"}), 1, 5, 4, "not terminated by a semicolon"},
+        {"duplicate attribute", page({"<p class=\"a\" class=\"b\">x</p>"}), 1, 5, 14, "Duplicate attribute \u201cclass\u201d"},
+        {"self-closing div", page({"<div/>x</div>"}), 1, 5, 1, "Self-closing syntax"},
+        {"unescaped <", page({"<p>a < b</p>"}), 1, 5, 7, "Bad character after \u201c<\u201d"},
+        {"processing instruction", page({"<?php x ?>"}), 1, 5, 2, "Saw \u201c<?\u201d"},
+        // Elements and attributes.
+        {"obsolete element", page({"<center>x</center>"}), 1, 5, 1, "The \u201ccenter\u201d element is obsolete"},
+        {"unknown element", page({"<blorp>x</blorp>"}), 1, 5, 1,
+         "Element \u201cblorp\u201d not allowed as child of element \u201cbody\u201d"},
+        {"inside an unknown element", page({"<div><blorp>never closed", "<center>x</center></div>"}), 1, 6, 1,
+         "The \u201ccenter\u201d element is obsolete"},
+        {"obsolete attribute", page({"<p align=\"center\">x</p>"}), 2, 5, 4,
+         "The \u201calign\u201d attribute on the \u201cp\u201d element is obsolete"},
+        {"unknown attribute", page({"<p frobnicate=\"1\">x</p>"}), 1, 5, 4,
+         "Attribute \u201cfrobnicate\u201d not allowed on element \u201cp\u201d"},
+        {"missing src", page({"<p><img alt=\"\"></p>"}), 1, 5, 4, "missing required attribute \u201csrc\u201d"},
+        {"missing alt", page({"<p><img src=\"a.png\"></p>"}), 1, 5, 4, "must have an \u201calt\u201d attribute"},
+        {"named a without href", page({"<p><a name=\"x\"></a>y</p>"}), 1, 5, 4,
+         "\u201ca\u201d is missing required attribute \u201chref\u201d"},
+        {"optgroup without label", page({"<select><optgroup><option>o</option></optgroup></select>"}), 1, 5, 9,
+         "missing required attribute \u201clabel\u201d"},
+        // Attribute values.
+        {"space in URL", page({"<p><a href=\"a b.html\">x</a></p>"}), 1, 5, 7,
+         "Illegal character in path segment: space is not allowed"},
+        {"bad percent in URL", page({"<p><a href=\"a%zz\">x</a></p>"}), 1, 5, 7, "not followed by two hexadecimal digits"},
+        {"empty src", page({"<p><img src=\"\" alt=\"\"></p>"}), 1, 5, 9, "Must be non-empty"},
+        {"empty host", page({"<p><a href=\"http:///x\">x</a></p>"}), 1, 5, 7, "empty host"},
+        {"credentials in URL", page({"<p><a href=\"https://user@example.org/\">x</a></p>"}), 1, 5, 7,
+         "URL includes credentials"},
+        {"meta refresh without url=", page({"<p>x</p>"}, "<meta http-equiv=\"refresh\" content=\"0; next.html\"><title>T</title>"),
+         1, 3, 34, "Expected a space character or the letter \u201cu\u201d"},
+        {"percentage width", page({"<p><img src=\"a.png\" alt=\"\" width=\"100%\"></p>"}), 1, 5, 28,
+         "Expected a digit but saw \u201c%\u201d"},
+        {"zero colspan", page({"<table><tr><td colspan=\"0\">x</td></tr></table>"}), 1, 5, 16, "Zero is not a positive"},
+        {"bad date", page({"<p><ins datetime=\"2024-13-01\">x</ins></p>"}), 1, 5, 9, "date or time format"},
+        {"bad MIME type", page({"<p><a href=\"a.txt\" type=\"text\">x</a></p>"}), 1, 5, 20, "Expected \u201c/\u201d"},
+        {"bad language tag", page({"<p lang=\"en_US\">x</p>"}), 1, 5, 4, "Bad character \u201c_\u201d in language tag"},
+        {"id with a space", page({"<p id=\"a b\">x</p>"}), 1, 5, 4, "An ID must not contain whitespace"},
+        {"boolean attribute", page({"<p><input type=\"checkbox\" checked=\"true\"></p>"}), 1, 5, 27,
+         "Bad value \u201ctrue\u201d for attribute \u201cchecked\u201d"},
+        {"keyword", page({"<p><input type=\"txt\"></p>"}), 1, 5, 11, "Bad value \u201ctxt\u201d for attribute \u201ctype\u201d"},
+        {"meta charset", page({"<p>x</p>"}, "<meta charset=\"iso-8859-1\"><title>T</title>"), 1, 3, 13,
+         "\u201cutf-8\u201d is the only allowed value"},
+        {"legacy encoding", page({"<p>x</p>"}, "<meta http-equiv=\"Content-Type\" content=\"application/xhtml+xml; "
+                                              "charset=utf-8\"><title>T</title>"),
+         1, 3, 39, "did not start with \u201ctext/html;\u201d"},
+        {"xmlns of another namespace", page({"<p xmlns=\"\">x</p>"}), 1, 5, 4, "only \u201chttp://www.w3.org/1999/xhtml\u201d"},
+        {"xml:lang without lang", page({"<p xml:lang=\"en\">x</p>"}), 1, 5, 4, "must also have the attribute \u201clang\u201d"},
+        {"unnecessary script type", page({"<script type=\"text/javascript\">var a;</script>"}), 2, 5, 9,
+         "unnecessary for \u201cJavaScript\u201d resources"},
+        // Ids, content models, headings, tables, ARIA, the head.
+        {"duplicate id", page({"<p id=\"twice\">a</p>", "<p id=\"twice\">b</p>"}), 1, 6, 4, "Duplicate ID \u201ctwice\u201d"},
+        {"div in span", page({"<div><span><div>x</div></span></div>"}), 1, 5, 12,
+         "Element \u201cdiv\u201d not allowed as child of element \u201cspan\u201d"},
+        {"div in ul", page({"<ul><div>x</div></ul>"}), 1, 5, 5, "Element \u201cdiv\u201d not allowed as child of element \u201cul\u201d"},
+        {"li outside a list", page({"<div><li>x</li></div>"}), 1, 5, 6, "Element \u201cli\u201d not allowed as child"},
+        {"dl without dd", page({"<dl><dt>term</dt></dl>"}), 1, 5, 18,
+         "missing a required instance of child element \u201cdd\u201d"},
+        {"button in a", page({"<p><a href=\"x\"><button>b</button></a></p>"}), 1, 5, 16,
+         "The element \u201cbutton\u201d must not appear as a descendant of the \u201ca\u201d element"},
+        {"skipped heading", page({"<h1>Top</h1>", "<h3>Deep</h3>"}), 1, 6, 1, "skipping 1 heading level"},
+        {"empty heading", page({"<h1></h1>"}), 2, 5, 1, "Empty heading"},
+        {"row too wide", page({"<table><tr><td>1</td></tr><tr><td>1</td><td>2</td></tr></table>"}), 2, 5, 27,
+         "A table row was 2 columns wide and exceeded the column count established by the first row (1)"},
+        {"row too narrow", page({"<table><tr><td>1</td><td>2</td></tr><tr><td>1</td></tr></table>"}), 2, 5, 37,
+         "A table row was 1 columns wide, which is less than"},
+        {"bad role", page({"<div role=\"bogus\">x</div>"}), 1, 5, 6, "Bad value \u201cbogus\u201d for attribute \u201crole\u201d"},
+        {"redundant role", page({"<nav role=\"navigation\">x</nav>"}), 2, 5, 6,
+         "The \u201cnavigation\u201d role is unnecessary for element \u201cnav\u201d"},
+        {"heading role without level", page({"<p role=\"heading\">x</p>"}), 1, 5, 4,
+         "missing required attribute \u201caria-level\u201d"},
+        {"unknown aria attribute", page({"<div aria-frob=\"1\">x</div>"}), 1, 5, 6,
+         "Attribute \u201caria-frob\u201d not allowed on element \u201cdiv\u201d"},
+        {"no lang", {"<!DOCTYPE html>", "<html><head><title>T</title></head><body></body></html>"}, 2, 2, 1,
+         "Consider adding a \u201clang\u201d attribute"},
+        {"no title", {"<!DOCTYPE html>", "<html lang=\"en\"><head><meta charset=\"utf-8\"></head><body></body></html>"},
+         1, 2, 45, "missing a required instance of child element \u201ctitle\u201d"},
+        {"empty title", page({"<p>x</p>"}, "<title> </title>"), 1, 3, 7, "Element \u201ctitle\u201d must not be empty"},
+        // Older versions: by the rules every version shares.
+        {"HTML 4.01 stray end tag", olderPage(html401, {"<p>x</p></div>"}), 1, 5, 9, "Stray end tag \u201cdiv\u201d"},
+        {"HTML 4.01 empty list", olderPage(html401, {"<ul></ul>"}), 1, 5, 5,
+         "missing a required instance of child element \u201cli\u201d"},
+        {"HTML 4.01 duplicate id", olderPage(html401, {"<p id=\"a\">x</p><p id=\"a\">y</p>"}), 1, 5, 19,
+         "Duplicate ID \u201ca\u201d"},
+        {"XHTML 1.0 unclosed element", olderPage(xhtml10, {"<div><b>x</div>"}), 1, 5, 6,
+         "Unclosed element \u201cb\u201d"},
+        {"XHTML 1.0 bad URL", olderPage(xhtml10, {"<p><a href=\"a%2\">x</a></p>"}), 1, 5, 7,
+         "not followed by two hexadecimal digits"},
+        {"XHTML 1.0 CSS in style", olderPage(xhtml10, {"<p style=\"colr: red\">x</p>"}), 1, 5, 11, "colr"},
+    };
+    for (const auto& c : cases) {
+        int32_t result = runLines(cfg, 6, c.lines);
+        ASSERT_GE(result, 0) << c.what;
+        auto messages = messagesOf(result);
+        bool found = std::any_of(messages.begin(), messages.end(), [&](const ReadMessage& m) {
+            return m.type == c.type && m.line == c.line && m.character == c.character &&
+                   m.text.find(c.part) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << c.what << describe(messages);
+        for (const auto& m : messages) {
+            if (m.category.rfind("HTML", 0) == 0) {
+                EXPECT_GT(m.id, 10000) << c.what << ": " << m.text;
+            }
+        }
+        e.ZorpFreeHandle(result, 0);
+    }
+}
+
+// Inside an element out of place no further element is reported out of
+// place, as the reference checker does; other faults inside it still are.
+TEST_F(HtmlConformance, NothingIsOutOfPlaceInsideAnElementOutOfPlace)
+{
+    int32_t result = runLines(cfg, 6, page({"<ul><div><li><center>c</center></li></div></ul>"}));
+    auto messages = messagesOf(result);
+    auto count = [&](const std::string& part) {
+        return std::count_if(messages.begin(), messages.end(),
+                             [&](const ReadMessage& m) { return m.text.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(count("not allowed as child of element"), 1) << describe(messages);
+    EXPECT_EQ(count("\u201ccenter\u201d element is obsolete"), 1) << describe(messages);
+    e.ZorpFreeHandle(result, 0);
+}
+
+// An older version's own elements and attributes are not obsolete there, and
+// its doctype is no error.
+TEST_F(HtmlConformance, OlderVersionsKeepTheirOwnElements)
+{
+    for (const std::string& doctype : {html401, xhtml10}) {
+        int32_t result = runLines(cfg, 6, olderPage(doctype, {"<center><font color=\"red\">x</font></center>",
+                                                             "<table border=\"1\" width=\"100%\"><tr><td>1</td></tr></table>",
+                                                             "<p><a name=\"anchor\" href=\"#x\">y</a><br /></p>"}));
+        auto messages = messagesOf(result);
+        EXPECT_EQ(e.ZorpGetIntegerEZ(result, 6000), 0) << doctype << describe(messages);
+        EXPECT_EQ(e.ZorpGetIntegerEZ(result, 6001), 0) << doctype << describe(messages);
+        e.ZorpFreeHandle(result, 0);
+    }
+}
+
+class HtmlConformanceFalsePositives : public EngineContract {};
+
+// Valid modern documents: no error and no warning.
+TEST_F(HtmlConformanceFalsePositives, ValidModernDocumentsGiveNoMessage)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> body;
+    } cases[] = {
+        {"empty href", {"<p><a href=\"\">this page</a> <a href=\"#\">top</a></p>"}},
+        {"custom elements", {"<my-widget some-setting=\"1\"><p>x</p></my-widget>"}},
+        {"template", {"<template id=\"row\"><tr><td>cell</td></tr></template>"}},
+        {"dialog", {"<dialog open><p>Hello</p><form method=\"dialog\"><button>OK</button></form></dialog>"}},
+        {"picture",
+         {"<picture><source srcset=\"a.webp\" type=\"image/webp\"><img src=\"a.jpg\" alt=\"A cat\"></picture>"}},
+        {"inline SVG",
+         {"<svg viewBox=\"0 0 10 10\" width=\"10\" height=\"10\"><circle cx=\"5\" cy=\"5\" r=\"4\" "
+          "style=\"fill: red; stroke: blue; stroke-width: 1\"/><path d=\"M0 0L10 10\"/></svg>"}},
+        {"MathML", {"<p><math><mi>x</mi><mo>=</mo><mn>2</mn></math></p>"}},
+        {"ARIA used correctly",
+         {"<nav aria-label=\"Main\"><ul><li><a href=\"/\" aria-current=\"page\">Home</a></li></ul></nav>",
+          "<div role=\"button\" tabindex=\"0\" aria-pressed=\"false\">Toggle</div>",
+          "<div role=\"heading\" aria-level=\"2\">Section</div>"}},
+        {"p closed by a block", {"<p>one", "<div>two</div>", "<p>three", "<ul><li>a<li>b</ul>"}},
+        {"headings in order", {"<h1>A</h1>", "<h2>B</h2>", "<h3>C</h3>", "<h2>D</h2>"}},
+        {"typed values",
+         {"<p lang=\"en-GB\" data-x=\"1\" id=\"p1\"><time datetime=\"2024-05-01\">May</time>",
+          "<a href=\"https://example.org/a%20b?q=1&amp;r=2#frag\" hreflang=\"de\" type=\"text/html\">x</a>",
+          "<input type=\"checkbox\" checked> <input type=\"number\" min=\"1\" max=\"9\">",
+          "<label for=\"p1\">L</label></p>"}},
+        {"tables", {"<table><caption>C</caption><thead><tr><th scope=\"col\">A</th><th>B</th></tr></thead>",
+                    "<tbody><tr><td rowspan=\"2\">1</td><td>2</td></tr><tr><td>3</td></tr>",
+                    "<tr><td colspan=\"2\">4</td></tr></tbody></table>"}},
+        {"details and scripts",
+         {"<details><summary>More</summary><p>x</p></details>", "<script type=\"module\">import x from './x.js';</script>",
+          "<script>var a = 1;</script>"}},
+    };
+    for (const auto& c : cases) {
+        int32_t result = runLines(cfg, 6, page(c.body, "<meta charset=\"utf-8\"><meta http-equiv=\"refresh\" "
+                                                       "content=\"300; url=index.html\"><title>Valid</title>"));
+        ASSERT_GE(result, 0) << c.what;
+        auto messages = messagesOf(result);
+        EXPECT_EQ(e.ZorpGetIntegerEZ(result, 6000), 0) << c.what << describe(messages);
+        EXPECT_EQ(e.ZorpGetIntegerEZ(result, 6001), 0) << c.what << describe(messages);
+        e.ZorpFreeHandle(result, 0);
+    }
+}
