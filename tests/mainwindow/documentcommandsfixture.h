@@ -7,6 +7,10 @@
 #include "mainwindowfixture.h"
 #include "tests/support/filebytes.h"
 
+#include "mainwindow/addnewfiletabparmclass.h"
+#include "mainwindow/statusline.h"
+#include "documents/documenttabbar.h"
+
 #include "app/prgconfigclass.h"
 #include "app/tipform.h"
 #include "documents/documentlist.h"
@@ -32,6 +36,9 @@ protected:
         delete tipForm;
         folder = configHome.folder() + "/files";
         std::filesystem::create_directories(folder);
+        // Every notice's hold is over by the next one: the tests read the last text.
+        previousClock = statusLineTickCount;
+        statusLineTickCount = [tick = int64_t(0)]() mutable { return tick += 10000; };
         previousHook = setFileDialogAnswerHook([this](const FileDialogRequest& request) {
             fileRequests.push_back(request);
             if (fileAnswers.empty()) return FileDialogAnswer{};
@@ -40,7 +47,11 @@ protected:
             return answer;
         });
     }
-    ~DocumentCommandsFixture() override { setFileDialogAnswerHook(std::move(previousHook)); }
+    ~DocumentCommandsFixture() override
+    {
+        setFileDialogAnswerHook(std::move(previousHook));
+        statusLineTickCount = std::move(previousClock);
+    }
 
     std::string file(const std::string& name) const { return folder + "/" + name; }
     std::u16string file16(const std::string& name) const { return fromUtf8(file(name)); }
@@ -58,33 +69,31 @@ protected:
         setFileTime(file(name), seconds);
     }
 
-    // A document opened from a new file of that name, listed as open.
+    // A document opened from a new file of that name into the tabs, as the
+    // window opens one.
     fileinfoclass* openDocument(const std::string& name, const std::string& bytes)
     {
         writeBytes(file(name), bytes);
         setFileTime(file(name), 0);
-        auto* document = new fileinfoclass(GetDocumentList(state()));
-        EXPECT_EQ(document->loadFile(file16(name).c_str()), 0);
-        document->path.setString(file16(name).c_str());
-        document->hasFile = 1;
-        GetDocumentList(state())->addPointer(document);
-        return document;
+        const std::u16string path = file16(name);
+        return addTab(path.c_str());
     }
     // A document without a file, holding the text (modified).
     fileinfoclass* newDocument(const std::u16string& text)
     {
-        auto* document = new fileinfoclass(GetDocumentList(state()));
+        fileinfoclass* document = addTab(nullptr);
         document->editDocument->setText(text);
         document->setModified(false);
-        GetDocumentList(state())->addPointer(document);
         return document;
     }
-    // The document shown in the first pane's view, the current one.
+    // The document's tab selected in the current pane.
     void makeCurrent(fileinfoclass* document)
     {
-        document->editDocument->attachView(window->LMDEdit1);
-        window->currentEditView = window->LMDEdit1;
+        if (!window->currentEditView) window->currentEditView = window->LMDEdit1;
+        EXPECT_EQ(window->selectTab(nullptr, document, 0, nullptr), 0);
     }
+    // No current document: the current view belongs to no pane.
+    void clearCurrent() { window->currentEditView = nullptr; }
     void answerFileDialog(const std::string& name) { fileAnswers.push_back({true, {file16(name)}, 0}); }
     void answerBoxes(std::initializer_list<int> buttons)
     {
@@ -101,4 +110,20 @@ protected:
     std::deque<FileDialogAnswer> fileAnswers;
     std::vector<FileDialogRequest> fileRequests;
     FileDialogAnswerHook previousHook;
+    std::function<int64_t()> previousClock;
+
+private:
+    fileinfoclass* addTab(const char16_t* name)
+    {
+        fileinfoclass* document = nullptr;
+        AddNewFileTabParmClass parm;
+        parm.tabRow = window->LMDTabBar1;
+        parm.name = name;
+        parm.documentOut = &document;
+        parm.flags = AddNewFileTabParmClass::NoValidation | AddNewFileTabParmClass::NotRecent |
+                     AddNewFileTabParmClass::DoNotSelect | AddNewFileTabParmClass::NoFileTypeQuestion;
+        EXPECT_EQ(window->AddNewFileTab(&parm), 0);
+        EXPECT_NE(document, nullptr);
+        return document;
+    }
 };

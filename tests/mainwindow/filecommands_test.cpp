@@ -243,6 +243,7 @@ TEST_F(FileCommands, SkipsAndMissingDocuments)
     unchanged->editDocument->setReadOnly(true);
     EXPECT_EQ(save(unchanged, TZorpQEForm::SaveSkipReadOnly), 0);
     EXPECT_EQ(readBytes(file("same.html")), "same");
+    clearCurrent();
     EXPECT_EQ(save(nullptr, 0), -1);   // no current document: reported
     fileinfoclass stray(GetDocumentList(state()));
     EXPECT_EQ(save(&stray, 0), -7);
@@ -251,6 +252,7 @@ TEST_F(FileCommands, SkipsAndMissingDocuments)
 
 TEST_F(FileCommands, SetFileSavedAndChangedWithoutADocumentRaise)
 {
+    clearCurrent();
     try {
         window->SetFileSaved(nullptr);
         FAIL() << "no exception";
