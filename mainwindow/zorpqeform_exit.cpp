@@ -149,6 +149,9 @@ int QueryExitWork()
     if (interactive && zorpDll.ZorpHTMLConfiguration(engineOwner(window), state.getConfigHandle(), 256) == 1)
         return 0;
 
+    // 10. The open documents are reopened at the next start.
+    if (interactive) window->SaveLastOpenFiles(0);
+
     // 11. From here on the sequence cannot be cancelled.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct CursorRestore {

@@ -1,11 +1,14 @@
 // The exit sequence of the main window's close.
 #include "mainwindowfixture.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/registryvalues.h"
 
 #include "app/enginebinding.h"
 #include "app/enginefolders.h"
 #include "app/recordingbatchwizard.h"
 #include "app/registrykeys.h"
+#include "foundation/stringarraystorew.h"
+#include "mainwindow/addnewfiletabparmclass.h"
 #include "mainwindow/startupshutdown.h"
 #include "platform/registry/registryvalue.h"
 
@@ -71,6 +74,14 @@ TEST_F(ExitSequence, WithAnEngineSavesAndReleases)
     state().normalBounds[3] = 500;
     state().normalBoundsValid = 1;
     ASSERT_FALSE(settingsSaved());
+    // An open document with a file is reopened at the next start.
+    const std::string page = configHome.folder() + "/open.html";
+    writeBytes(page, "<p>open</p>\n");
+    const std::u16string pageName = fromUtf8(page);
+    AddNewFileTabParmClass parm;
+    parm.name = pageName.c_str();
+    parm.flags = AddNewFileTabParmClass::NoValidation | AddNewFileTabParmClass::NotRecent;
+    ASSERT_EQ(window->AddNewFileTab(&parm), 0);
 
     EXPECT_TRUE(window->close());
     EXPECT_EQ(state().closing, 1);
@@ -82,6 +93,11 @@ TEST_F(ExitSequence, WithAnEngineSavesAndReleases)
     EXPECT_TRUE(settings().flags40 & 0x4000);
     EXPECT_EQ(registry::dwordOf(storedValue(InterfaceRegistryKey, u"HorzSplit1Position")),
               static_cast<uint32_t>(window->ResultsPanel->height()));
+    StringArrayStoreW reopened;
+    ASSERT_TRUE(reopened.loadFromRegistry(prg->folders.registry.get(), registry::Root::CurrentUser,
+                                          u"Software\\Morvane\\Zorp v4\\Editor\\LastOpenFiles", -2, 0));
+    ASSERT_EQ(reopened.getCount(), 1u);
+    EXPECT_EQ(reopened.getPointer(0)->view(), pageName);
 }
 
 TEST_F(ExitSequence, ForceQuestionAfter25AndEvery300Waits)
