@@ -4,6 +4,7 @@
 
 #include "app/encodinglist.h"
 #include "app/messagewindow.h"
+#include "documents/resultimages.h"
 
 void PostCreateSetup(TZorpQEForm& window)
 {
@@ -12,6 +13,10 @@ void PostCreateSetup(TZorpQEForm& window)
     if (ZorpEditorMessageWindow) ZorpEditorMessageWindow->setParent(&window);
     // 2. The program-wide encodings list, shared by the open and save dialogs.
     FillEncodingList();
+    // 4. The result views draw from the results image list; the Messages and
+    // Links pages show "nothing to show" until a document has results.
+    window.setResultsTabImage(ResultsPage::Message, ResultImage::Nothing);
+    window.setResultsTabImage(ResultsPage::Links, ResultImage::Nothing);
     // 6. Dropped files are accepted.
     window.setAcceptDrops(true);
 }

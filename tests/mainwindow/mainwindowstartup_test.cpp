@@ -1,6 +1,8 @@
 #include "mainwindowfixture.h"
 
+#include "app/encodinglist.h"
 #include "app/splashform.h"
+#include "mainwindow/startupshutdown.h"
 
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -40,6 +42,21 @@ TEST_F(MainWindowStartup, BuiltShownAndBoundToTheEngine)
     // The start-up tips wait in the queue for the first idle pass.
     ASSERT_EQ(state().commandQueue.getCount(), 1u);
     EXPECT_EQ(std::u16string(state().commandQueue.getPointer(0)->view()), u"-ShowStartupTips");
+}
+
+TEST_F(MainWindowStartup, SetUpAfterConstruction)
+{
+    TZorpQEForm& w = makeWindow();
+    w.setAcceptDrops(false);
+    PostCreateSetup(w);
+    EXPECT_TRUE(w.acceptDrops());
+    EXPECT_NE(FindEncoding(65001), nullptr);
+    const int message = w.ResultsPageControl->indexOf(w.MessagesSheet);
+    const int links = w.ResultsPageControl->indexOf(w.LinksSheet);
+    const int line = w.ResultsPageControl->indexOf(w.LineSheet);
+    EXPECT_FALSE(w.ResultsPageControl->tabIcon(message).isNull());
+    EXPECT_FALSE(w.ResultsPageControl->tabIcon(links).isNull());
+    EXPECT_TRUE(w.ResultsPageControl->tabIcon(line).isNull());
 }
 
 TEST_F(MainWindowStartup, SplitRatiosAndResultsHeight)
