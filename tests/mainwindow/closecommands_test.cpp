@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTreeWidget>
 
 namespace {
 
@@ -190,4 +191,22 @@ TEST_F(CloseCommands, TheBlankPlaceholderGivesWayUnlessWrittenIn)
     ASSERT_EQ(row()->count(), 2);
     EXPECT_EQ(getTabDocument(row(), 0), blank);
     EXPECT_FALSE(blank->flags & fileinfoclass::Provisional);
+}
+
+TEST_F(CloseCommands, TheOpenDocumentsPopupSavesAndClosesTheSelectedRow)
+{
+    changed("a.html");
+    openDocument("b.html", "b");
+    QTreeWidget* list = window->OpenedListView;
+    QTreeWidgetItem* rowA = nullptr;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(3) == QString::fromStdU16String(file16("a.html"))) rowA = list->topLevelItem(i);
+    ASSERT_NE(rowA, nullptr);
+    list->setCurrentItem(rowA);
+    window->OpenedSave->trigger();
+    EXPECT_EQ(readBytes(file("a.html")), "new");
+    EXPECT_TRUE(boxes.shown.empty());
+    window->OpenedClose->trigger();
+    EXPECT_FALSE(isOpen("a.html"));
+    EXPECT_TRUE(isOpen("b.html"));
 }
