@@ -271,6 +271,8 @@ QsciScintilla* TZorpQEForm::editView(int index)
 void TZorpQEForm::buildMenus()
 {
     MainFileSubmenu = named(menuBar()->addMenu(QStringLiteral("&File")), "MainFileSubmenu");
+    buildFileCommands();
+    MainFileSubmenu->addSeparator();
     FileExit = named(MainFileSubmenu->addAction(QStringLiteral("E&xit")), "FileExit");
     FileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     FileExit->setStatusTip(QStringLiteral("Exit the program."));

@@ -26,6 +26,7 @@ class QDockWidget;
 class QFileIconProvider;
 class QLabel;
 class QMenu;
+class QMouseEvent;
 class QSplitter;
 class QStackedWidget;
 class QTabBar;
@@ -103,6 +104,63 @@ public:
     // The encoding dialog, made on first use and centred on the window after.
     TFileEncodingDlg* prepareFileEncodingDialog();
 
+    // Opening with the Open dialog (zorpqeform_openfiles.cpp).
+    // Flags of OpenFiles.
+    static constexpr int OpenWithEncoding = 0x1;
+    static constexpr int OpenFromRecentList = 0x4;
+    // The dialog starts at the file name when one is given, else at the folder.
+    void OpenFiles(QObject* sender, const char16_t* folder, const char16_t* fileName, int encoding, int flags);
+
+    // Saving by tab (zorpqeform_saveall.cpp).
+    // Row null: the current pane; a negative index: its current tab.
+    int SaveTabAtIndex(QTabBar* tabRow, int index, const char16_t* folder, int flags);
+    // Unchanged and read-only documents are skipped. 0 done, 1 cancelled, -3
+    // a save failed, -4 shutting down, else a reported error.
+    int SaveAllTabFiles(QTabBar* tabRow);
+    // 0 done, 1 cancelled, -1 a save failed, -3 shutting down, -2 no tab records.
+    int SaveALLFiles();
+
+    // Closing documents (zorpqeform_close.cpp).
+    // Flags of CloseFileTab.
+    static constexpr int CloseOffersCancel = 0x1;
+    static constexpr int CloseDiscard = 0x2;          // never ask; changes are lost
+    static constexpr int CloseNoNotice = 0x4;
+    static constexpr int CloseOneOfSeveral = 0x10;    // no new selection afterwards
+    static constexpr int CloseSelectOption68 = 0x20;
+    static constexpr int CloseNoTabUpdate = 0x40;     // no placeholder afterwards
+    static constexpr int CloseQuiet = 0x1000;
+    static constexpr int CloseNoFocus = 0x2000;
+    static constexpr int CloseSaveUnasked = 0x4000;   // as if "&Save" had been answered
+    static constexpr int CloseOffersSaveAll = 0x8000;
+    static constexpr int CloseAskOnly = 0x10000;      // ask and save; the document stays open
+    // 0 closed; 1 cancelled; 2 shutting down; 3 closed after "Save &All"; -3
+    // the save failed; -1 no row, -2 no document, -7 no tab (reported).
+    int CloseFileTab(QTabBar* tabRow, fileinfoclass* document, int flags);
+    // Row null: the current pane; a negative index: the row's current tab.
+    int CloseTabAtIndex(QTabBar* tabRow, int index, int flags);
+    // Flags of CloseAllTabFiles and CloseALLFiles.
+    static constexpr int CloseAllNoTabUpdate = 0x1;
+    static constexpr int CloseAllDiscard = 0x2;       // CloseALLFiles: close without asking
+    static constexpr int CloseAllWithoutAsking = 0x4; // CloseAllTabFiles: close without asking
+    static constexpr int CloseAllKeepTabs = 0x8;      // CloseALLFiles: no placeholder afterwards
+    static constexpr int CloseAllAskOnly = 0x10;      // ask and save only
+    // 0 all closed, 1 cancelled, 2 shutting down, -3 a close failed, else a reported error.
+    int CloseAllTabFiles(QTabBar* tabRow, int flags);
+    // 0 done, 1 cancelled or failed, 2 shutting down, -1 no tab records.
+    int CloseALLFiles(int flags);
+    // 0, -3 no tab record, -2 the captions failed.
+    int UpdateTab(QTabBar* tabRow, fileinfoclass* document);
+    void FileCloseClick();
+    void FileNewClick();
+    void FileOpenClick();
+    void FileSaveClick();
+    void MainFileSubmenuPopup();
+    void FileCloseCompleteClick();
+    void OpenedCloseClick();
+    void OpenedSaveClick();
+    // The middle button closes the tab under the mouse.
+    void tabRowMouseDown(QTabBar* tabRow, QMouseEvent* event);
+
     // Reloading and the check for changes on disk (zorpqeform_reload.cpp).
     // Flags of ReloadDocument.
     static constexpr int ReloadOffersCancel = 0x1;
@@ -177,6 +235,7 @@ public:
 
     // Document tabs and opening (zorpqeform_tabs.cpp, zorpqeform_open.cpp).
     // Flags of selectTab and selectTabWork.
+    static constexpr int SelectTestDisk = 0x1;          // the disk check only tells
     static constexpr int SelectStopWhenSelected = 0x2;
     static constexpr int SelectNoPreview = 0x4;
     static constexpr int SelectNoFocus = 0x40;        // the editor page stays, the focus too
@@ -228,6 +287,21 @@ public:
     // Form components.
     QMenu* MainFileSubmenu = nullptr;
     QAction* FileExit = nullptr;
+    QAction* FileNew = nullptr;
+    QAction* FileOpen = nullptr;
+    QAction* FileOpenWithEncoding = nullptr;
+    QAction* FileSave = nullptr;
+    QAction* FileSaveWithEncoding = nullptr;
+    QAction* FileSaveAs = nullptr;
+    QAction* FileSaveCopy = nullptr;
+    QAction* FileSaveAll = nullptr;
+    QAction* FileClose = nullptr;
+    QAction* FileCloseAll = nullptr;
+    QAction* FileCloseComplete = nullptr;
+    QAction* FileReload = nullptr;
+    QAction* FileReloadAll = nullptr;
+    QAction* FileCopyPathToClipboard = nullptr;
+    QAction* FileOpenFileLocation = nullptr;
     QLabel* DocLocationStatusBarLabel = nullptr;
     QLabel* EditorStatusBarInsOvrLabel = nullptr;
     QLabel* DocModifiedStatusBarLabel = nullptr;
@@ -334,6 +408,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildFileCommands();
     void buildStatusBar();
     void buildResultsWindow();
     void buildEditorArea();

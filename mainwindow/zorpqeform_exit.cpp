@@ -149,8 +149,17 @@ int QueryExitWork()
     if (interactive && zorpDll.ZorpHTMLConfiguration(engineOwner(window), state.getConfigHandle(), 256) == 1)
         return 0;
 
-    // 10. The open documents are reopened at the next start.
-    if (interactive) window->SaveLastOpenFiles(0);
+    // 9. Each modified document asks to be saved (unasked after a quit
+    // request); the documents stay open.
+    constexpr int askOnly = TZorpQEForm::CloseAllAskOnly | TZorpQEForm::CloseAllKeepTabs;
+    if (window->CloseALLFiles(interactive ? askOnly : askOnly | TZorpQEForm::CloseAllDiscard) == 1) return 0;
+
+    // 10. The open documents are reopened at the next start; then every
+    // document closes without questions.
+    if (interactive) {
+        window->SaveLastOpenFiles(0);
+        if (window->CloseALLFiles(TZorpQEForm::CloseAllDiscard | TZorpQEForm::CloseAllKeepTabs) == 1) return 0;
+    }
 
     // 11. From here on the sequence cannot be cancelled.
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -7,6 +7,7 @@
 #include "app/volatileclass.h"
 #include "app/windowhelpers.h"
 #include "batchwizard/batchwizardservices.h"
+#include "documents/documenttabbar.h"
 #include "foundation_qt/focushelpers.h"
 #include "foundation_qt/qtext.h"
 
@@ -48,6 +49,13 @@ bool TZorpQEForm::eventFilter(QObject* watched, QEvent* event)
             applySplitRatio(splitter);
         });
         return result;
+    }
+    if (event->type() == QEvent::MouseButtonPress && constructed && (watched == LMDTabBar1 || watched == LMDTabBar2)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::MiddleButton) {
+            tabRowMouseDown(static_cast<QTabBar*>(watched), mouse);
+            return true;
+        }
     }
     if (event->type() == QEvent::MouseButtonRelease && constructed) {
         auto* mouse = static_cast<QMouseEvent*>(event);

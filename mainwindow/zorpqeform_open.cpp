@@ -171,12 +171,20 @@ int TZorpQEForm::AddNewFileTab(AddNewFileTabParmClass* parm)
     }
     // 14.
     if (!(flags & Parm::DoNotSelect) && selectTab(row, added, selectFlags, nullptr) < 0) return -3;
-    // 15. A placeholder the user wrote in becomes an ordinary document.
+    // 15. The blank placeholder gives way to the new document, unless the
+    // user wrote in it: then it becomes an ordinary document.
     if (row->count() == 2) {
         fileinfoclass* first = list->getPointer(0);
-        if (first && (first->flags & fileinfoclass::Provisional) && first->editDocument
-            && first->editDocument->isModified())
-            first->flags &= ~fileinfoclass::Provisional;
+        if (first && (first->flags & fileinfoclass::Provisional)) {
+            if (first->editDocument && first->editDocument->isModified()) {
+                first->flags &= ~fileinfoclass::Provisional;
+            } else {
+                int closeFlags = CloseNoNotice;
+                if (flags & Parm::SelectQuietly) closeFlags |= CloseSelectOption68;
+                if (flags & Parm::Quiet) closeFlags |= CloseQuiet;
+                CloseFileTab(row, first, closeFlags);
+            }
+        }
     }
     // 18.
     if (prg->runState->startupFinished && focusEditorOnSelect == 1) {

@@ -38,7 +38,7 @@ int TZorpQEForm::ReloadDocument(fileinfoclass* document, int flags)
     StrStoreW caption;
     document->getCaption(caption, 1);
     if (document->editDocument && document->editDocument->isModified()) {
-        selectTab(nullptr, document, 0, nullptr);
+        selectTab(nullptr, document, SelectEvenWhenRunning | SelectTestDisk | SelectStopWhenSelected | SelectNoPreview, nullptr);
         StrStoreW text(u"Lose changes and reload ");
         text.append(caption);
         text.append(u"?");
@@ -82,7 +82,7 @@ void TZorpQEForm::ReloadAllDocuments(int flags)
         fileinfoclass* document = state.documents->getPointer(i);
         if (!document || !document->canReload()) continue;
         if ((flags & ReloadAllOnlyChanged) && document->checkFileChanged(0) != 1) continue;
-        selectTab(nullptr, document, 0, nullptr);
+        selectTab(nullptr, document, SelectTestDisk | SelectStopWhenSelected | SelectNoPreview, nullptr);
         if (asking) {
             int word = 0;
             checkDocumentOnDisk(document, FileCheckInPass | FileCheckCancel | FileCheckNoPrompts, &word);
@@ -96,7 +96,8 @@ void TZorpQEForm::ReloadAllDocuments(int flags)
         }
     }
     reloadAllRunning = 0;
-    if (!(flags & ReloadAllKeepSelection) && previous) selectTab(nullptr, previous, 0, nullptr);
+    if (!(flags & ReloadAllKeepSelection) && previous)
+        selectTab(nullptr, previous, SelectEvenWhenRunning | SelectStopWhenSelected | SelectNoPreview, nullptr);
     if (flags & ReloadAllCountOneMore) ++count;
     StrStoreW notice(fromUtf8(std::to_string(count)).c_str());
     notice.append(u" ");
@@ -167,7 +168,7 @@ int TZorpQEForm::handleFileTimeChange(fileinfoclass* document, int status, int f
 
     fileinfoclass* const current = getCurrentFileInfo();
     const bool otherSelected = document != current;
-    if (otherSelected) selectTab(nullptr, document, 0, nullptr);
+    if (otherSelected) selectTab(nullptr, document, SelectEvenWhenRunning | SelectTestDisk | SelectNoPreview, nullptr);
 
     bool cancelled = false;
     if (decision == Decision::Ask) {
@@ -223,6 +224,6 @@ int TZorpQEForm::handleFileTimeChange(fileinfoclass* document, int status, int f
     if (inOut) *inOut = word;
     if (((flags & FileCheckStartsReloadAll) && allDocuments) || ((flags & FileCheckAll) && !cancelled))
         ReloadAllDocuments((noPrompts ? 0x3 : 0x7) | (otherSelected ? ReloadAllKeepSelection : 0));
-    if (otherSelected && current) selectTab(nullptr, current, 0, nullptr);
+    if (otherSelected && current) selectTab(nullptr, current, SelectEvenWhenRunning | SelectTestDisk, nullptr);
     return result;
 }

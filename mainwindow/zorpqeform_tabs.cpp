@@ -126,7 +126,7 @@ int TZorpQEForm::selectTab(QTabBar* tabRow, fileinfoclass* document, int flags, 
     return selectTabWork(tabRow, document, flags, checkFlags);
 }
 
-int TZorpQEForm::selectTabWork(QTabBar* tabRow, fileinfoclass* document, int flags, uint32_t*)
+int TZorpQEForm::selectTabWork(QTabBar* tabRow, fileinfoclass* document, int flags, uint32_t* checkFlags)
 {
     // 1-2.
     if (closingOrEnding()) return 3;
@@ -190,7 +190,16 @@ int TZorpQEForm::selectTabWork(QTabBar* tabRow, fileinfoclass* document, int fla
     }
     // 10.
     if (currentPane && changed) UpdateCaption(nullptr, nullptr);
-    return 0;
+    // 11. The document shown may have changed on disk.
+    if (flags & SelectHideTab) return 0;
+    int inOut = checkFlags && (*checkFlags & FileChoiceReloadAll) ? FileChoiceReloadAll : 0;
+    const int checked = CheckForFileTimeChange(((flags >> 17) & 0x3E) | (flags & SelectTestDisk), &inOut);
+    if (checkFlags) {
+        *checkFlags &= ~uint32_t(FileChoiceReloadAll | FileChoiceCancelled | FileChoiceReloaded);
+        *checkFlags |= uint32_t(inOut) & (FileChoiceReloadAll | FileChoiceCancelled | FileChoiceReloaded |
+                                          FileChoiceNoPrompts);
+    }
+    return checked == 1 ? 1 : 0;
 }
 
 void TZorpQEForm::showEditorPage()
@@ -404,6 +413,12 @@ void TZorpQEForm::buildTabRows()
         for (int column = 0; column < OpenedListView->columnCount(); ++column) OpenedListView->resizeColumnToContents(column);
     });
     connect(OpenedRefresh, &QAction::triggered, this, &TZorpQEForm::OpenedRefreshClick);
+    connect(OpenedClose, &QAction::triggered, this, &TZorpQEForm::OpenedCloseClick);
+    connect(OpenedSave, &QAction::triggered, this, &TZorpQEForm::OpenedSaveClick);
+    connect(OpenedCopyPath, &QAction::triggered, this, [this] {
+        QTreeWidgetItem* row = OpenedListView->currentItem();
+        if (fileinfoclass* document = row ? getOpenedRowDocument(row) : nullptr) CopyPathToClipboard(document);
+    });
     connect(OpenDocsPopup, &QMenu::aboutToShow, this, &TZorpQEForm::OpenDocsPopupPopup);
     OpenedListView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(OpenedListView, &QWidget::customContextMenuRequested, this,

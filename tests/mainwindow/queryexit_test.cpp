@@ -8,9 +8,12 @@
 #include "app/recordingbatchwizard.h"
 #include "app/registrykeys.h"
 #include "foundation/stringarraystorew.h"
+#include "documents/fileinfoclass.h"
 #include "mainwindow/addnewfiletabparmclass.h"
 #include "mainwindow/startupshutdown.h"
+#include "platform/editdoc/editdocument.h"
 #include "platform/registry/registryvalue.h"
+#include "platform/taskdialog/taskdialogrequest.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -160,4 +163,32 @@ TEST_F(ExitSequence, BusyBatchWizardRefusesTheClose)
     EXPECT_FALSE(settingsSaved());
     wizard.running = false;
     EXPECT_TRUE(QueryExit());
+}
+
+TEST_F(ExitSequence, AModifiedDocumentIsAskedAboutAndCancelRefuses)
+{
+    makeWindow();
+    idle(3);
+    const std::string page = configHome.folder() + "/changed.html";
+    writeBytes(page, "old");
+    const std::u16string pageName = fromUtf8(page);
+    fileinfoclass* document = nullptr;
+    AddNewFileTabParmClass parm;
+    parm.name = pageName.c_str();
+    parm.documentOut = &document;
+    parm.flags = AddNewFileTabParmClass::NoValidation | AddNewFileTabParmClass::NotRecent;
+    ASSERT_EQ(window->AddNewFileTab(&parm), 0);
+    document->editDocument->setText(u"new");
+
+    boxes.answers.push_back({TaskButton::Cancel, false, {}});
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(state().closing, 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.last().title, u"Zorp: Save Changes?");
+    EXPECT_EQ(window->FindOpenDocument(pageName.c_str()), document);
+
+    boxes.answers.push_back({TaskButton::FirstCustom, false, {}});
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(readBytes(page), "new");
+    EXPECT_EQ(state().closing, 1);
 }

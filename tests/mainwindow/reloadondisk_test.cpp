@@ -220,3 +220,23 @@ TEST_F(ReloadOnDisk, AskingReloadAllSwitchesToDirectModeOnNoPrompts)
     EXPECT_EQ(textOf(b), u"bb");
     EXPECT_EQ(statusText(), u"0 documents reloaded. Operation cancelled by user.");
 }
+
+TEST_F(ReloadOnDisk, SelectingATabChecksItsFile)
+{
+    fileinfoclass* first = openDocument("first.html", "1");
+    fileinfoclass* second = openDocument("second.html", "2");
+    makeCurrent(first);
+    changeOnDisk("second.html", "22", 10);
+    // Test-only selections tell and ask nothing.
+    uint32_t word = 0;
+    EXPECT_EQ(window->selectTab(nullptr, second, TZorpQEForm::SelectTestDisk, &word), 1);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(window->selectTab(nullptr, first, 0, nullptr), 0);
+    // An ordinary selection asks.
+    answerBoxes({Yes});
+    EXPECT_EQ(window->selectTab(nullptr, second, 0, &word), 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.last().title, u"Zorp: Reload Document?");
+    EXPECT_EQ(textOf(second), u"22");
+    EXPECT_TRUE(word & TZorpQEForm::FileChoiceReloaded);
+}

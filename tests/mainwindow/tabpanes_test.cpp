@@ -133,7 +133,7 @@ TEST_F(TabPanes, TemporaryFileQuestion)
     EXPECT_EQ(count(), 1u);
     boxes.answers.push_back({TaskButton::Yes, false, {}});
     EXPECT_EQ(open(temporary), 0);
-    EXPECT_EQ(count(), 2u);
+    EXPECT_EQ(count(), 1u) << "the blank placeholder gave way";
 }
 
 TEST_F(TabPanes, FileTypeQuestions)
@@ -252,29 +252,28 @@ TEST_F(TabPanes, NextPreviousFirstAndLast)
     TZorpQEForm& w = ready();
     for (const char* name : {"a.html", "b.html", "c.html"}) open(file(name));
     QTabBar* row = w.LMDTabBar1;
-    ASSERT_EQ(row->count(), 4);
-    ASSERT_EQ(row->currentIndex(), 3);
+    ASSERT_EQ(row->count(), 3) << "the blank placeholder gave way";
+    ASSERT_EQ(row->currentIndex(), 2);
     w.ViewNextDocument->trigger();
     EXPECT_EQ(row->currentIndex(), 0);
     EXPECT_EQ(current(), documents().getPointer(0));
     w.ViewPreviousDocument->trigger();
-    EXPECT_EQ(row->currentIndex(), 3);
-    w.ViewPreviousDocument->trigger();
     EXPECT_EQ(row->currentIndex(), 2);
-    EXPECT_EQ(current(), documents().getPointer(2));
+    w.ViewPreviousDocument->trigger();
+    EXPECT_EQ(row->currentIndex(), 1);
+    EXPECT_EQ(current(), documents().getPointer(1));
 
     // Hidden tabs are skipped by first and last.
     row->setTabVisible(0, false);
-    row->setTabVisible(1, false);
     w.UpdateFirstLastTabButtons(nullptr);
     EXPECT_FALSE(w.FirstTabBtn->isEnabled()) << "every tab before the current one is hidden";
     EXPECT_TRUE(w.LastTabBtn->isEnabled());
     w.LastTabBtn->trigger();
-    EXPECT_EQ(row->currentIndex(), 3);
+    EXPECT_EQ(row->currentIndex(), 2);
     EXPECT_FALSE(w.LastTabBtn->isEnabled());
     EXPECT_TRUE(w.FirstTabBtn->isEnabled());
     w.FirstTabBtn->trigger();
-    EXPECT_EQ(row->currentIndex(), 2);
+    EXPECT_EQ(row->currentIndex(), 1);
     row->setTabVisible(0, true);
     w.ViewFirstDocument->trigger();
     EXPECT_EQ(row->currentIndex(), 0);
@@ -285,11 +284,11 @@ TEST_F(TabPanes, DraggedTabKeepsListAndRowsInStep)
 {
     TZorpQEForm& w = ready();
     for (const char* name : {"a.html", "b.html", "c.html"}) open(file(name));
-    fileinfoclass* a = documents().getPointer(1);
-    w.LMDTabBar1->moveTab(1, 3);   // as a drag does
-    EXPECT_EQ(documents().getPointer(3), a);
+    fileinfoclass* a = documents().getPointer(0);
+    w.LMDTabBar1->moveTab(0, 2);   // as a drag does
+    EXPECT_EQ(documents().getPointer(2), a);
     expectRowsFollowTheList();
-    w.LMDTabBar2->moveTab(3, 0);
+    w.LMDTabBar2->moveTab(2, 0);
     EXPECT_EQ(documents().getPointer(0), a);
     expectRowsFollowTheList();
 }
@@ -318,7 +317,7 @@ TEST_F(TabPanes, DroppedFilesOpenAndOnlyTheLastIsSelected)
     delete data;
     EXPECT_EQ(statusAtBox, (std::vector<QString>{QStringLiteral("[1<>4] one.xyz"), QStringLiteral("[3<>4] three.xyz"),
                                                  QStringLiteral("[4<>4] four.xyz")}));
-    EXPECT_EQ(count(), 4u);
+    EXPECT_EQ(count(), 3u) << "the blank placeholder gave way";
     EXPECT_EQ(current()->path.view(), fourth);
     EXPECT_EQ(status(), before) << "the status line is restored after the drop";
 
@@ -373,7 +372,7 @@ TEST_F(TabPanes, QueuedFileNamesOpen)
     const std::u16string a = file("queued.html");
     state().postCommand((u"\"" + a + u"\"").c_str(), 0);
     idle(2);
-    ASSERT_EQ(count(), 2u);
+    ASSERT_EQ(count(), 1u) << "the blank placeholder gave way";
     EXPECT_EQ(current()->path.view(), a);
 }
 
@@ -383,7 +382,7 @@ TEST_F(TabPanes, OpenDocumentsRowsFollow)
     open(file("a.html"));
     open(file("b.html"));
     QTreeWidget* list = w.OpenedListView;
-    ASSERT_EQ(list->topLevelItemCount(), 3);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
     // A click on a row selects its document.
     QTreeWidgetItem* first = nullptr;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -391,7 +390,7 @@ TEST_F(TabPanes, OpenDocumentsRowsFollow)
     ASSERT_NE(first, nullptr);
     list->setCurrentItem(first);
     w.OpenedListViewClick();
-    EXPECT_EQ(current(), documents().getPointer(1));
+    EXPECT_EQ(current(), documents().getPointer(0));
     // The popup's enabling follows the selected row.
     w.OpenDocsPopupPopup();
     EXPECT_TRUE(w.OpenedClose->isEnabled());
@@ -404,5 +403,5 @@ TEST_F(TabPanes, OpenDocumentsRowsFollow)
     // Refresh rebuilds every row.
     list->clear();
     w.OpenedRefresh->trigger();
-    EXPECT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItemCount(), 2);
 }
