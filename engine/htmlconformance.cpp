@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <unordered_set>
 
@@ -262,6 +263,18 @@ private:
         int insideA = 0;          // open a elements
         int insideButton = 0;     // open button elements
         bool placeReported = false;   // inside an element reported out of place: no more such reports
+        int table = -1;           // the innermost open table, numbered in document order
+    };
+
+    // An attribute naming an id (or a map's name), resolved once the whole
+    // document is read: what it names may come later.
+    struct Reference {
+        HtmlIssue issue;
+        string_view attribute;
+        string_view target;
+        std::string element;
+        GumboSourcePosition at;
+        int table;
     };
 
     void add(HtmlIssue issue, const GumboSourcePosition& at, std::string subject = {}, std::string detail = {},
@@ -284,11 +297,19 @@ private:
     void checkHeading(const GumboNode* node, int level);
     void checkTable(const GumboNode* table);
     void checkHead(const GumboNode* head);
+    void collectReferences(const GumboElement& e, const std::string& name, const Context& context);
+    void resolveReferences();
 
     const ConformanceInput& input_;
     HtmlProblems problems_;
     Version version_ = Version::Html5;
     std::unordered_set<string_view> ids_;
+    std::unordered_set<string_view> datalistIds_;
+    std::unordered_set<string_view> mapNames_;
+    std::set<std::pair<int, string_view>> headerIds_;   // th ids by table
+    std::vector<Reference> references_;
+    int tables_ = 0;
+    bool idsUnknown_ = false;   // PHP prints some id or name: a reference may name it
     int lastHeading_ = 0;
     bool seenDoctype_ = false;
 };
@@ -492,6 +513,8 @@ bool ConformancePass::walk(const GumboNode* node, Context context, int depth)
     inner.placeReported = context.placeReported || misplaced;
     if (!foreign && e.tag == GUMBO_TAG_A) ++inner.insideA;
     if (!foreign && e.tag == GUMBO_TAG_BUTTON) ++inner.insideButton;
+    if (!foreign && e.tag == GUMBO_TAG_TABLE) inner.table = tables_++;
+    collectReferences(e, foreign ? std::string() : name, context);
     for (unsigned i = 0; i < e.children.length && !problems_.full(); ++i) {
         const GumboNode* child = static_cast<const GumboNode*>(e.children.data[i]);
         if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) walk(child, inner, depth + 1);
@@ -835,6 +858,82 @@ void ConformancePass::checkTable(const GumboNode* table)
     }
 }
 
+// Splits a space-separated list of tokens.
+template <typename Each>
+void forEachToken(string_view value, Each each)
+{
+    std::size_t start = 0;
+    while (start < value.size()) {
+        while (start < value.size() && isSpace(value[start])) ++start;
+        std::size_t end = start;
+        while (end < value.size() && !isSpace(value[end])) ++end;
+        if (end > start) each(value.substr(start, end - start));
+        start = end;
+    }
+}
+
+void ConformancePass::collectReferences(const GumboElement& e, const std::string& name, const Context& context)
+{
+    auto attribute = [&](const char* n) { return gumbo_get_attribute(&e.attributes, n); };
+    auto unknown = [&](string_view value) { return input_.php && std::any_of(value.begin(), value.end(), isSpace); };
+    if (const GumboAttribute* id = attribute("id")) {
+        string_view value = id->value;
+        idsUnknown_ = idsUnknown_ || unknown(value);
+        ids_.insert(value);
+        if (name == "datalist") datalistIds_.insert(value);
+        if (name == "th") headerIds_.emplace(context.table, value);
+    }
+    if (name == "map")
+        if (const GumboAttribute* mapName = attribute("name")) {
+            idsUnknown_ = idsUnknown_ || unknown(mapName->value);
+            mapNames_.insert(mapName->value);
+        }
+    if (e.original_tag.length == 0) return;   // an element the parser made has no attributes of the page
+    auto refer = [&](HtmlIssue issue, const GumboAttribute& a, string_view target) {
+        if (!unknown(a.value)) references_.push_back({issue, a.name, target, name, e.start_pos, context.table});
+    };
+    if (name == "label")
+        if (const GumboAttribute* a = attribute("for")) refer(HtmlIssue::LabelForMissing, *a, a->value);
+    if (name == "input")
+        if (const GumboAttribute* a = attribute("list")) refer(HtmlIssue::ListMissing, *a, a->value);
+    if (name == "td" || name == "th")
+        if (const GumboAttribute* a = attribute("headers"))
+            forEachToken(a->value, [&](string_view token) { refer(HtmlIssue::HeadersMissing, *a, token); });
+    if (name == "img" || name == "object")
+        if (const GumboAttribute* a = attribute("usemap"); a && a->value[0] == '#' && a->value[1] != '\0')
+            refer(HtmlIssue::UsemapMissing, *a, string_view(a->value).substr(1));
+    for (const char* aria : {"aria-labelledby", "aria-describedby", "aria-controls"})
+        if (const GumboAttribute* a = attribute(aria))
+            forEachToken(a->value, [&](string_view token) { refer(HtmlIssue::IdReferenceMissing, *a, token); });
+}
+
+void ConformancePass::resolveReferences()
+{
+    if (idsUnknown_) return;
+    const GumboSourcePosition* reported = nullptr;   // one message per attribute naming several ids
+    string_view reportedAttribute;
+    for (const Reference& r : references_) {
+        bool found = false;
+        switch (r.issue) {
+        case HtmlIssue::ListMissing: found = datalistIds_.contains(r.target); break;
+        case HtmlIssue::UsemapMissing: found = mapNames_.contains(r.target); break;
+        case HtmlIssue::HeadersMissing: found = headerIds_.contains({r.table, r.target}); break;
+        default: found = ids_.contains(r.target); break;
+        }
+        if (found) continue;
+        std::string subject = r.issue == HtmlIssue::IdReferenceMissing ? std::string(r.attribute)
+                              : r.issue == HtmlIssue::LabelForMissing || r.issue == HtmlIssue::ListMissing
+                                  ? std::string()
+                                  : std::string(r.target);
+        if (reported && reported->offset == r.at.offset && reportedAttribute == r.attribute &&
+            r.issue != HtmlIssue::HeadersMissing)
+            continue;
+        reported = &r.at;
+        reportedAttribute = r.attribute;
+        add(r.issue, r.at, subject, r.issue == HtmlIssue::HeadersMissing ? r.element : std::string());
+    }
+}
+
 HtmlProblems ConformancePass::run()
 {
     GumboArena arena;
@@ -849,6 +948,7 @@ HtmlProblems ConformancePass::run()
     readDoctype(output->document->v.document);
     parseErrors(output->errors);
     walk(output->root, Context{}, 0);
+    resolveReferences();
     std::stable_sort(problems_.list.begin(), problems_.list.end(), [](const HtmlProblem& a, const HtmlProblem& b) {
         return a.line < b.line || (a.line == b.line && a.column < b.column);
     });

@@ -40,7 +40,12 @@ Kind kindOf(HtmlIssue issue)
     case HtmlIssue::UnnecessaryType: return {TypeWarning, u"HTML->Attributes"};
     case HtmlIssue::XmlLangWithoutLang:
     case HtmlIssue::BadXmlns: return {TypeError, u"HTML->Attributes"};
-    case HtmlIssue::DuplicateId: return {TypeError, u"HTML->Identifiers"};
+    case HtmlIssue::DuplicateId:
+    case HtmlIssue::LabelForMissing:
+    case HtmlIssue::HeadersMissing:
+    case HtmlIssue::ListMissing:
+    case HtmlIssue::UsemapMissing:
+    case HtmlIssue::IdReferenceMissing: return {TypeError, u"HTML->Identifiers"};
     case HtmlIssue::HeadingSkipped: return {TypeError, u"HTML->Headings"};
     case HtmlIssue::EmptyHeading: return {TypeWarning, u"HTML->Headings"};
     case HtmlIssue::RowTooWide:
@@ -131,6 +136,18 @@ std::u16string textOf(const HtmlProblem& p)
                u"attribute \u201clang\u201d present with the same value.";
     case HtmlIssue::UnnecessaryType:
         return u"The \u201ctype\u201d attribute is unnecessary for " + q(s) + u" resources.";
+    case HtmlIssue::LabelForMissing:
+        return u"The value of the \u201cfor\u201d attribute of the \u201clabel\u201d element must be the ID of a non-hidden "
+               u"form control.";
+    case HtmlIssue::HeadersMissing:
+        return u"The \u201cheaders\u201d attribute on the element " + q(d) + u" refers to the ID " + q(s) +
+               u", but there is no \u201cth\u201d element with that ID in the same table.";
+    case HtmlIssue::ListMissing:
+        return u"The \u201clist\u201d attribute of the \u201cinput\u201d element must refer to a \u201cdatalist\u201d element.";
+    case HtmlIssue::UsemapMissing:
+        return u"The hash-name reference in attribute \u201cusemap\u201d referred to " + q(s) +
+               u", but there is no \u201cmap\u201d element with a \u201cname\u201d attribute with that value.";
+    case HtmlIssue::IdReferenceMissing: return u"The " + q(s) + u" attribute must point to an element in the same document.";
     }
     return {};
 }

@@ -46,6 +46,11 @@ enum class HtmlIssue : int32_t {
     XmlLangWithoutLang = 40,
     UnclosedElement = 41,       // subject: the element
     BadXmlns = 42,              // subject: the value
+    LabelForMissing = 43,
+    HeadersMissing = 44,        // subject: the id, detail: the cell
+    ListMissing = 45,
+    UsemapMissing = 46,         // subject: the map name
+    IdReferenceMissing = 47,    // subject: the attribute
 };
 
 using HtmlProblem = CheckProblem<HtmlIssue>;
