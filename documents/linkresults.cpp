@@ -65,13 +65,14 @@ void tellManyLinks(bool badOnly, unsigned count)
     if (manyLinksTipShown || !options || !(options->tipFlags & ManyLinksTip) || !mainWindowServices) return;
     manyLinksTipShown = true;
     mainWindowServices->ShowTip(
+        nullptr,
         badOnly ? u"Because there are more than 500 links, only the bad links will be shown. This is to improve "
                   u"performance when populating the link list.\n\nTo change this so that all links are shown, "
                   u"uncheck 'Links->Show Only Bad Links When >500' from the Results Window context menu."
                 : u"There are more than 500 links that will be shown. This could create a slow-down while the list is "
                   u"populated with all the links. To change this so that only the bad links are shown, select "
                   u"'Links->Show Only Bad Links When >500' from the Results Window context menu.",
-        ManyLinksTip);
+        &prg->interfaceSettings->tipFlags, 0, ManyLinksTip);
 }
 
 } // namespace

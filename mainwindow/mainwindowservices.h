@@ -107,8 +107,6 @@ public:
     virtual int GoToNextMessage(int flags) { return 0; }
     // Enables Check Links and Stop Checking Links by the link checker's state.
     virtual void UpdateLinkCheckButtons() {}
-    // A tip window with the text, shown while the bit of "TipFlags" is set.
-    virtual void ShowTip(const char16_t* text, uint32_t bit) {}
     // Opens a document into a tab (or selects it when open); 3 without a window.
     virtual int AddNewFileTab(AddNewFileTabParmClass* parm) { return 3; }
     // A single note in the tip window (as ShowTip of app/tipform.h).

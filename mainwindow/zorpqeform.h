@@ -69,7 +69,6 @@ public:
     bool isResultsPageVisible(int page) override;
     void setResultsTabImage(int page, int image) override;
     bool isStructurePanelVisible() override;
-    void ShowTip(const char16_t* text, uint32_t bit) override;
     int AddNewFileTab(AddNewFileTabParmClass* parm) override;
     // The lower folders' selections: the line pointer is not used.
     int selectTab(QTabBar* tabRow, fileinfoclass* document, int* line, int flags) override;

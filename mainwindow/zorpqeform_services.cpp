@@ -90,7 +90,3 @@ bool TZorpQEForm::isStructurePanelVisible()
     return StructureDockablePanelSPX && StructureDockablePanelSPX->isVisible();
 }
 
-void TZorpQEForm::ShowTip(const char16_t* text, uint32_t bit)
-{
-    ::ShowTip(nullptr, text, prg && prg->interfaceSettings ? &prg->interfaceSettings->tipFlags : nullptr, 0, bit);
-}

@@ -112,7 +112,7 @@ public:
         return 0;
     }
     void UpdateLinkCheckButtons() override { ++linkButtonUpdates; }
-    void ShowTip(const char16_t* text, uint32_t bit) override { tips.emplace_back(text, bit); }
+    void ShowTip(QWidget*, const char16_t* text, uint32_t*, int, uint32_t bit) override { tips.emplace_back(text, bit); }
     int GoToNextMessage(int flags) override
     {
         nextMessages.push_back(flags);
