@@ -57,8 +57,12 @@ void EmbeddedCode::Piece::placeInPage(Message& m) const
 void EmbeddedCode::attribute(Kind kind, const MarkupAttribute& a)
 {
     if (TextMatch::trimWhitespace(a.value).empty()) return;
-    Piece piece{kind, {}, a.line, a.column, {}, {}};
     const std::u16string& v = a.value;
+    if (v.find(u'&') == std::u16string::npos) {
+        pieces_.push_back({kind, v, a.line, a.column, {}, {}});
+        return;
+    }
+    Piece piece{kind, {}, a.line, a.column, {}, {}};
     bool decoded = false;
     for (std::size_t i = 0; i < v.size(); ++i) {
         unsigned consumed = 0;

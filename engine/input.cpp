@@ -8,8 +8,9 @@
 #include "foundation/pathprocessorw.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 
 namespace {
 
@@ -25,19 +26,28 @@ int namedCodePage(const JobInput& job)
     return codePage >= 0 ? codePage : FileStoreW::DetectCodePage;
 }
 
-// About how many lines the file's bytes hold, without decoding them: the line
-// feeds or the carriage returns, whichever are more.
-std::size_t lineBreaksIn(const std::string& path)
+// How many lines the text holds, about: its line feeds or its carriage
+// returns, whichever are more.
+std::size_t lineBreaksIn(std::u16string_view text)
 {
-    std::ifstream file(path, std::ios::binary);
     std::size_t feeds = 0, returns = 0;
-    char buffer[65536];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        std::string_view bytes(buffer, static_cast<std::size_t>(file.gcount()));
-        feeds += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-        returns += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
+    for (char16_t c : text) {
+        feeds += c == u'\n';
+        returns += c == u'\r';
     }
     return std::max(feeds, returns);
+}
+
+// The text cut at each line end ("\r\n", "\r" or "\n"); a line end at the
+// very end starts no further line.
+void cutIntoLines(std::u16string_view text, std::vector<std::u16string>& lines)
+{
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t stop = text.find_first_of(u"\r\n", start);
+        if (stop == std::u16string_view::npos) stop = text.size();
+        lines.emplace_back(text.substr(start, stop - start));
+        start = stop + (text.substr(stop).starts_with(u"\r\n") ? 2 : 1);
+    }
 }
 
 std::u16string firstLineEnd(std::u16string_view text)
@@ -83,20 +93,23 @@ int32_t readInput(JobInput& job, DocumentText& document, std::u16string& error)
                 formatInt(static_cast<int64_t>(EngineLimits::maxInputBytes)) + u" bytes).";
         return -2;
     }
-    if (lineBreaksIn(toUtf8(path)) >= EngineLimits::maxInputLines) {
+    // The text is decoded whole and cut into the document's lines here.
+    FileStoreW file;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(toUtf8(path).c_str(), "rb"), std::fclose);
+    if (!stream || loadWholeFile(file, stream.get(), namedCodePage(job), FileStoreW::SniffCharset) == FileStoreW::LoadFailed) {
+        error = u"Cannot read the file \"" + path + u"\".";
+        return -1;
+    }
+    stream.reset();
+    std::u16string_view text = file.loadedText.view();
+    if (lineBreaksIn(text) >= EngineLimits::maxInputLines) {
         error = u"The file \"" + path + u"\" has more lines than the engine accepts (" +
                 formatInt(static_cast<int64_t>(EngineLimits::maxInputLines)) + u").";
         return -2;
     }
-    FileStoreW file;
-    if (file.loadFileEx(path.c_str(), "rb", namedCodePage(job), FileStoreW::SniffCharset) == FileStoreW::LoadFailed) {
-        error = u"Cannot read the file \"" + path + u"\".";
-        return -1;
-    }
-    for (unsigned i = 0; i < file.getLineCount(); ++i) document.lines.emplace_back(file.getLine(i)->view());
+    cutIntoLines(text, document.lines);
     document.codePage = file.codePage;
     document.byteOrderMark = file.bomFlag;
-    std::u16string_view text = file.loadedText.view();
     document.lineEnd = firstLineEnd(text);
     document.endsWithLineEnd = !text.empty() && (text.back() == u'\n' || text.back() == u'\r');
     document.kind = documentKind(path, job.contentType, document.lines);

@@ -7,8 +7,8 @@
 namespace {
 
 struct LinkAttribute {
-    const char16_t* element;
-    const char16_t* attribute;
+    std::u16string_view element;
+    std::u16string_view attribute;
     int32_t flags;
 };
 
@@ -84,7 +84,8 @@ void LinkCollector::tag(const MarkupTag& tag)
         if (!a) continue;
         Link link;
         link.text = a->value;
-        link.type = std::u16string(la.element) + u" " + la.attribute;
+        link.type = std::u16string(la.element) + u" ";
+        link.type += la.attribute;
         link.line = a->line;
         link.column = a->column;
         link.flags = la.flags;

@@ -14,7 +14,7 @@ bool isNameStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && 
 
 class Scanner {
 public:
-    Scanner(const std::vector<std::u16string>& lines, MarkupVisitor& visitor, bool everyTag)
+    Scanner(const std::vector<std::u16string>& lines, MarkupVisitor& visitor, MarkupVisitor* everyTag)
         : visitor_(visitor), everyTag_(everyTag)
     {
         std::size_t total = 0;
@@ -32,19 +32,64 @@ public:
         std::size_t i = 0;
         for (;;) {
             std::size_t next = text_.find(u'<', i);
-            if (!everyTag_) textContent(i, next == std::u16string::npos ? text_.size() : next);
+            textContent(i, next == std::u16string::npos ? text_.size() : next);
             if (next == std::u16string::npos) break;
             i = markup(next);
+            everyTagUpTo(i);
         }
+        everyTagUpTo(text_.size());
     }
 
 private:
-    void position(std::size_t offset, int32_t& line, int32_t& column) const
+    // Positions are asked for mostly in order: the line of the last answer
+    // is tried first.
+    void position(std::size_t offset, int32_t& line, int32_t& column, std::size_t& hint) const
     {
-        auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
-        std::size_t index = static_cast<std::size_t>(it - lineStarts_.begin()) - 1;
-        line = static_cast<int32_t>(index + 1);
-        column = static_cast<int32_t>(offset - lineStarts_[index] + 1);
+        if (hint >= lineStarts_.size() || offset < lineStarts_[hint]) {
+            auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+            hint = static_cast<std::size_t>(it - lineStarts_.begin()) - 1;
+        } else {
+            while (hint + 1 < lineStarts_.size() && lineStarts_[hint + 1] <= offset) ++hint;
+        }
+        line = static_cast<int32_t>(hint + 1);
+        column = static_cast<int32_t>(offset - lineStarts_[hint] + 1);
+    }
+
+    void position(std::size_t offset, int32_t& line, int32_t& column) { position(offset, line, column, lineHint_); }
+
+    // The tags the every-tag visitor has not seen yet that begin before `to`:
+    // every "<name" and "</name", wherever it stands.
+    void everyTagUpTo(std::size_t to)
+    {
+        if (!everyTag_) return;
+        while (everyTagAt_ < to) {
+            std::size_t next = text_.find(u'<', everyTagAt_);
+            if (next == std::u16string::npos || next >= to) {
+                everyTagAt_ = to;
+                return;
+            }
+            everyTagAt_ = next + 1;
+            std::size_t nameAt = next + (next + 1 < text_.size() && text_[next + 1] == u'/' ? 2 : 1);
+            if (nameAt >= text_.size() || !isNameStart(text_[nameAt])) continue;
+            MarkupTag tag;
+            readName(next, nameAt, tag, everyTagLineHint_);
+            tag.finish = tag.nameEnd;
+            everyTag_->tag(tag);
+            everyTagAt_ = tag.nameEnd;
+        }
+    }
+
+    // The tag's name and where it stands; `nameAt` is behind "<" or "</".
+    void readName(std::size_t at, std::size_t nameAt, MarkupTag& tag, std::size_t& lineHint) const
+    {
+        tag.end = nameAt == at + 2;
+        position(at, tag.line, tag.column, lineHint);
+        std::size_t i = nameAt;
+        while (i < text_.size() && !isSpace(text_[i]) && text_[i] != u'>' && text_[i] != u'/') ++i;
+        tag.name = EngineText::lowerAscii(std::u16string_view(text_).substr(nameAt, i - nameAt));
+        tag.begin = at;
+        tag.nameBegin = nameAt;
+        tag.nameEnd = i;
     }
 
     void textContent(std::size_t from, std::size_t to)
@@ -65,35 +110,20 @@ private:
     std::size_t markup(std::size_t at)
     {
         std::u16string_view rest = std::u16string_view(text_).substr(at);
-        if (!everyTag_) {
-            std::size_t finish = 0;
-            if (rest.starts_with(u"<!--")) finish = skipPast(at + 4, u"-->");
-            else if (rest.starts_with(u"<![CDATA[")) finish = skipPast(at + 9, u"]]>");
-            else if (rest.starts_with(u"<!")) finish = skipPast(at + 2, u">");
-            else if (rest.starts_with(u"<?")) finish = skipPast(at + 2, u"?>");
-            if (finish) {
-                visitor_.skipped(at, finish);
-                return finish;
-            }
+        std::size_t finish = 0;
+        if (rest.starts_with(u"<!--")) finish = skipPast(at + 4, u"-->");
+        else if (rest.starts_with(u"<![CDATA[")) finish = skipPast(at + 9, u"]]>");
+        else if (rest.starts_with(u"<!")) finish = skipPast(at + 2, u">");
+        else if (rest.starts_with(u"<?")) finish = skipPast(at + 2, u"?>");
+        if (finish) {
+            visitor_.skipped(at, finish);
+            return finish;
         }
-        bool end = rest.starts_with(u"</");
-        std::size_t nameAt = at + (end ? 2 : 1);
+        std::size_t nameAt = at + (rest.starts_with(u"</") ? 2 : 1);
         if (nameAt >= text_.size() || !isNameStart(text_[nameAt])) return at + 1;
         MarkupTag tag;
-        tag.end = end;
-        position(at, tag.line, tag.column);
-        std::size_t i = nameAt;
-        while (i < text_.size() && !isSpace(text_[i]) && text_[i] != u'>' && text_[i] != u'/') ++i;
-        tag.name = EngineText::lowerAscii(std::u16string_view(text_).substr(nameAt, i - nameAt));
-        tag.begin = at;
-        tag.nameBegin = nameAt;
-        tag.nameEnd = i;
-        if (everyTag_) {
-            tag.finish = i;
-            visitor_.tag(tag);
-            return i;
-        }
-        i = attributes(i, tag);
+        readName(at, nameAt, tag, lineHint_);
+        std::size_t i = attributes(tag.nameEnd, tag);
         tag.finish = i;
         visitor_.tag(tag);
         if (!tag.end && !tag.selfClosing && isRawTextElement(tag.name)) return rawText(i, tag.name);
@@ -182,9 +212,12 @@ private:
     }
 
     MarkupVisitor& visitor_;
-    bool everyTag_;
+    MarkupVisitor* everyTag_;
     std::u16string text_;
     std::vector<std::size_t> lineStarts_;
+    std::size_t lineHint_ = 0;
+    std::size_t everyTagAt_ = 0;         // where the every-tag visitor's reading goes on
+    std::size_t everyTagLineHint_ = 0;
 };
 
 } // namespace
@@ -196,12 +229,7 @@ const MarkupAttribute* MarkupTag::attribute(std::u16string_view attributeName) c
     return nullptr;
 }
 
-void scanMarkup(const std::vector<std::u16string>& lines, MarkupVisitor& visitor)
+void scanMarkup(const std::vector<std::u16string>& lines, MarkupVisitor& visitor, MarkupVisitor* everyTag)
 {
-    Scanner(lines, visitor, false).run();
-}
-
-void scanEveryTag(const std::vector<std::u16string>& lines, MarkupVisitor& visitor)
-{
-    Scanner(lines, visitor, true).run();
+    Scanner(lines, visitor, everyTag).run();
 }

@@ -50,9 +50,8 @@ public:
     virtual void text(std::u16string_view text, int32_t line, int32_t column) {}
 };
 
-void scanMarkup(const std::vector<std::u16string>& lines, MarkupVisitor& visitor);
-
-// Every "<name" and "</name" as a tag without attributes, also inside
-// comments, processing instructions, attribute values and raw text: all that a
-// reader of the markup less forgiving than scanMarkup might take for elements.
-void scanEveryTag(const std::vector<std::u16string>& lines, MarkupVisitor& visitor);
+// `everyTag`, when given, is handed in the same reading every "<name" and
+// "</name" as a tag without attributes, also inside comments, processing
+// instructions, attribute values and raw text: all that a reader of the markup
+// less forgiving than this scanner might take for elements.
+void scanMarkup(const std::vector<std::u16string>& lines, MarkupVisitor& visitor, MarkupVisitor* everyTag = nullptr);

@@ -24,18 +24,23 @@ constexpr std::size_t maxTrackedDepth = 10000;   // deeper elements are counted,
 void StructureBuilder::tag(const MarkupTag& tag)
 {
     TagCount ignored;
-    bool counted = counts_.count(tag.name) || counts_.size() < maxCountedNames;
-    TagCount& count = counted ? counts_[tag.name] : ignored;
-    count.name = tag.name;
+    TagCount* count = &ignored;
+    if (outline_) {
+        auto it = counts_.find(tag.name);
+        if (it == counts_.end() && counts_.size() < maxCountedNames)
+            it = counts_.emplace(tag.name, TagCount{}).first;
+        if (it != counts_.end()) count = &it->second;
+        if (count->name.empty()) count->name = tag.name;
+    }
     if (tag.end) {
-        ++count.end;
+        ++count->end;
         close(tag.name);
         return;
     }
-    ++count.start;
+    ++count->start;
     ++elements_;
     if (html_ && closesItself(tag.name) && !open_.empty() && open_.back() == tag.name) open_.pop_back();
-    if (lines_.size() < EngineLimits::maxStructureLines) {
+    if (outline_ && lines_.size() < EngineLimits::maxStructureLines) {
         std::u16string text(std::min<std::size_t>(open_.size(), 100) * 2, u' ');
         text += u"<" + tag.name;
         if (const MarkupAttribute* id = tag.attribute(u"id")) text += u" id=\"" + id->value + u"\"";

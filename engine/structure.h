@@ -13,7 +13,8 @@
 
 class StructureBuilder : public MarkupVisitor {
 public:
-    explicit StructureBuilder(bool html) : html_(html) {}
+    // Without `outline` only the nesting and the element count are kept.
+    explicit StructureBuilder(bool html, bool outline = true) : html_(html), outline_(outline) {}
     void tag(const MarkupTag& tag) override;
 
     int deepestNesting() const { return deepest_; }
@@ -24,6 +25,7 @@ private:
     void close(const std::u16string& name);
 
     bool html_;
+    bool outline_;
     std::vector<std::u16string> open_;
     std::vector<StructureLine> lines_;
     std::map<std::u16string, TagCount> counts_;

@@ -1,7 +1,5 @@
 #include "engine/textposition.h"
 
-#include "foundation/char16.h"
-
 namespace {
 
 constexpr std::size_t block = 256;
@@ -63,14 +61,43 @@ void MessagePositions::place(int32_t line, int32_t column, int32_t& character, i
 }
 std::string joinedUtf8(const std::vector<std::u16string>& lines)
 {
-    std::string out;
+    // The exact size first, then each character written in place.
+    std::size_t size = 0;
     for (const auto& line : lines) {
-        std::string bytes = toUtf8(line);
-        for (char c : bytes) {
-            if (c == '\0') out += "\xEF\xBF\xBD";
-            else out += c;
+        size += line.size() + 1;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            char16_t c = line[i];
+            if (c == 0 || c >= 0x800) size += 2;   // U+FFFD and other three-byte characters
+            else if (c >= 0x80) size += 1;
+            if (startsPair(line, i)) ++i;   // four bytes for the two units
         }
-        out += '\n';
+    }
+    std::string out(size, '\0');
+    char* o = out.data();
+    for (const auto& line : lines) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            char32_t c = line[i];
+            if (c > 0 && c < 0x80) {
+                *o++ = static_cast<char>(c);
+                continue;
+            }
+            if (startsPair(line, i)) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (line[++i] - 0xDC00);
+                *o++ = static_cast<char>(0xF0 | (c >> 18));
+                *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            } else {
+                if (c == 0 || (c >= 0xD800 && c < 0xE000)) c = 0xFFFD;
+                if (c < 0x800) {
+                    *o++ = static_cast<char>(0xC0 | (c >> 6));
+                    *o++ = static_cast<char>(0x80 | (c & 0x3F));
+                    continue;
+                }
+                *o++ = static_cast<char>(0xE0 | (c >> 12));
+            }
+            *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+        *o++ = '\n';
     }
     return out;
 }

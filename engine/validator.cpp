@@ -139,16 +139,13 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
     StructureBuilder structure(html);
     EmbeddedCode code;
     AllVisitors all{&links, &structure, &code};
-    scanMarkup(document.lines, all);
+    // The HTML parsers read markup inside what the scan passes over (an unclosed
+    // processing instruction, title or textarea): their reading is bounded too.
+    StructureBuilder everyTag(true, false);
+    scanMarkup(document.lines, all, html ? &everyTag : nullptr);
 
     std::u16string reason = overLimits(structure);
-    if (reason.empty() && html) {
-        // The HTML parsers read markup inside what the scan passes over (an unclosed
-        // processing instruction, title or textarea): bound that reading too.
-        StructureBuilder everyTag(true);
-        scanEveryTag(document.lines, everyTag);
-        reason = overLimits(everyTag);
-    }
+    if (reason.empty() && html) reason = overLimits(everyTag);
     std::vector<Message> messages;
     if (!reason.empty()) {
         messages.push_back(limitMessage(reason + u": the markup checks were not made."));
