@@ -43,8 +43,8 @@ std::size_t lineBreaksIn(std::u16string_view text)
 void cutIntoLines(std::u16string_view text, std::vector<std::u16string>& lines)
 {
     for (std::size_t start = 0; start < text.size();) {
-        std::size_t stop = text.find_first_of(u"\r\n", start);
-        if (stop == std::u16string_view::npos) stop = text.size();
+        std::size_t stop = start;
+        while (stop < text.size() && text[stop] != u'\n' && text[stop] != u'\r') ++stop;
         lines.emplace_back(text.substr(start, stop - start));
         start = stop + (text.substr(stop).starts_with(u"\r\n") ? 2 : 1);
     }

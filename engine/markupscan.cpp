@@ -161,6 +161,7 @@ private:
                 while (j < text_.size() && isSpace(text_[j])) ++j;
                 i = value(j, a);
             }
+            if (tag.attributes.empty()) tag.attributes.reserve(8);
             if (tag.attributes.size() < maxAttributes) tag.attributes.push_back(std::move(a));
         }
         return i;

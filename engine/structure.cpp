@@ -42,9 +42,14 @@ void StructureBuilder::tag(const MarkupTag& tag)
     if (html_ && closesItself(tag.name) && !open_.empty() && open_.back() == tag.name) open_.pop_back();
     if (outline_ && lines_.size() < EngineLimits::maxStructureLines) {
         std::u16string text(std::min<std::size_t>(open_.size(), 100) * 2, u' ');
-        text += u"<" + tag.name;
-        if (const MarkupAttribute* id = tag.attribute(u"id")) text += u" id=\"" + id->value + u"\"";
-        text += u">";
+        text += u'<';
+        text += tag.name;
+        if (const MarkupAttribute* id = tag.attribute(u"id")) {
+            text += u" id=\"";
+            text += id->value;
+            text += u'"';
+        }
+        text += u'>';
         lines_.push_back({std::move(text), tag.line, tag.column});
     }
     bool isVoid = tag.selfClosing || (html_ && HtmlNames::isVoidElement(tag.name));
@@ -67,8 +72,11 @@ void StructureBuilder::close(const std::u16string& name)
 void StructureBuilder::fill(ResultData& result)
 {
     result.structure = std::move(lines_);
+    result.tagCounts.reserve(counts_.size());
     for (auto& [name, count] : counts_) {
         count.used = std::max(count.start, count.end);
-        result.tagCounts.push_back(count);
+        result.tagCounts.push_back(std::move(count));
     }
+    std::sort(result.tagCounts.begin(), result.tagCounts.end(),
+              [](const TagCount& a, const TagCount& b) { return a.name < b.name; });
 }

@@ -9,7 +9,7 @@
 #include "engine/markupscan.h"
 #include "engine/resultdata.h"
 
-#include <map>
+#include <unordered_map>
 
 class StructureBuilder : public MarkupVisitor {
 public:
@@ -28,7 +28,7 @@ private:
     bool outline_;
     std::vector<std::u16string> open_;
     std::vector<StructureLine> lines_;
-    std::map<std::u16string, TagCount> counts_;
+    std::unordered_map<std::u16string, TagCount> counts_;
     std::size_t untracked_ = 0;
     int deepest_ = 0;
     int64_t elements_ = 0;   // start tags
