@@ -32,12 +32,14 @@ public:
         std::size_t i = 0;
         for (;;) {
             std::size_t next = text_.find(u'<', i);
-            textContent(i, next == std::u16string::npos ? text_.size() : next);
+            std::size_t textEnd = next == std::u16string::npos ? text_.size() : next;
+            textContent(i, textEnd);
+            // No "<" before textEnd: the every-tag reading goes on from there.
+            everyTagAt_ = std::max(everyTagAt_, textEnd);
             if (next == std::u16string::npos) break;
             i = markup(next);
             everyTagUpTo(i);
         }
-        everyTagUpTo(text_.size());
     }
 
 private:
