@@ -1,16 +1,21 @@
 // The engine's side of the differential conformance benchmark: validates every
 // page of a list (kind 6, the engine reading each file itself), writes its
 // messages for run.py to compare, and prints its time, throughput on one
-// thread and on all cores, and peak memory.
+// thread and on all cores, and peak memory; then the time libgumbo alone takes
+// to parse the same pages, the part of the engine's time no work of its own
+// can take away.
 //
 // Usage: bench_engine_conformance <page list> <messages out>
 // The messages file has one line per message: path, line, character, type,
 // category and text, separated by tabs.
 
+#include "engine/gumboarena.h"
+#include "engine/limits.h"
 #include "foundation/char16.h"
 #include "tests/engine/engineloader.h"
 #include "tests/engine/filejob.h"
 
+#include <gumbo.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -18,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,12 +127,37 @@ int main(int argc, char** argv)
     double allThreadsProcessor = processorSeconds() - processorStart;
     e.ZorpFreeHandle(cfg, 0);
 
+    // libgumbo alone on one thread, the pages read beforehand; its memory
+    // released with the arena, as in the engine.
+    double parser = 0, parserProcessor = 0;
+    for (const std::string& page : pages) {
+        std::ifstream file(page, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        start = std::chrono::steady_clock::now();
+        processorStart = processorSeconds();
+        {
+            // With the engine's options and memory.
+            GumboArena arena;
+            GumboOptions options = kGumboDefaultOptions;
+            options.allocator = &GumboArena::allocate;
+            options.deallocator = &GumboArena::release;
+            options.userdata = &arena;
+            options.tab_stop = 1;
+            options.max_errors = static_cast<int>(EngineLimits::maxMessages);
+            gumbo_parse_with_options(&options, text.data(), text.size());
+        }
+        parser += seconds(start);
+        parserProcessor += processorSeconds() - processorStart;
+    }
+
     double mb = bytes / (1024.0 * 1024.0);
     std::printf("engine pages %zu\nengine megabytes %.2f\nengine messages %ld\nengine seconds %.3f\n"
                 "engine processor seconds %.3f\nengine MB/s 1 thread %.2f\nengine threads %u\n"
                 "engine seconds all threads %.3f\nengine processor seconds all threads %.3f\n"
-                "engine MB/s all threads %.2f\nengine peak MB %.1f\nengine peak MB all threads %.1f\n",
+                "engine MB/s all threads %.2f\nengine peak MB %.1f\nengine peak MB all threads %.1f\n"
+                "libgumbo seconds %.3f\nlibgumbo processor seconds %.3f\n",
                 pages.size(), mb, messages, oneThread, oneThreadProcessor, mb / oneThread, threads, allThreads,
-                allThreadsProcessor, mb / allThreads, peakOne / 1024.0, peakKilobytes() / 1024.0);
+                allThreadsProcessor, mb / allThreads, peakOne / 1024.0, peakKilobytes() / 1024.0, parser,
+                parserProcessor);
     return 0;
 }

@@ -161,6 +161,11 @@ def main():
                                  mb / figures["engine processor seconds all threads"], "-"))
     print("%-28s %12.1f" % ("speed-up (wall clock)", vnu_seconds / figures["engine seconds"]))
     print("%-28s %12.1f" % ("speed-up (processor time)", vnu_cpu / figures["engine processor seconds"]))
+    # libgumbo's parse alone: the engine can be no faster than that.
+    print("%-28s %12.2f  (%.0f %% of the engine's processor time)" % (
+        "libgumbo processor seconds", figures["libgumbo processor seconds"],
+        100 * figures["libgumbo processor seconds"] / figures["engine processor seconds"]))
+    print("%-28s %12.1f" % ("speed-up bound by libgumbo", vnu_seconds / figures["libgumbo seconds"]))
     print("load average while measuring: %.1f on %d cores" % (os.getloadavg()[0], os.cpu_count()))
 
 
