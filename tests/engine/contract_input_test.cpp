@@ -160,3 +160,27 @@ TEST_F(EngineContract, HostileDocumentsAreCheckedWithinBounds)
         e.ZorpFreeHandle(job, 0);
     }
 }
+
+TEST_F(EngineContract, FilesAreCutIntoLinesAtEveryLineEnd)
+{
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"a\n\rb\r\n", {"a", "", "b"}},
+        {"a\r\r\nb\n\n", {"a", "", "b", ""}},
+        {"\n", {""}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        int32_t job = -1;
+        int32_t result = runFile(cfg, writeTempFile("cut.html", c.bytes), -1, 1, 6, job);
+        ASSERT_GE(result, 0) << c.bytes;
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(text(e.ZorpGetString2W(job, 10000, static_cast<int32_t>(i))), c.lines[i]) << c.bytes << " " << i;
+        EXPECT_EQ(e.ZorpGetString2W(job, 10000, static_cast<int32_t>(c.lines.size())), nullptr) << c.bytes;
+        e.ZorpFreeHandle(result, 0);
+        e.ZorpFreeHandle(job, 0);
+    }
+}
