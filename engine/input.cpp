@@ -44,7 +44,7 @@ void cutIntoLines(std::u16string_view text, std::vector<std::u16string>& lines)
 {
     for (std::size_t start = 0; start < text.size();) {
         std::size_t stop = start;
-        while (stop < text.size() && text[stop] != u'\n' && text[stop] != u'\r') ++stop;
+        while (stop < text.size() && (text[stop] > u'\r' || (text[stop] != u'\n' && text[stop] != u'\r'))) ++stop;
         lines.emplace_back(text.substr(start, stop - start));
         start = stop + (text.substr(stop).starts_with(u"\r\n") ? 2 : 1);
     }
@@ -102,7 +102,8 @@ int32_t readInput(JobInput& job, DocumentText& document, std::u16string& error)
     }
     stream.reset();
     std::u16string_view text = file.loadedText.view();
-    if (lineBreaksIn(text) >= EngineLimits::maxInputLines) {
+    // Each line end takes a character: a shorter text cannot hold too many.
+    if (text.size() >= EngineLimits::maxInputLines && lineBreaksIn(text) >= EngineLimits::maxInputLines) {
         error = u"The file \"" + path + u"\" has more lines than the engine accepts (" +
                 formatInt(static_cast<int64_t>(EngineLimits::maxInputLines)) + u").";
         return -2;

@@ -62,10 +62,12 @@ void MessagePositions::place(int32_t line, int32_t column, int32_t& character, i
 std::string joinedUtf8(const std::vector<std::u16string>& lines)
 {
     // The exact size first, then each character written in place.
+    auto ascii = [](char16_t c) { return c < 0x80 && c != 0; };
     std::size_t size = 0;
     for (const auto& line : lines) {
         size += line.size() + 1;
         for (std::size_t i = 0; i < line.size(); ++i) {
+            if (ascii(line[i])) continue;
             char16_t c = line[i];
             if (c == 0 || c >= 0x800) size += 2;   // U+FFFD and other three-byte characters
             else if (c >= 0x80) size += 1;
@@ -76,11 +78,11 @@ std::string joinedUtf8(const std::vector<std::u16string>& lines)
     char* o = out.data();
     for (const auto& line : lines) {
         for (std::size_t i = 0; i < line.size(); ++i) {
-            char32_t c = line[i];
-            if (c > 0 && c < 0x80) {
-                *o++ = static_cast<char>(c);
+            if (ascii(line[i])) {
+                *o++ = static_cast<char>(line[i]);
                 continue;
             }
+            char32_t c = line[i];
             if (startsPair(line, i)) {
                 c = 0x10000 + ((c - 0xD800) << 10) + (line[++i] - 0xDC00);
                 *o++ = static_cast<char>(0xF0 | (c >> 18));
