@@ -1,5 +1,9 @@
 #include "engine/htmlconformance.h"
 
+#include "engine/htmlconformance_attributes.h"
+#include "engine/htmlconformance_nesting.h"
+#include "engine/htmlconformance_style.h"
+
 #include "engine/gumboerrors.h"
 #include "engine/htmlaria.h"
 #include "engine/htmlmessages.h"
@@ -167,6 +171,7 @@ constexpr KeywordAttribute keywordAttributes[] = {
     {"button", "type", "submit|reset|button"},
     {"form", "method", "get|post|dialog"},
     {"form", "enctype", "application/x-www-form-urlencoded|multipart/form-data|text/plain"},
+    {"form", "autocomplete", "on|off"},
     {"", "crossorigin", "|anonymous|use-credentials"},
     {"img", "loading", "lazy|eager"},
     {"iframe", "loading", "lazy|eager"},
@@ -305,6 +310,7 @@ private:
     Version version_ = Version::Html5;
     std::unordered_set<string_view> ids_;
     std::unordered_set<string_view> datalistIds_;
+    std::unordered_set<string_view> formIds_;
     std::unordered_set<string_view> mapNames_;
     std::set<std::pair<int, string_view>> headerIds_;   // th ids by table
     std::vector<Reference> references_;
@@ -449,9 +455,16 @@ void ConformancePass::parserError(const GumboErrors::Error& e)
     switch (p.inputType) {
     case GumboErrors::TokenStartTag:
         add(open ? HtmlIssue::StartTagAlreadyOpen : HtmlIssue::StrayStartTag, e.position, tag);
+        // An "a" still open, with elements opened after it: those are closed with it.
+        if (open && p.inputTag == GUMBO_TAG_A && p.tagStack.length > 0 &&
+            static_cast<GumboTag>(reinterpret_cast<uintptr_t>(p.tagStack.data[p.tagStack.length - 1])) != GUMBO_TAG_A)
+            add(HtmlIssue::EndTagViolatesNesting, e.position, tag);
         break;
     case GumboErrors::TokenEndTag:
-        add(open ? HtmlIssue::EndTagWithOpenElements : HtmlIssue::StrayEndTag, e.position, tag);
+        add(open ? (HtmlNesting::isFormattingElement(tag) ? HtmlIssue::EndTagViolatesNesting
+                                                           : HtmlIssue::EndTagWithOpenElements)
+                 : HtmlIssue::StrayEndTag,
+            e.position, tag);
         break;
     case GumboErrors::TokenEof: {
         // At the end of the last line, not on the empty line after it.
@@ -550,7 +563,10 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
         for (const ChildRule& r : childRules)
             if (r.parent == parent && !inList(name, r.children) && name != "script" && name != "template")
                 allowed = false;
-        if (name == "style" && parent != "head" && parent != "noscript" && version_ == Version::Html5) allowed = false;
+        if (name == "style" && parent != "head" && parent != "noscript" && version_ == Version::Html5) {
+            allowed = false;
+            HtmlStyleScope::reportRulesOutsideScope(e, problems_);
+        }
         if (!allowed) {
             if (!context.placeReported) add(HtmlIssue::ElementNotAllowed, at, name, std::string(parent));
             return;
@@ -574,7 +590,8 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
     // formatting elements are ended apart from the open elements.
     bool moved = (node->parse_flags & GUMBO_INSERTION_ADOPTION_AGENCY_MOVED) != 0 || e.tag == GUMBO_TAG_FORM;
     if (!implied && !ended && !moved && !(entry && (entry->flags & HtmlTables::Void)) &&
-        !among(name, optionalEnd) && !(input_.xhtml && e.original_tag.data[e.original_tag.length - 2] == '/'))
+        !among(name, optionalEnd) && !(input_.xhtml && e.original_tag.data[e.original_tag.length - 2] == '/') &&
+        !HtmlNesting::closedByRepair(e, input_.utf8))
         add(HtmlIssue::UnclosedElement, at, name);
     if (!implied) checkAttributes(e, name, custom || !entry);
     checkChildren(node, name);
@@ -647,6 +664,7 @@ void ConformancePass::checkAttributes(const GumboElement& e, const std::string& 
     } else if (name == "link" && !has("href") && !has("imagesrcset")) {
         add(HtmlIssue::MissingAttribute, at, "href", name);
     }
+    HtmlAttributeRules::check(e, name, problems_);
 }
 
 void ConformancePass::checkValue(const GumboElement& e, const std::string& element, const GumboAttribute& a)
@@ -702,6 +720,13 @@ void ConformancePass::checkValue(const GumboElement& e, const std::string& eleme
             if (!equalNoCase(name, "utf-8"))
                 bad = "\xe2\x80\x9c" "charset=\xe2\x80\x9d must be followed by \xe2\x80\x9cutf-8\xe2\x80\x9d.";
         }
+    } else if (attr == "srcset" && (element == "img" || element == "source")) {
+        bool widths = false;
+        bad = HtmlValues::srcset(value, gumbo_get_attribute(&e.attributes, "sizes") != nullptr, widths);
+    } else if (attr == "sizes" && (element == "img" || element == "source")) {
+        bad = HtmlValues::sizes(value);
+    } else if (attr == "autocomplete" && (element == "input" || element == "select" || element == "textarea")) {
+        bad = HtmlValues::autofill(value, element);
     } else if (attr == "charset" && element == "meta" && version_ == Version::Html5) {
         if (!equalNoCase(value, "utf-8")) bad = "\xe2\x80\x9cutf-8\xe2\x80\x9d is the only allowed value.";
     }
@@ -747,8 +772,12 @@ void ConformancePass::checkRole(const GumboElement& e, const std::string& name, 
     const GumboAttribute* alt = gumbo_get_attribute(&e.attributes, "alt");
     facts.hasNonEmptyAlt = alt && alt->value[0] != '\0';
     string_view implicit = HtmlAria::implicitRole(facts);
-    if (implicit == first) {
+    if (name == "img" && alt && alt->value[0] == '\0') {
+        add(HtmlIssue::RoleOnEmptyAlt, e.start_pos);
+    } else if (implicit == first) {
         add(HtmlIssue::RedundantRole, role.name_start, first, name);
+    } else if (!HtmlAria::roleAllowed(name, first)) {
+        add(HtmlIssue::BadRole, role.name_start, std::string(value), name);
     } else if (string_view state = HtmlAria::requiredState(first); !state.empty() && !(first == "heading" && e.tag >= GUMBO_TAG_H1 && e.tag <= GUMBO_TAG_H6)) {
         if (!gumbo_get_attribute(&e.attributes, std::string(state).c_str()))
             add(HtmlIssue::MissingAttribute, role.name_start, std::string(state), name);
@@ -881,6 +910,7 @@ void ConformancePass::collectReferences(const GumboElement& e, const std::string
         idsUnknown_ = idsUnknown_ || unknown(value);
         ids_.insert(value);
         if (name == "datalist") datalistIds_.insert(value);
+        if (name == "form") formIds_.insert(value);
         if (name == "th") headerIds_.emplace(context.table, value);
     }
     if (name == "map")
@@ -896,6 +926,10 @@ void ConformancePass::collectReferences(const GumboElement& e, const std::string
         if (const GumboAttribute* a = attribute("for")) refer(HtmlIssue::LabelForMissing, *a, a->value);
     if (name == "input")
         if (const GumboAttribute* a = attribute("list")) refer(HtmlIssue::ListMissing, *a, a->value);
+    if (HtmlAttributeRules::isFormAssociated(name))
+        if (const GumboAttribute* a = attribute("form")) refer(HtmlIssue::FormMissing, *a, a->value);
+    if (const GumboAttribute* a = attribute("itemref"))
+        forEachToken(a->value, [&](string_view token) { refer(HtmlIssue::ItemrefMissing, *a, token); });
     if (name == "td" || name == "th")
         if (const GumboAttribute* a = attribute("headers"))
             forEachToken(a->value, [&](string_view token) { refer(HtmlIssue::HeadersMissing, *a, token); });
@@ -916,17 +950,19 @@ void ConformancePass::resolveReferences()
         bool found = false;
         switch (r.issue) {
         case HtmlIssue::ListMissing: found = datalistIds_.contains(r.target); break;
+        case HtmlIssue::FormMissing: found = formIds_.contains(r.target); break;
         case HtmlIssue::UsemapMissing: found = mapNames_.contains(r.target); break;
         case HtmlIssue::HeadersMissing: found = headerIds_.contains({r.table, r.target}); break;
         default: found = ids_.contains(r.target); break;
         }
         if (found) continue;
         std::string subject = r.issue == HtmlIssue::IdReferenceMissing ? std::string(r.attribute)
-                              : r.issue == HtmlIssue::LabelForMissing || r.issue == HtmlIssue::ListMissing
+                              : r.issue == HtmlIssue::LabelForMissing || r.issue == HtmlIssue::ListMissing ||
+                                        r.issue == HtmlIssue::FormMissing
                                   ? std::string()
                                   : std::string(r.target);
         if (reported && reported->offset == r.at.offset && reportedAttribute == r.attribute &&
-            r.issue != HtmlIssue::HeadersMissing)
+            r.issue != HtmlIssue::HeadersMissing && r.issue != HtmlIssue::ItemrefMissing)
             continue;
         reported = &r.at;
         reportedAttribute = r.attribute;
@@ -947,6 +983,7 @@ HtmlProblems ConformancePass::run()
     if (!output) return std::move(problems_);
     readDoctype(output->document->v.document);
     parseErrors(output->errors);
+    HtmlNesting::reportDroppedEndTags(output->document, output->errors, input_.utf8, problems_);
     walk(output->root, Context{}, 0);
     resolveReferences();
     std::stable_sort(problems_.list.begin(), problems_.list.end(), [](const HtmlProblem& a, const HtmlProblem& b) {

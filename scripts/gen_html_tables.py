@@ -48,7 +48,7 @@ SUPPLEMENT = {
     "form": "rel",
     "input": "autocomplete height width size required type value popovertarget popovertargetaction",
     "link": "as blocking color",
-    "meta": "media",
+    "meta": "media property",
     "q": "cite",
     "script": "blocking",
     "select": "autocomplete",

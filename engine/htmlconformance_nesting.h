@@ -1,0 +1,26 @@
+#pragma once
+// Misnested formatting elements (a, b, i ...) and how the parser repairs
+// them: which elements the repair closed, and the end tags of formatting
+// elements that the parser drops without recording an error.
+
+#include "engine/htmlproblems.h"
+
+#include <gumbo.h>
+
+#include <string_view>
+
+namespace HtmlNesting {
+
+bool isFormattingElement(std::string_view name);
+
+// Whether the element was closed by the repair of misnested formatting
+// elements rather than by an end tag, another element's start or the end of
+// the document. `source` is the parsed text.
+bool closedByRepair(const GumboElement& element, std::string_view source);
+
+// Reports as stray each end tag of a formatting element that closed nothing
+// and drew no parse error. `errors` are the parser's.
+void reportDroppedEndTags(const GumboNode* root, const GumboVector& errors, std::string_view source,
+                          HtmlProblems& problems);
+
+} // namespace HtmlNesting
