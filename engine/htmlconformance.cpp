@@ -112,6 +112,7 @@ constexpr ParentRule parentRules[] = {
     {"figcaption", "figure"},          {"legend", "fieldset"},   {"summary", "details"},
     {"option", "select|datalist|optgroup"}, {"optgroup", "select"}, {"source", "picture|audio|video"},
     {"track", "audio|video"},          {"param", "object"},      {"rt", "ruby|rtc"}, {"rp", "ruby|rtc"},
+    {"title", "head"},                 {"base", "head"},
 };
 
 // Children each container allows, besides script-supporting elements.
@@ -350,9 +351,15 @@ void ConformancePass::parseErrors(const GumboVector& errors)
         HtmlIssue issue = HtmlIssue::MarkupSyntax;
         switch (e.type) {
         case Parser: parserError(e); continue;
-        case UnacknowledgedSelfClosingTag:
-            if (!input_.xhtml) add(HtmlIssue::SelfClosingNonVoid, e.position, tagNameAt(e.originalText));
+        case UnacknowledgedSelfClosingTag: {
+            // The parser forgets the slash of a void element it reprocesses
+            // (a col that opens an implied colgroup).
+            std::string tag = tagNameAt(e.originalText);
+            const HtmlTables::ElementEntry* entry = HtmlTables::findElement(tag);
+            if (!input_.xhtml && !(entry && (entry->flags & HtmlTables::Void)))
+                add(HtmlIssue::SelfClosingNonVoid, e.position, tag);
             continue;
+        }
         case DuplicateAttr: add(HtmlIssue::DuplicateAttribute, e.position, e.v.duplicate.name); continue;
         case Utf8Invalid:
         case Utf8Truncated: issue = HtmlIssue::BadCharacter; what = "Malformed byte sequence."; break;
@@ -545,7 +552,7 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
     const GumboSourcePosition& at = e.start_pos;
     bool custom = name.find('-') != std::string::npos;
     const HtmlTables::ElementEntry* entry = custom ? nullptr : HtmlTables::findElement(name);
-    string_view parent = context.parent;
+    string_view parent = HtmlNesting::parentBeforeRepair(node, context.parent);
     if (!implied && !custom && !entry) {
         if (!context.placeReported) add(HtmlIssue::ElementNotAllowed, at, name, std::string(parent));
         return;
@@ -593,7 +600,19 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
         !among(name, optionalEnd) && !(input_.xhtml && e.original_tag.data[e.original_tag.length - 2] == '/') &&
         !HtmlNesting::closedByRepair(e, input_.utf8))
         add(HtmlIssue::UnclosedElement, at, name);
-    if (!implied) checkAttributes(e, name, custom || !entry);
+    if (!implied) {
+        std::size_t before = problems_.list.size();
+        checkAttributes(e, name, custom || !entry);
+        // Inside an element out of place the attributes' syntax goes unchecked too.
+        if (context.placeReported)
+            problems_.list.erase(std::remove_if(problems_.list.begin() + static_cast<std::ptrdiff_t>(before),
+                                                problems_.list.end(),
+                                                [](const HtmlProblem& p) {
+                                                    return p.issue == HtmlIssue::AttributeNotAllowed ||
+                                                           p.issue == HtmlIssue::BadValue;
+                                                }),
+                                 problems_.list.end());
+    }
     checkChildren(node, name);
     if (e.tag >= GUMBO_TAG_H1 && e.tag <= GUMBO_TAG_H6) checkHeading(node, static_cast<int>(e.tag - GUMBO_TAG_H1) + 1);
     if (e.tag == GUMBO_TAG_TABLE) checkTable(node);
@@ -978,7 +997,9 @@ HtmlProblems ConformancePass::run()
     options.deallocator = &GumboArena::release;
     options.userdata = &arena;
     options.tab_stop = 1;   // columns count characters
-    options.max_errors = static_cast<int>(EngineLimits::maxMessages);
+    // The tokenizer reports some faults once per character (a comment of
+    // many dashes); such runs become one message, so more are read.
+    options.max_errors = static_cast<int>(EngineLimits::maxMessages) * 10;
     const GumboOutput* output = gumbo_parse_with_options(&options, input_.utf8.data(), input_.utf8.size());
     if (!output) return std::move(problems_);
     readDoctype(output->document->v.document);

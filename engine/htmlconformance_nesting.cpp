@@ -99,6 +99,35 @@ bool closedByRepair(const GumboElement& e, string_view source)
     return tag == "a" || tag == "nobr";
 }
 
+string_view parentBeforeRepair(const GumboNode* node, string_view parent)
+{
+    if (!(node->parse_flags & GUMBO_INSERTION_ADOPTION_AGENCY_MOVED) || !node->parent) return parent;
+    // The formatting element that held it (the one the page wrote, not a
+    // copy the parser made) stands just before it now, and its copy is the
+    // element's first child element.
+    const GumboVector& siblings = node->parent->v.element.children;
+    const GumboNode* before = nullptr;
+    for (std::size_t i = node->index_within_parent; i-- > 0 && !before;) {
+        auto* sibling = static_cast<const GumboNode*>(siblings.data[i]);
+        if (sibling->type == GUMBO_NODE_ELEMENT) before = sibling;
+        else if (sibling->type != GUMBO_NODE_WHITESPACE && sibling->type != GUMBO_NODE_COMMENT) break;
+    }
+    constexpr unsigned copies =
+        GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT | GUMBO_INSERTION_ADOPTION_AGENCY_CLONED;
+    if (!before || (before->parse_flags & copies)) return parent;
+    const GumboElement& e = node->v.element;
+    for (unsigned i = 0; i < e.children.length; ++i) {
+        auto* child = static_cast<const GumboNode*>(e.children.data[i]);
+        if (child->type != GUMBO_NODE_ELEMENT) continue;
+        if ((child->parse_flags & GUMBO_INSERTION_ADOPTION_AGENCY_CLONED) && child->v.element.tag != GUMBO_TAG_UNKNOWN &&
+            child->v.element.tag == before->v.element.tag &&
+            child->v.element.start_pos.offset == before->v.element.start_pos.offset)
+            return gumbo_normalized_tagname(child->v.element.tag);
+        break;
+    }
+    return parent;
+}
+
 void reportDroppedEndTags(const GumboNode* root, const GumboVector& errors, string_view source,
                           HtmlProblems& problems)
 {

@@ -18,6 +18,11 @@ bool isFormattingElement(std::string_view name);
 // the document. `source` is the parsed text.
 bool closedByRepair(const GumboElement& element, std::string_view source);
 
+// The parent the element had when the parser met it: the repair moves an
+// element that a formatting element held (a p inside a b) out of it, and
+// puts a copy of the formatting element inside. `parent` is its parent now.
+std::string_view parentBeforeRepair(const GumboNode* node, std::string_view parent);
+
 // Reports as stray each end tag of a formatting element that closed nothing
 // and drew no parse error. `errors` are the parser's.
 void reportDroppedEndTags(const GumboNode* root, const GumboVector& errors, std::string_view source,

@@ -192,6 +192,14 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
          "Stray end tag \u201ca\u201d"},
         {"misnested formatting end tag", page({"<p>a <b>b <i>c</b> d</i></p>"}), 1, 5, 15,
          "End tag \u201cb\u201d violates nesting rules"},
+        {"block that the repair moved out of a formatting element", page({"<div><b>x<br>", "<p>y", "<p>z</b></div>"}),
+         1, 7, 1, "Element \u201cp\u201d not allowed as child of element \u201cb\u201d"},
+        {"title in the body", page({"<div><title>T</title></div>"}), 1, 5, 6,
+         "Element \u201ctitle\u201d not allowed as child of element \u201cdiv\u201d"},
+        {"end of file after a comment of many dashes",
+         {"<!DOCTYPE html>", "<html lang=\"en\"><head><title>T</title></head><body>",
+          "<!-- x " + std::string(6000, '-') + " y -->", "<div>open"},
+         1, 4, 10, "End of file seen and there were open elements"},
         {"style rule in body", page({"<style>", "  p { color: red }", "</style>"}), 1, 6, 3,
          "Style rule \u201cp\u201d not allowed outside an \u201c@scope\u201d rule in a \u201cstyle\u201d element in "
          "\u201cbody\u201d"},
@@ -255,10 +263,12 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
 }
 
 // Inside an element out of place no further element is reported out of
-// place, as the reference checker does; other faults inside it still are.
+// place, nor an attribute or its value, as the reference checker does;
+// other faults inside it still are.
 TEST_F(HtmlConformance, NothingIsOutOfPlaceInsideAnElementOutOfPlace)
 {
-    int32_t result = runLines(cfg, 6, page({"<ul><div><li><center>c</center></li></div></ul>"}));
+    int32_t result =
+        runLines(cfg, 6, page({"<ul><div><li><center frob=\"1\" id=\"a b\">c</center></li></div></ul>"}));
     auto messages = messagesOf(result);
     auto count = [&](const std::string& part) {
         return std::count_if(messages.begin(), messages.end(),
@@ -266,6 +276,8 @@ TEST_F(HtmlConformance, NothingIsOutOfPlaceInsideAnElementOutOfPlace)
     };
     EXPECT_EQ(count("not allowed as child of element"), 1) << describe(messages);
     EXPECT_EQ(count("\u201ccenter\u201d element is obsolete"), 1) << describe(messages);
+    EXPECT_EQ(count("Attribute \u201cfrob\u201d"), 0) << describe(messages);
+    EXPECT_EQ(count("Bad value"), 0) << describe(messages);
     e.ZorpFreeHandle(result, 0);
 }
 
@@ -365,6 +377,8 @@ TEST_F(HtmlConformanceFalsePositives, ValidModernDocumentsGiveNoMessage)
         {"form owners and items",
          {"<form id=\"f\"></form><p><input form=\"f\" name=\"q\"> <output form=\"f\">o</output></p>",
           "<div itemscope itemref=\"extra\"></div><p id=\"extra\">x</p>"}},
+        {"void elements with a slash in an implied column group",
+         {"<table><col /><col /><tr><td>1</td><td>2</td></tr></table>"}},
         {"formatting elements that nest",
          {"<p><b>bold <i>both</i></b> <a href=\"#\"><em>x</em></a></p>",
           "<script>document.write('</b>');</script><!-- </i> --><p title=\"</b>\">x</p>",
