@@ -1,11 +1,10 @@
 #include "engine/htmlconformance.h"
 
+#include "engine/gumboerrors.h"
+#include "engine/htmlaria.h"
 #include "engine/htmlconformance_attributes.h"
 #include "engine/htmlconformance_nesting.h"
 #include "engine/htmlconformance_style.h"
-
-#include "engine/gumboerrors.h"
-#include "engine/htmlaria.h"
 #include "engine/htmlmessages.h"
 #include "engine/htmlproblems.h"
 #include "engine/htmltables.h"

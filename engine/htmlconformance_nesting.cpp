@@ -42,10 +42,14 @@ std::string tagAt(string_view source, std::size_t at, bool end)
 struct Spans {
     std::vector<std::pair<std::size_t, std::size_t>> covered;   // [begin, end) offsets
     std::vector<std::size_t> endTags;                           // offsets of end tags that closed an element
+    bool complete = true;                                       // false: the tree was too deep to read whole
 
     void collect(const GumboNode* node, const char* base, bool rawText, int depth)
     {
-        if (depth > EngineLimits::maxNestingDepth) return;
+        if (depth > EngineLimits::maxNestingDepth) {
+            complete = false;
+            return;
+        }
         auto span = [&](const GumboStringPiece& piece) {
             if (piece.data && piece.length > 0)
                 covered.emplace_back(static_cast<std::size_t>(piece.data - base),
@@ -133,6 +137,7 @@ void reportDroppedEndTags(const GumboNode* root, const GumboVector& errors, stri
 {
     Spans spans;
     spans.collect(root, source.data(), false, 0);
+    if (!spans.complete) return;   // end tags deeper down would look dropped
     std::vector<std::size_t> accounted = std::move(spans.endTags);
     for (unsigned i = 0; i < errors.length; ++i)
         accounted.push_back(static_cast<const GumboErrors::Error*>(errors.data[i])->position.offset);

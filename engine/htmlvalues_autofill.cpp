@@ -38,16 +38,13 @@ std::string quoted(string_view s) { return "\xe2\x80\x9c" + std::string(s) + "\x
 
 Verdict autofill(string_view value, string_view element)
 {
-    std::vector<std::string> tokens;
-    std::size_t at = 0;
-    while (at < value.size()) {
-        while (at < value.size() && (value[at] == ' ' || value[at] == '\t' || value[at] == '\n' || value[at] == '\f' ||
-                                     value[at] == '\r'))
-            ++at;
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; };
+    std::vector<std::string> tokens;   // lower case
+    for (std::size_t at = 0; at < value.size();) {
+        while (at < value.size() && space(value[at])) ++at;
         std::string token;
-        while (at < value.size() && !(value[at] == ' ' || value[at] == '\t' || value[at] == '\n' ||
-                                      value[at] == '\f' || value[at] == '\r'))
-            token += static_cast<char>(value[at] >= 'A' && value[at] <= 'Z' ? value[at] + 32 : value[at]), ++at;
+        for (; at < value.size() && !space(value[at]); ++at)
+            token += static_cast<char>(value[at] >= 'A' && value[at] <= 'Z' ? value[at] + 32 : value[at]);
         if (!token.empty()) tokens.push_back(std::move(token));
     }
     if (tokens.empty()) return std::string("Must not be empty.");
@@ -56,6 +53,9 @@ Verdict autofill(string_view value, string_view element)
     if (tokens[last] == "webauthn" && last > 0) --last;
     const std::string& field = tokens[last];
     bool contactField = among(field, contactFieldNames);
+    if (field == "webauthn")
+        return std::string("The token \xe2\x80\x9cwebauthn\xe2\x80\x9d must only appear as the very last token in a "
+                           "list of autofill detail tokens.");
     if (among(field, contactKinds) || field == "shipping" || field == "billing" || field.starts_with("section-"))
         return "The token " + quoted(field) + " must only appear before any autofill field names.";
     if (!contactField && !among(field, fieldNames))
@@ -72,8 +72,21 @@ Verdict autofill(string_view value, string_view element)
             return "The autofill field name " + quoted(field) + " is not allowed in this context.";
         ++i;
     }
-    if (i < last) return "The token " + quoted(tokens[i + 1 == last ? last : i + 1]) +
-                         " must only appear before any autofill field names.";
+    if (i < last) {
+        const std::string& t = tokens[i];
+        if (t.starts_with("section-"))
+            return std::string("A \xe2\x80\x9csection-*\xe2\x80\x9d indicator must only appear as the first token in a "
+                               "list of autofill detail tokens.");
+        if (t == "shipping" || t == "billing")
+            return "The token " + quoted(t) + " must only appear as either the first token in a list of autofill "
+                   "detail tokens, or, if the first token is a \xe2\x80\x9csection-*\xe2\x80\x9d indicator, as the "
+                   "second token.";
+        if (t == "webauthn")
+            return std::string("The token \xe2\x80\x9cwebauthn\xe2\x80\x9d must only appear as the very last token "
+                               "in a list of autofill detail tokens.");
+        if (among(t, contactKinds)) return "The token " + quoted(t) + " must only appear before any autofill field names.";
+        return "The string " + quoted(t) + " is not a valid autofill field name.";
+    }
     return std::nullopt;
 }
 

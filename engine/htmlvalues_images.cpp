@@ -1,6 +1,7 @@
 #include "engine/htmlvalues.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <vector>
 
@@ -38,7 +39,7 @@ bool floatingPoint(string_view v, double& number)
         if (at == exponent) return false;
     }
     if (at != v.size()) return false;
-    number = std::stod(std::string(v));
+    number = std::strtod(std::string(v).c_str(), nullptr);   // out of range: an infinity, no exception
     return true;
 }
 
@@ -139,8 +140,9 @@ Verdict srcset(string_view value, bool sizes, bool& widths)
             return "Expected single descriptor but found extraneous descriptor " + quoted(descriptors[1]) + " at " +
                    quoted(context) + ".";
         if (sizes && c.width < 0) {
-            std::string shown(context);
-            if (start > 0) shown = "\xe2\x80\xa6 " + std::string(value.substr(start > 6 ? start - 6 : 0, end - (start > 6 ? start - 6 : 0)));
+            // The candidate with a little of the one before it.
+            std::size_t from = start > 6 ? start - 6 : 0;
+            std::string shown = (from > 0 ? "\xe2\x80\xa6 " : "") + std::string(value.substr(from, end - from));
             return "Expected width descriptor but found " + quoted(descriptors.empty() ? c.url : descriptors[0]) + " at " +
                    quoted(shown) + ". (When the \xe2\x80\x9csizes\xe2\x80\x9d attribute is present, all image candidate "
                    "strings must specify a width.)";

@@ -222,6 +222,8 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
          "The string \u201cfoo\u201d is not a valid autofill field name"},
         {"autocomplete order", page({"<p><input autocomplete=\"email home\"></p>"}), 1, 5, 11,
          "The token \u201chome\u201d must only appear before any autofill field names"},
+        {"autocomplete section late", page({"<p><input autocomplete=\"shipping section-a email\"></p>"}), 1, 5, 11,
+         "A \u201csection-*\u201d indicator must only appear as the first token"},
         {"autocomplete on a checkbox", page({"<p><input type=\"checkbox\" autocomplete=\"email\"></p>"}), 1, 5, 27,
          "only allowed when the input type is"},
         {"IPv4 part out of range", page({"<p><a href=\"http://1.2.3.999/\">x</a></p>"}), 1, 5, 7,
