@@ -996,13 +996,20 @@ HtmlProblems ConformancePass::run()
     options.deallocator = &GumboArena::release;
     options.userdata = &arena;
     options.tab_stop = 1;   // columns count characters
-    // The tokenizer reports some faults once per character (a comment of
-    // many dashes); such runs become one message, so more are read.
-    options.max_errors = static_cast<int>(EngineLimits::maxMessages) * 10;
+    options.max_errors = static_cast<int>(EngineLimits::maxMessages);
     const GumboOutput* output = gumbo_parse_with_options(&options, input_.utf8.data(), input_.utf8.size());
     if (!output) return std::move(problems_);
     readDoctype(output->document->v.document);
     parseErrors(output->errors);
+    // The tokenizer reports some faults once per character (a comment of
+    // many dashes) and may use up the parser's errors before the end.
+    if (output->errors.length >= static_cast<unsigned>(options.max_errors) && !input_.lines.empty() &&
+        HtmlNesting::openAtEnd(output->root, input_.utf8.size())) {
+        GumboSourcePosition end = kGumboEmptySourcePosition;
+        end.line = static_cast<unsigned>(input_.lines.size());
+        end.column = static_cast<unsigned>(input_.lines.back().size()) + 1;
+        add(HtmlIssue::EndOfFileWithOpenElements, end);
+    }
     HtmlNesting::reportDroppedEndTags(output->document, output->errors, input_.utf8, problems_);
     walk(output->root, Context{}, 0);
     resolveReferences();

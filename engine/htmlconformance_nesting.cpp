@@ -103,6 +103,27 @@ bool closedByRepair(const GumboElement& e, string_view source)
     return tag == "a" || tag == "nobr";
 }
 
+bool openAtEnd(const GumboNode* root, std::size_t end)
+{
+    // Elements the end of the document may close without a word.
+    static constexpr GumboTag mayStayOpen[] = {
+        GUMBO_TAG_DD, GUMBO_TAG_DT, GUMBO_TAG_LI, GUMBO_TAG_OPTGROUP, GUMBO_TAG_OPTION, GUMBO_TAG_P, GUMBO_TAG_RB,
+        GUMBO_TAG_RP, GUMBO_TAG_RT, GUMBO_TAG_RTC, GUMBO_TAG_TBODY, GUMBO_TAG_TD, GUMBO_TAG_TFOOT, GUMBO_TAG_TH,
+        GUMBO_TAG_THEAD, GUMBO_TAG_TR, GUMBO_TAG_BODY, GUMBO_TAG_HTML};
+    // The elements open at the end are the last child at each level.
+    for (const GumboNode* node = root; node && node->type == GUMBO_NODE_ELEMENT;) {
+        const GumboElement& e = node->v.element;
+        if (e.end_pos.offset < end) return false;
+        if (std::find(std::begin(mayStayOpen), std::end(mayStayOpen), e.tag) == std::end(mayStayOpen)) return true;
+        const GumboNode* last = nullptr;
+        for (unsigned i = e.children.length; i-- > 0 && !last;)
+            if (static_cast<const GumboNode*>(e.children.data[i])->type == GUMBO_NODE_ELEMENT)
+                last = static_cast<const GumboNode*>(e.children.data[i]);
+        node = last;
+    }
+    return false;
+}
+
 string_view parentBeforeRepair(const GumboNode* node, string_view parent)
 {
     if (!(node->parse_flags & GUMBO_INSERTION_ADOPTION_AGENCY_MOVED) || !node->parent) return parent;

@@ -23,6 +23,10 @@ bool closedByRepair(const GumboElement& element, std::string_view source);
 // puts a copy of the formatting element inside. `parent` is its parent now.
 std::string_view parentBeforeRepair(const GumboNode* node, std::string_view parent);
 
+// Whether the end of the document (at offset `end`) closed an element that
+// needs its end tag.
+bool openAtEnd(const GumboNode* root, std::size_t end);
+
 // Reports as stray each end tag of a formatting element that closed nothing
 // and drew no parse error. `errors` are the parser's.
 void reportDroppedEndTags(const GumboNode* root, const GumboVector& errors, std::string_view source,
