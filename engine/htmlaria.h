@@ -23,6 +23,10 @@ struct ElementFacts {
 // role is redundant; "" where none or where it depends on the context.
 std::string_view implicitRole(const ElementFacts& element);
 
+// Whether the element may take the role (the ARIA in HTML rules); true
+// where the element takes any role.
+bool roleAllowed(std::string_view element, std::string_view role);
+
 // The state attribute a role cannot go without on an element that does not
 // have it natively ("aria-level" for "heading"); "" for none.
 std::string_view requiredState(std::string_view role);

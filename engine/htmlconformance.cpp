@@ -3,6 +3,9 @@
 #include "engine/gumboarena.h"
 #include "engine/gumboerrors.h"
 #include "engine/htmlaria.h"
+#include "engine/htmlconformance_attributes.h"
+#include "engine/htmlconformance_nesting.h"
+#include "engine/htmlconformance_style.h"
 #include "engine/htmlmessages.h"
 #include "engine/htmlproblems.h"
 #include "engine/htmltables.h"
@@ -109,6 +112,7 @@ constexpr ParentRule parentRules[] = {
     {"figcaption", "figure"},          {"legend", "fieldset"},   {"summary", "details"},
     {"option", "select|datalist|optgroup"}, {"optgroup", "select"}, {"source", "picture|audio|video"},
     {"track", "audio|video"},          {"param", "object"},      {"rt", "ruby|rtc"}, {"rp", "ruby|rtc"},
+    {"title", "head"},                 {"base", "head"},
 };
 
 // Children each container allows, besides script-supporting elements.
@@ -168,6 +172,7 @@ constexpr KeywordAttribute keywordAttributes[] = {
     {"button", "type", "submit|reset|button"},
     {"form", "method", "get|post|dialog"},
     {"form", "enctype", "application/x-www-form-urlencoded|multipart/form-data|text/plain"},
+    {"form", "autocomplete", "on|off"},
     {"", "crossorigin", "|anonymous|use-credentials"},
     {"img", "loading", "lazy|eager"},
     {"iframe", "loading", "lazy|eager"},
@@ -277,6 +282,7 @@ private:
     Version version_ = Version::Html5;
     std::unordered_set<string_view> ids_;
     std::unordered_set<string_view> datalistIds_;
+    std::unordered_set<string_view> formIds_;
     std::unordered_set<string_view> mapNames_;
     std::set<std::pair<int, string_view>> headerIds_;   // th ids by table
     std::vector<Reference> references_;
@@ -316,9 +322,15 @@ void ConformancePass::parseErrors(const GumboVector& errors)
         HtmlIssue issue = HtmlIssue::MarkupSyntax;
         switch (e.type) {
         case Parser: parserError(e); continue;
-        case UnacknowledgedSelfClosingTag:
-            if (!input_.xhtml) add(HtmlIssue::SelfClosingNonVoid, e.position, tagNameAt(e.originalText));
+        case UnacknowledgedSelfClosingTag: {
+            // The parser forgets the slash of a void element it reprocesses
+            // (a col that opens an implied colgroup).
+            std::string tag = tagNameAt(e.originalText);
+            const HtmlTables::ElementEntry* entry = HtmlTables::findElement(tag);
+            if (!input_.xhtml && !(entry && (entry->flags & HtmlTables::Void)))
+                add(HtmlIssue::SelfClosingNonVoid, e.position, tag);
             continue;
+        }
         case DuplicateAttr: add(HtmlIssue::DuplicateAttribute, e.position, e.v.duplicate.name); continue;
         case Utf8Invalid:
         case Utf8Truncated: issue = HtmlIssue::BadCharacter; what = "Malformed byte sequence."; break;
@@ -421,9 +433,16 @@ void ConformancePass::parserError(const GumboErrors::Error& e)
     switch (p.inputType) {
     case GumboErrors::TokenStartTag:
         add(open ? HtmlIssue::StartTagAlreadyOpen : HtmlIssue::StrayStartTag, e.position, tag);
+        // An "a" still open, with elements opened after it: those are closed with it.
+        if (open && p.inputTag == GUMBO_TAG_A && p.tagStack.length > 0 &&
+            static_cast<GumboTag>(reinterpret_cast<uintptr_t>(p.tagStack.data[p.tagStack.length - 1])) != GUMBO_TAG_A)
+            add(HtmlIssue::EndTagViolatesNesting, e.position, tag);
         break;
     case GumboErrors::TokenEndTag:
-        add(open ? HtmlIssue::EndTagWithOpenElements : HtmlIssue::StrayEndTag, e.position, tag);
+        add(open ? (HtmlNesting::isFormattingElement(tag) ? HtmlIssue::EndTagViolatesNesting
+                                                           : HtmlIssue::EndTagWithOpenElements)
+                 : HtmlIssue::StrayEndTag,
+            e.position, tag);
         break;
     case GumboErrors::TokenEof: {
         // At the end of the last line, not on the empty line after it.
@@ -504,7 +523,7 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
     const GumboSourcePosition& at = e.start_pos;
     bool custom = name.find('-') != std::string::npos;
     const HtmlTables::ElementEntry* entry = custom ? nullptr : HtmlTables::findElement(name);
-    string_view parent = context.parent;
+    string_view parent = HtmlNesting::parentBeforeRepair(node, context.parent);
     if (!implied && !custom && !entry) {
         if (!context.placeReported) add(HtmlIssue::ElementNotAllowed, at, name, std::string(parent));
         return;
@@ -522,7 +541,10 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
         for (const ChildRule& r : childRules)
             if (r.parent == parent && !inList(name, r.children) && name != "script" && name != "template")
                 allowed = false;
-        if (name == "style" && parent != "head" && parent != "noscript" && version_ == Version::Html5) allowed = false;
+        if (name == "style" && parent != "head" && parent != "noscript" && version_ == Version::Html5) {
+            allowed = false;
+            HtmlStyleScope::reportRulesOutsideScope(e, problems_);
+        }
         if (!allowed) {
             if (!context.placeReported) add(HtmlIssue::ElementNotAllowed, at, name, std::string(parent));
             return;
@@ -546,9 +568,22 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
     // formatting elements are ended apart from the open elements.
     bool moved = (node->parse_flags & GUMBO_INSERTION_ADOPTION_AGENCY_MOVED) != 0 || e.tag == GUMBO_TAG_FORM;
     if (!implied && !ended && !moved && !(entry && (entry->flags & HtmlTables::Void)) &&
-        !among(name, optionalEnd) && !(input_.xhtml && e.original_tag.data[e.original_tag.length - 2] == '/'))
+        !among(name, optionalEnd) && !(input_.xhtml && e.original_tag.data[e.original_tag.length - 2] == '/') &&
+        !HtmlNesting::closedByRepair(e, input_.utf8))
         add(HtmlIssue::UnclosedElement, at, name);
-    if (!implied) checkAttributes(e, name, custom || !entry);
+    if (!implied) {
+        std::size_t before = problems_.list.size();
+        checkAttributes(e, name, custom || !entry);
+        // Inside an element out of place the attributes' syntax goes unchecked too.
+        if (context.placeReported)
+            problems_.list.erase(std::remove_if(problems_.list.begin() + static_cast<std::ptrdiff_t>(before),
+                                                problems_.list.end(),
+                                                [](const HtmlProblem& p) {
+                                                    return p.issue == HtmlIssue::AttributeNotAllowed ||
+                                                           p.issue == HtmlIssue::BadValue;
+                                                }),
+                                 problems_.list.end());
+    }
     checkChildren(node, name);
     if (e.tag >= GUMBO_TAG_H1 && e.tag <= GUMBO_TAG_H6) checkHeading(node, static_cast<int>(e.tag - GUMBO_TAG_H1) + 1);
     if (e.tag == GUMBO_TAG_TABLE) checkTable(node);
@@ -619,6 +654,7 @@ void ConformancePass::checkAttributes(const GumboElement& e, const std::string& 
     } else if (name == "link" && !has("href") && !has("imagesrcset")) {
         add(HtmlIssue::MissingAttribute, at, "href", name);
     }
+    HtmlAttributeRules::check(e, name, problems_);
 }
 
 void ConformancePass::checkValue(const GumboElement& e, const std::string& element, const GumboAttribute& a)
@@ -674,6 +710,13 @@ void ConformancePass::checkValue(const GumboElement& e, const std::string& eleme
             if (!equalNoCase(name, "utf-8"))
                 bad = "\xe2\x80\x9c" "charset=\xe2\x80\x9d must be followed by \xe2\x80\x9cutf-8\xe2\x80\x9d.";
         }
+    } else if (attr == "srcset" && (element == "img" || element == "source")) {
+        bool widths = false;
+        bad = HtmlValues::srcset(value, gumbo_get_attribute(&e.attributes, "sizes") != nullptr, widths);
+    } else if (attr == "sizes" && (element == "img" || element == "source")) {
+        bad = HtmlValues::sizes(value);
+    } else if (attr == "autocomplete" && (element == "input" || element == "select" || element == "textarea")) {
+        bad = HtmlValues::autofill(value, element);
     } else if (attr == "charset" && element == "meta" && version_ == Version::Html5) {
         if (!equalNoCase(value, "utf-8")) bad = "\xe2\x80\x9cutf-8\xe2\x80\x9d is the only allowed value.";
     }
@@ -719,8 +762,12 @@ void ConformancePass::checkRole(const GumboElement& e, const std::string& name, 
     const GumboAttribute* alt = gumbo_get_attribute(&e.attributes, "alt");
     facts.hasNonEmptyAlt = alt && alt->value[0] != '\0';
     string_view implicit = HtmlAria::implicitRole(facts);
-    if (implicit == first) {
+    if (name == "img" && alt && alt->value[0] == '\0') {
+        add(HtmlIssue::RoleOnEmptyAlt, e.start_pos);
+    } else if (implicit == first) {
         add(HtmlIssue::RedundantRole, role.name_start, first, name);
+    } else if (!HtmlAria::roleAllowed(name, first)) {
+        add(HtmlIssue::BadRole, role.name_start, std::string(value), name);
     } else if (string_view state = HtmlAria::requiredState(first); !state.empty() && !(first == "heading" && e.tag >= GUMBO_TAG_H1 && e.tag <= GUMBO_TAG_H6)) {
         if (!gumbo_get_attribute(&e.attributes, std::string(state).c_str()))
             add(HtmlIssue::MissingAttribute, role.name_start, std::string(state), name);
@@ -853,6 +900,7 @@ void ConformancePass::collectReferences(const GumboElement& e, const std::string
         idsUnknown_ = idsUnknown_ || unknown(value);
         ids_.insert(value);
         if (name == "datalist") datalistIds_.insert(value);
+        if (name == "form") formIds_.insert(value);
         if (name == "th") headerIds_.emplace(context.table, value);
     }
     if (name == "map")
@@ -868,6 +916,10 @@ void ConformancePass::collectReferences(const GumboElement& e, const std::string
         if (const GumboAttribute* a = attribute("for")) refer(HtmlIssue::LabelForMissing, *a, a->value);
     if (name == "input")
         if (const GumboAttribute* a = attribute("list")) refer(HtmlIssue::ListMissing, *a, a->value);
+    if (HtmlAttributeRules::isFormAssociated(name))
+        if (const GumboAttribute* a = attribute("form")) refer(HtmlIssue::FormMissing, *a, a->value);
+    if (const GumboAttribute* a = attribute("itemref"))
+        forEachToken(a->value, [&](string_view token) { refer(HtmlIssue::ItemrefMissing, *a, token); });
     if (name == "td" || name == "th")
         if (const GumboAttribute* a = attribute("headers"))
             forEachToken(a->value, [&](string_view token) { refer(HtmlIssue::HeadersMissing, *a, token); });
@@ -888,17 +940,19 @@ void ConformancePass::resolveReferences()
         bool found = false;
         switch (r.issue) {
         case HtmlIssue::ListMissing: found = datalistIds_.contains(r.target); break;
+        case HtmlIssue::FormMissing: found = formIds_.contains(r.target); break;
         case HtmlIssue::UsemapMissing: found = mapNames_.contains(r.target); break;
         case HtmlIssue::HeadersMissing: found = headerIds_.contains({r.table, r.target}); break;
         default: found = ids_.contains(r.target); break;
         }
         if (found) continue;
         std::string subject = r.issue == HtmlIssue::IdReferenceMissing ? std::string(r.attribute)
-                              : r.issue == HtmlIssue::LabelForMissing || r.issue == HtmlIssue::ListMissing
+                              : r.issue == HtmlIssue::LabelForMissing || r.issue == HtmlIssue::ListMissing ||
+                                        r.issue == HtmlIssue::FormMissing
                                   ? std::string()
                                   : std::string(r.target);
         if (reported && reported->offset == r.at.offset && reportedAttribute == r.attribute &&
-            r.issue != HtmlIssue::HeadersMissing)
+            r.issue != HtmlIssue::HeadersMissing && r.issue != HtmlIssue::ItemrefMissing)
             continue;
         reported = &r.at;
         reportedAttribute = r.attribute;
@@ -919,6 +973,16 @@ HtmlProblems ConformancePass::run()
     if (!output) return std::move(problems_);
     readDoctype(output->document->v.document);
     parseErrors(output->errors);
+    // The tokenizer reports some faults once per character (a comment of
+    // many dashes) and may use up the parser's errors before the end.
+    if (output->errors.length >= static_cast<unsigned>(options.max_errors) && !input_.lines.empty() &&
+        HtmlNesting::openAtEnd(output->root, input_.utf8.size())) {
+        GumboSourcePosition end = kGumboEmptySourcePosition;
+        end.line = static_cast<unsigned>(input_.lines.size());
+        end.column = static_cast<unsigned>(input_.lines.back().size()) + 1;
+        add(HtmlIssue::EndOfFileWithOpenElements, end);
+    }
+    HtmlNesting::reportDroppedEndTags(output->document, output->errors, input_.utf8, problems_);
     walk(output->root, Context{}, 0);
     resolveReferences();
     std::stable_sort(problems_.list.begin(), problems_.list.end(), [](const HtmlProblem& a, const HtmlProblem& b) {

@@ -3,6 +3,7 @@
 #include "foundation/char16.h"
 #include "foundation/numberformat.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -45,12 +46,20 @@ Kind kindOf(HtmlIssue issue)
     case HtmlIssue::HeadersMissing:
     case HtmlIssue::ListMissing:
     case HtmlIssue::UsemapMissing:
+    case HtmlIssue::FormMissing:
+    case HtmlIssue::ItemrefMissing:
     case HtmlIssue::IdReferenceMissing: return {TypeError, u"HTML->Identifiers"};
+    case HtmlIssue::MissingOneOf:
+    case HtmlIssue::SrcsetNeedsSizes:
+    case HtmlIssue::SizesWithoutSrcset:
+    case HtmlIssue::SizesAutoNotLazy:
+    case HtmlIssue::AutocompleteNotAllowed: return {TypeError, u"HTML->Attributes"};
     case HtmlIssue::HeadingSkipped: return {TypeError, u"HTML->Headings"};
     case HtmlIssue::EmptyHeading: return {TypeWarning, u"HTML->Headings"};
     case HtmlIssue::RowTooWide:
     case HtmlIssue::RowTooNarrow: return {TypeWarning, u"HTML->Tables"};
-    case HtmlIssue::BadRole: return {TypeError, u"HTML->ARIA"};
+    case HtmlIssue::BadRole:
+    case HtmlIssue::RoleOnEmptyAlt: return {TypeError, u"HTML->ARIA"};
     case HtmlIssue::RedundantRole:
     case HtmlIssue::UnknownRoleToken: return {TypeWarning, u"HTML->ARIA"};
     case HtmlIssue::MissingLang: return {TypeWarning, u"HTML->Document head"};
@@ -70,6 +79,7 @@ std::u16string textOf(const HtmlProblem& p)
     case HtmlIssue::StrayDoctype: return u"Stray doctype.";
     case HtmlIssue::StrayEndTag: return u"Stray end tag " + q(s) + u".";
     case HtmlIssue::EndTagWithOpenElements: return u"End tag " + q(s) + u" seen, but there were open elements.";
+    case HtmlIssue::EndTagViolatesNesting: return u"End tag " + q(s) + u" violates nesting rules.";
     case HtmlIssue::StrayStartTag: return u"Stray start tag " + q(s) + u".";
     case HtmlIssue::StartTagAlreadyOpen:
         return u"Start tag " + q(s) + u" seen but an element of the same type was already open.";
@@ -131,6 +141,12 @@ std::u16string textOf(const HtmlProblem& p)
         return u"Bad value " + q(s) + u" for the attribute \u201cxmlns\u201d (only "
                u"\u201chttp://www.w3.org/1999/xhtml\u201d permitted here).";
     case HtmlIssue::UnclosedElement: return u"Unclosed element " + q(s) + u".";
+    case HtmlIssue::StyleRuleOutsideScope:
+        return u"Style rule " + q(s) + u" not allowed outside an \u201c@scope\u201d rule in a \u201cstyle\u201d element in "
+               u"\u201cbody\u201d.";
+    case HtmlIssue::ScopeStartOutsideScope:
+        return u"Rule \u201c@scope\u201d with a scope start (" + q(s) + u") not allowed outside another "
+               u"\u201c@scope\u201d rule in a \u201cstyle\u201d element in \u201cbody\u201d.";
     case HtmlIssue::XmlLangWithoutLang:
         return u"When the attribute \u201cxml:lang\u201d in no namespace is specified, the element must also have the "
                u"attribute \u201clang\u201d present with the same value.";
@@ -148,6 +164,40 @@ std::u16string textOf(const HtmlProblem& p)
         return u"The hash-name reference in attribute \u201cusemap\u201d referred to " + q(s) +
                u", but there is no \u201cmap\u201d element with a \u201cname\u201d attribute with that value.";
     case HtmlIssue::IdReferenceMissing: return u"The " + q(s) + u" attribute must point to an element in the same document.";
+    case HtmlIssue::RoleOnEmptyAlt:
+        return u"An \u201cimg\u201d element with a \u201crole\u201d attribute must not have an \u201calt\u201d "
+               u"attribute whose value is the empty string.";
+    case HtmlIssue::FormMissing: return u"The \u201cform\u201d attribute must refer to a form element.";
+    case HtmlIssue::ItemrefMissing:
+        return u"The \u201citemref\u201d attribute referenced " + q(s) +
+               u", but there is no element with an \u201cid\u201d attribute with that value.";
+    case HtmlIssue::MissingOneOf: {
+        std::u16string names;
+        for (std::size_t start = 0; start <= d.size();) {
+            std::size_t end = std::min(d.find(u'|', start), d.size());
+            names += (names.empty() ? u"" : u", ") + q(d.substr(start, end - start));
+            start = end + 1;
+        }
+        return u"Element " + q(s) + u" is missing one or more of the following attributes: " + names + u".";
+    }
+    case HtmlIssue::SrcsetNeedsSizes:
+        return u"When the \u201csrcset\u201d attribute has any image candidate string with a width descriptor, the "
+               u"\u201csizes\u201d attribute must also be specified" +
+               std::u16string(p.extra.empty() ? u"." : u" \u2014 unless the following \u201cimg\u201d element has a "
+                                                      u"\u201cloading\u201d attribute set to \u201clazy\u201d and a "
+                                                      u"\u201csizes\u201d attribute value starting with \u201cauto\u201d.");
+    case HtmlIssue::SizesWithoutSrcset:
+        return u"The \u201csizes\u201d attribute must only be specified if the \u201csrcset\u201d attribute is also "
+               u"specified.";
+    case HtmlIssue::SizesAutoNotLazy:
+        return u"The \u201csizes\u201d attribute value starting with \u201cauto\u201d is only valid for lazy-loaded "
+               u"images. Add \u201cloading=\"lazy\"\u201d to this element.";
+    case HtmlIssue::AutocompleteNotAllowed:
+        return u"Attribute \u201cautocomplete\u201d is only allowed when the input type is \u201ccolor\u201d, "
+               u"\u201cdate\u201d, \u201cdatetime-local\u201d, \u201cemail\u201d, \u201chidden\u201d, "
+               u"\u201cmonth\u201d, \u201cnumber\u201d, \u201cpassword\u201d, \u201crange\u201d, "
+               u"\u201csearch\u201d, \u201ctel\u201d, \u201ctext\u201d, \u201ctime\u201d, \u201curl\u201d, or "
+               u"\u201cweek\u201d.";
     }
     return {};
 }

@@ -51,6 +51,17 @@ enum class HtmlIssue : int32_t {
     ListMissing = 45,
     UsemapMissing = 46,         // subject: the map name
     IdReferenceMissing = 47,    // subject: the attribute
+    EndTagViolatesNesting = 48, // subject: the tag
+    StyleRuleOutsideScope = 49, // subject: the selector
+    ScopeStartOutsideScope = 50, // subject: the scope start
+    MissingOneOf = 51,          // subject: the element, detail: the attributes, "|"-separated
+    FormMissing = 52,
+    ItemrefMissing = 53,        // subject: the id
+    SrcsetNeedsSizes = 54,      // extra: "lazy" when the next img may size itself
+    SizesWithoutSrcset = 55,
+    SizesAutoNotLazy = 56,
+    AutocompleteNotAllowed = 57,
+    RoleOnEmptyAlt = 58,
 };
 
 using HtmlProblem = CheckProblem<HtmlIssue>;

@@ -480,6 +480,7 @@ const AttributeEntry attributes[] = {
     {"meta", "http-equiv", 0},
     {"meta", "media", 0},
     {"meta", "name", 0},
+    {"meta", "property", 0},
     {"meta", "scheme", Obsolete},
     {"meter", "form", 0},
     {"meter", "high", 0},

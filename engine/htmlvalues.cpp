@@ -136,18 +136,10 @@ Verdict url(std::string_view value, bool nonEmpty)
     if (colon != std::string_view::npos && colon < slash && colon > 0) {
         std::string s;
         for (std::size_t i = 0; i < colon; ++i) s += lower(v[i]);
-        if ((s == "http" || s == "https") && v.substr(colon + 1).starts_with("//")) {
+        if ((s == "http" || s == "https" || s == "ftp" || s == "ws" || s == "wss") &&
+            v.substr(colon + 1).starts_with("//")) {
             std::string_view rest = v.substr(colon + 3);
-            std::size_t end = rest.find_first_of("/?#");
-            std::string_view host = rest.substr(0, end);
-            if (host.rfind('@') != std::string_view::npos) return std::string("URL includes credentials.");
-            std::size_t port = host.rfind(':');
-            if (port != std::string_view::npos && host.find(']') == std::string_view::npos) host = host.substr(0, port);
-            if (host.empty()) return std::string("Invalid host: empty host.");
-            for (char c : host)
-                if (c == ' ' || c == '%' || c == '<' || c == '>' || c == '\\' || c == '^' || c == '|')
-                    return "Invalid host: Illegal character in domain: " +
-                           (c == ' ' ? std::string("space") : quoted(std::string(1, c))) + " is not allowed.";
+            if (Verdict bad = urlAuthority(rest.substr(0, rest.find_first_of("/?#\\")))) return bad;
         }
     }
     for (std::size_t i = 0; i < v.size(); ++i) {

@@ -15,6 +15,9 @@ using Verdict = std::optional<std::string>;
 
 // A URL, with spaces around it allowed; `nonEmpty`: the empty URL is bad.
 Verdict url(std::string_view value, bool nonEmpty);
+// The authority of a URL of a special scheme (after "//"): no credentials, a
+// host that parses as a domain, an IPv4 or an IPv6 address, a numeric port.
+Verdict urlAuthority(std::string_view authority);
 Verdict nonNegativeInteger(std::string_view value);
 Verdict positiveInteger(std::string_view value);
 Verdict integer(std::string_view value);
@@ -28,6 +31,15 @@ Verdict id(std::string_view value);
 Verdict boolean(std::string_view value, std::string_view name);
 // One of the space-free keywords of `keywords` ("|"-separated), any case.
 Verdict keyword(std::string_view value, std::string_view keywords);
+
+// An image candidate list ("srcset"); `sizes`: the element has "sizes".
+// `widths` tells whether a candidate has a width descriptor.
+Verdict srcset(std::string_view value, bool sizes, bool& widths);
+// A source size list ("sizes" of img and source).
+Verdict sizes(std::string_view value);
+// An autofill detail list ("autocomplete" of a form control).
+// `element`: "input" takes no multi-line field ("street-address").
+Verdict autofill(std::string_view value, std::string_view element);
 
 // The content of a meta refresh: seconds, then optionally "; url=" and a URL.
 Verdict refresh(std::string_view value);

@@ -38,7 +38,8 @@ track wbr
 # Elements the data does not list: current ones, and obsolete ones of HTML 4.01.
 EXTRA_ELEMENTS = {"search": False, "basefont": True, "isindex": True}
 
-# Current attributes the data does not list ("*" = on every element).
+# Current attributes the data does not list ("*" = on every element); meta's
+# "property" is RDFa's, which HTML pages may use for link previews.
 SUPPLEMENT = {
     "*": "role popover xml:lang xml:space xml:base writingsuggestions autocorrect",
     "audio": "crossorigin",
@@ -48,7 +49,7 @@ SUPPLEMENT = {
     "form": "rel",
     "input": "autocomplete height width size required type value popovertarget popovertargetaction",
     "link": "as blocking color",
-    "meta": "media",
+    "meta": "media property",
     "q": "cite",
     "script": "blocking",
     "select": "autocomplete",

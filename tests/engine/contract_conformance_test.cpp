@@ -46,7 +46,7 @@ std::string describe(const std::vector<ReadMessage>& messages)
 TEST(HtmlTables, HoldEveryElementAndAttributeOfTheData)
 {
     EXPECT_EQ(HtmlTables::elementCount, 142u);
-    EXPECT_EQ(HtmlTables::attributeCount, 505u);
+    EXPECT_EQ(HtmlTables::attributeCount, 506u);
     ASSERT_NE(HtmlTables::findElement("center"), nullptr);
     EXPECT_TRUE(HtmlTables::findElement("center")->flags & HtmlTables::Obsolete);
     EXPECT_TRUE(HtmlTables::findElement("center")->flags & HtmlTables::InHtml4);
@@ -183,6 +183,63 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
          "The \u201caria-describedby\u201d attribute must point to an element in the same document"},
         {"aria-controls", page({"<button aria-controls=\"panel\">x</button>"}), 1, 5, 1,
          "The \u201caria-controls\u201d attribute must point to an element in the same document"},
+        {"form attribute", page({"<p><input form=\"nowhere\"></p>"}), 1, 5, 4,
+         "The \u201cform\u201d attribute must refer to a form element"},
+        {"itemref", page({"<div itemscope itemref=\"gone\">x</div>"}), 1, 5, 1,
+         "The \u201citemref\u201d attribute referenced \u201cgone\u201d, but there is no element"},
+        // Formatting elements that do not nest, and what the parser drops.
+        {"stray formatting end tag", page({"<ul><li>a <a href=\"x\">b</a> c</a></li></ul>"}), 1, 5, 30,
+         "Stray end tag \u201ca\u201d"},
+        {"misnested formatting end tag", page({"<p>a <b>b <i>c</b> d</i></p>"}), 1, 5, 15,
+         "End tag \u201cb\u201d violates nesting rules"},
+        {"block that the repair moved out of a formatting element", page({"<div><b>x<br>", "<p>y", "<p>z</b></div>"}),
+         1, 7, 1, "Element \u201cp\u201d not allowed as child of element \u201cb\u201d"},
+        {"title in the body", page({"<div><title>T</title></div>"}), 1, 5, 6,
+         "Element \u201ctitle\u201d not allowed as child of element \u201cdiv\u201d"},
+        {"end of file after a comment of many dashes",
+         {"<!DOCTYPE html>", "<html lang=\"en\"><head><title>T</title></head><body>",
+          "<!-- x " + std::string(6000, '-') + " y -->", "<div>open"},
+         1, 4, 10, "End of file seen and there were open elements"},
+        {"style rule in body", page({"<style>", "  p { color: red }", "</style>"}), 1, 6, 3,
+         "Style rule \u201cp\u201d not allowed outside an \u201c@scope\u201d rule in a \u201cstyle\u201d element in "
+         "\u201cbody\u201d"},
+        // Attributes that depend on each other, and their values.
+        {"meta name without content", page({"<p>x</p>"}, "<meta name=\"description\"><title>T</title>"), 1, 3, 7,
+         "missing one or more of the following attributes: \u201ccontent\u201d, \u201cproperty\u201d"},
+        {"meta http-equiv without content", page({"<p>x</p>"}, "<meta http-equiv=\"refresh\"><title>T</title>"), 1, 3,
+         7, "\u201cmeta\u201d is missing required attribute \u201ccontent\u201d"},
+        {"srcset descriptor", page({"<p><img src=\"a.png\" alt=\"\" srcset=\"a.png 2\"></p>"}), 1, 5, 28,
+         "Expected number followed by \u201cw\u201d or \u201cx\u201d but found \u201c2\u201d"},
+        {"srcset same density", page({"<p><img src=\"a.png\" alt=\"\" srcset=\"a.png, b.png 1x\"></p>"}), 1, 5, 28,
+         "Density for image \u201cb.png\u201d is identical to density for image \u201ca.png\u201d"},
+        {"srcset widths without sizes", page({"<p><img src=\"a.png\" alt=\"\" srcset=\"a.png 100w\"></p>"}), 1, 5, 4,
+         "the \u201csizes\u201d attribute must also be specified"},
+        {"sizes without srcset", page({"<p><img src=\"a.png\" alt=\"\" sizes=\"100vw\"></p>"}), 1, 5, 4,
+         "must only be specified if the \u201csrcset\u201d attribute is also specified"},
+        {"sizes percentage", page({"<p><img src=\"a.png\" alt=\"\" srcset=\"a.png 9w\" sizes=\"50%\"></p>"}), 1, 5, 46,
+         "Expected units (one of \u201cem\u201d"},
+        {"autocomplete token", page({"<p><input autocomplete=\"foo\"></p>"}), 1, 5, 11,
+         "The string \u201cfoo\u201d is not a valid autofill field name"},
+        {"autocomplete order", page({"<p><input autocomplete=\"email home\"></p>"}), 1, 5, 11,
+         "The token \u201chome\u201d must only appear before any autofill field names"},
+        {"autocomplete section late", page({"<p><input autocomplete=\"shipping section-a email\"></p>"}), 1, 5, 11,
+         "A \u201csection-*\u201d indicator must only appear as the first token"},
+        {"autocomplete on a checkbox", page({"<p><input type=\"checkbox\" autocomplete=\"email\"></p>"}), 1, 5, 27,
+         "only allowed when the input type is"},
+        {"IPv4 part out of range", page({"<p><a href=\"http://1.2.3.999/\">x</a></p>"}), 1, 5, 7,
+         "Invalid host: IPv4 address part out of range"},
+        {"IPv6 compressed twice", page({"<p><a href=\"http://[1::2::3]/\">x</a></p>"}), 1, 5, 7,
+         "Invalid host: Zero-compression can be used only once"},
+        {"port", page({"<p><a href=\"http://example.com:80a/\">x</a></p>"}), 1, 5, 7,
+         "Illegal character in port: \u201ca\u201d is not allowed"},
+        {"encoded space in host", page({"<p><a href=\"http://exa%20mple.com/\">x</a></p>"}), 1, 5, 7,
+         "Invalid host: Illegal character in domain: space is not allowed"},
+        {"credentials in ftp URL", page({"<p><a href=\"ftp://u:p@example.com/\">x</a></p>"}), 1, 5, 7,
+         "URL includes credentials"},
+        {"role the element does not take", page({"<h2 role=\"region\">x</h2>"}), 1, 5, 5,
+         "Bad value \u201cregion\u201d for attribute \u201crole\u201d on element \u201ch2\u201d"},
+        {"role on an image without text", page({"<p><img src=\"a.png\" alt=\"\" role=\"none\"></p>"}), 1, 5, 4,
+         "An \u201cimg\u201d element with a \u201crole\u201d attribute must not have an \u201calt\u201d attribute"},
         {"XHTML 1.0 unclosed element", olderPage(xhtml10, {"<div><b>x</div>"}), 1, 5, 6,
          "Unclosed element \u201cb\u201d"},
         {"XHTML 1.0 bad URL", olderPage(xhtml10, {"<p><a href=\"a%2\">x</a></p>"}), 1, 5, 7,
@@ -208,10 +265,12 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
 }
 
 // Inside an element out of place no further element is reported out of
-// place, as the reference checker does; other faults inside it still are.
+// place, nor an attribute or its value, as the reference checker does;
+// other faults inside it still are.
 TEST_F(HtmlConformance, NothingIsOutOfPlaceInsideAnElementOutOfPlace)
 {
-    int32_t result = runLines(cfg, 6, page({"<ul><div><li><center>c</center></li></div></ul>"}));
+    int32_t result =
+        runLines(cfg, 6, page({"<ul><div><li><center frob=\"1\" id=\"a b\">c</center></li></div></ul>"}));
     auto messages = messagesOf(result);
     auto count = [&](const std::string& part) {
         return std::count_if(messages.begin(), messages.end(),
@@ -219,6 +278,8 @@ TEST_F(HtmlConformance, NothingIsOutOfPlaceInsideAnElementOutOfPlace)
     };
     EXPECT_EQ(count("not allowed as child of element"), 1) << describe(messages);
     EXPECT_EQ(count("\u201ccenter\u201d element is obsolete"), 1) << describe(messages);
+    EXPECT_EQ(count("Attribute \u201cfrob\u201d"), 0) << describe(messages);
+    EXPECT_EQ(count("Bad value"), 0) << describe(messages);
     e.ZorpFreeHandle(result, 0);
 }
 
@@ -235,6 +296,25 @@ TEST_F(HtmlConformance, OlderVersionsKeepTheirOwnElements)
         EXPECT_EQ(e.ZorpGetIntegerEZ(result, 6001), 0) << doctype << describe(messages);
         e.ZorpFreeHandle(result, 0);
     }
+}
+
+// Elements that the repair of misnested formatting elements closes are not
+// reported unclosed: only the end tag that broke the nesting is.
+TEST_F(HtmlConformance, RepairOfMisnestingLeavesNoUnclosedElements)
+{
+    int32_t result = runLines(cfg, 6, page({"<p><a href=\"x\"><span>x</a></span></p>", "<p>a <b>b <i>c</b> d</i></p>",
+                                            "<div><a href=\"x\"><span>t", "<a href=\"y\">u</a>", "</span></div>"}));
+    auto messages = messagesOf(result);
+    for (const auto& m : messages) EXPECT_EQ(m.text.find("Unclosed element"), std::string::npos) << describe(messages);
+    auto has = [&](int32_t line, const std::string& part) {
+        return std::any_of(messages.begin(), messages.end(), [&](const ReadMessage& m) {
+            return m.line == line && m.text.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(has(5, "End tag \u201ca\u201d violates nesting rules")) << describe(messages);
+    EXPECT_TRUE(has(6, "End tag \u201cb\u201d violates nesting rules")) << describe(messages);
+    EXPECT_TRUE(has(8, "End tag \u201ca\u201d violates nesting rules")) << describe(messages);
+    e.ZorpFreeHandle(result, 0);
 }
 
 class HtmlConformanceFalsePositives : public EngineContract {};
@@ -278,13 +358,42 @@ TEST_F(HtmlConformanceFalsePositives, ValidModernDocumentsGiveNoMessage)
           "<datalist id=\"names\"><option value=\"A\"></datalist>",
           "<map name=\"shapes\"><area shape=\"rect\" coords=\"0,0,1,1\" href=\"#\" alt=\"A\"></map>",
           "<p id=\"hint\">Hint</p><ul id=\"menu\"><li>x</li></ul>"}},
+        {"image candidates",
+         {"<img src=\"a.png\" alt=\"A\" srcset=\"a.png 1x, b.png 1.5x, c.png 2x\">",
+          "<img src=\"a.png\" alt=\"A\" srcset=\"a.png 480w, b.png 800w\" "
+          "sizes=\"(max-width: 600px) 480px, calc(100vw - 2em)\">",
+          "<img src=\"a.png\" alt=\"A\" srcset=\"a.png 100w\" sizes=\"auto\" loading=\"lazy\">",
+          "<picture><source srcset=\"a.png 100w\" sizes=\"50vw\"><img src=\"a.png\" alt=\"A\"></picture>"}},
+        {"autofill",
+         {"<form autocomplete=\"off\"><input autocomplete=\"section-a shipping home tel\"> <input autocomplete=\"Email\">",
+          "<input type=\"hidden\" autocomplete=\"username webauthn\"> <textarea autocomplete=\"street-address\"></textarea>",
+          "<select autocomplete=\"country\"><option>x</option></select></form>"}},
+        {"hosts",
+         {"<p><a href=\"http://[::1]:8080/\">a</a> <a href=\"http://[2001:db8::ffff:1.2.3.4]/\">b</a>",
+          "<a href=\"https://192.168.0.1/\">c</a> <a href=\"http://ex_ample.com./x\">d</a> "
+          "<a href=\"mailto:someone@example.org\">e</a></p>"}},
+        {"roles each element takes",
+         {"<nav role=\"tablist\"><button role=\"tab\" aria-selected=\"true\">t</button></nav>",
+          "<ul role=\"menu\"><li role=\"menuitem\">x</li></ul> <h2 role=\"presentation\">x</h2>",
+          "<hr role=\"doc-pagebreak\"> <p><img src=\"a.png\" alt=\"A\" role=\"button\"></p>"}},
+        {"form owners and items",
+         {"<form id=\"f\"></form><p><input form=\"f\" name=\"q\"> <output form=\"f\">o</output></p>",
+          "<div itemscope itemref=\"extra\"></div><p id=\"extra\">x</p>"}},
+        {"void elements with a slash in an implied column group",
+         {"<table><col /><col /><tr><td>1</td><td>2</td></tr></table>"}},
+        {"formatting elements that nest",
+         {"<p><b>bold <i>both</i></b> <a href=\"#\"><em>x</em></a></p>",
+          "<script>document.write('</b>');</script><!-- </i> --><p title=\"</b>\">x</p>",
+          "<textarea></a></textarea>"}},
         {"details and scripts",
          {"<details><summary>More</summary><p>x</p></details>", "<script type=\"module\">import x from './x.js';</script>",
           "<script>var a = 1;</script>"}},
     };
     for (const auto& c : cases) {
         int32_t result = runLines(cfg, 6, page(c.body, "<meta charset=\"utf-8\"><meta http-equiv=\"refresh\" "
-                                                       "content=\"300; url=index.html\"><title>Valid</title>"));
+                                                       "content=\"300; url=index.html\"><meta name=\"description\" "
+                                                       "content=\"A page\"><meta property=\"og:title\" "
+                                                       "content=\"Valid\"><title>Valid</title>"));
         ASSERT_GE(result, 0) << c.what;
         auto messages = messagesOf(result);
         EXPECT_EQ(e.ZorpGetIntegerEZ(result, 6000), 0) << c.what << describe(messages);
