@@ -294,6 +294,7 @@ void TZorpQEForm::buildMenus()
     FileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     FileExit->setStatusTip(QStringLiteral("Exit the program."));
     connect(FileExit, &QAction::triggered, this, &TZorpQEForm::FileExitClick);
+    buildValidateCommands();
 }
 
 void TZorpQEForm::buildStatusBar()

@@ -174,14 +174,14 @@ msginfoclass* TZorpQEForm::getSelectedMessage()
 
 void TZorpQEForm::ViewNextMessageClick()
 {
-    if (constructed) GoToNextMessage(sender(), 0x1);
+    if (constructed) GoToNextMessage(0x1);
 }
 
-int TZorpQEForm::GoToNextMessage(QObject* sender, int flags)
+int TZorpQEForm::GoToNextMessage(int flags)
 {
     fileinfoclass* document = getCurrentFileInfo();
     if (!hasResults(document)) {
-        ValidateIt(sender, nullptr, (flags & NextKeepFocus) ? 0x41 : 0x1, -1);
+        ValidateIt(nullptr, (flags & NextKeepFocus) ? ValidateItCurrent | ValidateItKeepFocus : ValidateItCurrent, -1);
         return 1;
     }
     const std::pair<int, QWidget*> pageFlags[] = {{NextOnMessagePage, MessagesSheet},
@@ -192,7 +192,7 @@ int TZorpQEForm::GoToNextMessage(QObject* sender, int flags)
         const int index = ResultsPageControl->indexOf(sheet);
         if ((flags & flag) && ResultsPageControl->currentWidget() != sheet && ResultsPageControl->isTabVisible(index)) {
             ResultsPageControl->setCurrentIndex(index);
-            return GoToNextMessage(sender, flags);
+            return GoToNextMessage(flags);
         }
     }
     const bool errorsOnly = flags & NextErrorsOnly;
@@ -237,7 +237,7 @@ int TZorpQEForm::GoToNextMessage(QObject* sender, int flags)
         selectRow(tree, nodes[static_cast<std::size_t>(index)]);
     } else {
         ResultsPageControl->setCurrentWidget(MessagesSheet);
-        return GoToNextMessage(sender, flags);
+        return GoToNextMessage(flags);
     }
     if (!(flags & NextKeepFocus)) SafeSetFocus(currentEditView);
     return 0;
@@ -247,7 +247,7 @@ void TZorpQEForm::ViewPreviousMessageClick()
 {
     if (!constructed) return;
     if (!hasResults(getCurrentFileInfo())) {
-        ToolsValidateClick(sender());
+        ToolsValidateClick();
         return;
     }
     for (;;) {

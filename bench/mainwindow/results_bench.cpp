@@ -58,7 +58,7 @@ void ValidateLargePageToTheMessageList(benchmark::State& state)
     LargePage page(state);
     if (!page.ready()) return;
     for (auto _ : state) {
-        page.window->ToolsValidateClick(nullptr);
+        page.window->ToolsValidateClick();
         benchmark::DoNotOptimize(page.window->ResultsListView->rows()->count());
     }
     state.counters["messages"] = page.window->ResultsListView->rows()->count();
@@ -68,7 +68,7 @@ void JumpToAMessageAfterAnEditAtTheTop(benchmark::State& state)
 {
     LargePage page(state);
     if (!page.ready()) return;
-    page.window->ToolsValidateClick(nullptr);
+    page.window->ToolsValidateClick();
     const ResultListModel* rows = page.window->ResultsListView->rows();
     if (rows->count() < 2) {
         state.SkipWithError("no messages");

@@ -73,6 +73,7 @@ TEST_F(MainWindowStartup, SplitRatiosAndResultsHeight)
         EXPECT_FLOAT_EQ(settings().structureSplitPosition, c.kept) << c.stored;
         EXPECT_FLOAT_EQ(settings().scratchPadSplitPosition, c.kept) << c.stored;
         window->ResultsPageControl->setCurrentWidget(window->StructureSheet);
+        window->StructureSplitter->show();   // as after a validation
         QCoreApplication::processEvents();
         const int pageWidth = window->StructureSplitter->width();
         const int expected = std::max(50, static_cast<int>(pageWidth * c.kept));

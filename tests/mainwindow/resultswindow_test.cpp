@@ -49,7 +49,7 @@ protected:
     }
     void validate(fileinfoclass* document)
     {
-        EXPECT_EQ(window->ValidateIt(nullptr, document, 0x2, -1), 0);
+        EXPECT_EQ(window->ValidateIt(document, TZorpQEForm::ValidateItGiven, -1), 0);
         EXPECT_GE(document->resultHandle, 0);
     }
     ResultListModel* rows() const { return window->ResultsListView->rows(); }
@@ -149,11 +149,11 @@ TEST_F(ResultsWindow, NextAndPreviousMessageWrapAroundTheList)
     validatedPage();
     const int last = rows()->count() - 1;
     const int keepFocus = TZorpQEForm::NextKeepFocus;
-    EXPECT_EQ(window->GoToNextMessage(nullptr, keepFocus), 0);
+    EXPECT_EQ(window->GoToNextMessage(keepFocus), 0);
     EXPECT_EQ(selectedRow(), 0);
     window->ViewPreviousMessageClick();
     EXPECT_EQ(selectedRow(), last) << "from the first row to the last";
-    EXPECT_EQ(window->GoToNextMessage(nullptr, keepFocus), 0);
+    EXPECT_EQ(window->GoToNextMessage(keepFocus), 0);
     EXPECT_EQ(selectedRow(), 0) << "from the last row to the first";
 
     // Errors and warnings only: the other kinds are skipped, and past the
@@ -164,14 +164,14 @@ TEST_F(ResultsWindow, NextAndPreviousMessageWrapAroundTheList)
         const_cast<msginfoclass*>(messageAt(row))->type = row % 2 ? msginfoclass::TypeComment : msginfoclass::TypeMessage;
     const_cast<msginfoclass*>(messageAt(2))->type = msginfoclass::TypeWarning;
     clickRow(0);
-    EXPECT_EQ(window->GoToNextMessage(nullptr, keepFocus | TZorpQEForm::NextErrorsOnly), 0);
+    EXPECT_EQ(window->GoToNextMessage(keepFocus | TZorpQEForm::NextErrorsOnly), 0);
     EXPECT_EQ(selectedRow(), 2);
-    EXPECT_EQ(window->GoToNextMessage(nullptr, keepFocus | TZorpQEForm::NextErrorsOnly), 0);
+    EXPECT_EQ(window->GoToNextMessage(keepFocus | TZorpQEForm::NextErrorsOnly), 0);
     EXPECT_EQ(selectedRow(), 2) << "only other kinds follow: the selection stays";
 
     // The Links page gives way to the Message page.
     window->ResultsPageControl->setCurrentWidget(window->LinksSheet);
-    EXPECT_EQ(window->GoToNextMessage(nullptr, keepFocus), 0);
+    EXPECT_EQ(window->GoToNextMessage(keepFocus), 0);
     EXPECT_EQ(window->ResultsPageControl->currentWidget(), window->MessagesSheet);
 }
 
@@ -187,7 +187,7 @@ TEST_F(ResultsWindow, NextMessageInATreeSkipsTheCategoryNodes)
     ASSERT_GT(messages, 0);
     std::vector<const void*> visited;
     for (int i = 0; i < messages + 1; ++i) {
-        EXPECT_EQ(window->GoToNextMessage(nullptr, TZorpQEForm::NextKeepFocus), 0);
+        EXPECT_EQ(window->GoToNextMessage(TZorpQEForm::NextKeepFocus), 0);
         const QModelIndex selected = tree->selectionModel()->selectedRows().value(0);
         ASSERT_TRUE(selected.parent().isValid()) << "a message node, never a category";
         visited.push_back(tree->currentRecord());
@@ -201,7 +201,7 @@ TEST_F(ResultsWindow, NextMessageOnANeverValidatedDocumentValidatesAndSelectsNot
     fileinfoclass* page = openDocument("page.html", FaultyPage);
     makeCurrent(page);
     ASSERT_LT(page->resultHandle, 0);
-    EXPECT_EQ(window->GoToNextMessage(nullptr, TZorpQEForm::NextKeepFocus), 1);
+    EXPECT_EQ(window->GoToNextMessage(TZorpQEForm::NextKeepFocus), 1);
     EXPECT_GE(page->resultHandle, 0);
     EXPECT_GT(rows()->count(), 0);
     EXPECT_EQ(selectedRow(), -1);
