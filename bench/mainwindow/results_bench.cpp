@@ -11,6 +11,8 @@
 #include "mainwindow/zorpqeform.h"
 #include "platform/editdoc/editdocument.h"
 
+#include <QTimer>
+
 #include <fstream>
 #include <memory>
 #include <string>
