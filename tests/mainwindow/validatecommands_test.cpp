@@ -5,8 +5,10 @@
 
 #include "tests/app/recordingbatchwizard.h"
 
+#include "app/editviewcaret.h"
 #include "app/enginebinding.h"
 #include "documents/enginejobs.h"
+#include "documents/msginfoclass.h"
 #include "foundation/exception.h"
 #include "platform/taskdialog/taskdialogrequest.h"
 
@@ -404,10 +406,15 @@ TEST_F(ValidateCommands, ResultsPagesAndTheAutomaticJump)
     EXPECT_EQ(window->ResultsPageControl->currentWidget(), window->MessagesSheet);
     EXPECT_TRUE(page->flags & fileinfoclass::NewResults);   // no jump asked for
 
-    // With the option the first error is selected and the new-results mark goes.
+    // With the option the first error is selected on its page, the caret goes
+    // to its line, and the new-results mark goes.
     settings().flags2V45 |= JumpOption;
     window->ValidateIt(nullptr, ValidateCurrent | TZorpQEForm::ValidateItKeepFocus, ValidateOwnMode);
     EXPECT_FALSE(page->flags & fileinfoclass::NewResults);
+    EXPECT_EQ(window->ResultsPageControl->currentWidget(), window->GroupedSheet);
+    ASSERT_NE(page->selectedMessage, nullptr);
+    EXPECT_EQ(page->selectedMessage->type, msginfoclass::TypeError);
+    EXPECT_EQ(GetCaretLine(window->LMDEdit1), page->selectedMessage->line - 1);
 
     // A hidden results window is shown first.
     window->ResultsPanel->hide();
