@@ -28,7 +28,6 @@ class QLabel;
 class QMenu;
 class QMouseEvent;
 class QSplitter;
-class QStackedWidget;
 class QTabBar;
 class QTabWidget;
 class QTimer;
@@ -40,6 +39,9 @@ class QsciScintilla;
 class TFileEncodingDlg;
 class fileinfoclass;
 class fileinfoextraclass;
+class msginfoclass;
+class QAbstractItemView;
+class QModelIndex;
 class StringArrayStoreW;
 class tabinfoclass;
 
@@ -283,6 +285,136 @@ public:
     // The tab record of a row (its document list and row), or null.
     tabinfoclass* tabRecordOfRow(const QTabBar* tabRow) const;
 
+    // Results window: the pages, the jump from a message to its line, Next
+    // and Previous Message, the tabs, the Scratch page, the structure views'
+    // jump to the source, the Message Window and the options
+    // (zorpqeform_results.cpp, zorpqeform_resultspages.cpp).
+    // Flags of SelectMessage: the view the message comes from, and how.
+    static constexpr int MessageOfGrouped = 0x1;
+    static constexpr int MessageOfList = 0x2;
+    static constexpr int MessageOfStyles = 0x4;
+    static constexpr int MessageDetailsOnly = 0x8;   // the caret stays
+    static constexpr int MessageOfSelection = 0x10;  // no message given: the view's selected one
+    static constexpr int MessageOfAccessibility = 0x20;
+    static constexpr int MessageOfLineList = 0x40;
+    // → 0.
+    int SelectMessage(msginfoclass* message, int flags);
+    int SelectMessage(int flags) override { return SelectMessage(nullptr, flags); }
+    // Shows the message and moves the caret to it; the same message is not
+    // jumped to again while the jump timer runs.
+    void GoToMessageLine(fileinfoclass* document, msginfoclass* message, bool detailsOnly);
+    void MessageJumpTimer(QObject* sender);
+    // The message of the active page's selection, null when none.
+    msginfoclass* getSelectedMessage();
+    // Flags of GoToNextMessage.
+    static constexpr int NextErrorsOnly = 0x2;         // errors and warnings only
+    static constexpr int NextOnMessagePage = 0x4;      // these four first make their page active
+    static constexpr int NextOnGroupedPage = 0x8;
+    static constexpr int NextOnStylesPage = 0x10;
+    static constexpr int NextOnAccessibilityPage = 0x20;
+    static constexpr int NextKeepFocus = 0x40;
+    // 0 done, 1 validated instead, 2 no messages.
+    int GoToNextMessage(int flags) override;
+    void ViewNextMessageClick();
+    void ViewPreviousMessageClick();
+    void ResultsListViewSelectItem(ResultListView* sender, const QModelIndex& item);
+    void ResultsTreeViewChange(ResultTreeView* sender, const QModelIndex& node);
+    // Kind 1 a click, 2 a double click.
+    void ResultsViewActivate(QAbstractItemView* view, int kind);
+    void ResultsListViewEnter();
+    void ResultsPageControlChange();
+    void ViewNextResultsPageClick();
+    void ViewPreviousResultsPageClick();
+    void ViewResultsTabsAllClick();
+    void ViewWindowsResultsWindowTabsPopup();
+    // Every page's tab shown or hidden by its option bit; a page that became
+    // hidden while active gives way to the Message page.
+    void UpdateResultsTabs();
+    void ResultsListRefreshClick();
+    void ResultsListClearClick();
+    void ResultsListViewColumnClick(int column);
+    void TagCountListViewColumnClick(int column);
+    void StructureEdit2MouseUp(QsciScintilla* sender, Qt::KeyboardModifiers modifiers);
+    void ViewStructureClick();
+    void StructureDockablePanelSPXVisibleChanged(bool visible);
+    void ViewMessageClick();
+    bool CanCloseMessageWindow();
+    void ResultsPopupOptionsPopup();
+    QLabel* LinePanel = nullptr;
+    QLabel* TreeViewPanel = nullptr;
+    QLabel* AccessibilityPanel = nullptr;
+    QLabel* StylesPanel = nullptr;
+    QLabel* LinksPanel2 = nullptr;
+    QLabel* StructurePanel = nullptr;
+    QAction* ViewNextMessage = nullptr;
+    QAction* ViewPreviousMessage = nullptr;
+    QAction* ViewNextResultsPage = nullptr;
+    QAction* ViewPreviousResultsPage = nullptr;
+    QAction* ResultsListRefresh = nullptr;
+    QAction* ResultsListClear = nullptr;
+    QMenu* ResultsPopup = nullptr;
+    QMenu* ViewWindowsResultsWindowTabs = nullptr;
+    QAction* ViewResultsPagesLine = nullptr;
+    QAction* ViewResultsPagesGrouped = nullptr;
+    QAction* ViewResultsPagesAccessibility = nullptr;
+    QAction* ViewResultsPagesStyles = nullptr;
+    QAction* ViewResultsPagesLinks = nullptr;
+    QAction* ViewResultsPagesStructure = nullptr;
+    QAction* ViewResultsPagesScratch = nullptr;
+    QAction* ViewResultsTabsAll = nullptr;
+    QAction* ViewStructure = nullptr;
+    QAction* ViewMessage = nullptr;
+    QMenu* ResultsPopupOptions = nullptr;
+    QAction* ResultsPopupOptionsSelectText = nullptr;
+    QAction* ResultsPopupOptionsSingleClickFocus = nullptr;
+    QAction* ResultsPopupOptionsShowMessageWindow = nullptr;
+    QAction* ResultsPopupOptionsMsgWindowShowsAll = nullptr;
+    QTimer* messageJumpTimer = nullptr;                 // made at the first jump
+    const msginfoclass* messageJumpTag = nullptr;      // the message last jumped to
+    bool scratchPageVisited = false;
+    // Validation road (zorpqeform_validate.cpp).
+    // Flags of ValidateIt.
+    static constexpr int ValidateItCurrent = 0x1;     // the current document, its results shown
+    static constexpr int ValidateItGiven = 0x2;       // the document given
+    static constexpr int ValidateItClear40000 = 0x4;  // the job leaves engine option 2000 bit 0x40000 clear
+    static constexpr int ValidateItDirect = 0x8;      // with ValidateItGiven: no results shown, even when current
+    static constexpr int ValidateItKeepFocus = 0x40;  // the jump to the first message leaves the focus
+    // 0 done (a failed job too: the status line says so), 1 the current
+    // document is blank (the user was asked) or missing, -2 shutting down.
+    // Raises an Exception for ValidateItGiven without a document.
+    int ValidateIt(fileinfoclass* document, int flags, int mode);
+    // Fills the results window from the document (null: the current one) and,
+    // after a new validation, jumps to its first error or warning (focusFlag
+    // 0x40: the focus stays). 0 filled, 1 the results window is hidden, 3
+    // shutting down.
+    int ShowDocumentResults(fileinfoclass* document, int flags, int focusFlag);
+    // The current document's counts on the status line (the Links page: its
+    // link summary). 0 done, 1 shutting down, 2 no current document.
+    int ShowResultsSummary(int value) override;
+
+    // Validate commands (zorpqeform_validatecommands.cpp).
+    void ToolsValidateClick();
+    void ToolsValidateAllClick();
+    // Flags of ValidateAllDocuments.
+    static constexpr int ValidateAllNoSummary = 0x1;
+    static constexpr int ValidateAllBulk = 0x2;   // the other documents' jobs are bulk jobs
+    void ValidateAllDocuments(int flags);
+    // The tip on beginner mode, at the third validation command of the run.
+    void ShowBeginnerModeNote();
+    // A mode item of the Validate menu: its tag is the mode (-2 link check only).
+    void ValidateModeItemClick(QAction* item);
+    // The Validate menu's mode items afresh from the engine's list.
+    void RebuildValidateModeItems();
+    // Flags of ValidateWithBatchWizard.
+    static constexpr int WizardCurrentDocument = 0x1;
+    static constexpr int WizardAllDocuments = 0x2;
+    void ValidateWithBatchWizard(QObject* sender, int flags);
+    void ToolsBatchWizardClick();
+    void RevalidateLastDocument1Click();
+    // A click on a results page's "validate first" panel.
+    void MessagesPanelClick();
+    bool isResultsPlaceholder(const QObject* object) const;
+
     // Form components.
     QMenu* MainFileSubmenu = nullptr;
     QAction* FileExit = nullptr;
@@ -318,8 +450,7 @@ public:
     QWidget* LinksSheet = nullptr;
     QWidget* StructureSheet = nullptr;
     QWidget* ScratchSheet = nullptr;
-    QStackedWidget* MessagesStack = nullptr;
-    QWidget* MessagesPanel = nullptr;
+    QLabel* MessagesPanel = nullptr;
     ResultListView* ResultsListView = nullptr;
     ResultListView* ResultsLineListView = nullptr;
     ResultListView* LinksListView = nullptr;
@@ -365,6 +496,17 @@ public:
     QAction* OpenedCopyPath = nullptr;
     QAction* OpenedAutoSize = nullptr;
     QAction* OpenedRefresh = nullptr;
+    // Validate commands.
+    QMenu* ValidateMenu = nullptr;
+    QAction* validateCurrentItem = nullptr;
+    QAction* validateModesEnd = nullptr;   // the separator after the mode items
+    QAction* ValidateAll = nullptr;
+    QAction* validateWithWizardItem = nullptr;
+    QAction* validateAllWithWizardItem = nullptr;
+    QAction* ToolsBatchWizard = nullptr;
+    QAction* RevalidateLastDocument1 = nullptr;
+    int beginnerModeNoteCalls = 0;   // ShowBeginnerModeNote's calls in this run
+    bool fullModeNoteShown = false;  // the note on choosing "Full" in beginner mode
 
     // Edit documents.
     std::unique_ptr<EditDocument> MasterEditDocument;
@@ -408,8 +550,19 @@ protected:
 private:
     void buildMenus();
     void buildFileCommands();
+    void buildValidateCommands();
+    // Validation road.
+    int validateCurrent(int flags, int mode);
+    int roadJobFlags(int flags);
+    void showResultsPanelsCaption(int flags);
+    void showResultsWindow();
     void buildStatusBar();
     void buildResultsWindow();
+    void buildResultsCommands();
+    bool MessagePanelSPXCloseQuery();
+    // The results window's part of the window's event filter; true when consumed.
+    bool resultsWindowEvent(QObject* watched, QEvent* event);
+    void stepResultsPage(int step);
     void buildEditorArea();
     void buildPanels();
     void configureSpellChecker();

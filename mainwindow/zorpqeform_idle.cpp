@@ -12,6 +12,7 @@
 #include "app/volatileclass.h"
 #include "app/windowhelpers.h"
 #include "documents/documentlist.h"
+#include "documents/fileinfoclass.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileIconProvider>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <string>
@@ -126,6 +128,15 @@ void TZorpQEForm::ApplicationEvents1Idle()
     }
     // 6-9.
     enableCommands();
+    // 12. Results window: the Message list follows a changed line count.
+    if (fileinfoclass* current = getCurrentFileInfo();
+        current && current->editDocument && !ResultsPanel->isHidden() && ResultsPageControl->currentWidget() == MessagesSheet) {
+        const int lines = current->editDocument->lineCount();
+        if (lines != current->linesAtLastRefresh) {
+            current->linesAtLastRefresh = lines;
+            ResultsListRefreshClick();
+        }
+    }
     // 14.
     warnOfLongLines();
 }
