@@ -40,7 +40,10 @@ public:
     int32_t vertSplit1Position = 225;          // "VertSplit1Position"
     float editorSplitPosition = 0.5f;          // "EditorSplitPosition": share of the first editor pane
     uint32_t flags40 = 0x2dc2018f;             // "Flags40"
-    uint32_t flags2V45 = 0x3ab70000;           // "Flags2V45"
+    // "Flags2V45". Bit 0x10 (grouped messages also in the Message tab) is on by
+    // default: the engine files every finding under a category, so without it the
+    // Message tab would list none of them.
+    uint32_t flags2V45 = 0x3ab70010;
     uint32_t flags3 = 0x35ffcbf1;              // "Flags3"
     uint32_t flags4 = 0x3effff00;              // "Flags4"
     uint32_t flags5 = 0x7fffff00;              // "Flags5"

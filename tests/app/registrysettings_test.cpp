@@ -324,7 +324,7 @@ TEST_F(RegistrySettings, InterfaceFlagsReadEarlyWithoutWriting)
     makeProgram();
     ASSERT_TRUE(ReadInterfaceFlags());
     EXPECT_EQ(program->interfaceSettings->flags5, 0x100u);
-    EXPECT_EQ(program->interfaceSettings->flags2V45, 0x3ab70000u);
+    EXPECT_EQ(program->interfaceSettings->flags2V45, 0x3ab70010u);
     EXPECT_EQ(stored(InterfaceRegistryKey, u"Flags2V45").type, registry::TypeNone);
 }
 

@@ -407,10 +407,14 @@ TEST_F(ValidateCommands, ResultsPagesAndTheAutomaticJump)
     EXPECT_TRUE(page->flags & fileinfoclass::NewResults);   // no jump asked for
 
     // With the option the first error is selected on its page, the caret goes
-    // to its line, and the new-results mark goes.
+    // to its line, and the new-results mark goes. Grouped messages are listed in
+    // the Message tab by default; without that they are found on the Grouped page.
     settings().flags2V45 |= JumpOption;
     window->ValidateIt(nullptr, ValidateCurrent | TZorpQEForm::ValidateItKeepFocus, ValidateOwnMode);
     EXPECT_FALSE(page->flags & fileinfoclass::NewResults);
+    EXPECT_EQ(window->ResultsPageControl->currentWidget(), window->MessagesSheet);
+    settings().flags2V45 &= ~0x10u;
+    window->ValidateIt(nullptr, ValidateCurrent | TZorpQEForm::ValidateItKeepFocus, ValidateOwnMode);
     EXPECT_EQ(window->ResultsPageControl->currentWidget(), window->GroupedSheet);
     ASSERT_NE(page->selectedMessage, nullptr);
     EXPECT_EQ(page->selectedMessage->type, msginfoclass::TypeError);
