@@ -320,8 +320,9 @@ public:
     static constexpr int ExportLinksText = 0x1;
     static constexpr int ExportLinksBadOnly = 0x10;
     static constexpr int ExportLinksCsv = 0x20;
-    // The current document's links into a new document: 0, -2 the new
-    // document could not be opened, -3 no current document.
+    // The current document's links into a new document (ExportResults' link
+    // export; the same flags): 0, -1 no current document, -2 opening the new
+    // document failed, -3 no new document.
     int ExportLinks(int flags);
     void ResultsPopupExportLinksAllClick();
     void ResultsPopupExportLinksBadClick();

@@ -192,7 +192,7 @@ void TZorpQEForm::ViewLinkInfoPanelClick()
 int TZorpQEForm::ExportLinks(int flags)
 {
     fileinfoclass* source = getCurrentFileInfo();
-    if (!source) return -3;
+    if (!source) return -1;
     fileinfoclass* target = nullptr;
     AddNewFileTabParmClass blank;
     blank.documentOut = &target;

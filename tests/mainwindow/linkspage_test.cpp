@@ -35,7 +35,8 @@ protected:
 TEST_F(LinksPage, RowsLabelsAndCopyLink)
 {
     const std::string address = "http://127.0.0.1:9/a%20b.html?x=1&amp;amp;y=2+3";
-    validatedPage("page.html", "<a href=\"" + address + "\">one</a> <a href=\"two.html\">two</a>");
+    fileinfoclass* page =
+        validatedPage("page.html", "<a href=\"" + address + "\">one</a> <a href=\"two.html\">two</a>");
     ResultListView& list = *window->LinksListView;
     ASSERT_EQ(list.rows()->count(), 2);
     EXPECT_TRUE(list.isVisible() || !window->LinksPanel2->isVisibleTo(window->LinksSheet));
@@ -52,6 +53,20 @@ TEST_F(LinksPage, RowsLabelsAndCopyLink)
     list.clearSelection();
     window->ResultsPopupCopyLinkToClipboardClick();
     EXPECT_EQ(statusText(), u"Couldn't copy any links.");
+
+    // A row's comment goes to the Message Window.
+    page->links->getPointer(1)->main->comment = std::make_unique<StrStoreW>(u"moved");
+    page->updateLinksResults(fileinfoclass::ResultsForce);
+    const int commented = list.rows()->text(0, 1) == QStringLiteral("two.html") ? 0 : 1;
+    selectRow(commented);
+    EXPECT_EQ(window->LMDResultsMessageEdit->text(), QStringLiteral("moved\n---"));
+
+    // A column click sorts by it, a second one the other way round.
+    window->LinksListViewColumnClick(1);
+    const QString first = list.rows()->text(0, 1);
+    window->LinksListViewColumnClick(1);
+    EXPECT_EQ(list.rows()->text(1, 1), first);
+    EXPECT_NE(list.rows()->text(0, 1), first);
 }
 
 TEST_F(LinksPage, DoubleClickFindsTheLinkThenTheNextOccurrence)
@@ -186,7 +201,7 @@ TEST_F(LinksPage, ExportsIntoANewDocument)
               u"2,\"" + ok + u"\",\"" + ok + u"\",\"[not checked]\",\"a href\",0,\"\",\"said \"\"hi\"\"\"\n");
 
     clearCurrent();
-    EXPECT_EQ(window->ExportLinks(0x1), -3);
+    EXPECT_EQ(window->ExportLinks(0x1), -1);
 }
 
 TEST_F(LinksPage, LinkInformationPanel)
