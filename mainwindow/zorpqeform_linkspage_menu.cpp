@@ -177,8 +177,8 @@ void TZorpQEForm::ResultsPopupShowOnlyBadLinksClick()
 {
     settings().flags4 ^= OnlyBadLinksWhenMany;
     ResultsPageControl->setCurrentIndex(ResultsPage::Links);
-    if (fileinfoclass* document = getCurrentFileInfo())
-        document->updateResults(fileinfoclass::ResultsForce | fileinfoclass::ResultsSyncLines);
+    // The view refreshed as "&Refresh View" does it.
+    ShowDocumentResults(nullptr, 0x27, 0);
 }
 
 void TZorpQEForm::ViewLinkInfoPanelClick()
