@@ -138,6 +138,7 @@ TZorpQEForm::TZorpQEForm()
     buildEditorArea();
     buildResultsWindow();
     buildPanels();
+    buildResultsPopupMenu();
     SetVistaFonts(this);
 
     // 4. The stored bounds, kept on the desktop.

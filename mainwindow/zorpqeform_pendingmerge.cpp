@@ -1,0 +1,27 @@
+// PENDING-MERGE: stand-ins until the results and validate commands are merged.
+#include "mainwindow/zorpqeform.h"
+
+#include "documents/enginejobs.h"
+#include "documents/fileinfoclass.h"
+#include "documents/msginfoclass.h"
+
+#include <QItemSelectionModel>
+
+msginfoclass* TZorpQEForm::getSelectedMessage()
+{
+    const void* record = nullptr;
+    switch (activeResultsPage()) {
+    case ResultsPage::Message: record = ResultsListView->currentRecord(); break;
+    case ResultsPage::Line: record = ResultsLineListView->currentRecord(); break;
+    case ResultsPage::Grouped: record = ResultsTreeViewNew->currentRecord(); break;
+    case ResultsPage::Accessibility: record = AccessibilityTreeView->currentRecord(); break;
+    case ResultsPage::Styles: record = StyleMessagesTreeView->currentRecord(); break;
+    default: break;
+    }
+    return static_cast<msginfoclass*>(const_cast<void*>(record));
+}
+
+void TZorpQEForm::ToolsValidateClick(QObject*)
+{
+    if (fileinfoclass* current = getCurrentFileInfo()) ValidateDocument(current, -1, 0);
+}
