@@ -137,6 +137,7 @@ TZorpQEForm::TZorpQEForm()
     SaveDialog = new ProgramFileDialog(this, ProgramFileDialog::Save);
     buildEditorArea();
     buildResultsWindow();
+    buildLinksPage();
     buildPanels();
     buildResultsPopupMenu();
     SetVistaFonts(this);

@@ -32,6 +32,7 @@ class QStackedWidget;
 class QTabBar;
 class QTabWidget;
 class QTimer;
+class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QWidget;
@@ -289,8 +290,9 @@ public:
     static constexpr int ExportMessagesAsText = 0x2;
     static constexpr int ExportAsXml = 0x4;            // with ExportMessagesAsText
     static constexpr int ExportSelectedMessage = 0x8;
-    // 0 done, -1 no current document. Copies to the clipboard; afterwards the
-    // current edit view has the focus, except for the selected message.
+    // With ExportLinksText the link export (ExportLinks). Else copies to the
+    // clipboard; afterwards the current edit view has the focus, except for
+    // the selected message. 0 done, -1 no current document.
     int ExportResults(QObject* sender, int flags);
     void ResultsPopupMenuPopup();
     void ResultsPopupMessageOptionsPopup();
@@ -337,6 +339,87 @@ public:
     // PENDING-MERGE: owned by the results and validate commands.
     msginfoclass* getSelectedMessage();
     void ToolsValidateClick(QObject* sender);
+
+    // Link check and the Links page (zorpqeform_linkcheck.cpp, zorpqeform_linkspage*.cpp).
+    // Flags of CheckLinks.
+    static constexpr int CheckLinksStayOnPage = 0x2;        // no switch to the Links page
+    static constexpr int CheckLinksAutomatic = 0x4;
+    static constexpr int CheckLinksShowPageFirst = 0x8;     // the Links page before anything else
+    static constexpr int CheckLinksIgnoreStopped = 0x10;
+    // 0 started or nothing to start, 2 an automatic check held back by the
+    // document's stopped flag, 3 an automatic check with nothing to check,
+    // -1 shutting down.
+    int CheckLinks(QObject* sender, int flags);
+    void LinksPlayBtnClick();
+    void LinksStopBtnClick();
+    void UpdateLinkCheckButtons() override;
+    void LinksNetworkOptionsBtnClick();
+    void LinksHelpBtnClick();
+    void ResultsPopupResetLinkCacheClick();
+    void ResultsPopupShowOnlyBadLinksClick();
+    void ResultsPopupLinksPopup();
+    void ViewLinkInfoPanelClick();
+    // A row's selection changed (also when it lost the selection).
+    void LinksListViewSelectItem(int row);
+    void LinksListViewDblClick();
+    void LinksListViewColumnClick(int column);
+    // The columns' shown state (width at least 1) read back into the options.
+    void SaveLinksColumns();
+    void LinksColumnsPopup();
+    // A column item of "Show C&olumns" (LinksColumn) flips its option bit.
+    void LinksColumnsClick(int column);
+    void LinksColumnsAllClick();
+    void LinksColumnsDefaultClick();
+    // Hidden columns get width 0, shown ones of width 0 their default width.
+    void UpdateLinksColumns();
+    // Flags of ExportLinks.
+    static constexpr int ExportLinksText = 0x1;
+    static constexpr int ExportLinksBadOnly = 0x10;
+    static constexpr int ExportLinksCsv = 0x20;
+    // The current document's links into a new document (ExportResults' link
+    // export; the same flags): 0, -1 no current document, -2 opening the new
+    // document failed, -3 no new document.
+    int ExportLinks(int flags);
+    void ResultsPopupExportLinksAllClick();
+    void ResultsPopupExportLinksBadClick();
+    void ResultsPopupExportLinksCSVAllClick();
+    void ResultsPopupCopyLinkToClipboardClick();
+    QToolBar* ResultsLinksToolbar = nullptr;
+    QAction* LinksPlayBtn = nullptr;
+    QAction* LinksStopBtn = nullptr;
+    QAction* SpTBXItem5 = nullptr;   // link checking options
+    QAction* SpTBXItem6 = nullptr;   // link checker help
+    QWidget* LinksPanel = nullptr;   // the link information panel
+    QLabel* LinkLabel = nullptr;
+    QLabel* AbsoluteLabel = nullptr;
+    QLabel* LinksPanel2 = nullptr;   // shown in place of the list until a validation
+    QMenu* LinkInfoPanelPopupMenu = nullptr;
+    QAction* HideLinkInformationPanelMenuItem = nullptr;
+    QAction* ViewLinkInfoPanel = nullptr;
+    QMenu* ResultsPopupLinks = nullptr;
+    QAction* ResultsPopupCheckLinks = nullptr;
+    QAction* ResultsPopupStopCheckingLinks = nullptr;
+    QAction* ResultsPopupExportLinksAll = nullptr;
+    QAction* ResultsPopupExportLinksBad = nullptr;
+    QAction* ResultsPopupExportLinksCSVAll = nullptr;
+    QAction* ResultsPopupShowOnlyBadLinks = nullptr;
+    QMenu* LinksColumns = nullptr;
+    QAction* LinksColumnsOrder = nullptr;
+    QAction* LinksColumnsLink = nullptr;
+    QAction* LinksColumnsAbsoluteURL = nullptr;
+    QAction* LinksColumnsType = nullptr;
+    QAction* LinksColumnsBytes = nullptr;
+    QAction* LinksColumnsContentType = nullptr;
+    QAction* LinksColumnsComment = nullptr;
+    QAction* LinksColumnsAll = nullptr;
+    QAction* LinksColumnsDefault = nullptr;
+    QAction* ResultsPopupResetLinkCache = nullptr;
+    QAction* ResultsPopupNetworkOptions = nullptr;
+    // The link text last searched from the Links page in pane 1 and pane 2,
+    // and the one of the pane whose view is current.
+    StrStoreW linkSearchText1;
+    StrStoreW linkSearchText2;
+    StrStoreW* currentLinkSearchText = nullptr;
 
     // Form components.
     QMenu* MainFileSubmenu = nullptr;
@@ -474,6 +557,12 @@ private:
     void buildPanels();
     void configureSpellChecker();
     void clampSplitRatios();
+    // Link check and the Links page.
+    void buildLinksPage();
+    void buildLinksMenu();
+    void showLinksPage();
+    // The idle pass's part: the buttons, and the automatic check when the option is on.
+    void checkLinksOnIdle();
     void applySplitRatio(QSplitter* splitter);
     void enableCommands();
     void warnOfLongLines();

@@ -126,6 +126,8 @@ void TZorpQEForm::ApplicationEvents1Idle()
     }
     // 6-9.
     enableCommands();
+    // 9, 11. The link-check buttons, and the automatic link check.
+    checkLinksOnIdle();
     // 14.
     warnOfLongLines();
 }

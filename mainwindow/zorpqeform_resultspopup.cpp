@@ -228,7 +228,8 @@ void TZorpQEForm::addResultsPopupLinkItems(const void* link)
         resultsPopupLinkItems.push_back(action);
         return action;
     };
-    add("Copy Li&nk to Clipboard", "Copy the absolute URL of the selected link to the clipboard.");
+    QAction* copyLink = add("Copy Li&nk to Clipboard", "Copy the absolute URL of the selected link to the clipboard.");
+    connect(copyLink, &QAction::triggered, this, &TZorpQEForm::ResultsPopupCopyLinkToClipboardClick);
     auto* separator = new QAction(menu);
     separator->setSeparator(true);
     menu->insertAction(top, separator);
@@ -295,6 +296,7 @@ int TZorpQEForm::ExportResults(QObject*, int flags)
 {
     fileinfoclass* current = getCurrentFileInfo();
     if (!current) return -1;
+    if (flags & ExportLinksText) return ExportLinks(flags);
     if (flags & ExportSelectedMessage) {
         current->exportMessages(1 | 8);
         return 0;

@@ -157,6 +157,14 @@ TEST_F(ResultsPopup, LinkItemsOnTheLinksPageAreMadeOnce)
         EXPECT_EQ(window->ResultsPopupMenu->actions().at(0)->data().value<void*>(), links->rows()->row(0).record);
         EXPECT_FALSE(window->ResultsPopupMessageOptions->menuAction()->isVisible());
     }
+    // The item copies the row's address; the link export goes through the same command.
+    window->ResultsPopupMenu->actions().at(0)->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), links->rows()->text(0, 2));
+    EXPECT_EQ(window->ExportResults(nullptr, TZorpQEForm::ExportLinksText | TZorpQEForm::ExportLinksCsv), 0);
+    ASSERT_NE(window->getCurrentFileInfo(), page);
+    EXPECT_EQ(window->getCurrentFileInfo()->editDocument->text().substr(0, 10), u"Order,Link");
+    makeCurrent(page);
+
     // Another page: the link items go, Message Options shows.
     window->ResultsPageControl->setCurrentIndex(ResultsPage::Message);
     page->updateResults(fileinfoclass::ResultsForce);
