@@ -103,6 +103,8 @@ public:
     // (before the documents go). Null before that.
     PointerArrayManagerT<tabinfoclass>* tabRecords = nullptr;
     PointerArrayManagerT<FlashLineClass>* flashLines = nullptr;
+    // The open documents of the last hand-over to the batch wizard (not owned).
+    std::vector<fileinfoclass*> batchWizardDocuments;
     void (*releaseViewRecords)(volatileclass& state) = nullptr;
 
     StrStoreW documentationFolder;       // program folder + "/Documentation"

@@ -3,9 +3,12 @@
 // its one instance: null while the window does not exist. The lower folders
 // include only this header, never the window itself.
 
+#include <vector>
+
 class QObject;
 class QWidget;
 class StringArrayStoreW;
+class fileinfoclass;
 
 class BatchWizardServices {
 public:
@@ -31,6 +34,9 @@ public:
     // The tool of the wizard's options (1 to 9).
     virtual void setTool(int tool) = 0;
     virtual void startProcessing() = 0;
+    // A run over the open documents listed (not owned); mode 1 asks no
+    // confirmation first. Nothing while a run is active.
+    virtual void startProcessing(QObject* sender, const std::vector<fileinfoclass*>& documents, int mode) = 0;
     virtual void openOptions() = 0;
 };
 

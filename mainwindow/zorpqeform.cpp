@@ -279,6 +279,7 @@ void TZorpQEForm::buildMenus()
     FileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     FileExit->setStatusTip(QStringLiteral("Exit the program."));
     connect(FileExit, &QAction::triggered, this, &TZorpQEForm::FileExitClick);
+    buildValidateCommands();
 }
 
 void TZorpQEForm::buildStatusBar()
@@ -361,6 +362,7 @@ void TZorpQEForm::buildResultsWindow()
     placeholder->setWordWrap(true);
     placeholder->setText(QStringLiteral("You must first validate the document (F6 or click here) to see the messages."));
     MessagesPanel = placeholder;
+    resultViewSet.messagesPanel = placeholder;
     ResultsListView = named(new ResultListView(messageColumns(), MessagesStack), "ResultsListView");
     MessagesStack->addWidget(MessagesPanel);
     MessagesStack->addWidget(ResultsListView);

@@ -328,6 +328,8 @@ public:
     QAction* ResultsPopupFlagOptions = nullptr;
     QAction* ResultsPopupMessageIDOptions = nullptr;
     QAction* ResultsPopupQuickHelp = nullptr;
+    QMenu* ResultsPopupValidateHTML = nullptr;   // the Validate menu's items
+    QAction* ResultsPopupValidateWithWizard = nullptr;
     QMenu* ResultsPopupCopyToClipboard = nullptr;
     QAction* ResultsPopupCopyToClipboardInText = nullptr;
     QAction* ResultsPopupCopyToClipboardInXML = nullptr;
@@ -336,9 +338,8 @@ public:
     std::vector<QAction*> resultsPopupLinkItems;
     std::vector<QAction*> messageOptionsFlagItems;
 
-    // PENDING-MERGE: owned by the results and validate commands.
+    // PENDING-MERGE: owned by the results commands.
     msginfoclass* getSelectedMessage();
-    void ToolsValidateClick(QObject* sender);
 
     // Link check and the Links page (zorpqeform_linkcheck.cpp, zorpqeform_linkspage*.cpp).
     // Flags of CheckLinks.
@@ -420,6 +421,49 @@ public:
     StrStoreW linkSearchText1;
     StrStoreW linkSearchText2;
     StrStoreW* currentLinkSearchText = nullptr;
+
+    // Validation road (zorpqeform_validate.cpp).
+    // Flags of ValidateIt.
+    static constexpr int ValidateItCurrent = 0x1;     // the current document, its results shown
+    static constexpr int ValidateItGiven = 0x2;       // the document given
+    static constexpr int ValidateItClear40000 = 0x4;  // the job leaves engine option 2000 bit 0x40000 clear
+    static constexpr int ValidateItDirect = 0x8;      // with ValidateItGiven: no results shown, even when current
+    static constexpr int ValidateItKeepFocus = 0x40;  // the jump to the first message leaves the focus
+    // 0 done (a failed job too: the status line says so), 1 the current
+    // document is blank (the user was asked) or missing, -2 shutting down.
+    // Raises an Exception for ValidateItGiven without a document.
+    int ValidateIt(fileinfoclass* document, int flags, int mode);
+    // Fills the results window from the document (null: the current one) and,
+    // after a new validation, jumps to its first error or warning (focusFlag
+    // 0x40: the focus stays). 0 filled, 1 the results window is hidden, 3
+    // shutting down.
+    int ShowDocumentResults(fileinfoclass* document, int flags, int focusFlag);
+    // The current document's counts on the status line (the Links page: its
+    // link summary). 0 done, 1 shutting down, 2 no current document.
+    int ShowResultsSummary(int value) override;
+
+    // Validate commands (zorpqeform_validatecommands.cpp).
+    void ToolsValidateClick();
+    void ToolsValidateAllClick();
+    // Flags of ValidateAllDocuments.
+    static constexpr int ValidateAllNoSummary = 0x1;
+    static constexpr int ValidateAllBulk = 0x2;   // the other documents' jobs are bulk jobs
+    void ValidateAllDocuments(int flags);
+    // The tip on beginner mode, at the third validation command of the run.
+    void ShowBeginnerModeNote();
+    // A mode item of the Validate menu: its tag is the mode (-2 link check only).
+    void ValidateModeItemClick(QAction* item);
+    // The Validate menu's mode items afresh from the engine's list.
+    void RebuildValidateModeItems();
+    // Flags of ValidateWithBatchWizard.
+    static constexpr int WizardCurrentDocument = 0x1;
+    static constexpr int WizardAllDocuments = 0x2;
+    void ValidateWithBatchWizard(QObject* sender, int flags);
+    void ToolsBatchWizardClick();
+    void RevalidateLastDocument1Click();
+    // A click on a results page's "validate first" panel.
+    void MessagesPanelClick();
+    bool isResultsPlaceholder(const QObject* object) const;
 
     // Form components.
     QMenu* MainFileSubmenu = nullptr;
@@ -503,6 +547,17 @@ public:
     QAction* OpenedCopyPath = nullptr;
     QAction* OpenedAutoSize = nullptr;
     QAction* OpenedRefresh = nullptr;
+    // Validate commands.
+    QMenu* ValidateMenu = nullptr;
+    QAction* validateCurrentItem = nullptr;
+    QAction* validateModesEnd = nullptr;   // the separator after the mode items
+    QAction* ValidateAll = nullptr;
+    QAction* validateWithWizardItem = nullptr;
+    QAction* validateAllWithWizardItem = nullptr;
+    QAction* ToolsBatchWizard = nullptr;
+    QAction* RevalidateLastDocument1 = nullptr;
+    int beginnerModeNoteCalls = 0;   // ShowBeginnerModeNote's calls in this run
+    bool fullModeNoteShown = false;  // the note on choosing "Full" in beginner mode
 
     // Edit documents.
     std::unique_ptr<EditDocument> MasterEditDocument;
@@ -546,6 +601,12 @@ protected:
 private:
     void buildMenus();
     void buildFileCommands();
+    void buildValidateCommands();
+    // Validation road.
+    int validateCurrent(int flags, int mode);
+    int roadJobFlags(int flags);
+    void showResultsPanelsCaption(int flags);
+    void showResultsWindow();
     void buildStatusBar();
     void buildResultsWindow();
     // Results popup menu.

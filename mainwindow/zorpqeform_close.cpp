@@ -16,8 +16,8 @@
 #include "documents/openedlist.h"
 #include "documents/tabinfoclass.h"
 #include "documents/viewrecords.h"
-#include "foundation/char16.h"
 #include "foundation_qt/windowcontrol.h"
+#include "mainwindow/countedtext.h"
 #include "platform/editdoc/editdocument.h"
 #include "platform/taskdialog/taskdialogrequest.h"
 
@@ -32,12 +32,6 @@ namespace {
 
 constexpr int SaveAnswer = TaskButton::FirstCustom;
 constexpr int SaveAllAnswer = TaskButton::FirstCustom + 2;
-
-// "1 document" or "n documents".
-std::u16string documentCount(int count)
-{
-    return fromUtf8(std::to_string(count)) + u" " + std::u16string(StrStoreW::pluralize(u"document", count).view());
-}
 
 }  // namespace
 
@@ -212,9 +206,9 @@ void TZorpQEForm::FileCloseCompleteClick()
     }
     if (current) selectTab(nullptr, current, 0, nullptr);
     else selectTabWithIndex(nullptr, 0, 0, nullptr);
-    std::u16string notice = documentCount(closed) + u" closed.";
+    std::u16string notice = countedText(closed, u"document") + u" closed.";
     if (cancelled) notice += u" Operation cancelled by user.";
-    else notice += u" " + documentCount(validated) + u" validated.";
+    else notice += u" " + countedText(validated, u"document") + u" validated.";
     ShowStatusText(notice.c_str(), StatusGreen);
 }
 

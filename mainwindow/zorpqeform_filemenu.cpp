@@ -6,6 +6,7 @@
 #include "documents/fileinfoclass.h"
 #include "documents/openedlist.h"
 #include "mainwindow/addnewfiletabparmclass.h"
+#include "mainwindow/menucommand.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -15,12 +16,7 @@
 void TZorpQEForm::buildFileCommands()
 {
     auto item = [this](const char* name, const char* caption, QKeySequence key, auto handler) {
-        QAction* action = MainFileSubmenu->addAction(QString::fromLatin1(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        if (!key.isEmpty()) {
-            action->setShortcut(key);
-            action->setShortcutContext(Qt::WindowShortcut);
-        }
+        QAction* action = addMenuCommand(MainFileSubmenu, name, caption, key);
         connect(action, &QAction::triggered, this, handler);
         return action;
     };

@@ -64,6 +64,10 @@ bool TZorpQEForm::eventFilter(QObject* watched, QEvent* event)
             EditorStatusBarLabelClick(watched);
             return true;
         }
+        if (mouse->button() == Qt::LeftButton && isResultsPlaceholder(watched)) {
+            MessagesPanelClick();
+            return true;
+        }
         if ((mouse->button() == Qt::BackButton || mouse->button() == Qt::ForwardButton)
             && routeMouseButton(mouse->button(), mouse->modifiers() & Qt::ControlModifier))
             return true;

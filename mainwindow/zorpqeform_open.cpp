@@ -11,6 +11,7 @@
 #include "app/volatileclass.h"
 #include "app/windowhelpers.h"
 #include "documents/documentlist.h"
+#include "documents/enginejobs.h"
 #include "documents/fileinfoclass.h"
 #include "documents/fileinfoextraclass.h"
 #include "documents/documenttabbar.h"
@@ -185,6 +186,12 @@ int TZorpQEForm::AddNewFileTab(AddNewFileTabParmClass* parm)
                 CloseFileTab(row, first, closeFlags);
             }
         }
+    }
+    // 17. Validation on open ("Flags2V45" 0x2).
+    if (!(flags & (Parm::NoValidation | Parm::BrowserSource)) && (prg->interfaceSettings->flags2V45 & 0x2)
+        && added->isValidatable()) {
+        repaint();
+        ValidateIt(added, ValidateItGiven, ValidateOwnMode);
     }
     // 18.
     if (prg->runState->startupFinished && focusEditorOnSelect == 1) {

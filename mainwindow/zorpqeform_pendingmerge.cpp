@@ -1,11 +1,7 @@
-// PENDING-MERGE: stand-ins until the results and validate commands are merged.
+// PENDING-MERGE: a stand-in until the results commands are merged.
 #include "mainwindow/zorpqeform.h"
 
-#include "documents/enginejobs.h"
-#include "documents/fileinfoclass.h"
 #include "documents/msginfoclass.h"
-
-#include <QItemSelectionModel>
 
 msginfoclass* TZorpQEForm::getSelectedMessage()
 {
@@ -19,9 +15,4 @@ msginfoclass* TZorpQEForm::getSelectedMessage()
     default: break;
     }
     return static_cast<msginfoclass*>(const_cast<void*>(record));
-}
-
-void TZorpQEForm::ToolsValidateClick(QObject*)
-{
-    if (fileinfoclass* current = getCurrentFileInfo()) ValidateDocument(current, -1, 0);
 }

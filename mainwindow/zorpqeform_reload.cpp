@@ -8,6 +8,7 @@
 #include "app/prgconfigclass.h"
 #include "app/taskmessagebox.h"
 #include "app/volatileclass.h"
+#include "documents/enginejobs.h"
 #include "documents/fileinfoclass.h"
 #include "foundation/char16.h"
 #include "platform/editdoc/editdocument.h"
@@ -19,6 +20,8 @@ namespace {
 
 // Interface option (Flags5): every open document is checked on activation.
 constexpr uint32_t CheckAllDocumentsOnActivation = 0x8000;
+// Interface option (Flags2V45): a validated document is validated again when reloaded.
+constexpr uint32_t RevalidateWhenReloaded = 0x20000000;
 
 }  // namespace
 
@@ -50,6 +53,7 @@ int TZorpQEForm::ReloadDocument(fileinfoclass* document, int flags)
         if (answer == TaskButton::FirstCustom + 1) return 3;
         if (answer != TaskButton::FirstCustom) return 4;
     }
+    const bool validated = document->getInfo(3) != 0;
     const int reloaded = document->reload();
     if (reloaded < 0) {
         StrStoreW text(u"Error reloading ");
@@ -59,6 +63,8 @@ int TZorpQEForm::ReloadDocument(fileinfoclass* document, int flags)
         ShowMessageDialog(text.getText(), u"Zorp: Error", MessageError, u"Can't reload document.", nullptr);
         return ReloadFailed;
     }
+    if (validated && (prg->interfaceSettings->flags2V45 & RevalidateWhenReloaded))
+        ValidateIt(document, ValidateItGiven | ((flags & ReloadInBackground) ? ValidateItDirect : 0), ValidateOwnMode);
     StrStoreW notice(u"Reloaded ");
     notice.append(caption);
     StrStoreW encoding;

@@ -76,16 +76,14 @@ private:
 // the next one of its section that is placed, else at its section's end.
 struct SharedItem {
     const char* name;
-    int section;   // 0 validating, 1 links, 2 window, 3 view
+    int section;   // 0 links, 1 window, 2 view
 };
 constexpr SharedItem sharedItems[] = {
-    {"ResultsPopupValidateHTML", 0}, {"ResultsPopupValidateWithWizard", 0}, {"ResultsPopupLinks", 1},
-    {"HideResultsWindow", 2},        {"ResultsPopupOptions", 2},            {"ResultsListRefresh", 3},
-    {"ResultsListClear", 3},
+    {"ResultsPopupLinks", 0}, {"HideResultsWindow", 1}, {"ResultsPopupOptions", 1},
+    {"ResultsListRefresh", 2}, {"ResultsListClear", 2},
 };
 // The separators that end the sections (the view section ends the menu).
-constexpr const char* sectionEnds[] = {"ResultsPopupCopySection", "ResultsPopupWindowSection",
-                                       "ResultsPopupViewSection", nullptr};
+constexpr const char* sectionEnds[] = {"ResultsPopupWindowSection", "ResultsPopupViewSection", nullptr};
 
 } // namespace
 
@@ -141,8 +139,19 @@ void TZorpQEForm::buildResultsPopupMenu()
     connect(options, &QMenu::aboutToShow, this, &TZorpQEForm::ResultsPopupMessageOptionsPopup);
 
     ResultsPopupMessageOptionsSeparatorItem = named(menu->addSeparator(), "ResultsPopupMessageOptionsSeparatorItem");
-    // Validating (shared items), then copying.
-    QAction* copySection = menu->addSeparator();
+    // "&Validate" shows the items of the Validate menu, as that menu has them when it opens.
+    ResultsPopupValidateHTML = submenu(menu, new QMenu(menu), "ResultsPopupValidateHTML", "&Validate");
+    named(ResultsPopupValidateHTML->menuAction(), "ResultsPopupValidateHTML");
+    connect(ResultsPopupValidateHTML, &QMenu::aboutToShow, this, [this] {
+        RebuildValidateModeItems();
+        ResultsPopupValidateHTML->clear();
+        ResultsPopupValidateHTML->addActions(ValidateMenu->actions());
+    });
+    // The window's Shift+F6 is the Validate menu's; a second action of that key would silence both.
+    ResultsPopupValidateWithWizard = item(menu, "ResultsPopupValidateWithWizard", "Validate with Wi&zard");
+    connect(ResultsPopupValidateWithWizard, &QAction::triggered, this,
+            [this] { ValidateWithBatchWizard(ResultsPopupValidateWithWizard, WizardCurrentDocument); });
+    menu->addSeparator();
     ResultsPopupCopyToClipboard =
         submenu(menu, new QMenu(menu), "ResultsPopupCopyToClipboard", "Copy Messages to Clipboard");
     QMenu* copy = ResultsPopupCopyToClipboard;
@@ -160,10 +169,9 @@ void TZorpQEForm::buildResultsPopupMenu()
     connect(ResultsPopupCopySelectedToClipboardInText, &QAction::triggered, this,
             &TZorpQEForm::ResultsPopupCopySelectedToClipboardInTextClick);
     // Links, window and view sections: shared items.
-    named(menu->addSeparator(), "ResultsPopupLinksSection");
+    menu->addSeparator();
     named(menu->addSeparator(), "ResultsPopupWindowSection");
     named(menu->addSeparator(), "ResultsPopupViewSection");
-    copySection->setObjectName(QStringLiteral("ResultsPopupCopySection"));
     connect(menu, &QMenu::aboutToShow, this, &TZorpQEForm::ResultsPopupMenuPopup);
 
     // The lists and trees share the menu, and copy their message with Ctrl+C.
@@ -243,10 +251,8 @@ void TZorpQEForm::ResultsPopupMenuPopup()
     fileinfoclass* current = getCurrentFileInfo();
     if (currentEditView) {
         const bool blank = isDocumentBlank(EditDocument::ofView(currentEditView));
-        for (const char* name : {"ResultsPopupValidateHTML", "ResultsPopupValidateWithWizard"}) {
-            if (QAction* action = findChild<QAction*>(QString::fromLatin1(name))) action->setEnabled(!blank);
-            if (QMenu* menu = findChild<QMenu*>(QString::fromLatin1(name))) menu->menuAction()->setEnabled(!blank);
-        }
+        ResultsPopupValidateHTML->menuAction()->setEnabled(!blank);
+        ResultsPopupValidateWithWizard->setEnabled(!blank);
     }
     // 3-4.
     ResultsPopupMessageOptions->menuAction()->setVisible(false);

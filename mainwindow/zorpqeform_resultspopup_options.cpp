@@ -190,7 +190,7 @@ static void switchFlag(TZorpQEForm& form, QAction* item, bool on)
             done + u" The change will take effect at the next validation.\n\nDo you want to revalidate this document now?";
         if (form.ShowMessageDialog(offer.c_str(), s.doneCaption, MainWindowServices::MessageQuestion, done.c_str(),
                                    nullptr) == 6)
-            form.ToolsValidateClick(item);
+            form.ToolsValidateClick();
     }
     // 4.
     SafeSetFocus(form.currentEditView);

@@ -189,7 +189,11 @@ int TZorpQEForm::selectTabWork(QTabBar* tabRow, fileinfoclass* document, int fla
         tabChangeFlags &= ~0x1u;
     }
     // 10.
-    if (currentPane && changed) UpdateCaption(nullptr, nullptr);
+    if (currentPane && changed) {
+        UpdateCaption(nullptr, nullptr);
+        ShowDocumentResults(document, 0, (flags & SelectNoFocus) ? 0x40 : 0);
+        if (!(flags & SelectQuiet)) ShowResultsSummary(0);
+    }
     // 11. The document shown may have changed on disk.
     if (flags & SelectHideTab) return 0;
     int inOut = checkFlags && (*checkFlags & FileChoiceReloadAll) ? FileChoiceReloadAll : 0;
@@ -415,6 +419,7 @@ void TZorpQEForm::buildTabRows()
     connect(OpenedRefresh, &QAction::triggered, this, &TZorpQEForm::OpenedRefreshClick);
     connect(OpenedClose, &QAction::triggered, this, &TZorpQEForm::OpenedCloseClick);
     connect(OpenedSave, &QAction::triggered, this, &TZorpQEForm::OpenedSaveClick);
+    connect(OpenedValidateAll, &QAction::triggered, this, &TZorpQEForm::ToolsValidateAllClick);
     connect(OpenedCopyPath, &QAction::triggered, this, [this] {
         QTreeWidgetItem* row = OpenedListView->currentItem();
         if (fileinfoclass* document = row ? getOpenedRowDocument(row) : nullptr) CopyPathToClipboard(document);

@@ -36,6 +36,10 @@ struct RecordingBatchWizard : BatchWizardServices {
     }
     void setTool(int number) override { tool = number; }
     void startProcessing() override { ++started; }
+    void startProcessing(QObject*, const std::vector<fileinfoclass*>& documents, int mode) override
+    {
+        handedOver.push_back({documents, mode});
+    }
     void openOptions() override { ++optionsOpened; }
 
     QWidget window;
@@ -49,5 +53,6 @@ struct RecordingBatchWizard : BatchWizardServices {
     int tool = 0;
     int shown = 0;
     int started = 0;
+    std::vector<std::pair<std::vector<fileinfoclass*>, int>> handedOver;   // open documents and mode
     int optionsOpened = 0;
 };

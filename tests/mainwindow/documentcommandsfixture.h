@@ -38,7 +38,7 @@ protected:
         std::filesystem::create_directories(folder);
         // Every notice's hold is over by the next one: the tests read the last text.
         previousClock = statusLineTickCount;
-        statusLineTickCount = [tick = int64_t(0)]() mutable { return tick += 10000; };
+        statusLineTickCount = [this, tick = int64_t(0)]() mutable { return tick += statusPace; };
         previousHook = setFileDialogAnswerHook([this](const FileDialogRequest& request) {
             fileRequests.push_back(request);
             if (fileAnswers.empty()) return FileDialogAnswer{};
@@ -111,6 +111,9 @@ protected:
     std::vector<FileDialogRequest> fileRequests;
     FileDialogAnswerHook previousHook;
     std::function<int64_t()> previousClock;
+    // Milliseconds between two readings of the status line's clock; a small
+    // pace lets a notice hold against the lines that follow it at once.
+    int64_t statusPace = 10000;
 
 private:
     fileinfoclass* addTab(const char16_t* name)

@@ -102,10 +102,11 @@ TEST_F(OpenAndSaveAll, SaveAllSkipsUnchangedAndReadOnlyAndAsksForNewDocuments)
     EXPECT_TRUE(boxes.shown.empty()) << (boxes.shown.empty() ? std::string() : toUtf8(boxes.last().title));
     EXPECT_EQ(window->getCurrentFileInfo(), unchanged) << "the document current before stays current";
 
-    // A cancelled Save As stops the pass.
+    // A cancelled Save As stops the pass; its notice holds against the selection that follows.
     newDocument(u"one");
     newDocument(u"two");
     fileRequests.clear();
+    statusPace = 1;
     EXPECT_EQ(window->SaveALLFiles(), 1);
     EXPECT_EQ(fileRequests.size(), 1u);
     EXPECT_EQ(statusText(), u"Save cancelled.");

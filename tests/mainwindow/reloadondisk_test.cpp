@@ -118,6 +118,7 @@ TEST_F(ReloadOnDisk, CheckAllHandlesTheFirstChangedOrMissingDocumentOnly)
 
     // The next activation: the changed one, asked with Cancel and without "Reload &All".
     answerBoxes({Yes});
+    statusPace = 1;   // the notice holds against the selections that follow it
     EXPECT_EQ(check(TZorpQEForm::FileCheckAll | TZorpQEForm::FileCheckStartsReloadAll), 2);
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.last().customButtons, (std::vector<std::u16string>{u"&Yes", u"&No"}));

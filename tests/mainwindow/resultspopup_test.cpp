@@ -219,8 +219,17 @@ TEST_F(ResultsPopup, FlagItemsOfTheMessageInOrder)
     openMessageOptions();
     EXPECT_EQ(captions(window->ResultsPopupMessageOptions).first(), "Enable Flag 3 (currently disabled)");
 
+    // Enabled again with the revalidation accepted: the document is validated anew.
+    QAction* enable3 = window->ResultsPopupMessageOptions->actions().at(0);
+    const int handle = page->resultHandle;
+    answerBoxes({6, 6});
+    enable3->trigger();
+    EXPECT_EQ(GetFlag(cfg(), 1007, 3), 1);
+    EXPECT_NE(page->resultHandle, handle);
+
     // No flags: no flag items and no separator of theirs.
-    message->firstFlagNumber = message->secondFlagNumber = 0;
+    message = selectedError(page);
+    ASSERT_NE(message, nullptr);
     openMessageOptions();
     EXPECT_EQ(captions(window->ResultsPopupMessageOptions).first(), "Change &Message Type to");
 }
@@ -376,33 +385,33 @@ TEST_F(ResultsPopup, MessagesCopiedAsXml)
 
 TEST_F(ResultsPopup, ItemsOfOtherCommandsTakeTheirPlacesAndFollowTheDocument)
 {
-    // The commands' own items when they exist, else stand-ins of the same names.
+    // The command's own item when it exists, else a stand-in of the same name.
     QAction* clear = window->findChild<QAction*>(QStringLiteral("ResultsListClear"));
     if (!clear) {
         clear = new QAction(QStringLiteral("&Clear Results"), window.get());
         clear->setObjectName(QStringLiteral("ResultsListClear"));
     }
-    QMenu* validateMenu = window->findChild<QMenu*>(QStringLiteral("ResultsPopupValidateHTML"));
-    QAction* validateItem = validateMenu ? validateMenu->menuAction()
-                                         : window->findChild<QAction*>(QStringLiteral("ResultsPopupValidateHTML"));
-    if (!validateItem) {
-        validateItem = new QAction(QStringLiteral("&Validate"), window.get());
-        validateItem->setObjectName(QStringLiteral("ResultsPopupValidateHTML"));
-    }
+    QAction* validate = window->ResultsPopupValidateHTML->menuAction();
     fileinfoclass* blank = newDocument(u"  \n");
     makeCurrent(blank);
     open(window->ResultsPopupMenu);
     const QList<QAction*> items = window->ResultsPopupMenu->actions();
-    EXPECT_EQ(items.at(2), validateItem) << "below Message Options and its separator";
+    EXPECT_EQ(items.mid(2, 2), (QList<QAction*>{validate, window->ResultsPopupValidateWithWizard}))
+        << "below Message Options and its separator";
     EXPECT_EQ(items.last(), clear);
-    EXPECT_FALSE(validateItem->isEnabled());
+    EXPECT_EQ(items.count(window->ResultsPopupLinks->menuAction()), 1);
+    EXPECT_FALSE(validate->isEnabled());
+    EXPECT_FALSE(window->ResultsPopupValidateWithWizard->isEnabled());
     EXPECT_FALSE(clear->isEnabled());
     EXPECT_FALSE(window->ResultsPopupCopyToClipboard->menuAction()->isEnabled());
 
     validatedPage();
     open(window->ResultsPopupMenu);
     EXPECT_EQ(window->ResultsPopupMenu->actions().count(clear), 1);
-    EXPECT_TRUE(validateItem->isEnabled());
+    EXPECT_TRUE(validate->isEnabled());
     EXPECT_TRUE(clear->isEnabled());
     EXPECT_TRUE(window->ResultsPopupCopyToClipboard->menuAction()->isEnabled());
+    // "&Validate" offers the Validate menu's items.
+    open(window->ResultsPopupValidateHTML);
+    EXPECT_TRUE(window->ResultsPopupValidateHTML->actions().contains(window->validateCurrentItem));
 }

@@ -103,6 +103,7 @@ TEST_F(TabPanes, BlankPlaceholderInEveryRow)
 TEST_F(TabPanes, AlreadyOpenSelectsWithoutASecondRecord)
 {
     TZorpQEForm& w = ready();
+    clock.step = 1;   // each notice holds against the new tab's summary line
     const std::u16string a = file("a.html"), b = file("b.html"), upper = file("A.html");
     ASSERT_EQ(open(a), 0);
     EXPECT_EQ(status(), QStringLiteral("Opened \"a.html\"."));
