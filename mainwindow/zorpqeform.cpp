@@ -139,6 +139,7 @@ TZorpQEForm::TZorpQEForm()
     buildResultsWindow();
     buildLinksPage();
     buildPanels();
+    buildResultsPopupMenu();
     SetVistaFonts(this);
 
     // 4. The stored bounds, kept on the desktop.

@@ -41,6 +41,7 @@ class QsciScintilla;
 class TFileEncodingDlg;
 class fileinfoclass;
 class fileinfoextraclass;
+class msginfoclass;
 class StringArrayStoreW;
 class tabinfoclass;
 
@@ -283,6 +284,62 @@ public:
     QsciScintilla* editViewOfRow(const QTabBar* tabRow) const;
     // The tab record of a row (its document list and row), or null.
     tabinfoclass* tabRecordOfRow(const QTabBar* tabRow) const;
+
+    // Results popup menu, message options and copying messages (zorpqeform_resultspopup*.cpp).
+    // Flags of ExportResults.
+    static constexpr int ExportMessagesAsText = 0x2;
+    static constexpr int ExportAsXml = 0x4;            // with ExportMessagesAsText
+    static constexpr int ExportSelectedMessage = 0x8;
+    // With ExportLinksText the link export (ExportLinks). Else copies to the
+    // clipboard; afterwards the current edit view has the focus, except for
+    // the selected message. 0 done, -1 no current document.
+    int ExportResults(QObject* sender, int flags);
+    void ResultsPopupMenuPopup();
+    void ResultsPopupMessageOptionsPopup();
+    // Adds the submenu of configuration flag N at the top of Message Options.
+    void BuildMessageOptionsMenu(int flagNumber);
+    // Flag 1: deletes the separators at the top of the menu. 0.
+    int RemoveLeadingSeparators(QMenu* menu, int flags);
+    // The items pass themselves: their data holds the flag number, the
+    // message ID or the message.
+    void DisableFlagItemClick(QAction* item);
+    void EnableFlagItemClick(QAction* item);
+    void FlagHelpItemClick(QAction* item);
+    void ResultsPopupChangeToErrorClick(QAction* item);
+    void ResultsPopupDisableMessageUsingIDClick(QAction* item);
+    void ResultsPopupDisableMessageUsingExactMatchClick(QAction* item);
+    void ResultsPopupQuickHelpClick();
+    void ResultsPopupMessageIDOptionsClick();
+    void ResultsPopupFlagOptionsClick();
+    void ResultsPopupCopyToClipboardClick();
+    void ResultsPopupCopyToClipboardInXMLClick();
+    void ResultsPopupCopySelectedToClipboardInTextClick();
+    QMenu* ResultsPopupMenu = nullptr;
+    QMenu* ResultsPopupMessageOptions = nullptr;
+    QAction* ResultsPopupMessageOptionsSeparatorItem = nullptr;
+    QMenu* ResultsPopupChangeMessageTypeToSubmenu = nullptr;
+    QAction* ResultsPopupChangeToError = nullptr;
+    QAction* ResultsPopupChangeToWarning = nullptr;
+    QAction* ResultsPopupChangeToMessage = nullptr;
+    QAction* ResultsPopupChangeToComment = nullptr;
+    QAction* ResultsPopupChangeToDefault = nullptr;
+    QAction* ResultsPopupDisableMessageUsingID = nullptr;
+    QAction* ResultsPopupDisableMessageUsingExactMatch = nullptr;
+    QAction* ResultsPopupFlagOptions = nullptr;
+    QAction* ResultsPopupMessageIDOptions = nullptr;
+    QAction* ResultsPopupQuickHelp = nullptr;
+    QMenu* ResultsPopupValidateHTML = nullptr;   // the Validate menu's items
+    QAction* ResultsPopupValidateWithWizard = nullptr;
+    QMenu* ResultsPopupCopyToClipboard = nullptr;
+    QAction* ResultsPopupCopyToClipboardInText = nullptr;
+    QAction* ResultsPopupCopyToClipboardInXML = nullptr;
+    QAction* ResultsPopupCopySelectedToClipboardInText = nullptr;
+    // Items added while the menus open, removed at the next opening.
+    std::vector<QAction*> resultsPopupLinkItems;
+    std::vector<QAction*> messageOptionsFlagItems;
+
+    // PENDING-MERGE: owned by the results commands.
+    msginfoclass* getSelectedMessage();
 
     // Link check and the Links page (zorpqeform_linkcheck.cpp, zorpqeform_linkspage*.cpp).
     // Flags of CheckLinks.
@@ -553,6 +610,11 @@ private:
     void showResultsWindow();
     void buildStatusBar();
     void buildResultsWindow();
+    // Results popup menu.
+    void buildResultsPopupMenu();
+    void placeSharedResultsPopupItems();
+    void addResultsPopupLinkItems(const void* link);
+    void copyResultsOnCtrlC(QWidget* view);
     void buildEditorArea();
     void buildPanels();
     void configureSpellChecker();
