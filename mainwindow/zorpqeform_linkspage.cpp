@@ -3,6 +3,7 @@
 // row's address.
 #include "mainwindow/zorpqeform.h"
 
+#include "app/controlhelpers.h"
 #include "app/interfaceclass.h"
 #include "app/prgclass.h"
 #include "documents/fileinfoclass.h"
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr uint32_t LinksTabShown = 0x40000;           // Flags3
+constexpr int LinksHint = 2;                          // the Links page's "validate first" hint
 constexpr uint32_t LinkInfoPanelShown = 0x10000;      // Flags2V45
 // The view's own last search text, kept on the view.
 constexpr char LastSearchText[] = "lastSearchText";
@@ -83,7 +85,8 @@ void TZorpQEForm::buildLinksPage()
     ResultsLinksToolbar->addActions({LinksPlayBtn, LinksStopBtn, SpTBXItem5, SpTBXItem6});
     layout->insertWidget(0, ResultsLinksToolbar);
 
-    LinksPanel2 = plainLabel("You must first validate the document (F6 or click here) to extract the links.", LinksSheet);
+    LinksPanel2 = new QLabel(toQString(std::u16string_view(GetEmptyResultsHint(LinksHint))), LinksSheet);
+    LinksPanel2->setTextFormat(Qt::PlainText);
     LinksPanel2->setObjectName(QStringLiteral("LinksPanel2"));
     LinksPanel2->setAlignment(Qt::AlignCenter);
     LinksPanel2->setWordWrap(true);
