@@ -3,7 +3,6 @@
 // row's address.
 #include "mainwindow/zorpqeform.h"
 
-#include "app/controlhelpers.h"
 #include "app/interfaceclass.h"
 #include "app/prgclass.h"
 #include "documents/fileinfoclass.h"
@@ -27,7 +26,6 @@
 namespace {
 
 constexpr uint32_t LinksTabShown = 0x40000;           // Flags3
-constexpr int LinksHint = 2;                          // the Links page's "validate first" hint
 constexpr uint32_t LinkInfoPanelShown = 0x10000;      // Flags2V45
 // The view's own last search text, kept on the view.
 constexpr char LastSearchText[] = "lastSearchText";
@@ -85,14 +83,6 @@ void TZorpQEForm::buildLinksPage()
     ResultsLinksToolbar->addActions({LinksPlayBtn, LinksStopBtn, SpTBXItem5, SpTBXItem6});
     layout->insertWidget(0, ResultsLinksToolbar);
 
-    LinksPanel2 = new QLabel(toQString(std::u16string_view(GetEmptyResultsHint(LinksHint))), LinksSheet);
-    LinksPanel2->setTextFormat(Qt::PlainText);
-    LinksPanel2->setObjectName(QStringLiteral("LinksPanel2"));
-    LinksPanel2->setAlignment(Qt::AlignCenter);
-    LinksPanel2->setWordWrap(true);
-    layout->insertWidget(1, LinksPanel2, 1);
-    LinksListView->hide();
-
     LinksPanel = new QWidget(LinksSheet);
     LinksPanel->setObjectName(QStringLiteral("LinksPanel"));
     auto* grid = new QGridLayout(LinksPanel);
@@ -120,7 +110,6 @@ void TZorpQEForm::buildLinksPage()
     ViewLinkInfoPanel = newAction(this, "ViewLinkInfoPanel", "Lin&k Information Panel", nullptr);
     ViewLinkInfoPanel->setCheckable(true);
 
-    resultViewSet.linksPanel = LinksPanel2;
     resultViewSet.linkLabel = LinkLabel;
     resultViewSet.absoluteLabel = AbsoluteLabel;
 
@@ -155,7 +144,7 @@ void TZorpQEForm::showLinksPage()
 {
     if (!ResultsPageControl->isTabVisible(ResultsPage::Links)) {
         prg->interfaceSettings->flags3 |= LinksTabShown;
-        ResultsPageControl->setTabVisible(ResultsPage::Links, true);
+        UpdateResultsTabs();
     }
     ResultsPageControl->setCurrentIndex(ResultsPage::Links);
 }

@@ -177,8 +177,7 @@ void TZorpQEForm::ResultsPopupShowOnlyBadLinksClick()
 {
     settings().flags4 ^= OnlyBadLinksWhenMany;
     ResultsPageControl->setCurrentIndex(ResultsPage::Links);
-    // The view refreshed as "&Refresh View" does it.
-    ShowDocumentResults(nullptr, 0x27, 0);
+    ResultsListRefreshClick();
 }
 
 void TZorpQEForm::ViewLinkInfoPanelClick()
