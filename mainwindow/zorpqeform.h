@@ -452,9 +452,6 @@ public:
     int GoToNextMessage(int flags) override;
     void ViewNextMessageClick();
     void ViewPreviousMessageClick();
-    // Repaints the editor views that show the document (every one for null)
-    // while message lines are highlighted.
-    void RepaintEditViews(EditDocument* document);
     void ResultsListViewSelectItem(ResultListView* sender, const QModelIndex& item);
     void ResultsTreeViewChange(ResultTreeView* sender, const QModelIndex& node);
     // Kind 1 a click, 2 a double click.
@@ -477,7 +474,6 @@ public:
     void StructureDockablePanelSPXVisibleChanged(bool visible);
     void ViewMessageClick();
     bool CanCloseMessageWindow();
-    void UpdateMessageWindowMinimize();
     void ResultsPopupOptionsPopup();
     QLabel* LinePanel = nullptr;
     QLabel* TreeViewPanel = nullptr;

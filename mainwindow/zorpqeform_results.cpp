@@ -5,13 +5,10 @@
 
 #include "app/interfaceclass.h"
 #include "app/prgclass.h"
-#include "app/prgconfigclass.h"
-#include "app/volatileclass.h"
 #include "app/windowhelpers.h"
 #include "documents/fileinfoclass.h"
 #include "documents/msginfoclass.h"
 #include "documents/resultviews.h"
-#include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -25,7 +22,6 @@ namespace {
 
 constexpr int JumpGuardMilliseconds = 750;
 constexpr uint32_t SingleClickFocus = 0x200;           // Flags2V45
-constexpr uint32_t MessageLineHighlighting = 0x20000000;   // editor options
 
 msginfoclass* messageOf(const void* record)
 {
@@ -287,11 +283,4 @@ void TZorpQEForm::ViewPreviousMessageClick()
         ResultsPageControl->setCurrentWidget(MessagesSheet);
     }
     SafeSetFocus(currentEditView);
-}
-
-void TZorpQEForm::RepaintEditViews(EditDocument* document)
-{
-    if (!(prg->editorOptions->optionFlags & MessageLineHighlighting)) return;
-    for (QsciScintilla* view : {LMDEdit1, LMDEdit2})
-        if (!document || EditDocument::ofView(view) == document) view->viewport()->update();
 }

@@ -4,6 +4,7 @@
 // the Document Structure panel, the Message Window and the options.
 #include "mainwindow/zorpqeform.h"
 
+#include "app/controlhelpers.h"
 #include "app/editviewcaret.h"
 #include "app/editviewsetup.h"
 #include "app/interfaceclass.h"
@@ -170,6 +171,7 @@ void TZorpQEForm::buildResultsCommands()
         connect(list, &QAbstractItemView::doubleClicked, this, [this, list] { ResultsViewActivate(list, 2); });
     }
     for (ResultTreeView* tree : {ResultsTreeViewNew, AccessibilityTreeView, StyleMessagesTreeView}) {
+        SetupResultsTreeView(tree, 0, 0);
         connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this, tree](const QItemSelection& selected) {
                     if (!selected.isEmpty()) ResultsTreeViewChange(tree, selected.indexes().first());
@@ -182,7 +184,6 @@ void TZorpQEForm::buildResultsCommands()
     connect(ResultsPageControl, &QTabWidget::currentChanged, this, &TZorpQEForm::ResultsPageControlChange);
     connect(StructureDockablePanelSPX, &QDockWidget::visibilityChanged, this,
             &TZorpQEForm::StructureDockablePanelSPXVisibleChanged);
-    connect(MessagePanelSPX, &QDockWidget::topLevelChanged, this, &TZorpQEForm::UpdateMessageWindowMinimize);
     UpdateResultsTabs();
 }
 
@@ -366,16 +367,6 @@ bool TZorpQEForm::MessagePanelSPXCloseQuery()
     if (!CanCloseMessageWindow()) return false;
     settings().flags3 &= ~MessageWindowShown;
     return true;
-}
-
-void TZorpQEForm::UpdateMessageWindowMinimize()
-{
-    // Docked at the results window it has no minimise button; floating it has one.
-    const bool offered = MessagePanelSPX->isFloating();
-    if (MessagePanelSPX->windowFlags().testFlag(Qt::WindowMinimizeButtonHint) == offered) return;
-    const bool shown = MessagePanelSPX->isVisible();
-    MessagePanelSPX->setWindowFlag(Qt::WindowMinimizeButtonHint, offered);
-    if (shown) MessagePanelSPX->show();
 }
 
 void TZorpQEForm::ResultsPopupOptionsPopup()

@@ -3,6 +3,7 @@
 // a message near the end after an edit at the top of the page.
 #include "benchhome.h"
 
+#include "app/interfaceclass.h"
 #include "app/tipform.h"
 #include "app/volatileclass.h"
 #include "documents/fileinfoclass.h"
@@ -10,6 +11,8 @@
 #include "mainwindow/addnewfiletabparmclass.h"
 #include "mainwindow/zorpqeform.h"
 #include "platform/editdoc/editdocument.h"
+
+#include <QTimer>
 
 #include <fstream>
 #include <memory>
@@ -30,6 +33,7 @@ struct LargePage {
         page << "</body></html>\n";
         page.close();
         program = home.makeProgram();
+        program->interfaceSettings->flags2V45 |= 0x10 | 0x40 | 0x1000;   // every message in the Message list
         window = std::make_unique<TZorpQEForm>();
         window->ApplicationEvents1Idle();
         const std::u16string path = fromUtf8(name);

@@ -335,3 +335,24 @@ TEST_F(ResultsWindow, TheMessageWindowCannotBeClosedInBeginnerMode)
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(settings().flags3 & 0x20);
 }
+
+TEST_F(ResultsWindow, TheListFollowsAChangedLineCountOnIdleAndClearResultsEmptiesIt)
+{
+    fileinfoclass* page = validatedPage();
+    const int row = rowWithMarkerBelow(2);
+    ASSERT_GE(row, 0);
+    const msginfoclass* message = messageAt(row);
+    const int line = message->line;
+    page->editDocument->insertText(0, u"\n\n");
+    idle();
+    int shown = -1;
+    for (int i = 0; i < rows()->count(); ++i)
+        if (messageAt(i) == message) shown = i;
+    ASSERT_GE(shown, 0);
+    EXPECT_EQ(rows()->text(shown, 1).toInt(), line + 2);
+
+    window->ResultsListClear->trigger();
+    EXPECT_LT(page->resultHandle, 0);
+    EXPECT_TRUE(window->MessagesPanel->isVisible());
+    EXPECT_FALSE(window->ResultsListView->isVisible());
+}
