@@ -29,12 +29,12 @@ bool mainWindowBuilding()
     return prg && prg->runState && (prg->runState->stateFlags & volatileclass::MainWindowBuilding);
 }
 
-// The document's text in its code page (UTF-8 when it has none), with its
-// byte-order mark when it has one.
+// The document's text in its code page (UTF-8 when it has none, the ANSI
+// code page for 0), with its byte-order mark when it has one.
 bool writeDocument(const EditDocument& doc, const StrStoreW& path)
 {
     if (path.isEmpty()) return false;
-    const int codePage = doc.codePage() < 0 ? CodePage::Utf8 : doc.codePage();
+    const int codePage = doc.codePage() < 0 ? CodePage::Utf8 : doc.codePage() == 0 ? CodePage::ansi() : doc.codePage();
     const std::u16string text = (doc.byteOrderMark() ? u"\uFEFF" : u"") + doc.text();
     std::string bytes;
     if (!CodePage::fromUtf16(codePage, text.data(), text.size(), bytes)) return false;

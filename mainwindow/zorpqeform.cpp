@@ -39,7 +39,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -98,6 +97,23 @@ QWidget* page(QTabWidget* pages, const char* name, const char* caption)
     return sheet;
 }
 
+// The captions of the placeholders.
+constexpr const char16_t* MessagesHint = u"You must first validate the document (F6 or click here) to see the messages.";
+constexpr const char16_t* LinksHint = u"You must first validate the document (F6 or click here) to extract the links.";
+constexpr const char16_t* StructureHint =
+    u"You must first validate the document (F6 or click here) to see the document structure.";
+
+QLabel* placeholder(QWidget* sheet, const char* name, const char16_t* caption)
+{
+    auto* panel = named(new QLabel(sheet), name);
+    panel->setTextFormat(Qt::PlainText);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setWordWrap(true);
+    panel->setText(QString::fromUtf16(caption));
+    sheet->layout()->addWidget(panel);
+    return panel;
+}
+
 } // namespace
 
 TZorpQEForm::TZorpQEForm()
@@ -139,6 +155,7 @@ TZorpQEForm::TZorpQEForm()
     buildResultsWindow();
     buildLinksPage();
     buildPanels();
+    buildResultsCommands();
     buildResultsPopupMenu();
     SetVistaFonts(this);
 
@@ -353,29 +370,26 @@ void TZorpQEForm::buildResultsWindow()
     StructureSheet = page(ResultsPageControl, "StructureSheet", "Structure");
     ScratchSheet = page(ResultsPageControl, "ScratchSheet", "Scratch");
 
-    // The Message page: the placeholder fills it until a validation.
-    MessagesStack = named(new QStackedWidget(MessagesSheet), "MessagesStack");
-    MessagesSheet->layout()->addWidget(MessagesStack);
-    auto* placeholder = named(new QLabel(MessagesStack), "MessagesPanel");
-    placeholder->setTextFormat(Qt::PlainText);
-    placeholder->setAlignment(Qt::AlignCenter);
-    placeholder->setWordWrap(true);
-    placeholder->setText(QStringLiteral("You must first validate the document (F6 or click here) to see the messages."));
-    MessagesPanel = placeholder;
-    resultViewSet.messagesPanel = placeholder;
-    ResultsListView = named(new ResultListView(messageColumns(), MessagesStack), "ResultsListView");
-    MessagesStack->addWidget(MessagesPanel);
-    MessagesStack->addWidget(ResultsListView);
+    // Each page's placeholder covers its views until the document has results.
+    MessagesPanel = placeholder(MessagesSheet, "MessagesPanel", MessagesHint);
+    ResultsListView = named(new ResultListView(messageColumns(), MessagesSheet), "ResultsListView");
+    MessagesSheet->layout()->addWidget(ResultsListView);
+    LinePanel = placeholder(LineSheet, "LinePanel", MessagesHint);
     ResultsLineListView = named(new ResultListView(messageColumns(), LineSheet), "ResultsLineListView");
     LineSheet->layout()->addWidget(ResultsLineListView);
+    TreeViewPanel = placeholder(GroupedSheet, "TreeViewPanel", MessagesHint);
     ResultsTreeViewNew = named(new ResultTreeView(GroupedSheet), "ResultsTreeViewNew");
     GroupedSheet->layout()->addWidget(ResultsTreeViewNew);
+    AccessibilityPanel = placeholder(AccessibilitySheet, "AccessibilityPanel", MessagesHint);
     AccessibilityTreeView = named(new ResultTreeView(AccessibilitySheet), "AccessibilityTreeView");
     AccessibilitySheet->layout()->addWidget(AccessibilityTreeView);
+    StylesPanel = placeholder(StylesSheet, "StylesPanel", MessagesHint);
     StyleMessagesTreeView = named(new ResultTreeView(StylesSheet), "StyleMessagesTreeView");
     StylesSheet->layout()->addWidget(StyleMessagesTreeView);
+    LinksPanel2 = placeholder(LinksSheet, "LinksPanel2", LinksHint);
     LinksListView = named(new ResultListView(linksColumns(), LinksSheet), "LinksListView");
     LinksSheet->layout()->addWidget(LinksListView);
+    StructurePanel = placeholder(StructureSheet, "StructurePanel", StructureHint);
 
     StructureSplitter = named(new QSplitter(Qt::Horizontal, StructureSheet), "StructureSplitter");
     StructureSheet->layout()->addWidget(StructureSplitter);
@@ -389,6 +403,10 @@ void TZorpQEForm::buildResultsWindow()
     LMDScratchPad2Edit = newEditView(ScratchSplitter, "LMDScratchPad2Edit");
     ScratchSplitter->addWidget(LMDScratchPad1Edit);
     ScratchSplitter->addWidget(LMDScratchPad2Edit);
+    for (QWidget* view : std::initializer_list<QWidget*>{ResultsListView, ResultsLineListView, ResultsTreeViewNew,
+                                                         AccessibilityTreeView, StyleMessagesTreeView, LinksListView,
+                                                         StructureSplitter})
+        view->hide();
 
     MessagePanelSPX = named(new QDockWidget(ResultsDockHost), "MessagePanelSPX");
     LMDResultsMessageEdit = newEditView(MessagePanelSPX, "LMDResultsMessageEdit");
@@ -406,6 +424,13 @@ void TZorpQEForm::buildResultsWindow()
     resultViewSet.messageView = LMDResultsMessageEdit;
     resultViewSet.structureView = LMDStructureEdit;
     resultViewSet.structureSplitter = StructureSplitter;
+    resultViewSet.messagesPanel = MessagesPanel;
+    resultViewSet.linePanel = LinePanel;
+    resultViewSet.treeViewPanel = TreeViewPanel;
+    resultViewSet.accessibilityPanel = AccessibilityPanel;
+    resultViewSet.stylesPanel = StylesPanel;
+    resultViewSet.linksPanel = LinksPanel2;
+    resultViewSet.structurePanel = StructurePanel;
 }
 
 void TZorpQEForm::buildPanels()

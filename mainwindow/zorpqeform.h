@@ -28,7 +28,6 @@ class QLabel;
 class QMenu;
 class QMouseEvent;
 class QSplitter;
-class QStackedWidget;
 class QTabBar;
 class QTabWidget;
 class QTimer;
@@ -42,6 +41,8 @@ class TFileEncodingDlg;
 class fileinfoclass;
 class fileinfoextraclass;
 class msginfoclass;
+class QAbstractItemView;
+class QModelIndex;
 class StringArrayStoreW;
 class tabinfoclass;
 
@@ -338,9 +339,6 @@ public:
     std::vector<QAction*> resultsPopupLinkItems;
     std::vector<QAction*> messageOptionsFlagItems;
 
-    // PENDING-MERGE: owned by the results commands.
-    msginfoclass* getSelectedMessage();
-
     // Link check and the Links page (zorpqeform_linkcheck.cpp, zorpqeform_linkspage*.cpp).
     // Flags of CheckLinks.
     static constexpr int CheckLinksStayOnPage = 0x2;        // no switch to the Links page
@@ -393,7 +391,6 @@ public:
     QWidget* LinksPanel = nullptr;   // the link information panel
     QLabel* LinkLabel = nullptr;
     QLabel* AbsoluteLabel = nullptr;
-    QLabel* LinksPanel2 = nullptr;   // shown in place of the list until a validation
     QMenu* LinkInfoPanelPopupMenu = nullptr;
     QAction* HideLinkInformationPanelMenuItem = nullptr;
     QAction* ViewLinkInfoPanel = nullptr;
@@ -422,6 +419,93 @@ public:
     StrStoreW linkSearchText2;
     StrStoreW* currentLinkSearchText = nullptr;
 
+    // Results window: the pages, the jump from a message to its line, Next
+    // and Previous Message, the tabs, the Scratch page, the structure views'
+    // jump to the source, the Message Window and the options
+    // (zorpqeform_results.cpp, zorpqeform_resultspages.cpp).
+    // Flags of SelectMessage: the view the message comes from, and how.
+    static constexpr int MessageOfGrouped = 0x1;
+    static constexpr int MessageOfList = 0x2;
+    static constexpr int MessageOfStyles = 0x4;
+    static constexpr int MessageDetailsOnly = 0x8;   // the caret stays
+    static constexpr int MessageOfSelection = 0x10;  // no message given: the view's selected one
+    static constexpr int MessageOfAccessibility = 0x20;
+    static constexpr int MessageOfLineList = 0x40;
+    // → 0.
+    int SelectMessage(msginfoclass* message, int flags);
+    int SelectMessage(int flags) override { return SelectMessage(nullptr, flags); }
+    // Shows the message and moves the caret to it; the same message is not
+    // jumped to again while the jump timer runs.
+    void GoToMessageLine(fileinfoclass* document, msginfoclass* message, bool detailsOnly);
+    void MessageJumpTimer(QObject* sender);
+    // The message of the active page's selection, null when none.
+    msginfoclass* getSelectedMessage();
+    // Flags of GoToNextMessage.
+    static constexpr int NextErrorsOnly = 0x2;         // errors and warnings only
+    static constexpr int NextOnMessagePage = 0x4;      // these four first make their page active
+    static constexpr int NextOnGroupedPage = 0x8;
+    static constexpr int NextOnStylesPage = 0x10;
+    static constexpr int NextOnAccessibilityPage = 0x20;
+    static constexpr int NextKeepFocus = 0x40;
+    // 0 done, 1 validated instead, 2 no messages.
+    int GoToNextMessage(int flags) override;
+    void ViewNextMessageClick();
+    void ViewPreviousMessageClick();
+    void ResultsListViewSelectItem(ResultListView* sender, const QModelIndex& item);
+    void ResultsTreeViewChange(ResultTreeView* sender, const QModelIndex& node);
+    // Kind 1 a click, 2 a double click.
+    void ResultsViewActivate(QAbstractItemView* view, int kind);
+    void ResultsListViewEnter();
+    void ResultsPageControlChange();
+    void ViewNextResultsPageClick();
+    void ViewPreviousResultsPageClick();
+    void ViewResultsTabsAllClick();
+    void ViewWindowsResultsWindowTabsPopup();
+    // Every page's tab shown or hidden by its option bit; a page that became
+    // hidden while active gives way to the Message page.
+    void UpdateResultsTabs();
+    void ResultsListRefreshClick();
+    void ResultsListClearClick();
+    void ResultsListViewColumnClick(int column);
+    void TagCountListViewColumnClick(int column);
+    void StructureEdit2MouseUp(QsciScintilla* sender, Qt::KeyboardModifiers modifiers);
+    void ViewStructureClick();
+    void StructureDockablePanelSPXVisibleChanged(bool visible);
+    void ViewMessageClick();
+    bool CanCloseMessageWindow();
+    void ResultsPopupOptionsPopup();
+    QLabel* LinePanel = nullptr;
+    QLabel* TreeViewPanel = nullptr;
+    QLabel* AccessibilityPanel = nullptr;
+    QLabel* StylesPanel = nullptr;
+    QLabel* LinksPanel2 = nullptr;
+    QLabel* StructurePanel = nullptr;
+    QAction* ViewNextMessage = nullptr;
+    QAction* ViewPreviousMessage = nullptr;
+    QAction* ViewNextResultsPage = nullptr;
+    QAction* ViewPreviousResultsPage = nullptr;
+    QAction* ResultsListRefresh = nullptr;
+    QAction* ResultsListClear = nullptr;
+    QMenu* ResultsPopup = nullptr;
+    QMenu* ViewWindowsResultsWindowTabs = nullptr;
+    QAction* ViewResultsPagesLine = nullptr;
+    QAction* ViewResultsPagesGrouped = nullptr;
+    QAction* ViewResultsPagesAccessibility = nullptr;
+    QAction* ViewResultsPagesStyles = nullptr;
+    QAction* ViewResultsPagesLinks = nullptr;
+    QAction* ViewResultsPagesStructure = nullptr;
+    QAction* ViewResultsPagesScratch = nullptr;
+    QAction* ViewResultsTabsAll = nullptr;
+    QAction* ViewStructure = nullptr;
+    QAction* ViewMessage = nullptr;
+    QMenu* ResultsPopupOptions = nullptr;
+    QAction* ResultsPopupOptionsSelectText = nullptr;
+    QAction* ResultsPopupOptionsSingleClickFocus = nullptr;
+    QAction* ResultsPopupOptionsShowMessageWindow = nullptr;
+    QAction* ResultsPopupOptionsMsgWindowShowsAll = nullptr;
+    QTimer* messageJumpTimer = nullptr;                 // made at the first jump
+    const msginfoclass* messageJumpTag = nullptr;      // the message last jumped to
+    bool scratchPageVisited = false;
     // Validation road (zorpqeform_validate.cpp).
     // Flags of ValidateIt.
     static constexpr int ValidateItCurrent = 0x1;     // the current document, its results shown
@@ -500,8 +584,7 @@ public:
     QWidget* LinksSheet = nullptr;
     QWidget* StructureSheet = nullptr;
     QWidget* ScratchSheet = nullptr;
-    QStackedWidget* MessagesStack = nullptr;
-    QWidget* MessagesPanel = nullptr;
+    QLabel* MessagesPanel = nullptr;
     ResultListView* ResultsListView = nullptr;
     ResultListView* ResultsLineListView = nullptr;
     ResultListView* LinksListView = nullptr;
@@ -614,6 +697,11 @@ private:
     void placeSharedResultsPopupItems();
     void addResultsPopupLinkItems(const void* link);
     void copyResultsOnCtrlC(QWidget* view);
+    void buildResultsCommands();
+    bool MessagePanelSPXCloseQuery();
+    // The results window's part of the window's event filter; true when consumed.
+    bool resultsWindowEvent(QObject* watched, QEvent* event);
+    void stepResultsPage(int step);
     void buildEditorArea();
     void buildPanels();
     void configureSpellChecker();

@@ -72,6 +72,8 @@ bool TZorpQEForm::eventFilter(QObject* watched, QEvent* event)
             && routeMouseButton(mouse->button(), mouse->modifiers() & Qt::ControlModifier))
             return true;
     }
+    // Results window
+    if (constructed && resultsWindowEvent(watched, event)) return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -125,7 +127,6 @@ void TZorpQEForm::FormShow()
     if (closingOrEnding()) return;
     if (prg->interfaceSettings->flags40 & 0x4000) SetFormWindowState(this, 2);
     ResultsPageControl->setCurrentWidget(MessagesSheet);
-    MessagesStack->setCurrentWidget(MessagesPanel);
 }
 
 void TZorpQEForm::Timer1Timer()

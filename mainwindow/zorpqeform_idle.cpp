@@ -12,6 +12,7 @@
 #include "app/volatileclass.h"
 #include "app/windowhelpers.h"
 #include "documents/documentlist.h"
+#include "documents/fileinfoclass.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileIconProvider>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <string>
@@ -128,6 +130,15 @@ void TZorpQEForm::ApplicationEvents1Idle()
     enableCommands();
     // 9, 11. The link-check buttons, and the automatic link check.
     checkLinksOnIdle();
+    // 12. Results window: the Message list follows a changed line count.
+    if (fileinfoclass* current = getCurrentFileInfo();
+        current && current->editDocument && !ResultsPanel->isHidden() && ResultsPageControl->currentWidget() == MessagesSheet) {
+        const int lines = current->editDocument->lineCount();
+        if (lines != current->linesAtLastRefresh) {
+            current->linesAtLastRefresh = lines;
+            ResultsListRefreshClick();
+        }
+    }
     // 14.
     warnOfLongLines();
 }

@@ -83,13 +83,6 @@ void TZorpQEForm::buildLinksPage()
     ResultsLinksToolbar->addActions({LinksPlayBtn, LinksStopBtn, SpTBXItem5, SpTBXItem6});
     layout->insertWidget(0, ResultsLinksToolbar);
 
-    LinksPanel2 = plainLabel("You must first validate the document (F6 or click here) to extract the links.", LinksSheet);
-    LinksPanel2->setObjectName(QStringLiteral("LinksPanel2"));
-    LinksPanel2->setAlignment(Qt::AlignCenter);
-    LinksPanel2->setWordWrap(true);
-    layout->insertWidget(1, LinksPanel2, 1);
-    LinksListView->hide();
-
     LinksPanel = new QWidget(LinksSheet);
     LinksPanel->setObjectName(QStringLiteral("LinksPanel"));
     auto* grid = new QGridLayout(LinksPanel);
@@ -117,7 +110,6 @@ void TZorpQEForm::buildLinksPage()
     ViewLinkInfoPanel = newAction(this, "ViewLinkInfoPanel", "Lin&k Information Panel", nullptr);
     ViewLinkInfoPanel->setCheckable(true);
 
-    resultViewSet.linksPanel = LinksPanel2;
     resultViewSet.linkLabel = LinkLabel;
     resultViewSet.absoluteLabel = AbsoluteLabel;
 

@@ -280,6 +280,6 @@ bool TZorpQEForm::isResultsPlaceholder(const QObject* object) const
     const ResultViewSet& set = resultViewSet;
     for (const QLabel* panel : {set.messagesPanel, set.linePanel, set.treeViewPanel, set.accessibilityPanel,
                                 set.stylesPanel, set.linksPanel, set.structurePanel})
-        if (panel && object == panel) return true;
-    return object == MessagesPanel;
+        if (object == panel) return true;
+    return false;
 }

@@ -166,6 +166,7 @@ TEST_F(IdlePass, MouseXButtonsFollowTheFocus)
     std::vector<std::string> ran;
     for (const char* name : {"ViewNextMessage", "ViewPreviousMessage", "ViewNextDocument", "ViewPreviousDocument"}) {
         QAction* command = window->findChild<QAction*>(QString::fromLatin1(name));
+        if (command) QObject::disconnect(command, &QAction::triggered, window.get(), nullptr);   // the routing only
         QObject::connect(command ? command : action(name), &QAction::triggered, [&ran, name] { ran.push_back(name); });
     }
     window->activateWindow();

@@ -36,7 +36,7 @@ TEST_F(MainWindowStartup, BuiltShownAndBoundToTheEngine)
     QStringList pages;
     for (int i = 0; i < w.ResultsPageControl->count(); ++i) pages << w.ResultsPageControl->tabText(i);
     EXPECT_EQ(pages.join(','), QStringLiteral("Message,Line,Grouped,Accessibility,Styles,Links,Structure,Scratch"));
-    EXPECT_EQ(w.MessagesStack->currentWidget(), w.MessagesPanel) << "the placeholder shows until a validation";
+    EXPECT_TRUE(w.MessagesPanel->isVisible() && !w.ResultsListView->isVisible()) << "the placeholder shows until a validation";
     EXPECT_EQ(w.LMDStructureEdit->text(), QStringLiteral("Validate the document (F6) to see the structure."));
     EXPECT_EQ(w.MessagePanelSPX->windowTitle(), QStringLiteral("Message Window"));
     // The start-up tips wait in the queue for the first idle pass.
@@ -73,6 +73,7 @@ TEST_F(MainWindowStartup, SplitRatiosAndResultsHeight)
         EXPECT_FLOAT_EQ(settings().structureSplitPosition, c.kept) << c.stored;
         EXPECT_FLOAT_EQ(settings().scratchPadSplitPosition, c.kept) << c.stored;
         window->ResultsPageControl->setCurrentWidget(window->StructureSheet);
+        window->StructureSplitter->show();   // as after a validation
         QCoreApplication::processEvents();
         const int pageWidth = window->StructureSplitter->width();
         const int expected = std::max(50, static_cast<int>(pageWidth * c.kept));

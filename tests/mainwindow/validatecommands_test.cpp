@@ -5,8 +5,10 @@
 
 #include "tests/app/recordingbatchwizard.h"
 
+#include "app/editviewcaret.h"
 #include "app/enginebinding.h"
 #include "documents/enginejobs.h"
+#include "documents/msginfoclass.h"
 #include "foundation/exception.h"
 #include "platform/taskdialog/taskdialogrequest.h"
 
@@ -256,6 +258,11 @@ TEST_F(ValidateCommands, TheStatusSummaryFollowsTheEngineCounts)
         EXPECT_EQ(window->ShowResultsSummary(0), 0);
         EXPECT_EQ(statusText(), c.summary);
     }
+    // The Links page shows the link summary instead (the last page has one image).
+    window->ResultsPageControl->setCurrentWidget(window->LinksSheet);
+    EXPECT_EQ(window->ShowResultsSummary(0), 0);
+    EXPECT_EQ(statusText(), u"0 bad links, 0 warning links, 0 good links, 1 link not checked, 1 total link.");
+    window->ResultsPageControl->setCurrentWidget(window->MessagesSheet);
     // A document without results clears the line.
     makeCurrent(newDocument(u"<p>new</p>"));
     window->ShowStatusText(u"before", 0);
@@ -308,6 +315,23 @@ TEST_F(ValidateCommands, ValidateAllSumsUpAndKeepsTheCurrentTab)
     EXPECT_EQ(window->getCurrentFileInfo(), clean);
 }
 
+TEST_F(ValidateCommands, ValidateAllAsksOnceAboutDocumentsChangedOnDisk)
+{
+    fileinfoclass* first = current("first.html", CleanPage);
+    fileinfoclass* second = openDocument("second.html", CleanPage);
+    changeOnDisk("first.html", FaultyPage, 10);
+    changeOnDisk("second.html", FaultyPage, 10);
+    boxes.answers.push_back({TaskButton::FirstCustom + 2, false, {}});   // "Reload &All"
+    window->ValidateAllDocuments(TZorpQEForm::ValidateAllNoSummary);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.last().title, u"Zorp: Reload Document?");
+    EXPECT_EQ(boxes.last().customButtons, (std::vector<std::u16string>{u"&Yes", u"&No", u"Reload &All"}));
+    EXPECT_EQ(jobs.size(), 2u);
+    EXPECT_GT(count(first, 6000), 0);
+    EXPECT_GT(count(second, 6000), 0);
+    EXPECT_EQ(window->getCurrentFileInfo(), first);
+}
+
 TEST_F(ValidateCommands, TheBeginnerNotesShowOncePerRun)
 {
     current("page.html", CleanPage);
@@ -336,11 +360,16 @@ TEST_F(ValidateCommands, TheBeginnerNotesShowOncePerRun)
 
 TEST_F(ValidateCommands, TheHandOverToTheBatchWizard)
 {
-    RecordingBatchWizard wizard;
     fileinfoclass* page = openDocument("page.html", CleanPage);
     openDocument("notes.txt", "text");
     openDocument("empty.html", "");
     fileinfoclass* style = current("style.css", "p { color: red }");
+    // No wizard window yet.
+    window->validateWithWizardItem->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.last().title, u"Zorp: Feature Not Available");
+
+    RecordingBatchWizard wizard;
     window->validateWithWizardItem->trigger();
     window->validateAllWithWizardItem->trigger();
     ASSERT_EQ(wizard.handedOver.size(), 2u);
@@ -348,14 +377,14 @@ TEST_F(ValidateCommands, TheHandOverToTheBatchWizard)
     EXPECT_EQ(wizard.handedOver[1].first, (std::vector<fileinfoclass*>{page, style}));
     EXPECT_EQ(wizard.handedOver[1].second, 1);
     EXPECT_EQ(state().batchWizardDocuments, (std::vector<fileinfoclass*>{page, style}));
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.size(), 1u);
 
     // Nothing checkable: the box, its help button and its check box.
     makeCurrent(newDocument(u" "));
     boxes.answers.push_back({TaskButton::FirstCustom, true, {}});
     window->ValidateWithBatchWizard(nullptr, TZorpQEForm::WizardCurrentDocument);
     EXPECT_EQ(wizard.handedOver.size(), 2u);
-    ASSERT_EQ(boxes.shown.size(), 1u);
+    ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.last().title, u"Zorp: No Checkable Document Types");
     EXPECT_EQ(boxes.last().instruction, u"No checkable documents");
     EXPECT_EQ(boxes.last().customButtons, (std::vector<std::u16string>{u"Batch Wizard &Help"}));
@@ -377,10 +406,15 @@ TEST_F(ValidateCommands, ResultsPagesAndTheAutomaticJump)
     EXPECT_EQ(window->ResultsPageControl->currentWidget(), window->MessagesSheet);
     EXPECT_TRUE(page->flags & fileinfoclass::NewResults);   // no jump asked for
 
-    // With the option the first error is selected and the new-results mark goes.
+    // With the option the first error is selected on its page, the caret goes
+    // to its line, and the new-results mark goes.
     settings().flags2V45 |= JumpOption;
     window->ValidateIt(nullptr, ValidateCurrent | TZorpQEForm::ValidateItKeepFocus, ValidateOwnMode);
     EXPECT_FALSE(page->flags & fileinfoclass::NewResults);
+    EXPECT_EQ(window->ResultsPageControl->currentWidget(), window->GroupedSheet);
+    ASSERT_NE(page->selectedMessage, nullptr);
+    EXPECT_EQ(page->selectedMessage->type, msginfoclass::TypeError);
+    EXPECT_EQ(GetCaretLine(window->LMDEdit1), page->selectedMessage->line - 1);
 
     // A hidden results window is shown first.
     window->ResultsPanel->hide();
