@@ -155,8 +155,8 @@ TZorpQEForm::TZorpQEForm()
     buildResultsWindow();
     buildLinksPage();
     buildPanels();
-    buildResultsPopupMenu();
     buildResultsCommands();
+    buildResultsPopupMenu();
     SetVistaFonts(this);
 
     // 4. The stored bounds, kept on the desktop.

@@ -265,8 +265,8 @@ void TZorpQEForm::ResultsPopupMenuPopup()
     if (QAction* clear = findChild<QAction*>(QStringLiteral("ResultsListClear"))) clear->setEnabled(hasResult);
     ResultsPopupCopyToClipboard->menuAction()->setEnabled(hasResult);
     const bool hasLinks = current && current->getInteger(4) > 0;
-    for (const char* name : {"ResultsPopupExportLinksAll", "ResultsPopupExportLinksBad"})
-        if (QAction* action = findChild<QAction*>(QString::fromLatin1(name))) action->setEnabled(hasLinks);
+    ResultsPopupExportLinksAll->setEnabled(hasLinks);
+    ResultsPopupExportLinksBad->setEnabled(hasLinks);
     // 6.
     if (activeResultsPage() == ResultsPage::Links) {
         const QModelIndexList rows =

@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QTabWidget>
 
@@ -366,7 +367,7 @@ TEST_F(ResultsPopup, MessagesCopiedAsText)
     EXPECT_EQ(window->ExportResults(nullptr, TZorpQEForm::ExportMessagesAsText), -1);
 }
 
-TEST_F(ResultsPopup, MessagesCopiedAsXml)
+TEST_F(ResultsPopup, MessagesCopiedAsXmlOrByTheDropDown)
 {
     fileinfoclass* unvalidated = openDocument("plain.html", "<p>x</p>\n");
     makeCurrent(unvalidated);
@@ -381,6 +382,16 @@ TEST_F(ResultsPopup, MessagesCopiedAsXml)
     ASSERT_NE(expected.find(u"<"), std::u16string::npos);
     window->ResultsPopupCopyToClipboardInXML->trigger();
     EXPECT_EQ(clipboard(), expected);
+
+    // A click on the drop-down itself copies as text, and closes the menu.
+    QMenu* menu = window->ResultsPopupMenu;
+    menu->popup(QPoint(0, 0));
+    const QPoint at = menu->actionGeometry(window->ResultsPopupCopyToClipboard->menuAction()).center();
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(at), menu->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &click);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(clipboard().substr(0, 31), u"\r\nValidator message export for ");
 }
 
 TEST_F(ResultsPopup, ItemsOfOtherCommandsTakeTheirPlacesAndFollowTheDocument)
