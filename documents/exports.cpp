@@ -31,9 +31,11 @@ void toClipboard(const StrStoreW& text)
         clipboard->setText(QString::fromUtf16(text.getText(), static_cast<qsizetype>(text.view().size())));
 }
 
-void addLine(FileStoreW& store, std::u16string_view text)
+// The text as lines of the store: cut at its line breaks, a final break ending the last line.
+void addLines(FileStoreW& store, std::u16string_view text)
 {
-    store.lines.addPointer(new StrStoreW(text));
+    auto* lines = new StrStoreW(text);
+    store.addString(&lines, 0);
 }
 
 std::u16string lineBreakOf(const EditDocument& document)
@@ -123,13 +125,13 @@ int fileinfoclass::exportMessages(int flags)
     }
     getResultsFromDLL(0x8);
     FileStoreW lines;
-    addLine(lines, u"\nValidator message export for \"" + documentName(*this) + u"\":");
-    addLine(lines, std::u16string(GeneratedBy) + u"\n\n");
+    addLines(lines, u"\nValidator message export for \"" + documentName(*this) + u"\":");
+    addLines(lines, std::u16string(GeneratedBy) + u"\n\n");
     const unsigned n = messages->header ? static_cast<unsigned>(std::max((*messages->header)[0], 0)) : 0;
     StrStoreW one;
     for (unsigned i = 0; i < n && i < messages->getCount(); ++i) {
         formatMessageText(messages->getPointer(i), one, static_cast<int>(i));
-        addLine(lines, one.view());
+        addLines(lines, one.view());
     }
     lines.getAsString(text, 7);
     toClipboard(text);

@@ -153,8 +153,10 @@ TZorpQEForm::TZorpQEForm()
     SaveDialog = new ProgramFileDialog(this, ProgramFileDialog::Save);
     buildEditorArea();
     buildResultsWindow();
+    buildLinksPage();
     buildPanels();
     buildResultsCommands();
+    buildResultsPopupMenu();
     SetVistaFonts(this);
 
     // 4. The stored bounds, kept on the desktop.

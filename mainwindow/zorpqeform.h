@@ -31,6 +31,7 @@ class QSplitter;
 class QTabBar;
 class QTabWidget;
 class QTimer;
+class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QWidget;
@@ -284,6 +285,140 @@ public:
     QsciScintilla* editViewOfRow(const QTabBar* tabRow) const;
     // The tab record of a row (its document list and row), or null.
     tabinfoclass* tabRecordOfRow(const QTabBar* tabRow) const;
+
+    // Results popup menu, message options and copying messages (zorpqeform_resultspopup*.cpp).
+    // Flags of ExportResults.
+    static constexpr int ExportMessagesAsText = 0x2;
+    static constexpr int ExportAsXml = 0x4;            // with ExportMessagesAsText
+    static constexpr int ExportSelectedMessage = 0x8;
+    // With ExportLinksText the link export (ExportLinks). Else copies to the
+    // clipboard; afterwards the current edit view has the focus, except for
+    // the selected message. 0 done, -1 no current document.
+    int ExportResults(QObject* sender, int flags);
+    void ResultsPopupMenuPopup();
+    void ResultsPopupMessageOptionsPopup();
+    // Adds the submenu of configuration flag N at the top of Message Options.
+    void BuildMessageOptionsMenu(int flagNumber);
+    // Flag 1: deletes the separators at the top of the menu. 0.
+    int RemoveLeadingSeparators(QMenu* menu, int flags);
+    // The items pass themselves: their data holds the flag number, the
+    // message ID or the message.
+    void DisableFlagItemClick(QAction* item);
+    void EnableFlagItemClick(QAction* item);
+    void FlagHelpItemClick(QAction* item);
+    void ResultsPopupChangeToErrorClick(QAction* item);
+    void ResultsPopupDisableMessageUsingIDClick(QAction* item);
+    void ResultsPopupDisableMessageUsingExactMatchClick(QAction* item);
+    void ResultsPopupQuickHelpClick();
+    void ResultsPopupMessageIDOptionsClick();
+    void ResultsPopupFlagOptionsClick();
+    void ResultsPopupCopyToClipboardClick();
+    void ResultsPopupCopyToClipboardInXMLClick();
+    void ResultsPopupCopySelectedToClipboardInTextClick();
+    QMenu* ResultsPopupMenu = nullptr;
+    QMenu* ResultsPopupMessageOptions = nullptr;
+    QAction* ResultsPopupMessageOptionsSeparatorItem = nullptr;
+    QMenu* ResultsPopupChangeMessageTypeToSubmenu = nullptr;
+    QAction* ResultsPopupChangeToError = nullptr;
+    QAction* ResultsPopupChangeToWarning = nullptr;
+    QAction* ResultsPopupChangeToMessage = nullptr;
+    QAction* ResultsPopupChangeToComment = nullptr;
+    QAction* ResultsPopupChangeToDefault = nullptr;
+    QAction* ResultsPopupDisableMessageUsingID = nullptr;
+    QAction* ResultsPopupDisableMessageUsingExactMatch = nullptr;
+    QAction* ResultsPopupFlagOptions = nullptr;
+    QAction* ResultsPopupMessageIDOptions = nullptr;
+    QAction* ResultsPopupQuickHelp = nullptr;
+    QMenu* ResultsPopupValidateHTML = nullptr;   // the Validate menu's items
+    QAction* ResultsPopupValidateWithWizard = nullptr;
+    QMenu* ResultsPopupCopyToClipboard = nullptr;
+    QAction* ResultsPopupCopyToClipboardInText = nullptr;
+    QAction* ResultsPopupCopyToClipboardInXML = nullptr;
+    QAction* ResultsPopupCopySelectedToClipboardInText = nullptr;
+    // Items added while the menus open, removed at the next opening.
+    std::vector<QAction*> resultsPopupLinkItems;
+    std::vector<QAction*> messageOptionsFlagItems;
+
+    // Link check and the Links page (zorpqeform_linkcheck.cpp, zorpqeform_linkspage*.cpp).
+    // Flags of CheckLinks.
+    static constexpr int CheckLinksByCommand = 0x1;         // a user's command
+    static constexpr int CheckLinksStayOnPage = 0x2;        // no switch to the Links page
+    static constexpr int CheckLinksAutomatic = 0x4;
+    static constexpr int CheckLinksShowPageFirst = 0x8;     // the Links page before anything else
+    static constexpr int CheckLinksIgnoreStopped = 0x10;
+    // 0 started or nothing to start, 2 an automatic check held back by the
+    // document's stopped flag, 3 an automatic check with nothing to check,
+    // -1 shutting down.
+    int CheckLinks(QObject* sender, int flags);
+    void LinksPlayBtnClick();
+    void LinksStopBtnClick();
+    void UpdateLinkCheckButtons() override;
+    void LinksNetworkOptionsBtnClick();
+    void LinksHelpBtnClick();
+    void ResultsPopupResetLinkCacheClick();
+    void ResultsPopupShowOnlyBadLinksClick();
+    void ResultsPopupLinksPopup();
+    void ViewLinkInfoPanelClick();
+    // A row's selection changed (also when it lost the selection).
+    void LinksListViewSelectItem(int row);
+    void LinksListViewDblClick();
+    void LinksListViewColumnClick(int column);
+    // The columns' shown state (width at least 1) read back into the options.
+    void SaveLinksColumns();
+    void LinksColumnsPopup();
+    // A column item of "Show C&olumns" (LinksColumn) flips its option bit.
+    void LinksColumnsClick(int column);
+    void LinksColumnsAllClick();
+    void LinksColumnsDefaultClick();
+    // Hidden columns get width 0, shown ones of width 0 their default width.
+    void UpdateLinksColumns();
+    // Flags of ExportLinks.
+    static constexpr int ExportLinksText = 0x1;
+    static constexpr int ExportLinksBadOnly = 0x10;
+    static constexpr int ExportLinksCsv = 0x20;
+    // The current document's links into a new document (ExportResults' link
+    // export; the same flags): 0, -1 no current document, -2 opening the new
+    // document failed, -3 no new document.
+    int ExportLinks(int flags);
+    void ResultsPopupExportLinksAllClick();
+    void ResultsPopupExportLinksBadClick();
+    void ResultsPopupExportLinksCSVAllClick();
+    void ResultsPopupCopyLinkToClipboardClick();
+    QToolBar* ResultsLinksToolbar = nullptr;
+    QAction* LinksPlayBtn = nullptr;
+    QAction* LinksStopBtn = nullptr;
+    QAction* SpTBXItem5 = nullptr;   // link checking options
+    QAction* SpTBXItem6 = nullptr;   // link checker help
+    QWidget* LinksPanel = nullptr;   // the link information panel
+    QLabel* LinkLabel = nullptr;
+    QLabel* AbsoluteLabel = nullptr;
+    QMenu* LinkInfoPanelPopupMenu = nullptr;
+    QAction* HideLinkInformationPanelMenuItem = nullptr;
+    QAction* ViewLinkInfoPanel = nullptr;
+    QMenu* ResultsPopupLinks = nullptr;
+    QAction* ResultsPopupCheckLinks = nullptr;
+    QAction* ResultsPopupStopCheckingLinks = nullptr;
+    QAction* ResultsPopupExportLinksAll = nullptr;
+    QAction* ResultsPopupExportLinksBad = nullptr;
+    QAction* ResultsPopupExportLinksCSVAll = nullptr;
+    QAction* ResultsPopupShowOnlyBadLinks = nullptr;
+    QMenu* LinksColumns = nullptr;
+    QAction* LinksColumnsOrder = nullptr;
+    QAction* LinksColumnsLink = nullptr;
+    QAction* LinksColumnsAbsoluteURL = nullptr;
+    QAction* LinksColumnsType = nullptr;
+    QAction* LinksColumnsBytes = nullptr;
+    QAction* LinksColumnsContentType = nullptr;
+    QAction* LinksColumnsComment = nullptr;
+    QAction* LinksColumnsAll = nullptr;
+    QAction* LinksColumnsDefault = nullptr;
+    QAction* ResultsPopupResetLinkCache = nullptr;
+    QAction* ResultsPopupNetworkOptions = nullptr;
+    // The link text last searched from the Links page in pane 1 and pane 2,
+    // and the one of the pane whose view is current.
+    StrStoreW linkSearchText1;
+    StrStoreW linkSearchText2;
+    StrStoreW* currentLinkSearchText = nullptr;
 
     // Results window: the pages, the jump from a message to its line, Next
     // and Previous Message, the tabs, the Scratch page, the structure views'
@@ -558,6 +693,11 @@ private:
     void showResultsWindow();
     void buildStatusBar();
     void buildResultsWindow();
+    // Results popup menu.
+    void buildResultsPopupMenu();
+    void placeSharedResultsPopupItems();
+    void addResultsPopupLinkItems(const void* link);
+    void copyResultsOnCtrlC(QWidget* view);
     void buildResultsCommands();
     bool MessagePanelSPXCloseQuery();
     // The results window's part of the window's event filter; true when consumed.
@@ -567,6 +707,12 @@ private:
     void buildPanels();
     void configureSpellChecker();
     void clampSplitRatios();
+    // Link check and the Links page.
+    void buildLinksPage();
+    void buildLinksMenu();
+    void showLinksPage();
+    // The idle pass's part: the buttons, and the automatic check when the option is on.
+    void checkLinksOnIdle();
     void applySplitRatio(QSplitter* splitter);
     void enableCommands();
     void warnOfLongLines();

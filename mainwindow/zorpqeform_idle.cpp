@@ -128,6 +128,8 @@ void TZorpQEForm::ApplicationEvents1Idle()
     }
     // 6-9.
     enableCommands();
+    // 9, 11. The link-check buttons, and the automatic link check.
+    checkLinksOnIdle();
     // 12. Results window: the Message list follows a changed line count.
     if (fileinfoclass* current = getCurrentFileInfo();
         current && current->editDocument && !ResultsPanel->isHidden() && ResultsPageControl->currentWidget() == MessagesSheet) {

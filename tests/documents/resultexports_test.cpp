@@ -1,5 +1,6 @@
 // The message export to the clipboard and the link exports into a document.
 #include "resultfixture.h"
+#include "tests/support/messagerecord.h"
 
 #include "platform/editdoc/editdocument.h"
 
@@ -29,14 +30,7 @@ protected:
     static msginfoclass* message(const char16_t* typeName, int line, int character, unsigned flags,
                                  const char16_t* path, const char16_t* text)
     {
-        auto* m = new msginfoclass;
-        m->typeName.setString(typeName);
-        m->line = line;
-        m->character = character;
-        m->messageFlags = flags;
-        m->categoryPath.setString(path);
-        m->text.setString(text);
-        return m;
+        return newMessageRecord(typeName, line, character, flags, path, text);
     }
     static EditorLinkStore_Loc* entry(EditorLinkStoreSupport& support, const char16_t* written, const char16_t* absolute,
                                       int status, const char16_t* statusText, const char16_t* comment)
@@ -90,11 +84,12 @@ TEST_F(ResultExports, MessageTexts)
     EXPECT_EQ(std::u16string(one.view()), u"");
 
     EXPECT_EQ(r.exportMessages(1), 0);
-    EXPECT_EQ(clipboard(), u"\nValidator message export for \"" + name(r) + u"\":\r\n" + GeneratedBy +
-                               u"\n\n\r\n"
-                               u"1. Error in line 3 at character 7: unclosed <b>\n\n\r\n"
-                               u"2. Warning: (Accessibility->Images) no alt\n\n\r\n"
-                               u"3. Message in line 12: (Styles) style\n\n");
+    // Every line ends with CR LF, the last message's too.
+    EXPECT_EQ(clipboard(), u"\r\nValidator message export for \"" + name(r) + u"\":\r\n" + GeneratedBy +
+                               u"\r\n\r\n"
+                               u"1. Error in line 3 at character 7: unclosed <b>\r\n\r\n"
+                               u"2. Warning: (Accessibility->Images) no alt\r\n\r\n"
+                               u"3. Message in line 12: (Styles) style\r\n");
 
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     r.exportMessages(0);

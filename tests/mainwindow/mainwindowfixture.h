@@ -19,6 +19,8 @@ protected:
     {
         makeProgram();
         setProgramFolder(builtEngineFolder());
+        // No link check starts on its own: a test that wants one turns it on.
+        settings().flags2V45 &= ~0x800000u;
     }
     ~MainWindowFixture() override
     {
