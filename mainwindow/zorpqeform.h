@@ -341,6 +341,7 @@ public:
 
     // Link check and the Links page (zorpqeform_linkcheck.cpp, zorpqeform_linkspage*.cpp).
     // Flags of CheckLinks.
+    static constexpr int CheckLinksByCommand = 0x1;         // a user's command
     static constexpr int CheckLinksStayOnPage = 0x2;        // no switch to the Links page
     static constexpr int CheckLinksAutomatic = 0x4;
     static constexpr int CheckLinksShowPageFirst = 0x8;     // the Links page before anything else

@@ -107,7 +107,7 @@ void TZorpQEForm::LinksPlayBtnClick()
         resetLinkSubmitFlags(prg->runState->documents);
         zorpDll.ZorpSetFlag2(CheckerFlags, HandAllLinksOver, 0);
     }
-    CheckLinks(LinksPlayBtn, 0x1);
+    CheckLinks(LinksPlayBtn, CheckLinksByCommand);
 }
 
 void TZorpQEForm::LinksStopBtnClick()

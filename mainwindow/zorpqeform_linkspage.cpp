@@ -144,7 +144,7 @@ void TZorpQEForm::showLinksPage()
 {
     if (!ResultsPageControl->isTabVisible(ResultsPage::Links)) {
         prg->interfaceSettings->flags3 |= LinksTabShown;
-        ResultsPageControl->setTabVisible(ResultsPage::Links, true);
+        UpdateResultsTabs();
     }
     ResultsPageControl->setCurrentIndex(ResultsPage::Links);
 }

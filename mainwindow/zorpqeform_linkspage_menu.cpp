@@ -177,8 +177,7 @@ void TZorpQEForm::ResultsPopupShowOnlyBadLinksClick()
 {
     settings().flags4 ^= OnlyBadLinksWhenMany;
     ResultsPageControl->setCurrentIndex(ResultsPage::Links);
-    if (fileinfoclass* document = getCurrentFileInfo())
-        document->updateResults(fileinfoclass::ResultsForce | fileinfoclass::ResultsSyncLines);
+    ResultsListRefreshClick();
 }
 
 void TZorpQEForm::ViewLinkInfoPanelClick()

@@ -156,6 +156,7 @@ void TZorpQEForm::ValidateModeItemClick(QAction* item)
                 &settings.tipFlags, 0, FullInBeginnerModeTip);
     }
     ValidateIt(nullptr, ValidateItCurrent, mode);
+    if (mode == ValidateLinksOnly) CheckLinks(item, CheckLinksShowPageFirst | CheckLinksByCommand);
 }
 
 void TZorpQEForm::ValidateAllDocuments(int flags)

@@ -6,6 +6,7 @@
 #include "foundation/char16.h"
 
 #include <QAction>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,26 @@ TEST_F(LinkCheckCommands, ProgressFromTheEnginesThreads)
     EXPECT_TRUE(refreshed());
     EXPECT_EQ(window->LinksListView->rows()->count(), 1) << "the list is filled again";
     EXPECT_TRUE(window->LinksPlayBtn->isEnabled());
+}
+
+TEST_F(LinkCheckCommands, LinkCheckOnlyValidatesAndStartsTheChecker)
+{
+    fileinfoclass* page = openDocument("page.html", "<!DOCTYPE html><html lang=\"en\"><head><title>t</title></head><body>"
+                                                    "<a href=\"" + url("/ok") + "\">ok</a></body></html>\n");
+    makeCurrent(page);
+    window->ResultsPageControl->setCurrentIndex(ResultsPage::Message);
+    window->RebuildValidateModeItems();
+    QAction* linkCheckOnly = nullptr;
+    for (QAction* action : window->ValidateMenu->actions())
+        if (action->text() == QStringLiteral("&Link check only")) linkCheckOnly = action;
+    ASSERT_NE(linkCheckOnly, nullptr);
+    linkCheckOnly->trigger();
+    EXPECT_GE(page->resultHandle, 0);
+    EXPECT_EQ(window->activeResultsPage(), ResultsPage::Links);
+    EXPECT_EQ(checkerListSize(), 1);
+    ASSERT_TRUE(waitForCheck());
+    ASSERT_EQ(window->LinksListView->rows()->count(), 1);
+    EXPECT_EQ(linkOfRow(0).status, EditorLinkStore_Main::Good);
 }
 
 TEST_F(LinkCheckCommands, TheRealCheckerFillsTheLinksPage)

@@ -129,12 +129,19 @@ TEST_F(LinksPage, ColumnsMenu)
 
 TEST_F(LinksPage, OnlyTheBadLinksOfALongList)
 {
+    // 597 links to the page itself and three missing ones on the site.
     std::string body;
-    for (int i = 0; i < 600; ++i) body += "<a href=\"p" + std::to_string(i) + ".html\">" + std::to_string(i) + "</a>\n";
+    for (int i = 0; i < 600; ++i) {
+        const std::string target = i == 3 || i == 300 || i == 599 ? url("/missing" + std::to_string(i))
+                                                                  : "long.html";
+        body += "<a href=\"" + target + "\">" + std::to_string(i) + "</a>\n";
+    }
     fileinfoclass* page = validatedPage("long.html", body);
-    ASSERT_TRUE(settings().flags4 & 0x40000u) << "on by default";
     ASSERT_EQ(page->links->getCount(), 600u);
-    for (unsigned i : {3u, 300u, 599u}) page->links->getPointer(i)->main->status = EditorLinkStore_Main::Bad;
+    ASSERT_TRUE(settings().flags4 & 0x40000u) << "on by default";
+    window->LinksPlayBtnClick();
+    ASSERT_TRUE(waitForCheck());
+    EXPECT_EQ(window->LinksListView->rows()->count(), 3);
 
     window->ResultsPopupShowOnlyBadLinksClick();
     EXPECT_EQ(window->LinksListView->rows()->count(), 600);
@@ -145,7 +152,7 @@ TEST_F(LinksPage, OnlyTheBadLinksOfALongList)
     window->ResultsPopupShowOnlyBadLinksClick();
     EXPECT_EQ(window->activeResultsPage(), ResultsPage::Links);
     ASSERT_EQ(window->LinksListView->rows()->count(), 3);
-    EXPECT_EQ(window->LinksListView->rows()->text(1, 0), QStringLiteral("301"));
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(linkOfRow(row).status, EditorLinkStore_Main::Bad);
     window->ResultsPopupLinksPopup();
     EXPECT_TRUE(window->ResultsPopupShowOnlyBadLinks->isChecked());
 }

@@ -233,8 +233,9 @@ TEST_F(ValidateCommands, TheModeMenuAndTheRememberedMode)
     EXPECT_EQ(jobs[1].mode, 2);
 
     modeItem("&Link check only")->trigger();
-    ASSERT_EQ(jobs.size(), 3u);
+    ASSERT_EQ(jobs.size(), 4u);
     EXPECT_EQ(jobs[2].kind, JobKind::LinkCheckOnly);
+    EXPECT_EQ(jobs[3].kind, 7) << "then the link checker starts";
     EXPECT_EQ(page->getInfo(4), 2);
     EXPECT_FALSE(modeItem("&Link check only")->isChecked());
 }
