@@ -53,3 +53,17 @@ TEST(FindUnit, FindsTheFirstUnitAtOrAfterTheStart)
     };
     for (const Case& c : cases) EXPECT_EQ(EngineText::findUnit(c.text, u'<', c.from), c.found) << c.from;
 }
+
+TEST(FindLineEnd, StopsAtLineFeedsAndCarriageReturnsOnly)
+{
+    struct Case {
+        std::u16string_view text;
+        std::size_t from;
+        std::size_t found;
+    };
+    const Case cases[] = {
+        {u"", 0, 0},           {u"abcdefgh", 0, 8},    {u"abcdefgh\n", 0, 8},   {u"ab\rcdefg", 0, 2},
+        {u"ab\rcd\nefg", 3, 5}, {u"a\tb\fc\x0b\x0d", 0, 6}, {u"\u0a0d\u0d0aab\n", 0, 4}, {u"abc", 7, 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EngineText::findLineEnd(c.text, c.from), c.found) << c.from;
+}
