@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -219,6 +220,33 @@ constexpr NumberAttribute numberAttributes[] = {
 constexpr string_view scriptTypesForJs[] = {
     "text/javascript", "application/javascript", "application/ecmascript", "text/ecmascript",
     "application/x-javascript", "text/jscript", "text/livescript", "text/x-javascript"};
+
+// What the name lists above say of one name, looked up once per element.
+enum NameFact : uint8_t {
+    PhrasingParent = 0x1,
+    FlowOnly = 0x2,
+    OptionalEnd = 0x4,
+    Interactive = 0x8,
+    ValueRule = 0x10,   // an attribute with a rule for its value in one of the tables
+};
+
+uint8_t factsOf(string_view name)
+{
+    static const auto facts = [] {
+        std::unordered_map<string_view, uint8_t> map;
+        for (string_view n : phrasingParents) map[n] |= PhrasingParent;
+        for (string_view n : flowOnly) map[n] |= FlowOnly;
+        for (string_view n : optionalEnd) map[n] |= OptionalEnd;
+        for (string_view n : interactive) map[n] |= Interactive;
+        for (const UrlAttribute& a : urlAttributes) map[a.name] |= ValueRule;
+        for (const KeywordAttribute& a : keywordAttributes) map[a.name] |= ValueRule;
+        for (string_view n : booleanAttributes) map[n] |= ValueRule;
+        for (const NumberAttribute& a : numberAttributes) map[a.name] |= ValueRule;
+        return map;
+    }();
+    auto it = facts.find(name);
+    return it == facts.end() ? 0 : it->second;
+}
 
 template <typename Entry>
 const Entry* findFor(const Entry* begin, const Entry* end, string_view element, string_view name)
@@ -524,6 +552,7 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
     bool custom = name.find('-') != std::string::npos;
     const HtmlTables::ElementEntry* entry = custom ? nullptr : HtmlTables::findElement(name);
     string_view parent = HtmlNesting::parentBeforeRepair(node, context.parent);
+    uint8_t nameFacts = factsOf(name);
     if (!implied && !custom && !entry) {
         if (!context.placeReported) add(HtmlIssue::ElementNotAllowed, at, name, std::string(parent));
         return;
@@ -535,7 +564,7 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
     // Where the element stands.
     if (!implied && parent != "template" && !parent.empty()) {
         bool allowed = true;
-        if (among(parent, phrasingParents) && among(name, flowOnly)) allowed = false;
+        if ((factsOf(parent) & PhrasingParent) && (nameFacts & FlowOnly)) allowed = false;
         for (const ParentRule& r : parentRules)
             if (r.child == name && !inList(parent, r.parents)) allowed = false;
         for (const ChildRule& r : childRules)
@@ -551,7 +580,7 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
         }
     }
     if (!implied && (context.insideA > 0 || context.insideButton > 0)) {
-        bool isInteractive = among(name, interactive);
+        bool isInteractive = (nameFacts & Interactive) != 0;
         if (name == "input") {
             const GumboAttribute* type = gumbo_get_attribute(&e.attributes, "type");
             isInteractive = !(type && equalNoCase(type->value, "hidden"));
@@ -568,7 +597,7 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
     // formatting elements are ended apart from the open elements.
     bool moved = (node->parse_flags & GUMBO_INSERTION_ADOPTION_AGENCY_MOVED) != 0 || e.tag == GUMBO_TAG_FORM;
     if (!implied && !ended && !moved && !(entry && (entry->flags & HtmlTables::Void)) &&
-        !among(name, optionalEnd) && !(input_.xhtml && e.original_tag.data[e.original_tag.length - 2] == '/') &&
+        !(nameFacts & OptionalEnd) && !(input_.xhtml && e.original_tag.data[e.original_tag.length - 2] == '/') &&
         !HtmlNesting::closedByRepair(e, input_.utf8))
         add(HtmlIssue::UnclosedElement, at, name);
     if (!implied) {
@@ -663,6 +692,7 @@ void ConformancePass::checkValue(const GumboElement& e, const std::string& eleme
     string_view value = a.value;
     if (input_.php && std::any_of(value.begin(), value.end(), isSpace)) return;   // PHP prints part of it
     HtmlValues::Verdict bad;
+    bool valueRule = (factsOf(attr) & ValueRule) != 0;
     if (attr == "id") {
         bad = HtmlValues::id(value);
         if (!bad && !ids_.insert(value).second) {
@@ -672,14 +702,18 @@ void ConformancePass::checkValue(const GumboElement& e, const std::string& eleme
     } else if (attr == "role") {
         checkRole(e, element, a);
         return;
-    } else if (const UrlAttribute* u = findFor(std::begin(urlAttributes), std::end(urlAttributes), element, attr)) {
+    } else if (const UrlAttribute* u =
+                   valueRule ? findFor(std::begin(urlAttributes), std::end(urlAttributes), element, attr) : nullptr) {
         bad = HtmlValues::url(value, u->nonEmpty);
     } else if (const KeywordAttribute* k =
-                   findFor(std::begin(keywordAttributes), std::end(keywordAttributes), element, attr)) {
+                   valueRule ? findFor(std::begin(keywordAttributes), std::end(keywordAttributes), element, attr)
+                             : nullptr) {
         bad = HtmlValues::keyword(value, k->keywords);
-    } else if (among(attr, booleanAttributes)) {
+    } else if (valueRule && among(attr, booleanAttributes)) {
         bad = HtmlValues::boolean(value, attr);
-    } else if (const NumberAttribute* n = findFor(std::begin(numberAttributes), std::end(numberAttributes), element, attr)) {
+    } else if (const NumberAttribute* n =
+                   valueRule ? findFor(std::begin(numberAttributes), std::end(numberAttributes), element, attr)
+                             : nullptr) {
         if (n->html5Only && version_ != Version::Html5) return;
         bad = n->kind == Number::Any ? HtmlValues::integer(value)
               : n->kind == Number::Positive ? HtmlValues::positiveInteger(value)

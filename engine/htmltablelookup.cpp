@@ -1,30 +1,61 @@
 #include "engine/htmltables.h"
 
-#include <algorithm>
+#include <functional>
+#include <unordered_map>
+#include <utility>
 
 namespace HtmlTables {
 
-const ElementEntry* findElement(std::string_view name)
+namespace {
+
+using Key = std::pair<std::string_view, std::string_view>;   // element ("" for every element), name
+
+struct KeyHash {
+    std::size_t operator()(const Key& k) const
+    {
+        std::hash<std::string_view> h;
+        return h(k.first) * 31 + h(k.second);
+    }
+};
+
+// The tables hashed once, as the conformance pass asks for every element and
+// attribute of every page; the first entry of a name is the one found.
+const std::unordered_map<std::string_view, const ElementEntry*>& elementIndex()
 {
-    const ElementEntry* end = elements + elementCount;
-    const ElementEntry* it =
-        std::lower_bound(elements, end, name, [](const ElementEntry& e, std::string_view n) { return e.name < n; });
-    return it != end && it->name == name ? it : nullptr;
+    static const auto index = [] {
+        std::unordered_map<std::string_view, const ElementEntry*> map(elementCount * 2);
+        for (std::size_t i = 0; i < elementCount; ++i) map.emplace(elements[i].name, &elements[i]);
+        return map;
+    }();
+    return index;
 }
 
-namespace {
+const std::unordered_map<Key, const AttributeEntry*, KeyHash>& attributeIndex()
+{
+    static const auto index = [] {
+        std::unordered_map<Key, const AttributeEntry*, KeyHash> map(attributeCount * 2);
+        for (std::size_t i = 0; i < attributeCount; ++i)
+            map.emplace(Key{attributes[i].element, attributes[i].name}, &attributes[i]);
+        return map;
+    }();
+    return index;
+}
 
 const AttributeEntry* findExact(std::string_view element, std::string_view name)
 {
-    const AttributeEntry* end = attributes + attributeCount;
-    auto less = [](const AttributeEntry& a, std::pair<std::string_view, std::string_view> key) {
-        return a.element < key.first || (a.element == key.first && a.name < key.second);
-    };
-    const AttributeEntry* it = std::lower_bound(attributes, end, std::pair{element, name}, less);
-    return it != end && it->element == element && it->name == name ? it : nullptr;
+    const auto& index = attributeIndex();
+    auto it = index.find(Key{element, name});
+    return it == index.end() ? nullptr : it->second;
 }
 
 } // namespace
+
+const ElementEntry* findElement(std::string_view name)
+{
+    const auto& index = elementIndex();
+    auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
+}
 
 const AttributeEntry* findAttribute(std::string_view element, std::string_view name)
 {

@@ -2,6 +2,7 @@
 
 #include "engine/documentkind.h"
 #include "engine/limits.h"
+#include "engine/text.h"
 #include "foundation/char16.h"
 #include "foundation/filestorew.h"
 #include "foundation/numberformat.h"
@@ -43,8 +44,7 @@ std::size_t lineBreaksIn(std::u16string_view text)
 void cutIntoLines(std::u16string_view text, std::vector<std::u16string>& lines)
 {
     for (std::size_t start = 0; start < text.size();) {
-        std::size_t stop = start;
-        while (stop < text.size() && (text[stop] > u'\r' || (text[stop] != u'\n' && text[stop] != u'\r'))) ++stop;
+        std::size_t stop = EngineText::findLineEnd(text, start);
         lines.emplace_back(text.substr(start, stop - start));
         start = stop + (text.substr(stop).starts_with(u"\r\n") ? 2 : 1);
     }

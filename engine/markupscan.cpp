@@ -31,7 +31,7 @@ public:
     {
         std::size_t i = 0;
         for (;;) {
-            std::size_t next = text_.find(u'<', i);
+            std::size_t next = EngineText::findUnit(text_, u'<', i);
             std::size_t textEnd = next == std::u16string::npos ? text_.size() : next;
             textContent(i, textEnd);
             // No "<" before textEnd: the every-tag reading goes on from there.
@@ -65,7 +65,7 @@ private:
     {
         if (!everyTag_) return;
         while (everyTagAt_ < to) {
-            std::size_t next = text_.find(u'<', everyTagAt_);
+            std::size_t next = EngineText::findUnit(text_, u'<', everyTagAt_);
             if (next == std::u16string::npos || next >= to) {
                 everyTagAt_ = to;
                 return;

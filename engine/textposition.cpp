@@ -1,5 +1,9 @@
 #include "engine/textposition.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 constexpr std::size_t block = 256;
@@ -8,6 +12,43 @@ bool startsPair(const std::u16string& text, std::size_t i)
 {
     return text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
            text[i + 1] < 0xE000;
+}
+
+constexpr uint64_t asciiHigh = 0xFF80FF80FF80FF80ull, ones = 0x0001000100010001ull, tops = 0x8000800080008000ull;
+
+// Four UTF-16 units, all ASCII other than NUL, which UTF-8 keeps as they are.
+bool plainAscii(uint64_t units) { return (units & asciiHigh) == 0 && ((units - ones) & ~units & tops) == 0; }
+
+// How many units from `from` on are plain ASCII; read four units at a time.
+std::size_t asciiRun(const std::u16string& text, std::size_t from)
+{
+    const char16_t* start = text.data() + from;
+    const char16_t* p = start;
+    const char16_t* end = text.data() + text.size();
+    for (; end - p >= 4; p += 4) {
+        uint64_t units;
+        std::memcpy(&units, p, sizeof units);
+        if (!plainAscii(units)) break;
+    }
+    while (p < end && *p < 0x80 && *p != 0) ++p;
+    return static_cast<std::size_t>(p - start);
+}
+
+// Copies the plain ASCII units from `i` on to `o`, four at a time; answers
+// where the copy stopped in `text`.
+std::size_t copyAsciiRun(const std::u16string& text, std::size_t i, char*& o)
+{
+    static_assert(std::endian::native == std::endian::little, "units are packed in memory order");
+    for (; text.size() - i >= 4; i += 4, o += 4) {
+        uint64_t units;
+        std::memcpy(&units, text.data() + i, sizeof units);
+        if (!plainAscii(units)) break;
+        auto bytes = static_cast<uint32_t>((units & 0xFF) | ((units >> 8) & 0xFF00) | ((units >> 16) & 0xFF0000) |
+                                           ((units >> 24) & 0xFF000000));
+        std::memcpy(o, &bytes, sizeof bytes);
+    }
+    for (; i < text.size() && text[i] < 0x80 && text[i] != 0; ++i) *o++ = static_cast<char>(text[i]);
+    return i;
 }
 
 } // namespace
@@ -62,12 +103,10 @@ void MessagePositions::place(int32_t line, int32_t column, int32_t& character, i
 std::string joinedUtf8(const std::vector<std::u16string>& lines)
 {
     // The exact size first, then each character written in place.
-    auto ascii = [](char16_t c) { return c < 0x80 && c != 0; };
     std::size_t size = 0;
     for (const auto& line : lines) {
         size += line.size() + 1;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (ascii(line[i])) continue;
+        for (std::size_t i = asciiRun(line, 0); i < line.size(); i += 1 + asciiRun(line, i + 1)) {
             char16_t c = line[i];
             if (c == 0 || c >= 0x800) size += 2;   // U+FFFD and other three-byte characters
             else if (c >= 0x80) size += 1;
@@ -78,10 +117,8 @@ std::string joinedUtf8(const std::vector<std::u16string>& lines)
     char* o = out.data();
     for (const auto& line : lines) {
         for (std::size_t i = 0; i < line.size(); ++i) {
-            if (ascii(line[i])) {
-                *o++ = static_cast<char>(line[i]);
-                continue;
-            }
+            i = copyAsciiRun(line, i, o);
+            if (i == line.size()) break;
             char32_t c = line[i];
             if (startsPair(line, i)) {
                 c = 0x10000 + ((c - 0xD800) << 10) + (line[++i] - 0xDC00);
