@@ -62,6 +62,8 @@ enum class HtmlIssue : int32_t {
     SizesAutoNotLazy = 56,
     AutocompleteNotAllowed = 57,
     RoleOnEmptyAlt = 58,
+    ListItemRole = 59,
+    TablePartRole = 60,         // subject: the element
 };
 
 using HtmlProblem = CheckProblem<HtmlIssue>;
