@@ -4,6 +4,7 @@
 #include "engine/htmlconformance_report.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace HtmlRoleRules {
@@ -77,6 +78,16 @@ void checkInput(const GumboElement& e, const std::string& role, HtmlProblems& pr
         typeName.clear();
         for (char c : string_view(type->value)) typeName += lower(c);
     }
+    // Text fields: a list of suggestions makes them combo boxes.
+    if (inList(typeName, "text search email tel url")) {
+        bool list = gumbo_get_attribute(&e.attributes, "list") != nullptr;
+        string_view own = list ? "combobox" : typeName == "search" ? "searchbox" : "textbox";
+        if (role == own) {
+            addHtmlProblem(problems, HtmlIssue::RedundantRole, gumbo_get_attribute(&e.attributes, "role")->name_start,
+                           role, "input");
+            return;
+        }
+    }
     for (const InputRoles& r : inputRoles) {
         if (!inList(typeName, r.types)) continue;
         if (inList(role, r.roles)) return;
@@ -148,6 +159,14 @@ void check(const GumboNode* node, string_view name, HtmlProblems& problems)
         const GumboAttribute* href = gumbo_get_attribute(&e.attributes, "href");
         if (href && !inList(role, linkRoles))
             addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, href->name_start, "href", "a");
+    } else if (name == "select") {
+        // A select shows a list box where it takes several options or rows.
+        const GumboAttribute* size = gumbo_get_attribute(&e.attributes, "size");
+        bool listBox = gumbo_get_attribute(&e.attributes, "multiple") || (size && std::atol(size->value) > 1);
+        if (role == (listBox ? "listbox" : "combobox"))
+            addHtmlProblem(problems, HtmlIssue::RedundantRole, roleAttribute->name_start, role, name);
+        else if (role == "listbox")
+            addHtmlProblem(problems, HtmlIssue::ListboxOnSelect, e.start_pos);
     } else if (name == "li") {
         checkListItem(node, role, problems);
     } else if (name == "tr" || name == "td" || name == "th") {

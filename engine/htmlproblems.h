@@ -64,6 +64,7 @@ enum class HtmlIssue : int32_t {
     RoleOnEmptyAlt = 58,
     ListItemRole = 59,
     TablePartRole = 60,         // subject: the element
+    ListboxOnSelect = 61,
 };
 
 using HtmlProblem = CheckProblem<HtmlIssue>;

@@ -250,6 +250,8 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
          "An \u201cli\u201d element that is a descendant of a \u201cul\u201d"},
         {"role of a cell in a table", page({"<table><tr><td role=\"cell\">x</td></tr></table>"}), 1, 5, 12,
          "The \u201crole\u201d attribute must not be used on a \u201ctd\u201d element which has a \u201ctable\u201d ancestor"},
+        {"list box role on a drop-down", page({"<p><select role=\"listbox\"><option>x</option></select></p>"}), 1, 5, 4,
+         "The \u201clistbox\u201d role is not allowed for element \u201cselect\u201d without a \u201cmultiple\u201d"},
         {"role on a caption", page({"<table><caption role=\"note\">c</caption><tr><td>x</td></tr></table>"}), 1, 5, 17,
          "Attribute \u201crole\u201d not allowed on element \u201ccaption\u201d"},
         {"role an image with text does not take", page({"<p><img src=\"a.png\" alt=\"A\" role=\"presentation\"></p>"}),
