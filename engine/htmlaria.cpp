@@ -52,8 +52,9 @@ constexpr Implicit fixedRoles[] = {
     {"li", "listitem"},       {"main", "main"},           {"math", "math"},             {"menu", "list"},
     {"meter", "meter"},       {"nav", "navigation"},      {"ol", "list"},               {"optgroup", "group"},
     {"option", "option"},     {"output", "status"},       {"p", "paragraph"},           {"progress", "progressbar"},
-    {"search", "search"},     {"strong", "strong"},       {"table", "table"},           {"textarea", "textbox"},
-    {"tr", "row"},            {"ul", "list"},
+    {"search", "search"},     {"section", "region"},      {"strong", "strong"},         {"table", "table"},
+    {"tbody", "rowgroup"},    {"td", "cell"},             {"textarea", "textbox"},      {"tfoot", "rowgroup"},
+    {"thead", "rowgroup"},    {"tr", "row"},              {"ul", "list"},
 };
 
 } // namespace

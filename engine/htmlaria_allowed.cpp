@@ -29,8 +29,17 @@ constexpr Allowed allowedRoles[] = {
     {"article", "article application document feed main none presentation region"},
     {"aside", "complementary doc-dedication doc-example doc-footnote doc-glossary doc-pullquote doc-tip feed none "
               "note presentation region search"},
-    {"header", "banner generic group none presentation"},
-    {"footer", "contentinfo generic group none presentation doc-footnote"},
+    {"header", "banner group none presentation"},
+    {"footer", "contentinfo group none presentation doc-footnote"},
+    {"section", "region alert alertdialog application banner complementary contentinfo dialog document feed group "
+                "log main marquee navigation none note presentation search status tabpanel doc-abstract "
+                "doc-acknowledgments doc-afterword doc-appendix doc-bibliography doc-chapter doc-colophon "
+                "doc-conclusion doc-credit doc-credits doc-dedication doc-endnotes doc-epigraph doc-epilogue "
+                "doc-errata doc-example doc-foreword doc-glossary doc-index doc-introduction doc-notice "
+                "doc-pagelist doc-part doc-preface doc-prologue doc-pullquote doc-qna doc-toc"},
+    // An img with text in "alt"; without "alt" it may also be none or presentation.
+    {"img", "img button checkbox link math menuitem menuitemcheckbox menuitemradio meter option progressbar radio "
+            "scrollbar separator slider switch tab treeitem doc-cover"},
     {"main", "main"},
     {"button", "button checkbox combobox gridcell link menuitem menuitemcheckbox menuitemradio option radio "
                "separator slider switch tab treeitem"},

@@ -4,6 +4,7 @@
 #include "engine/gumboerrors.h"
 #include "engine/htmlaria.h"
 #include "engine/htmlconformance_attributes.h"
+#include "engine/htmlconformance_roles.h"
 #include "engine/htmlconformance_nesting.h"
 #include "engine/htmlconformance_style.h"
 #include "engine/htmlmessages.h"
@@ -295,6 +296,7 @@ private:
     // Answers whether the element was reported out of place.
     bool walk(const GumboNode* node, Context context, int depth);
     void checkElement(const GumboNode* node, const std::string& name, const Context& context);
+    bool unclosed(const GumboNode* node, const std::string& name, const HtmlTables::ElementEntry* entry) const;
     void checkAttributes(const GumboElement& e, const std::string& name, bool custom);
     void checkValue(const GumboElement& e, const std::string& element, const GumboAttribute& a);
     void checkRole(const GumboElement& e, const std::string& name, const GumboAttribute& role);
@@ -555,6 +557,7 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
     uint8_t nameFacts = factsOf(name);
     if (!implied && !custom && !entry) {
         if (!context.placeReported) add(HtmlIssue::ElementNotAllowed, at, name, std::string(parent));
+        if (unclosed(node, name, entry)) add(HtmlIssue::UnclosedElement, at, name);
         return;
     }
     if (entry && (entry->flags & HtmlTables::Obsolete) &&
@@ -591,18 +594,12 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
         std::string with = name == "a" && gumbo_get_attribute(&e.attributes, "href") ? "href" : "";
         if (isInteractive) add(HtmlIssue::NotAllowedDescendant, at, name, context.insideA > 0 ? "a" : "button", with);
     }
-    // The parser gives an element closed by another's end tag that end tag.
-    bool ended = e.original_end_tag.length > 0 && equalNoCase(tagNameIn(e.original_end_tag.data), name);
-    // A form's end tag and an element the parser moved to mend misnested
-    // formatting elements are ended apart from the open elements.
-    bool moved = (node->parse_flags & GUMBO_INSERTION_ADOPTION_AGENCY_MOVED) != 0 || e.tag == GUMBO_TAG_FORM;
-    if (!implied && !ended && !moved && !(entry && (entry->flags & HtmlTables::Void)) &&
-        !(nameFacts & OptionalEnd) && !(input_.xhtml && e.original_tag.data[e.original_tag.length - 2] == '/') &&
-        !HtmlNesting::closedByRepair(e, input_.utf8))
-        add(HtmlIssue::UnclosedElement, at, name);
+    if (!implied && unclosed(node, name, entry)) add(HtmlIssue::UnclosedElement, at, name);
     if (!implied) {
         std::size_t before = problems_.list.size();
         checkAttributes(e, name, custom || !entry);
+        HtmlAttributeRules::check(node, name, problems_);
+        HtmlRoleRules::check(node, name, problems_);
         // Inside an element out of place the attributes' syntax goes unchecked too.
         if (context.placeReported)
             problems_.list.erase(std::remove_if(problems_.list.begin() + static_cast<std::ptrdiff_t>(before),
@@ -620,6 +617,20 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
     if (e.tag == GUMBO_TAG_HTML && !gumbo_get_attribute(&e.attributes, "lang") &&
         !gumbo_get_attribute(&e.attributes, "xml:lang"))
         add(HtmlIssue::MissingLang, at);
+}
+
+bool ConformancePass::unclosed(const GumboNode* node, const std::string& name,
+                               const HtmlTables::ElementEntry* entry) const
+{
+    const GumboElement& e = node->v.element;
+    // The parser gives an element closed by another's end tag that end tag.
+    bool ended = e.original_end_tag.length > 0 && equalNoCase(tagNameIn(e.original_end_tag.data), name);
+    // A form's end tag and an element the parser moved to mend misnested
+    // formatting elements are ended apart from the open elements.
+    bool moved = (node->parse_flags & GUMBO_INSERTION_ADOPTION_AGENCY_MOVED) != 0 || e.tag == GUMBO_TAG_FORM;
+    return !ended && !moved && !(entry && (entry->flags & HtmlTables::Void)) && !(factsOf(name) & OptionalEnd) &&
+           !(input_.xhtml && e.original_tag.data[e.original_tag.length - 2] == '/') &&
+           !HtmlNesting::closedByRepair(e, input_.utf8);
 }
 
 void ConformancePass::checkAttributes(const GumboElement& e, const std::string& name, bool custom)
@@ -683,7 +694,6 @@ void ConformancePass::checkAttributes(const GumboElement& e, const std::string& 
     } else if (name == "link" && !has("href") && !has("imagesrcset")) {
         add(HtmlIssue::MissingAttribute, at, "href", name);
     }
-    HtmlAttributeRules::check(e, name, problems_);
 }
 
 void ConformancePass::checkValue(const GumboElement& e, const std::string& element, const GumboAttribute& a)
@@ -800,9 +810,12 @@ void ConformancePass::checkRole(const GumboElement& e, const std::string& name, 
         add(HtmlIssue::RoleOnEmptyAlt, e.start_pos);
     } else if (implicit == first) {
         add(HtmlIssue::RedundantRole, role.name_start, first, name);
-    } else if (!HtmlAria::roleAllowed(name, first)) {
+    } else if (!HtmlAria::roleAllowed(name, first) &&
+               !(name == "img" && !alt && (first == "none" || first == "presentation"))) {
         add(HtmlIssue::BadRole, role.name_start, std::string(value), name);
-    } else if (string_view state = HtmlAria::requiredState(first); !state.empty() && !(first == "heading" && e.tag >= GUMBO_TAG_H1 && e.tag <= GUMBO_TAG_H6)) {
+    } else if (string_view state = HtmlAria::requiredState(first);
+               !state.empty() && !(first == "heading" && e.tag >= GUMBO_TAG_H1 && e.tag <= GUMBO_TAG_H6) &&
+               !(state == "aria-checked" && (inputType == "checkbox" || inputType == "radio"))) {
         if (!gumbo_get_attribute(&e.attributes, std::string(state).c_str()))
             add(HtmlIssue::MissingAttribute, role.name_start, std::string(state), name);
     }

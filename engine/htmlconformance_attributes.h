@@ -13,6 +13,6 @@ namespace HtmlAttributeRules {
 // Elements that a "form" attribute may tie to a form elsewhere in the page.
 bool isFormAssociated(std::string_view element);
 
-void check(const GumboElement& element, std::string_view name, HtmlProblems& problems);
+void check(const GumboNode* element, std::string_view name, HtmlProblems& problems);
 
 } // namespace HtmlAttributeRules

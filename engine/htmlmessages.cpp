@@ -59,6 +59,9 @@ Kind kindOf(HtmlIssue issue)
     case HtmlIssue::RowTooWide:
     case HtmlIssue::RowTooNarrow: return {TypeWarning, u"HTML->Tables"};
     case HtmlIssue::BadRole:
+    case HtmlIssue::ListItemRole:
+    case HtmlIssue::TablePartRole:
+    case HtmlIssue::ListboxOnSelect:
     case HtmlIssue::RoleOnEmptyAlt: return {TypeError, u"HTML->ARIA"};
     case HtmlIssue::RedundantRole:
     case HtmlIssue::UnknownRoleToken: return {TypeWarning, u"HTML->ARIA"};
@@ -164,6 +167,17 @@ std::u16string textOf(const HtmlProblem& p)
         return u"The hash-name reference in attribute \u201cusemap\u201d referred to " + q(s) +
                u", but there is no \u201cmap\u201d element with a \u201cname\u201d attribute with that value.";
     case HtmlIssue::IdReferenceMissing: return u"The " + q(s) + u" attribute must point to an element in the same document.";
+    case HtmlIssue::ListItemRole:
+        return u"An \u201cli\u201d element that is a descendant of a \u201cul\u201d, \u201col\u201d, or \u201cmenu\u201d "
+               u"element with no explicit \u201crole\u201d value, or a descendant of a \u201crole=list\u201d element, "
+               u"must not have any \u201crole\u201d value other than \u201clistitem\u201d.";
+    case HtmlIssue::ListboxOnSelect:
+        return u"The \u201clistbox\u201d role is not allowed for element \u201cselect\u201d without a \u201cmultiple\u201d "
+               u"attribute and without a \u201csize\u201d attribute whose value is greater than 1.";
+    case HtmlIssue::TablePartRole:
+        return u"The \u201crole\u201d attribute must not be used on a " + q(s) +
+               u" element which has a \u201ctable\u201d ancestor with no \u201crole\u201d attribute, or with a "
+               u"\u201crole\u201d attribute whose value is \u201ctable\u201d, \u201cgrid\u201d, or \u201ctreegrid\u201d.";
     case HtmlIssue::RoleOnEmptyAlt:
         return u"An \u201cimg\u201d element with a \u201crole\u201d attribute must not have an \u201calt\u201d "
                u"attribute whose value is the empty string.";

@@ -62,6 +62,9 @@ enum class HtmlIssue : int32_t {
     SizesAutoNotLazy = 56,
     AutocompleteNotAllowed = 57,
     RoleOnEmptyAlt = 58,
+    ListItemRole = 59,
+    TablePartRole = 60,         // subject: the element
+    ListboxOnSelect = 61,
 };
 
 using HtmlProblem = CheckProblem<HtmlIssue>;

@@ -81,6 +81,115 @@ string_view trimmed(string_view v)
     return v;
 }
 
+// The context of a fault in a "sizes" entry as the checker shows it: the
+// entry with its comma, its last 25 characters where it is longer.
+std::string entryContext(string_view entry, bool last)
+{
+    std::string shown = std::string(entry) + (last ? "" : ",");
+    if (shown.size() > 25) {
+        std::size_t from = shown.size() - 25;
+        while (from < shown.size() && (static_cast<unsigned char>(shown[from]) & 0xc0) == 0x80) ++from;
+        shown = "\xe2\x80\xa6" + shown.substr(from);
+    }
+    return quoted(shown);
+}
+
+// Media features whose value is a length.
+constexpr string_view lengthFeatures[] = {"width",       "min-width",  "max-width",        "height",
+                                          "min-height",  "max-height", "device-width",     "min-device-width",
+                                          "max-device-width", "device-height", "min-device-height",
+                                          "max-device-height"};
+
+// A media condition of a "sizes" entry: "not" and one condition in
+// parentheses, or conditions in parentheses joined by "and". A condition in
+// parentheses is a nested condition, a feature with or without a value, or a
+// range ("width >= 600px"). Answers what is wrong, "" for a plain parse error.
+class MediaCondition {
+public:
+    explicit MediaCondition(string_view text) : text_(text) {}
+
+    std::optional<std::string> fault()
+    {
+        condition(text_, 0);
+        return fault_;
+    }
+
+private:
+    static constexpr int maxDepth = 32;
+
+    static bool isWord(string_view s, std::size_t at, string_view word)
+    {
+        if (s.size() < at + word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i)
+            if ((s[at + i] >= 'A' && s[at + i] <= 'Z' ? s[at + i] + 32 : s[at + i]) != word[i]) return false;
+        std::size_t end = at + word.size();
+        return end == s.size() || isSpace(s[end]) || s[end] == '(';
+    }
+
+    void fail(std::string why = {})
+    {
+        if (!fault_) fault_ = std::move(why);
+    }
+
+    void condition(string_view s, int depth)
+    {
+        if (depth > maxDepth) return fail();
+        std::size_t at = 0;
+        auto skip = [&] {
+            while (at < s.size() && isSpace(s[at])) ++at;
+        };
+        skip();
+        bool negated = isWord(s, at, "not");
+        if (negated) {
+            at += 3;
+            skip();
+        }
+        for (bool first = true;; first = false) {
+            if (!first) {
+                skip();
+                if (at == s.size()) return;
+                if (negated || !isWord(s, at, "and")) return fail();
+                at += 3;
+                skip();
+            }
+            if (at >= s.size() || s[at] != '(') return fail();
+            std::size_t close = at + 1;
+            for (int open = 1; close < s.size(); ++close) {
+                if (s[close] == '(') ++open;
+                if (s[close] == ')' && --open == 0) break;
+            }
+            if (close >= s.size()) return fail();
+            inParens(trimmed(s.substr(at + 1, close - at - 1)), depth);
+            if (fault_) return;
+            at = close + 1;
+        }
+    }
+
+    void inParens(string_view inner, int depth)
+    {
+        if (inner.empty()) return fail();
+        if (inner.front() == '(' || isWord(inner, 0, "not")) return condition(inner, depth + 1);
+        if (inner.find_first_of("<>=") != string_view::npos) return;   // a range
+        std::size_t colon = inner.find(':');
+        string_view name = trimmed(inner.substr(0, colon));
+        if (name.empty() || name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") !=
+                                string_view::npos)
+            return fail();
+        if (colon == string_view::npos) return;
+        string_view value = trimmed(inner.substr(colon + 1));
+        if (value.empty()) return fail();
+        std::string lower;
+        for (char c : name) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        if (std::find(std::begin(lengthFeatures), std::end(lengthFeatures), lower) == std::end(lengthFeatures)) return;
+        if (!sourceSizeValue(value)) return;
+        string_view feature = string_view(lower).substr(lower.starts_with("min-") || lower.starts_with("max-") ? 4 : 0);
+        fail(quoted(value) + " is not a " + quoted(feature) + " value");
+    }
+
+    string_view text_;
+    std::optional<std::string> fault_;
+};
+
 } // namespace
 
 Verdict srcset(string_view value, bool sizes, bool& widths)
@@ -180,17 +289,34 @@ Verdict sizes(string_view value)
         while (size > 0 && !isSpace(entry[size - 1]) && entry[size - 1] != ')') --size;
         if (size > 0 && entry[size - 1] == ')' && entry.substr(size).empty()) {
             // A function ends the entry ("calc(...)"): it is the size.
-            std::size_t open = entry.rfind('(');
+            std::size_t open = 0;
+            for (std::size_t i = entry.size(), depth = 0; i-- > 0;) {
+                if (entry[i] == ')') ++depth;
+                if (entry[i] == '(' && --depth == 0) {
+                    open = i;
+                    break;
+                }
+            }
             std::size_t begin = open;
             while (begin > 0 && !isSpace(entry[begin - 1]) && entry[begin - 1] != ')') --begin;
             size = begin;
         }
         string_view condition = trimmed(entry.substr(0, size));
         string_view length = entry.substr(size);
-        if (!last && condition.empty())
+        bool automatic = condition.empty() && length.size() == 4 &&
+                         std::equal(length.begin(), length.end(), "auto",
+                                    [](char c, char a) { return (c >= 'A' && c <= 'Z' ? c + 32 : c) == a; });
+        if (!last && condition.empty() && !(start == 0 && automatic))
             return "Expected media condition before \xe2\x80\x9c\xe2\x80\x9d at " +
                    quoted(std::string(entry) + ",") + ".";
-        if (!(last && condition.empty() && (length == "auto" || length == "AUTO")))
+        if (!condition.empty())
+            if (std::optional<std::string> fault = MediaCondition(condition).fault())
+                return "Bad media condition: " + (fault->empty() ? std::string("Parse Error") : *fault) + " at " +
+                       entryContext(entry, last) + ".";
+        if (!condition.empty() && size < entry.size() && entry[size - 1] == ')')
+            return "Bad CSS number token: Expected a minus sign or a digit but saw \xe2\x80\x9c(\xe2\x80\x9d instead at " +
+                   entryContext(entry, last) + ".";
+        if (!((last || start == 0) && automatic))
             if (Verdict bad = sourceSizeValue(length)) return bad;
         if (last) break;
         start = at + 1;

@@ -1,0 +1,179 @@
+#include "engine/htmlconformance_roles.h"
+
+#include "engine/htmlaria.h"
+#include "engine/htmlconformance_report.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace HtmlRoleRules {
+
+namespace {
+
+using std::string_view;
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+bool inList(string_view word, string_view list)
+{
+    for (std::size_t start = 0; start < list.size();) {
+        std::size_t end = std::min(list.find(' ', start), list.size());
+        if (list.substr(start, end - start) == word) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The role a browser takes from a "role" value: its first known token,
+// lower-case; "" for none.
+std::string firstRole(const GumboAttribute* role)
+{
+    if (!role) return {};
+    string_view v = role->value;
+    for (std::size_t start = 0; start < v.size();) {
+        std::size_t end = v.find_first_of(" \t\n\f\r", start);
+        if (end == string_view::npos) end = v.size();
+        std::string token;
+        for (char c : v.substr(start, end - start)) token += lower(c);
+        if (HtmlAria::isRole(token)) return token;
+        start = end + 1;
+    }
+    return {};
+}
+
+const GumboElement* parentElement(const GumboNode* node)
+{
+    const GumboNode* p = node->parent;
+    return p && p->type == GUMBO_NODE_ELEMENT ? &p->v.element : nullptr;
+}
+
+struct InputRoles {
+    string_view types;   // " "-separated
+    string_view roles;   // " "-separated, the implicit role among them; "" takes none
+};
+
+// The roles an input may take by its type; types not listed take what the
+// element's other rules allow.
+constexpr InputRoles inputRoles[] = {
+    {"text search email tel url", "textbox searchbox combobox spinbutton"},
+    {"checkbox", "checkbox button menuitemcheckbox option switch"},
+    {"radio", "radio menuitemradio"},
+    {"button", "button checkbox combobox gridcell link menuitem menuitemcheckbox menuitemradio option radio "
+               "separator slider switch tab treeitem"},
+    {"submit reset", "button checkbox combobox gridcell link menuitem menuitemcheckbox menuitemradio option radio "
+                     "separator slider switch tab treeitem"},
+    {"image", "button checkbox gridcell link menuitem menuitemcheckbox menuitemradio radio separator slider "
+              "switch tab treeitem"},
+    {"range", "slider"},
+    {"number", "spinbutton"},
+    {"hidden password file color date datetime-local month time week", ""},
+};
+
+void checkInput(const GumboElement& e, const std::string& role, HtmlProblems& problems)
+{
+    const GumboAttribute* type = gumbo_get_attribute(&e.attributes, "type");
+    std::string typeName = "text";
+    if (type) {
+        typeName.clear();
+        for (char c : string_view(type->value)) typeName += lower(c);
+    }
+    // Text fields: a list of suggestions makes them combo boxes.
+    if (inList(typeName, "text search email tel url")) {
+        bool list = gumbo_get_attribute(&e.attributes, "list") != nullptr;
+        string_view own = list ? "combobox" : typeName == "search" ? "searchbox" : "textbox";
+        if (role == own) {
+            addHtmlProblem(problems, HtmlIssue::RedundantRole, gumbo_get_attribute(&e.attributes, "role")->name_start,
+                           role, "input");
+            return;
+        }
+    }
+    for (const InputRoles& r : inputRoles) {
+        if (!inList(typeName, r.types)) continue;
+        if (inList(role, r.roles)) return;
+        if (type)
+            addHtmlProblem(problems, HtmlIssue::BadValue, e.start_pos, "type", "input", std::string(type->value) + "\n");
+        else
+            addHtmlProblem(problems, HtmlIssue::MissingOneOf, e.start_pos, "input", "alt|type");
+        return;
+    }
+}
+
+// Roles a link with "href" may take besides its own.
+constexpr string_view linkRoles = "link button checkbox menuitem menuitemcheckbox menuitemradio option radio switch "
+                                  "tab treeitem doc-backlink doc-biblioref doc-glossref doc-noteref";
+
+// A list item in a list that keeps its list role is a list item.
+void checkListItem(const GumboNode* node, const std::string& role, HtmlProblems& problems)
+{
+    const GumboElement* list = parentElement(node);
+    if (!list || role == "listitem") return;
+    const GumboAttribute* listRole = gumbo_get_attribute(&list->attributes, "role");
+    bool plainList = (list->tag == GUMBO_TAG_UL || list->tag == GUMBO_TAG_OL || list->tag == GUMBO_TAG_MENU) && !listRole;
+    if (plainList || firstRole(listRole) == "list")
+        addHtmlProblem(problems, HtmlIssue::ListItemRole, node->v.element.start_pos);
+}
+
+// A row or cell of a table that keeps its table semantics takes no role.
+void checkTablePart(const GumboNode* node, string_view name, HtmlProblems& problems)
+{
+    for (const GumboNode* p = node->parent; p && p->type == GUMBO_NODE_ELEMENT; p = p->parent) {
+        if (p->v.element.tag != GUMBO_TAG_TABLE) continue;
+        const GumboAttribute* tableRole = gumbo_get_attribute(&p->v.element.attributes, "role");
+        std::string role = firstRole(tableRole);
+        if (!tableRole || role == "table" || role == "grid" || role == "treegrid") {
+            addHtmlProblem(problems, HtmlIssue::TablePartRole, node->v.element.start_pos, name);
+            return;
+        }
+    }
+}
+
+// A header or footer stands for the whole page unless sectioning content or
+// main holds it.
+bool pageWide(const GumboNode* node)
+{
+    for (const GumboNode* p = node->parent; p && p->type == GUMBO_NODE_ELEMENT; p = p->parent) {
+        GumboTag t = p->v.element.tag;
+        if (t == GUMBO_TAG_ARTICLE || t == GUMBO_TAG_ASIDE || t == GUMBO_TAG_MAIN || t == GUMBO_TAG_NAV ||
+            t == GUMBO_TAG_SECTION)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void check(const GumboNode* node, string_view name, HtmlProblems& problems)
+{
+    const GumboElement& e = node->v.element;
+    const GumboAttribute* roleAttribute = gumbo_get_attribute(&e.attributes, "role");
+    if (name == "caption" && roleAttribute) {
+        addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, roleAttribute->name_start, "role", name);
+        return;
+    }
+    std::string role = firstRole(roleAttribute);
+    if (role.empty()) return;
+    if (name == "input") {
+        checkInput(e, role, problems);
+    } else if (name == "a") {
+        const GumboAttribute* href = gumbo_get_attribute(&e.attributes, "href");
+        if (href && !inList(role, linkRoles))
+            addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, href->name_start, "href", "a");
+    } else if (name == "select") {
+        // A select shows a list box where it takes several options or rows.
+        const GumboAttribute* size = gumbo_get_attribute(&e.attributes, "size");
+        bool listBox = gumbo_get_attribute(&e.attributes, "multiple") || (size && std::atol(size->value) > 1);
+        if (role == (listBox ? "listbox" : "combobox"))
+            addHtmlProblem(problems, HtmlIssue::RedundantRole, roleAttribute->name_start, role, name);
+        else if (role == "listbox")
+            addHtmlProblem(problems, HtmlIssue::ListboxOnSelect, e.start_pos);
+    } else if (name == "li") {
+        checkListItem(node, role, problems);
+    } else if (name == "tr" || name == "td" || name == "th") {
+        checkTablePart(node, name, problems);
+    } else if ((name == "header" && role == "banner") || (name == "footer" && role == "contentinfo")) {
+        if (pageWide(node)) addHtmlProblem(problems, HtmlIssue::RedundantRole, roleAttribute->name_start, role, name);
+    }
+}
+
+} // namespace HtmlRoleRules
