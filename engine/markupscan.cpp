@@ -200,11 +200,12 @@ private:
 
     std::size_t rawText(std::size_t from, const std::u16string& element)
     {
-        std::u16string close = u"</" + element;
         std::size_t i = from;
-        while ((i = text_.find(u"</", i)) != std::u16string::npos) {
-            if (TextMatch::startsWith(std::u16string_view(text_).substr(i), close, true)) break;
-            i += 2;
+        while ((i = EngineText::findUnit(text_, u'<', i)) != std::u16string::npos) {
+            if (i + 1 < text_.size() && text_[i + 1] == u'/' &&
+                TextMatch::startsWith(std::u16string_view(text_).substr(i + 2), element, true))
+                break;
+            ++i;
         }
         std::size_t end = i == std::u16string::npos ? text_.size() : i;
         int32_t line = 0, column = 0;
