@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr std::size_t maxAttributes = 1000;
@@ -195,7 +197,7 @@ private:
 
     static bool isRawTextElement(const std::u16string& name)
     {
-        return name == u"script" || name == u"style" || name == u"textarea" || name == u"title";
+        return name == u"script"sv || name == u"style"sv || name == u"textarea"sv || name == u"title"sv;
     }
 
     std::size_t rawText(std::size_t from, const std::u16string& element)
@@ -211,7 +213,7 @@ private:
         int32_t line = 0, column = 0;
         position(from, line, column);
         visitor_.rawText(element, std::u16string_view(text_).substr(from, end - from), line, column);
-        if (element == u"title" || element == u"textarea") textContent(from, end);
+        if (element == u"title"sv || element == u"textarea"sv) textContent(from, end);
         return end;
     }
 
