@@ -202,7 +202,9 @@ bool CssValueMatcher::once(const CssSyntaxNode* n, const std::vector<Item>& in, 
     case Kind::Property: return n->resolved && node(n->resolved, in, pos, next);
     default: break;
     }
-    if (pos >= in.size()) return n->kind == Kind::Literal && n->name == u"," && next(pos);
+    // A literal's one character ("," ":" "/"...).
+    char16_t literal = n->kind == Kind::Literal && n->name.size() == 1 ? n->name[0] : 0;
+    if (pos >= in.size()) return literal == u',' && next(pos);
     const Item& item = in[pos];
     const CssToken& t = tokenOf(item);
     switch (n->kind) {
@@ -213,12 +215,12 @@ bool CssValueMatcher::once(const CssSyntaxNode* n, const std::vector<Item>& in, 
         if (t.is(CssTokenType::Number) && cssSourceOf(source_, t) == n->name) return consumed(in, pos, 1, next);
         return false;
     case Kind::Literal:
-        if (n->name == u"," && !isToken(item, CssTokenType::Comma) && (pos == 0 || isToken(in[pos - 1], CssTokenType::Comma)))
+        if (literal == u',' && !isToken(item, CssTokenType::Comma) && (pos == 0 || isToken(in[pos - 1], CssTokenType::Comma)))
             return next(pos);   // a comma next to omitted terms is omitted too
         if (item.node->kind != CssNode::Token) return false;
-        if (n->name == u"," ? t.is(CssTokenType::Comma)
-            : n->name == u":" ? t.is(CssTokenType::Colon)
-            : n->name == u";" ? t.is(CssTokenType::Semicolon)
+        if (literal == u',' ? t.is(CssTokenType::Comma)
+            : literal == u':' ? t.is(CssTokenType::Colon)
+            : literal == u';' ? t.is(CssTokenType::Semicolon)
                               : t.type == CssTokenType::Delim && t.text == n->name)
             return consumed(in, pos, 1, next);
         return false;
@@ -238,10 +240,13 @@ bool CssValueMatcher::group(const CssSyntaxNode* n, const std::vector<Item>& in,
 {
     if (n->nonEmpty) {
         auto progressed = [&](std::size_t p) { return p > pos && next(p); };
-        CssSyntaxNode plain = *n;
-        plain.nonEmpty = false;
-        return group(&plain, in, pos, progressed);
+        return terms(n, in, pos, progressed);
     }
+    return terms(n, in, pos, next);
+}
+
+bool CssValueMatcher::terms(const CssSyntaxNode* n, const std::vector<Item>& in, std::size_t pos, const Next& next)
+{
     switch (n->combinator) {
     case CssSyntaxNode::Combinator::Sequence: return sequence(n, 0, in, pos, next);
     case CssSyntaxNode::Combinator::OneOf:

@@ -49,6 +49,8 @@ private:
                 const Next& next);
     bool once(const CssSyntaxNode* n, const std::vector<Item>& in, std::size_t pos, const Next& next);
     bool group(const CssSyntaxNode* n, const std::vector<Item>& in, std::size_t pos, const Next& next);
+    // The group's terms by its combinator, "!" left aside.
+    bool terms(const CssSyntaxNode* n, const std::vector<Item>& in, std::size_t pos, const Next& next);
     bool sequence(const CssSyntaxNode* n, std::size_t term, const std::vector<Item>& in, std::size_t pos,
                   const Next& next);
     bool anyOrder(const CssSyntaxNode* n, uint64_t used, const std::vector<Item>& in, std::size_t pos,

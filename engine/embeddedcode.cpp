@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 std::u16string_view typeOf(const MarkupTag& tag)
@@ -85,25 +87,25 @@ void EmbeddedCode::attribute(Kind kind, const MarkupAttribute& a)
 void EmbeddedCode::tag(const MarkupTag& tag)
 {
     if (tag.end) return;
-    if (tag.name == u"style") {
+    if (tag.name == u"style"sv) {
         std::u16string_view type = typeOf(tag);
         cssStyle_ = type.empty() || TextMatch::equal(TextMatch::trimWhitespace(type), u"text/css", true);
-    } else if (tag.name == u"script") {
+    } else if (tag.name == u"script"sv) {
         std::u16string_view type = TextMatch::trimWhitespace(typeOf(tag));
         if (type.empty() || GlobalValues::mediaTypeTest(25009, type) == 1) scriptKind_ = 1;
         else if (TextMatch::equal(type, u"module", true)) scriptKind_ = 2;
         else scriptKind_ = 0;
     }
     for (const MarkupAttribute& a : tag.attributes) {
-        if (a.name == u"style") attribute(Kind::Declarations, a);
+        if (a.name == u"style"sv) attribute(Kind::Declarations, a);
         else if (a.name.size() > 2 && a.name.starts_with(u"on")) attribute(Kind::Handler, a);
     }
 }
 
 void EmbeddedCode::rawText(const std::u16string& element, std::u16string_view text, int32_t line, int32_t column)
 {
-    if (element == u"style" && cssStyle_) pieces_.push_back({Kind::StyleSheet, std::u16string(text), line, column, {}, {}});
-    if (element == u"script" && scriptKind_ != 0)
+    if (element == u"style"sv && cssStyle_) pieces_.push_back({Kind::StyleSheet, std::u16string(text), line, column, {}, {}});
+    if (element == u"script"sv && scriptKind_ != 0)
         pieces_.push_back(
             {scriptKind_ == 2 ? Kind::Module : Kind::Script, std::u16string(text), line, column, {}, {}});
 }

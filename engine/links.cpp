@@ -4,6 +4,8 @@
 #include "engine/text.h"
 #include "foundation/textmatch.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 struct LinkAttribute {
@@ -64,13 +66,13 @@ void LinkCollector::tag(const MarkupTag& tag)
     if (tag.end) return;
     for (const char16_t* anchor : {u"id", u"name"})
         if (const MarkupAttribute* a = tag.attribute(anchor); a && !a->value.empty()) anchors_.insert(a->value);
-    if (tag.name == u"base" && !hasBase_) {
+    if (tag.name == u"base"sv && !hasBase_) {
         if (const MarkupAttribute* href = tag.attribute(u"href")) {
             base_ = href->value;
             hasBase_ = true;
         }
     }
-    if (tag.name == u"meta" && !hasDescription_) {
+    if (tag.name == u"meta"sv && !hasDescription_) {
         const MarkupAttribute* name = tag.attribute(u"name");
         const MarkupAttribute* content = tag.attribute(u"content");
         if (name && content && TextMatch::equal(TextMatch::trimWhitespace(name->value), u"description", true)) {
@@ -89,7 +91,7 @@ void LinkCollector::tag(const MarkupTag& tag)
         link.line = a->line;
         link.column = a->column;
         link.flags = la.flags;
-        if (tag.name == u"link" && isStyleSheet(tag)) link.flags |= LinkStyleSheet;
+        if (tag.name == u"link"sv && isStyleSheet(tag)) link.flags |= LinkStyleSheet;
         if (const MarkupAttribute* type = tag.attribute(u"type")) link.mediaType = type->value;
         if (noAbsoluteUrl(link.text)) link.flags |= LinkNoAbsoluteUrl;
         std::u16string_view trimmed = TextMatch::trimWhitespace(link.text);

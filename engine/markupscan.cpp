@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr std::size_t maxAttributes = 1000;
@@ -195,22 +197,23 @@ private:
 
     static bool isRawTextElement(const std::u16string& name)
     {
-        return name == u"script" || name == u"style" || name == u"textarea" || name == u"title";
+        return name == u"script"sv || name == u"style"sv || name == u"textarea"sv || name == u"title"sv;
     }
 
     std::size_t rawText(std::size_t from, const std::u16string& element)
     {
-        std::u16string close = u"</" + element;
         std::size_t i = from;
-        while ((i = text_.find(u"</", i)) != std::u16string::npos) {
-            if (TextMatch::startsWith(std::u16string_view(text_).substr(i), close, true)) break;
-            i += 2;
+        while ((i = EngineText::findUnit(text_, u'<', i)) != std::u16string::npos) {
+            if (i + 1 < text_.size() && text_[i + 1] == u'/' &&
+                TextMatch::startsWith(std::u16string_view(text_).substr(i + 2), element, true))
+                break;
+            ++i;
         }
         std::size_t end = i == std::u16string::npos ? text_.size() : i;
         int32_t line = 0, column = 0;
         position(from, line, column);
         visitor_.rawText(element, std::u16string_view(text_).substr(from, end - from), line, column);
-        if (element == u"title" || element == u"textarea") textContent(from, end);
+        if (element == u"title"sv || element == u"textarea"sv) textContent(from, end);
         return end;
     }
 

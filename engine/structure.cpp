@@ -9,11 +9,11 @@ namespace {
 
 // HTML elements whose end tag may be left out: a new one of the same kind
 // closes the one that is open.
+constexpr std::u16string_view closingItself[] = {u"p", u"li", u"dt", u"dd", u"option", u"tr", u"td", u"th"};
+
 bool closesItself(const std::u16string& name)
 {
-    for (const char16_t* n : {u"p", u"li", u"dt", u"dd", u"option", u"tr", u"td", u"th"})
-        if (name == n) return true;
-    return false;
+    return std::find(std::begin(closingItself), std::end(closingItself), name) != std::end(closingItself);
 }
 
 constexpr std::size_t maxCountedNames = 10000;
