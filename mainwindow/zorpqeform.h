@@ -454,6 +454,7 @@ public:
     void ViewPreviousMessageClick();
     void ResultsListViewSelectItem(ResultListView* sender, const QModelIndex& item);
     void ResultsTreeViewChange(ResultTreeView* sender, const QModelIndex& node);
+    ResultTreeView* messageTreeOfPage(int page) const;
     // Kind 1 a click, 2 a double click.
     void ResultsViewActivate(QAbstractItemView* view, int kind);
     void ResultsListViewEnter();

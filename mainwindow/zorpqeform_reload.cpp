@@ -10,7 +10,7 @@
 #include "app/volatileclass.h"
 #include "documents/enginejobs.h"
 #include "documents/fileinfoclass.h"
-#include "foundation/char16.h"
+#include "foundation/numberformat.h"
 #include "platform/editdoc/editdocument.h"
 #include "platform/taskdialog/taskdialogrequest.h"
 
@@ -105,7 +105,7 @@ void TZorpQEForm::ReloadAllDocuments(int flags)
     if (!(flags & ReloadAllKeepSelection) && previous)
         selectTab(nullptr, previous, SelectEvenWhenRunning | SelectStopWhenSelected | SelectNoPreview, nullptr);
     if (flags & ReloadAllCountOneMore) ++count;
-    StrStoreW notice(fromUtf8(std::to_string(count)).c_str());
+    StrStoreW notice(formatInt(count).c_str());
     notice.append(u" ");
     notice.append(StrStoreW::pluralize(u"document", count));
     notice.append(u" reloaded.");

@@ -94,6 +94,17 @@ bool hasResults(fileinfoclass* document)
 
 } // namespace
 
+// The message tree of a results page; the other pages have none.
+ResultTreeView* TZorpQEForm::messageTreeOfPage(int page) const
+{
+    switch (page) {
+    case ResultsPage::Grouped: return ResultsTreeViewNew;
+    case ResultsPage::Styles: return StyleMessagesTreeView;
+    case ResultsPage::Accessibility: return AccessibilityTreeView;
+    default: return nullptr;
+    }
+}
+
 void TZorpQEForm::ResultsListViewSelectItem(ResultListView* sender, const QModelIndex& item)
 {
     if (isShuttingDown() || !item.isValid()) return;
@@ -158,14 +169,11 @@ void TZorpQEForm::ResultsListViewEnter()
 
 msginfoclass* TZorpQEForm::getSelectedMessage()
 {
-    switch (activeResultsPage()) {
-    case ResultsPage::Message: return listMessage(ResultsListView, true);
-    case ResultsPage::Line: return listMessage(ResultsLineListView, true);
-    case ResultsPage::Grouped: return treeMessage(ResultsTreeViewNew);
-    case ResultsPage::Styles: return treeMessage(StyleMessagesTreeView);
-    case ResultsPage::Accessibility: return treeMessage(AccessibilityTreeView);
-    default: return nullptr;
-    }
+    const int page = activeResultsPage();
+    if (page == ResultsPage::Message) return listMessage(ResultsListView, true);
+    if (page == ResultsPage::Line) return listMessage(ResultsLineListView, true);
+    const ResultTreeView* tree = messageTreeOfPage(page);
+    return tree ? treeMessage(tree) : nullptr;
 }
 
 void TZorpQEForm::ViewNextMessageClick()
@@ -207,10 +215,7 @@ int TZorpQEForm::GoToNextMessage(int flags)
             if (index >= rows->count()) return 0;
         }
         selectRow(ResultsListView, rows->index(index, 0));
-    } else if (page == ResultsPage::Grouped || page == ResultsPage::Styles || page == ResultsPage::Accessibility) {
-        ResultTreeView* tree = page == ResultsPage::Grouped ? ResultsTreeViewNew
-                               : page == ResultsPage::Styles ? StyleMessagesTreeView
-                                                             : AccessibilityTreeView;
+    } else if (ResultTreeView* tree = messageTreeOfPage(page)) {
         const std::vector<QModelIndex> nodes = flatNodes(tree);
         const int count = static_cast<int>(nodes.size());
         if (count == 0) {
@@ -260,10 +265,7 @@ void TZorpQEForm::ViewPreviousMessageClick()
             selectRow(ResultsListView, rows->index(index, 0));
             break;
         }
-        if (page == ResultsPage::Grouped || page == ResultsPage::Styles || page == ResultsPage::Accessibility) {
-            ResultTreeView* tree = page == ResultsPage::Grouped ? ResultsTreeViewNew
-                                   : page == ResultsPage::Styles ? StyleMessagesTreeView
-                                                                 : AccessibilityTreeView;
+        if (ResultTreeView* tree = messageTreeOfPage(page)) {
             const std::vector<QModelIndex> nodes = flatNodes(tree);
             const int count = static_cast<int>(nodes.size());
             if (count == 0) {

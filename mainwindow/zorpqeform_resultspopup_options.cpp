@@ -41,11 +41,6 @@ int32_t configuration()
     return prg->runState->getConfigHandle();
 }
 
-std::u16string number(int value)
-{
-    return formatInt(value);
-}
-
 // The text that disables a message by its exact text.
 const StrStoreW& textToMatch(const msginfoclass& message)
 {
@@ -114,7 +109,7 @@ void TZorpQEForm::BuildMessageOptionsMenu(int flagNumber)
 {
     if (flagNumber <= 0) return;
     const bool enabled = GetFlag(configuration(), NumberedFlag, static_cast<uint32_t>(flagNumber)) != 0;
-    const std::u16string n = number(flagNumber);
+    const std::u16string n = formatInt(flagNumber);
     auto* flagMenu = new QMenu(ResultsPopupMessageOptions);
     flagMenu->setTitle(toQString(enabled ? u"Disable Flag " + n + u" (currently enabled)"
                                          : u"Enable Flag " + n + u" (currently disabled)"));
@@ -163,7 +158,7 @@ static void switchFlag(TZorpQEForm& form, QAction* item, bool on)
     if (!item) return;
     const FlagSwitch& s = on ? enableSwitch : disableSwitch;
     const int flag = item->data().toInt();
-    const std::u16string n = number(flag);
+    const std::u16string n = formatInt(flag);
     const int32_t cfg = configuration();
     // 1. Nothing to switch.
     if ((GetFlag(cfg, NumberedFlag, static_cast<uint32_t>(flag)) != 0) == on) {

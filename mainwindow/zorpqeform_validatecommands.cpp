@@ -14,7 +14,7 @@
 #include "documents/documentlist.h"
 #include "documents/enginejobs.h"
 #include "documents/fileinfoclass.h"
-#include "foundation/char16.h"
+#include "foundation/numberformat.h"
 #include "mainwindow/countedtext.h"
 #include "mainwindow/menucommand.h"
 #include "platform/taskdialog/taskdialogrequest.h"
@@ -212,8 +212,8 @@ void TZorpQEForm::ValidateAllDocuments(int flags)
                           countedText(notValidatable, u"document") + u" can't be validated\n" +
                           countedText(withErrors, u"document") + u" with errors\n" +
                           countedText(withWarnings, u"document") + u" with warnings\n" +
-                          fromUtf8(std::to_string(totalErrors)) + u" total errors\n" +
-                          fromUtf8(std::to_string(totalWarnings)) + u" total warnings";
+                          formatInt(totalErrors) + u" total errors\n" +
+                          formatInt(totalWarnings) + u" total warnings";
     if (failed > 0) text += u"\n" + countedText(failed, u"document") + u" could not be validated";
     JkTDInfo info;
     info.verificationText = std::make_unique<StrStoreW>(u"Show these results");
