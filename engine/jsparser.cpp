@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // Thrown at a syntax error: the statement is given up and checking goes on
@@ -48,15 +50,16 @@ struct Expr {
     bool privateMember = false; // ends in ".#name"
     bool mixedLogical = false;  // "||" or "&&" outside parentheses
     bool mixedCoalesce = false; // "??" outside parentheses
-    std::u16string name;        // of a Name
+    std::u16string_view name;   // of a Name
     JsToken at;
 };
 
+// Names are views of the tokens' texts, which live as long as the parser.
 struct Scope {
-    std::set<std::u16string> lexical;
-    std::set<std::u16string> vars;
-    std::set<std::u16string> functions;   // declared in this block (may repeat in sloppy code)
-    std::set<std::u16string> catchParameters;   // a simple catch parameter: a var may redeclare it
+    std::set<std::u16string_view> lexical;
+    std::set<std::u16string_view> vars;
+    std::set<std::u16string_view> functions;         // declared in this block (may repeat in sloppy code)
+    std::set<std::u16string_view> catchParameters;   // a simple catch parameter: a var may redeclare it
     bool functionTop = false;
 };
 
@@ -70,14 +73,14 @@ struct FunctionContext {
     bool newTarget = false;
     bool classField = false;        // a field initializer or static block: no await, no arguments
     bool parameters = false;        // reading the parameters: no await or yield expressions
-    std::vector<std::u16string> labels;
+    std::vector<std::u16string_view> labels;
     std::vector<bool> labelIsLoop;
     int loops = 0;
     int breakables = 0;
 };
 
 struct ClassScope {
-    std::set<std::u16string> declared;
+    std::set<std::u16string_view> declared;
     std::vector<JsToken> references;
 };
 
@@ -108,24 +111,45 @@ public:
 
 private:
     // ---- tokens ------------------------------------------------------------
+    // The token after the current one is read once: what peek() read is
+    // taken by advance(), its problems reported then.
     void advance()
     {
+        if (peeked_ && tokenizer_.state() == peekedFrom_) {
+            peeked_ = false;
+            tok_ = peekedToken_;
+            tokenizer_.restore(peekedTo_);
+            for (JsProblem& p : peekedProblems_.list) problems_.add(std::move(p));
+            return;
+        }
         tok_ = tokenizer_.next();
     }
 
-    JsToken peek()
+    const JsToken& peek()
     {
         JsTokenizer::State s = tokenizer_.state();
-        tokenizer_.quiet(true);
-        JsToken t = tokenizer_.next();
+        if (peeked_ && s == peekedFrom_) return peekedToken_;
+        bool quiet = tokenizer_.quiet();
+        peekedProblems_.list.clear();
         tokenizer_.quiet(false);
+        tokenizer_.reportTo(peekedProblems_);
+        peekedToken_ = tokenizer_.next();
+        tokenizer_.reportTo(problems_);
+        tokenizer_.quiet(quiet);
+        peekedTo_ = tokenizer_.state();
+        peekedFrom_ = s;
+        peeked_ = true;
         tokenizer_.restore(s);
-        return t;
+        return peekedToken_;
     }
 
-    bool at(const char16_t* p) const { return tok_.is(p); }
-    bool atName(const char16_t* n) const { return tok_.isName(n); }
-    bool eat(const char16_t* p)
+    template <std::size_t N>
+    bool at(const char16_t (&p)[N]) const { return tok_.is(p); }
+    bool at(std::u16string_view p) const { return tok_.type == JsTokenType::Punctuator && tok_.text == p; }
+    template <std::size_t N>
+    bool atName(const char16_t (&n)[N]) const { return tok_.isName(n); }
+    template <std::size_t N>
+    bool eat(const char16_t (&p)[N])
     {
         if (!at(p)) return false;
         advance();
@@ -134,27 +158,31 @@ private:
 
     [[noreturn]] void fail(const JsToken& t)
     {
-        std::u16string subject = t.type == JsTokenType::Eof ? u"end of script" : t.text;
-        if (t.type == JsTokenType::String) subject = u"string";
+        std::u16string subject(t.text);
+        if (t.type == JsTokenType::Eof) subject = u"end of script";
+        else if (t.type == JsTokenType::String) subject = u"string";
         else if (t.type == JsTokenType::Template) subject = u"template";
-        else if (t.type == JsTokenType::Number || t.type == JsTokenType::BigInt) subject = u"number " + t.text;
-        else if (t.type == JsTokenType::PrivateName) subject = u"#" + t.text;
+        else if (t.type == JsTokenType::Number || t.type == JsTokenType::BigInt) subject.insert(0, u"number ");
+        else if (t.type == JsTokenType::PrivateName) subject.insert(0, u"#");
         report(JsIssue::UnexpectedToken, t, subject);
         throw SyntaxStop{};
     }
     [[noreturn]] void fail() { fail(tok_); }
 
-    void expect(const char16_t* p)
+    template <std::size_t N>
+    void expect(const char16_t (&p)[N])
     {
         if (!eat(p)) fail();
     }
 
-    void report(JsIssue issue, const JsToken& t, std::u16string subject = {})
+    void report(JsIssue issue, const JsToken& t, std::u16string_view subject = {})
     {
         problems_.add({issue, t.line, t.column, static_cast<int32_t>(std::max<std::size_t>(t.length, 1)),
-                       std::move(subject)});
+                       std::u16string(subject)});
     }
-    void report(JsIssue issue, const Expr& e, std::u16string subject = {}) { report(issue, e.at, std::move(subject)); }
+    void report(JsIssue issue, const Expr& e, std::u16string_view subject = {}) { report(issue, e.at, subject); }
+    // A private name as written.
+    static std::u16string privateName(std::u16string_view name) { return u"#" + std::u16string(name); }
 
     void semicolon()
     {
@@ -201,13 +229,13 @@ private:
     // Checks a name used as an identifier reference or binding.
     void checkIdentifier(const JsToken& t, bool binding)
     {
-        const std::u16string& n = t.text;
+        std::u16string_view n = t.text;
         if (isReserved(n)) fail(t);
         if (strict() && listed(n, strictReservedWords)) report(JsIssue::ReservedWord, t, n);
-        else if (n == u"yield" && (ctx().generator || strict())) report(JsIssue::ReservedWord, t, n);
-        else if (n == u"await" && (ctx().async || options_.module || ctx().classField)) report(JsIssue::ReservedWord, t, n);
-        if (binding && strict() && (n == u"eval" || n == u"arguments")) report(JsIssue::StrictEvalArguments, t, n);
-        if (n == u"arguments" && ctx().classField && !binding) report(JsIssue::MisplacedKeyword, t, n);
+        else if (n == u"yield"sv && (ctx().generator || strict())) report(JsIssue::ReservedWord, t, n);
+        else if (n == u"await"sv && (ctx().async || options_.module || ctx().classField)) report(JsIssue::ReservedWord, t, n);
+        if (binding && strict() && (n == u"eval"sv || n == u"arguments"sv)) report(JsIssue::StrictEvalArguments, t, n);
+        if (n == u"arguments"sv && ctx().classField && !binding) report(JsIssue::MisplacedKeyword, t, n);
     }
 
     Scope& scope() { return scopes_.back(); }
@@ -244,20 +272,21 @@ private:
             JsToken next = peek();
             bool alone = next.is(u";") || next.is(u"}") || next.type == JsTokenType::Eof || next.newlineBefore;
             if (!alone) return;
-            if (s.length == 12 && (s.text == u"use strict")) ctx().strict = true;
+            if (s.length == 12 && (s.text == u"use strict"sv)) ctx().strict = true;
             if (s.legacyOctal && strict()) report(JsIssue::StrictOctal, s);
             statement(true);
         }
     }
 
-    void statementList(bool top, const char16_t* end = nullptr)
+    // The statements up to `end` (a punctuator), or to the end of the script.
+    void statementList(bool top, std::u16string_view end = {})
     {
         bool unreachable = false, warned = false;
-        while (tok_.type != JsTokenType::Eof && !(end && at(end))) {
+        while (tok_.type != JsTokenType::Eof && !(!end.empty() && at(end))) {
             if (problems_.full()) throw NestingStop{};
             JsToken first = tok_;
             try {
-                int kind = statement(top && !end);
+                int kind = statement(top && end.empty());
                 if (unreachable && !warned && options_.lint && kind != functionDeclaration) {
                     report(JsIssue::UnreachableCode, first);
                     warned = true;
@@ -265,7 +294,7 @@ private:
                 if (kind == jump) unreachable = true;
             } catch (const SyntaxStop&) {
                 recover();
-                if (tok_.offset == first.offset && tok_.type != JsTokenType::Eof && !(end && at(end))) advance();
+                if (tok_.offset == first.offset && tok_.type != JsTokenType::Eof && !(!end.empty() && at(end))) advance();
             }
         }
     }
@@ -314,40 +343,40 @@ private:
             if (eat(u";")) return plain;
         }
         if (tok_.type == JsTokenType::Name && !tok_.escaped) {
-            const std::u16string& w = tok_.text;
-            if (w == u"var") {
+            std::u16string_view w = tok_.text;
+            if (w == u"var"sv) {
                 advance();
                 variables(false, false, false);
                 semicolon();
                 return plain;
             }
-            if (!declarations && (w == u"const" || w == u"class" || (w == u"function" && !functionStatementAllowed_) ||
-                                  (w == u"async" && peek().isName(u"function") && !peek().newlineBefore) ||
-                                  (w == u"let" && peek().is(u"["))))
+            if (!declarations && (w == u"const"sv || w == u"class"sv || (w == u"function"sv && !functionStatementAllowed_) ||
+                                  (w == u"async"sv && peek().isName(u"function") && !peek().newlineBefore) ||
+                                  (w == u"let"sv && peek().is(u"["))))
                 fail();
-            if (w == u"const") {
+            if (w == u"const"sv) {
                 advance();
                 variables(true, false, true);
                 semicolon();
                 return plain;
             }
-            if (w == u"let" && declarations && letDeclaration()) {
+            if (w == u"let"sv && declarations && letDeclaration()) {
                 advance();
                 variables(true, false, false);
                 semicolon();
                 return plain;
             }
-            bool isClass = w == u"class";
+            bool isClass = w == u"class"sv;
             if (functionOrClass(true)) return isClass ? plain : functionDeclaration;
-            if (w == u"if") return ifStatement();
-            if (w == u"for") return forStatement();
-            if (w == u"while") {
+            if (w == u"if"sv) return ifStatement();
+            if (w == u"for"sv) return forStatement();
+            if (w == u"while"sv) {
                 advance();
                 parenthesizedCondition();
                 loopBody();
                 return plain;
             }
-            if (w == u"do") {
+            if (w == u"do"sv) {
                 advance();
                 loopBody();
                 if (!atName(u"while")) fail();
@@ -356,7 +385,7 @@ private:
                 eat(u";");
                 return plain;
             }
-            if (w == u"return") {
+            if (w == u"return"sv) {
                 JsToken r = tok_;
                 advance();
                 if (!ctx().function) report(JsIssue::IllegalReturn, r);
@@ -364,17 +393,17 @@ private:
                 semicolon();
                 return jump;
             }
-            if (w == u"break" || w == u"continue") return breakOrContinue();
-            if (w == u"throw") {
+            if (w == u"break"sv || w == u"continue"sv) return breakOrContinue();
+            if (w == u"throw"sv) {
                 advance();
                 if (tok_.newlineBefore) fail();
                 expression(true);
                 semicolon();
                 return jump;
             }
-            if (w == u"try") return tryStatement();
-            if (w == u"switch") return switchStatement();
-            if (w == u"with") {
+            if (w == u"try"sv) return tryStatement();
+            if (w == u"switch"sv) return switchStatement();
+            if (w == u"with"sv) {
                 if (strict()) report(JsIssue::StrictWith, tok_);
                 advance();
                 parenthesizedCondition();
@@ -382,12 +411,12 @@ private:
                 statement(false, false);
                 return plain;
             }
-            if (w == u"debugger") {
+            if (w == u"debugger"sv) {
                 advance();
                 semicolon();
                 return plain;
             }
-            if (w == u"import") {
+            if (w == u"import"sv) {
                 JsToken next = peek();
                 if (!next.is(u"(") && !next.is(u".")) {
                     if (!options_.module || !top || contexts_.size() > 1) {
@@ -398,7 +427,7 @@ private:
                     return plain;
                 }
             }
-            if (w == u"export") {
+            if (w == u"export"sv) {
                 if (!options_.module || !top || contexts_.size() > 1) {
                     report(JsIssue::ModuleOnly, tok_, u"export");
                     throw SyntaxStop{};
@@ -422,8 +451,8 @@ private:
         JsToken next = peek();
         if (next.is(u"[") || next.is(u"{")) return true;
         if (next.type != JsTokenType::Name) return false;
-        if (next.newlineBefore && !strict()) return !isReserved(next.text) || next.text == u"yield";
-        return !isReserved(next.text) || next.text == u"await" || next.text == u"yield";
+        if (next.newlineBefore && !strict()) return !isReserved(next.text) || next.text == u"yield"sv;
+        return !isReserved(next.text) || next.text == u"await"sv || next.text == u"yield"sv;
     }
 
     void block()
@@ -540,7 +569,7 @@ private:
     int breakOrContinue()
     {
         JsToken keyword = tok_;
-        bool isBreak = keyword.text == u"break";
+        bool isBreak = keyword.text == u"break"sv;
         advance();
         if (tok_.type == JsTokenType::Name && !tok_.newlineBefore && !isReserved(tok_.text)) {
             auto& labels = ctx().labels;
@@ -629,6 +658,7 @@ private:
     {
         JsTokenizer::State state = tokenizer_.state();
         JsToken saved = tok_;
+        // Quiet: these tokens are read again, and reported then.
         tokenizer_.quiet(true);
         while (isIdentifierToken(tok_) && peek().is(u":")) {
             tok_ = tokenizer_.next();
@@ -833,7 +863,7 @@ private:
     void checkDuplicates(const std::vector<JsToken>& names, bool forbidden)
     {
         if (!forbidden) return;
-        std::set<std::u16string> seen;
+        std::set<std::u16string_view> seen;
         for (const JsToken& n : names)
             if (!seen.insert(n.text).second) report(JsIssue::DuplicateParameter, n, n.text);
     }
@@ -918,7 +948,7 @@ private:
         for (const JsToken& ref : mine.references) {
             if (mine.declared.count(ref.text)) continue;
             if (classes_.size() > 1) classes_[classes_.size() - 2].references.push_back(ref);
-            else report(JsIssue::UndeclaredPrivateName, ref, u"#" + ref.text);
+            else report(JsIssue::UndeclaredPrivateName, ref, privateName(ref.text));
         }
     }
 
@@ -970,30 +1000,30 @@ private:
         bool isPrivate = key.type == JsTokenType::PrivateName;
         bool computed = at(u"[");
         propertyKey();
-        std::u16string keyName = computed ? std::u16string() : key.text;
+        std::u16string_view keyName = computed ? std::u16string_view() : key.text;
         bool keyIsString = key.type == JsTokenType::Name || key.type == JsTokenType::String;
         if (isPrivate) {
-            if (key.text == u"constructor") report(JsIssue::BadConstructor, key);
-            std::u16string tagged = (isStatic ? u"s" : u"i") + key.text;
+            if (key.text == u"constructor"sv) report(JsIssue::BadConstructor, key);
+            std::u16string tagged = (isStatic ? u"s" : u"i") + std::u16string(key.text);
             bool clash = classes_.back().declared.count(key.text) > 0;
             if (clash) {
                 // A getter and a setter of one name may pair up.
                 bool pair = (accessor == 1 && setters.count(tagged) && !getters.count(tagged)) ||
                             (accessor == 2 && getters.count(tagged) && !setters.count(tagged));
-                if (!pair) report(JsIssue::DuplicatePrivateName, key, u"#" + key.text);
+                if (!pair) report(JsIssue::DuplicatePrivateName, key, privateName(key.text));
             }
             classes_.back().declared.insert(key.text);
             if (accessor == 1) getters.insert(tagged);
             if (accessor == 2) setters.insert(tagged);
         }
         if (at(u"(")) {
-            bool isConstructor = !isStatic && !computed && keyIsString && keyName == u"constructor";
+            bool isConstructor = !isStatic && !computed && keyIsString && keyName == u"constructor"sv;
             if (isConstructor) {
                 if (accessor || generator || async) report(JsIssue::BadConstructor, key);
                 else if (constructor) report(JsIssue::DuplicateConstructor, key);
                 constructor = true;
             }
-            if (isStatic && !computed && keyIsString && keyName == u"prototype") report(JsIssue::BadConstructor, key);
+            if (isStatic && !computed && keyIsString && keyName == u"prototype"sv) report(JsIssue::BadConstructor, key);
             FunctionContext f;
             f.strict = true;
             f.async = async;
@@ -1006,7 +1036,7 @@ private:
             return;
         }
         if (async || generator || accessor) fail();
-        if (!computed && keyIsString && (keyName == u"constructor" || (isStatic && keyName == u"prototype")))
+        if (!computed && keyIsString && (keyName == u"constructor"sv || (isStatic && keyName == u"prototype"sv)))
             report(JsIssue::BadConstructor, key);
         if (eat(u"=")) {
             FunctionContext f;
@@ -1227,7 +1257,7 @@ private:
     bool startsExpression() const
     {
         if (tok_.type == JsTokenType::Eof) return false;
-        if (tok_.type != JsTokenType::Punctuator) return !(tok_.type == JsTokenType::Name && (tok_.text == u"in" || tok_.text == u"of" || tok_.text == u"instanceof"));
+        if (tok_.type != JsTokenType::Punctuator) return !(tok_.type == JsTokenType::Name && (tok_.text == u"in"sv || tok_.text == u"of"sv || tok_.text == u"instanceof"sv));
         static constexpr std::array<std::u16string_view, 14> starts = {u"(", u"[", u"{", u"+", u"-", u"!", u"~",
                                                                         u"++", u"--", u"/", u"/=", u"<", u"...", u"`"};
         return std::find(starts.begin(), starts.end(), std::u16string_view(tok_.text)) != starts.end();
@@ -1246,7 +1276,7 @@ private:
     void checkTarget(const Expr& e, bool destructuring)
     {
         if (e.kind == Expr::Name) {
-            if (strict() && (e.name == u"eval" || e.name == u"arguments")) report(JsIssue::StrictEvalArguments, e, e.name);
+            if (strict() && (e.name == u"eval"sv || e.name == u"arguments"sv)) report(JsIssue::StrictEvalArguments, e, e.name);
             return;
         }
         if (e.kind == Expr::Member) return;
@@ -1391,8 +1421,8 @@ private:
     {
         if (t.type == JsTokenType::Name) {
             if (t.escaped) return 0;
-            if (t.text == u"instanceof") return 8;
-            if (t.text == u"in") return allowIn ? 8 : 0;
+            if (t.text == u"instanceof"sv) return 8;
+            if (t.text == u"in"sv) return allowIn ? 8 : 0;
             return 0;
         }
         if (t.type != JsTokenType::Punctuator) return 0;
@@ -1425,25 +1455,26 @@ private:
         } else {
             left = unary();
         }
-        std::u16string chainKind;   // "??" or "||&&" seen at this level
+        enum { noChain, coalesceChain, logicalChain } chainKind = noChain;   // "??" or "||", "&&" seen at this level
         for (;;) {
             int prec = precedence(tok_, allowIn);
             if (prec == 0 || prec <= minPrec) break;
             JsToken op = tok_;
             if (left.coverInit) report(JsIssue::BadAssignmentTarget, left);
-            if (op.text == u"**" && unaryBeforeExponent_) {
+            if (op.text == u"**"sv && unaryBeforeExponent_) {
                 report(JsIssue::UnaryBeforeExponent, op);
                 unaryBeforeExponent_ = false;
             }
-            bool coalesce = op.text == u"??";
-            bool logical = op.text == u"||" || op.text == u"&&";
-            if ((coalesce && chainKind == u"||&&") || (logical && chainKind == u"??")) report(JsIssue::MixedCoalesce, op);
-            if (coalesce) chainKind = u"??";
-            else if (logical && chainKind.empty()) chainKind = u"||&&";
-            if (options_.lint && options_.strictComparison && (op.text == u"==" || op.text == u"!="))
+            bool coalesce = op.text == u"??"sv;
+            bool logical = op.text == u"||"sv || op.text == u"&&"sv;
+            if ((coalesce && chainKind == logicalChain) || (logical && chainKind == coalesceChain))
+                report(JsIssue::MixedCoalesce, op);
+            if (coalesce) chainKind = coalesceChain;
+            else if (logical && chainKind == noChain) chainKind = logicalChain;
+            if (options_.lint && options_.strictComparison && (op.text == u"=="sv || op.text == u"!="sv))
                 report(JsIssue::LooseEquality, op, op.text);
             advance();
-            Expr right = op.text == u"**" ? binary(prec - 1, allowIn) : binary(prec, allowIn);
+            Expr right = op.text == u"**"sv ? binary(prec - 1, allowIn) : binary(prec, allowIn);
             if (right.coverInit) report(JsIssue::BadAssignmentTarget, right);
             if (coalesce && right.mixedLogical) report(JsIssue::MixedCoalesce, op);
             if (logical && right.mixedCoalesce) report(JsIssue::MixedCoalesce, op);
@@ -1481,8 +1512,8 @@ private:
             return e;
         }
         if (tok_.type == JsTokenType::Name && !tok_.escaped &&
-            (tok_.text == u"typeof" || tok_.text == u"void" || tok_.text == u"delete")) {
-            bool isDelete = tok_.text == u"delete";
+            (tok_.text == u"typeof"sv || tok_.text == u"void"sv || tok_.text == u"delete"sv)) {
+            bool isDelete = tok_.text == u"delete"sv;
             advance();
             Expr operand = unary();
             if (isDelete && strict() && operand.kind == Expr::Name) report(JsIssue::StrictDelete, operand);
@@ -1648,7 +1679,7 @@ private:
 
     void privateReference(const JsToken& name)
     {
-        if (classes_.empty()) report(JsIssue::UndeclaredPrivateName, name, u"#" + name.text);
+        if (classes_.empty()) report(JsIssue::UndeclaredPrivateName, name, privateName(name.text));
         else classes_.back().references.push_back(name);
     }
 
@@ -1692,14 +1723,14 @@ private:
         case JsTokenType::Name: break;
         default: fail();
         }
-        const std::u16string& w = tok_.text;
+        std::u16string_view w = tok_.text;
         if (!tok_.escaped) {
             if (functionOrClass(false)) return e;
-            if (w == u"this" || w == u"null" || w == u"true" || w == u"false") {
+            if (w == u"this"sv || w == u"null"sv || w == u"true"sv || w == u"false"sv) {
                 advance();
                 return e;
             }
-            if (w == u"super") {
+            if (w == u"super"sv) {
                 JsToken s = tok_;
                 advance();
                 if (at(u"(")) {
@@ -1712,7 +1743,7 @@ private:
                 e.kind = Expr::Member;
                 return e;
             }
-            if (w == u"import") {
+            if (w == u"import"sv) {
                 JsToken i = tok_;
                 advance();
                 if (eat(u".")) {
@@ -1732,13 +1763,13 @@ private:
                 e.kind = Expr::Call;
                 return e;
             }
-            if (w == u"new") fail();
+            if (w == u"new"sv) fail();
         }
         if (isReserved(w) && !tok_.escaped) fail();
         if (tok_.escaped && isReserved(w)) fail();
         checkIdentifier(tok_, false);
         // "async (a) => ..." and "async(...)" calls.
-        if (w == u"async" && !tok_.escaped && peek().is(u"(") && !peek().newlineBefore) {
+        if (w == u"async"sv && !tok_.escaped && peek().is(u"(") && !peek().newlineBefore) {
             JsToken name = tok_;
             advance();
             return parenthesizedOrAsyncArrow(name);
@@ -1753,8 +1784,8 @@ private:
     void checkRegExp(const JsToken& t)
     {
         std::size_t slash = t.text.rfind(u'/');
-        std::u16string_view body = std::u16string_view(t.text).substr(0, slash);
-        std::u16string_view flags = std::u16string_view(t.text).substr(slash + 1);
+        std::u16string_view body = t.text.substr(0, slash);
+        std::u16string_view flags = t.text.substr(slash + 1);
         bool unicode = flags.find(u'u') != std::u16string_view::npos || flags.find(u'v') != std::u16string_view::npos;
         std::u16string problem = regExpSyntaxProblem(body, unicode);
         if (!problem.empty()) report(JsIssue::BadRegExp, t, problem);
@@ -1963,7 +1994,7 @@ private:
         }
         if (async || generator || accessor) fail();
         if (eat(u":")) {
-            if (!computed && (key.type == JsTokenType::Name || key.type == JsTokenType::String) && key.text == u"__proto__") {
+            if (!computed && (key.type == JsTokenType::Name || key.type == JsTokenType::String) && key.text == u"__proto__"sv) {
                 if (proto) report(JsIssue::Redeclaration, key, u"__proto__");
                 proto = true;
             }
@@ -1996,14 +2027,21 @@ private:
     bool arrowPending_ = false;
     bool unaryBeforeExponent_ = false;
     // Lint: names declared anywhere, and plain assignments in sloppy code.
-    std::unordered_set<std::u16string> declaredEverywhere_;
+    std::unordered_set<std::u16string_view> declaredEverywhere_;
     std::vector<JsToken> assignments_;
+    // The token after the current one, once peek() read it: read from the
+    // state peekedFrom_, leaving the tokenizer at peekedTo_.
+    bool peeked_ = false;
+    JsToken peekedToken_;
+    JsTokenizer::State peekedFrom_{};
+    JsTokenizer::State peekedTo_{};
+    JsProblems peekedProblems_;
 
     void reportUndeclared()
     {
         for (const JsToken& a : assignments_) {
             if (declaredEverywhere_.count(a.text)) continue;
-            if (a.text == u"location" || a.text == u"name" || a.text == u"status" || a.text.starts_with(u"on")) continue;
+            if (a.text == u"location"sv || a.text == u"name"sv || a.text == u"status"sv || a.text.starts_with(u"on")) continue;
             report(JsIssue::UndeclaredAssignment, a, a.text);
         }
     }
