@@ -20,12 +20,6 @@ struct SyntaxStop {};
 // Thrown when the nesting bound is passed: checking stops.
 struct NestingStop {};
 
-constexpr std::array<std::u16string_view, 36> reservedWords = {
-    u"break", u"case", u"catch", u"class", u"const", u"continue", u"debugger", u"default", u"delete", u"do",
-    u"else", u"enum", u"export", u"extends", u"false", u"finally", u"for", u"function", u"if", u"import", u"in",
-    u"instanceof", u"new", u"null", u"return", u"super", u"switch", u"this", u"throw", u"true", u"try",
-    u"typeof", u"var", u"void", u"while", u"with",
-};
 constexpr std::array<std::u16string_view, 9> strictReservedWords = {
     u"implements", u"interface", u"let", u"package", u"private", u"protected", u"public", u"static", u"yield",
 };
@@ -36,7 +30,27 @@ bool listed(std::u16string_view word, const std::array<std::u16string_view, N>& 
     return std::find(list.begin(), list.end(), word) != list.end();
 }
 
-bool isReserved(std::u16string_view word) { return listed(word, reservedWords); }
+// The reserved words, by length.
+bool isReserved(std::u16string_view w)
+{
+    switch (w.size()) {
+    case 2: return w == u"do"sv || w == u"if"sv || w == u"in"sv;
+    case 3: return w == u"for"sv || w == u"new"sv || w == u"try"sv || w == u"var"sv;
+    case 4:
+        return w == u"case"sv || w == u"else"sv || w == u"enum"sv || w == u"null"sv || w == u"this"sv ||
+               w == u"true"sv || w == u"void"sv || w == u"with"sv;
+    case 5:
+        return w == u"break"sv || w == u"catch"sv || w == u"class"sv || w == u"const"sv || w == u"false"sv ||
+               w == u"super"sv || w == u"throw"sv || w == u"while"sv;
+    case 6:
+        return w == u"delete"sv || w == u"export"sv || w == u"import"sv || w == u"return"sv || w == u"switch"sv ||
+               w == u"typeof"sv;
+    case 7: return w == u"default"sv || w == u"extends"sv || w == u"finally"sv;
+    case 8: return w == u"continue"sv || w == u"debugger"sv || w == u"function"sv;
+    case 10: return w == u"instanceof"sv;
+    default: return false;
+    }
+}
 
 // What an expression is, as far as the checks after it need to know.
 struct Expr {
@@ -1263,12 +1277,12 @@ private:
         return std::find(starts.begin(), starts.end(), std::u16string_view(tok_.text)) != starts.end();
     }
 
+    // "=" and the compound assignments: the punctuators ending in "=" but the comparisons.
     static bool isAssignOperator(const JsToken& t)
     {
-        static constexpr std::array<std::u16string_view, 16> ops = {
-            u"=", u"+=", u"-=", u"*=", u"/=", u"%=", u"**=", u"<<=", u">>=", u">>>=", u"&=", u"|=", u"^=", u"&&=",
-            u"||=", u"?\u003F="};
-        return t.type == JsTokenType::Punctuator && std::find(ops.begin(), ops.end(), std::u16string_view(t.text)) != ops.end();
+        if (t.type != JsTokenType::Punctuator || t.text.back() != u'=') return false;
+        std::u16string_view op = t.text;
+        return !(op == u"=="sv || op == u"==="sv || op == u"!="sv || op == u"!=="sv || op == u"<="sv || op == u">="sv);
     }
 
     // Checks an expression used as the target of an assignment ("=" when
@@ -1426,18 +1440,23 @@ private:
             return 0;
         }
         if (t.type != JsTokenType::Punctuator) return 0;
-        static const struct {
-            std::u16string_view op;
-            int prec;
-        } table[] = {
-            {u"??", 1},  {u"||", 2},  {u"&&", 3},  {u"|", 4},    {u"^", 5},   {u"&", 6},   {u"==", 7},
-            {u"!=", 7},  {u"===", 7}, {u"!==", 7}, {u"<", 8},    {u">", 8},   {u"<=", 8},  {u">=", 8},
-            {u"<<", 9},  {u">>", 9},  {u">>>", 9}, {u"+", 10},   {u"-", 10},  {u"*", 11},  {u"/", 11},
-            {u"%", 11},  {u"**", 12},
-        };
-        for (const auto& entry : table)
-            if (entry.op == t.text) return entry.prec;
-        return 0;
+        std::u16string_view op = t.text;
+        switch (op[0]) {
+        case u'?': return op == u"??"sv ? 1 : 0;
+        case u'|': return op == u"||"sv ? 2 : op == u"|"sv ? 4 : 0;
+        case u'&': return op == u"&&"sv ? 3 : op == u"&"sv ? 6 : 0;
+        case u'^': return op == u"^"sv ? 5 : 0;
+        case u'=': return op == u"=="sv || op == u"==="sv ? 7 : 0;
+        case u'!': return op == u"!="sv || op == u"!=="sv ? 7 : 0;
+        case u'<': return op == u"<"sv || op == u"<="sv ? 8 : op == u"<<"sv ? 9 : 0;
+        case u'>': return op == u">"sv || op == u">="sv ? 8 : op == u">>"sv || op == u">>>"sv ? 9 : 0;
+        case u'+': return op == u"+"sv ? 10 : 0;
+        case u'-': return op == u"-"sv ? 10 : 0;
+        case u'*': return op == u"*"sv ? 11 : op == u"**"sv ? 12 : 0;
+        case u'/': return op == u"/"sv ? 11 : 0;
+        case u'%': return op == u"%"sv ? 11 : 0;
+        default: return 0;
+        }
     }
 
     // Binary operators by precedence climbing; "??" does not mix with "||"

@@ -7,21 +7,38 @@
 
 namespace {
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+constexpr bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// What the ASCII characters may be: bits of nameStart, namePart, space.
+constexpr uint8_t nameStart = 1, namePart = 2, space = 4;
+constexpr std::array<uint8_t, 128> asciiClasses = [] {
+    std::array<uint8_t, 128> classes{};
+    for (char16_t c = 0; c < 128; ++c) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'$' || c == u'_') classes[c] = nameStart | namePart;
+        if (isDigit(c)) classes[c] = namePart;
+        if (c == u' ' || c == u'\t' || c == 0xB || c == 0xC) classes[c] = space;
+    }
+    return classes;
+}();
 
 bool isSpace(char16_t c)
 {
-    return c == u' ' || c == u'\t' || c == 0xB || c == 0xC || c == 0xA0 || c == 0xFEFF || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
+    if (c < 0x80) return asciiClasses[c] & space;
+    return c == 0xA0 || c == 0xFEFF || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
 }
 
 bool isNameStart(char16_t c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'$' || c == u'_' ||
-           (c >= 0x80 && !isSpace(c) && !jsIsLineTerminator(c));
+    if (c < 0x80) return asciiClasses[c] & nameStart;
+    return !isSpace(c) && !jsIsLineTerminator(c);
 }
 
-bool isNamePart(char16_t c) { return isNameStart(c) || isDigit(c) || c == 0x200C || c == 0x200D; }
+bool isNamePart(char16_t c)
+{
+    if (c < 0x80) return asciiClasses[c] & namePart;
+    return isNameStart(c) || c == 0x200C || c == 0x200D;
+}
 
 // Punctuators grouped by their first character, longest first in each group.
 constexpr std::array<std::u16string_view, 57> punctuators = {
