@@ -10,8 +10,6 @@
 #include <unordered_set>
 #include <vector>
 
-using namespace std::string_view_literals;
-
 namespace {
 
 // Thrown at a syntax error: the statement is given up and checking goes on
@@ -34,20 +32,20 @@ bool listed(std::u16string_view word, const std::array<std::u16string_view, N>& 
 bool isReserved(std::u16string_view w)
 {
     switch (w.size()) {
-    case 2: return w == u"do"sv || w == u"if"sv || w == u"in"sv;
-    case 3: return w == u"for"sv || w == u"new"sv || w == u"try"sv || w == u"var"sv;
+    case 2: return jsTextIs(w, u"do") || jsTextIs(w, u"if") || jsTextIs(w, u"in");
+    case 3: return jsTextIs(w, u"for") || jsTextIs(w, u"new") || jsTextIs(w, u"try") || jsTextIs(w, u"var");
     case 4:
-        return w == u"case"sv || w == u"else"sv || w == u"enum"sv || w == u"null"sv || w == u"this"sv ||
-               w == u"true"sv || w == u"void"sv || w == u"with"sv;
+        return jsTextIs(w, u"case") || jsTextIs(w, u"else") || jsTextIs(w, u"enum") || jsTextIs(w, u"null") || jsTextIs(w, u"this") ||
+               jsTextIs(w, u"true") || jsTextIs(w, u"void") || jsTextIs(w, u"with");
     case 5:
-        return w == u"break"sv || w == u"catch"sv || w == u"class"sv || w == u"const"sv || w == u"false"sv ||
-               w == u"super"sv || w == u"throw"sv || w == u"while"sv;
+        return jsTextIs(w, u"break") || jsTextIs(w, u"catch") || jsTextIs(w, u"class") || jsTextIs(w, u"const") || jsTextIs(w, u"false") ||
+               jsTextIs(w, u"super") || jsTextIs(w, u"throw") || jsTextIs(w, u"while");
     case 6:
-        return w == u"delete"sv || w == u"export"sv || w == u"import"sv || w == u"return"sv || w == u"switch"sv ||
-               w == u"typeof"sv;
-    case 7: return w == u"default"sv || w == u"extends"sv || w == u"finally"sv;
-    case 8: return w == u"continue"sv || w == u"debugger"sv || w == u"function"sv;
-    case 10: return w == u"instanceof"sv;
+        return jsTextIs(w, u"delete") || jsTextIs(w, u"export") || jsTextIs(w, u"import") || jsTextIs(w, u"return") || jsTextIs(w, u"switch") ||
+               jsTextIs(w, u"typeof");
+    case 7: return jsTextIs(w, u"default") || jsTextIs(w, u"extends") || jsTextIs(w, u"finally");
+    case 8: return jsTextIs(w, u"continue") || jsTextIs(w, u"debugger") || jsTextIs(w, u"function");
+    case 10: return jsTextIs(w, u"instanceof");
     default: return false;
     }
 }
@@ -246,10 +244,10 @@ private:
         std::u16string_view n = t.text;
         if (isReserved(n)) fail(t);
         if (strict() && listed(n, strictReservedWords)) report(JsIssue::ReservedWord, t, n);
-        else if (n == u"yield"sv && (ctx().generator || strict())) report(JsIssue::ReservedWord, t, n);
-        else if (n == u"await"sv && (ctx().async || options_.module || ctx().classField)) report(JsIssue::ReservedWord, t, n);
-        if (binding && strict() && (n == u"eval"sv || n == u"arguments"sv)) report(JsIssue::StrictEvalArguments, t, n);
-        if (n == u"arguments"sv && ctx().classField && !binding) report(JsIssue::MisplacedKeyword, t, n);
+        else if (jsTextIs(n, u"yield") && (ctx().generator || strict())) report(JsIssue::ReservedWord, t, n);
+        else if (jsTextIs(n, u"await") && (ctx().async || options_.module || ctx().classField)) report(JsIssue::ReservedWord, t, n);
+        if (binding && strict() && (jsTextIs(n, u"eval") || jsTextIs(n, u"arguments"))) report(JsIssue::StrictEvalArguments, t, n);
+        if (jsTextIs(n, u"arguments") && ctx().classField && !binding) report(JsIssue::MisplacedKeyword, t, n);
     }
 
     Scope& scope() { return scopes_.back(); }
@@ -286,7 +284,7 @@ private:
             JsToken next = peek();
             bool alone = next.is(u";") || next.is(u"}") || next.type == JsTokenType::Eof || next.newlineBefore;
             if (!alone) return;
-            if (s.length == 12 && (s.text == u"use strict"sv)) ctx().strict = true;
+            if (s.length == 12 && (jsTextIs(s.text, u"use strict"))) ctx().strict = true;
             if (s.legacyOctal && strict()) report(JsIssue::StrictOctal, s);
             statement(true);
         }
@@ -358,39 +356,39 @@ private:
         }
         if (tok_.type == JsTokenType::Name && !tok_.escaped) {
             std::u16string_view w = tok_.text;
-            if (w == u"var"sv) {
+            if (jsTextIs(w, u"var")) {
                 advance();
                 variables(false, false, false);
                 semicolon();
                 return plain;
             }
-            if (!declarations && (w == u"const"sv || w == u"class"sv || (w == u"function"sv && !functionStatementAllowed_) ||
-                                  (w == u"async"sv && peek().isName(u"function") && !peek().newlineBefore) ||
-                                  (w == u"let"sv && peek().is(u"["))))
+            if (!declarations && (jsTextIs(w, u"const") || jsTextIs(w, u"class") || (jsTextIs(w, u"function") && !functionStatementAllowed_) ||
+                                  (jsTextIs(w, u"async") && peek().isName(u"function") && !peek().newlineBefore) ||
+                                  (jsTextIs(w, u"let") && peek().is(u"["))))
                 fail();
-            if (w == u"const"sv) {
+            if (jsTextIs(w, u"const")) {
                 advance();
                 variables(true, false, true);
                 semicolon();
                 return plain;
             }
-            if (w == u"let"sv && declarations && letDeclaration()) {
+            if (jsTextIs(w, u"let") && declarations && letDeclaration()) {
                 advance();
                 variables(true, false, false);
                 semicolon();
                 return plain;
             }
-            bool isClass = w == u"class"sv;
+            bool isClass = jsTextIs(w, u"class");
             if (functionOrClass(true)) return isClass ? plain : functionDeclaration;
-            if (w == u"if"sv) return ifStatement();
-            if (w == u"for"sv) return forStatement();
-            if (w == u"while"sv) {
+            if (jsTextIs(w, u"if")) return ifStatement();
+            if (jsTextIs(w, u"for")) return forStatement();
+            if (jsTextIs(w, u"while")) {
                 advance();
                 parenthesizedCondition();
                 loopBody();
                 return plain;
             }
-            if (w == u"do"sv) {
+            if (jsTextIs(w, u"do")) {
                 advance();
                 loopBody();
                 if (!atName(u"while")) fail();
@@ -399,7 +397,7 @@ private:
                 eat(u";");
                 return plain;
             }
-            if (w == u"return"sv) {
+            if (jsTextIs(w, u"return")) {
                 JsToken r = tok_;
                 advance();
                 if (!ctx().function) report(JsIssue::IllegalReturn, r);
@@ -407,17 +405,17 @@ private:
                 semicolon();
                 return jump;
             }
-            if (w == u"break"sv || w == u"continue"sv) return breakOrContinue();
-            if (w == u"throw"sv) {
+            if (jsTextIs(w, u"break") || jsTextIs(w, u"continue")) return breakOrContinue();
+            if (jsTextIs(w, u"throw")) {
                 advance();
                 if (tok_.newlineBefore) fail();
                 expression(true);
                 semicolon();
                 return jump;
             }
-            if (w == u"try"sv) return tryStatement();
-            if (w == u"switch"sv) return switchStatement();
-            if (w == u"with"sv) {
+            if (jsTextIs(w, u"try")) return tryStatement();
+            if (jsTextIs(w, u"switch")) return switchStatement();
+            if (jsTextIs(w, u"with")) {
                 if (strict()) report(JsIssue::StrictWith, tok_);
                 advance();
                 parenthesizedCondition();
@@ -425,12 +423,12 @@ private:
                 statement(false, false);
                 return plain;
             }
-            if (w == u"debugger"sv) {
+            if (jsTextIs(w, u"debugger")) {
                 advance();
                 semicolon();
                 return plain;
             }
-            if (w == u"import"sv) {
+            if (jsTextIs(w, u"import")) {
                 JsToken next = peek();
                 if (!next.is(u"(") && !next.is(u".")) {
                     if (!options_.module || !top || contexts_.size() > 1) {
@@ -441,7 +439,7 @@ private:
                     return plain;
                 }
             }
-            if (w == u"export"sv) {
+            if (jsTextIs(w, u"export")) {
                 if (!options_.module || !top || contexts_.size() > 1) {
                     report(JsIssue::ModuleOnly, tok_, u"export");
                     throw SyntaxStop{};
@@ -465,8 +463,8 @@ private:
         JsToken next = peek();
         if (next.is(u"[") || next.is(u"{")) return true;
         if (next.type != JsTokenType::Name) return false;
-        if (next.newlineBefore && !strict()) return !isReserved(next.text) || next.text == u"yield"sv;
-        return !isReserved(next.text) || next.text == u"await"sv || next.text == u"yield"sv;
+        if (next.newlineBefore && !strict()) return !isReserved(next.text) || jsTextIs(next.text, u"yield");
+        return !isReserved(next.text) || jsTextIs(next.text, u"await") || jsTextIs(next.text, u"yield");
     }
 
     void block()
@@ -583,7 +581,7 @@ private:
     int breakOrContinue()
     {
         JsToken keyword = tok_;
-        bool isBreak = keyword.text == u"break"sv;
+        bool isBreak = jsTextIs(keyword.text, u"break");
         advance();
         if (tok_.type == JsTokenType::Name && !tok_.newlineBefore && !isReserved(tok_.text)) {
             auto& labels = ctx().labels;
@@ -1017,7 +1015,7 @@ private:
         std::u16string_view keyName = computed ? std::u16string_view() : key.text;
         bool keyIsString = key.type == JsTokenType::Name || key.type == JsTokenType::String;
         if (isPrivate) {
-            if (key.text == u"constructor"sv) report(JsIssue::BadConstructor, key);
+            if (jsTextIs(key.text, u"constructor")) report(JsIssue::BadConstructor, key);
             std::u16string tagged = (isStatic ? u"s" : u"i") + std::u16string(key.text);
             bool clash = classes_.back().declared.count(key.text) > 0;
             if (clash) {
@@ -1031,13 +1029,13 @@ private:
             if (accessor == 2) setters.insert(tagged);
         }
         if (at(u"(")) {
-            bool isConstructor = !isStatic && !computed && keyIsString && keyName == u"constructor"sv;
+            bool isConstructor = !isStatic && !computed && keyIsString && jsTextIs(keyName, u"constructor");
             if (isConstructor) {
                 if (accessor || generator || async) report(JsIssue::BadConstructor, key);
                 else if (constructor) report(JsIssue::DuplicateConstructor, key);
                 constructor = true;
             }
-            if (isStatic && !computed && keyIsString && keyName == u"prototype"sv) report(JsIssue::BadConstructor, key);
+            if (isStatic && !computed && keyIsString && jsTextIs(keyName, u"prototype")) report(JsIssue::BadConstructor, key);
             FunctionContext f;
             f.strict = true;
             f.async = async;
@@ -1050,7 +1048,7 @@ private:
             return;
         }
         if (async || generator || accessor) fail();
-        if (!computed && keyIsString && (keyName == u"constructor"sv || (isStatic && keyName == u"prototype"sv)))
+        if (!computed && keyIsString && (jsTextIs(keyName, u"constructor") || (isStatic && jsTextIs(keyName, u"prototype"))))
             report(JsIssue::BadConstructor, key);
         if (eat(u"=")) {
             FunctionContext f;
@@ -1271,7 +1269,7 @@ private:
     bool startsExpression() const
     {
         if (tok_.type == JsTokenType::Eof) return false;
-        if (tok_.type != JsTokenType::Punctuator) return !(tok_.type == JsTokenType::Name && (tok_.text == u"in"sv || tok_.text == u"of"sv || tok_.text == u"instanceof"sv));
+        if (tok_.type != JsTokenType::Punctuator) return !(tok_.type == JsTokenType::Name && (jsTextIs(tok_.text, u"in") || jsTextIs(tok_.text, u"of") || jsTextIs(tok_.text, u"instanceof")));
         static constexpr std::array<std::u16string_view, 14> starts = {u"(", u"[", u"{", u"+", u"-", u"!", u"~",
                                                                         u"++", u"--", u"/", u"/=", u"<", u"...", u"`"};
         return std::find(starts.begin(), starts.end(), std::u16string_view(tok_.text)) != starts.end();
@@ -1282,7 +1280,7 @@ private:
     {
         if (t.type != JsTokenType::Punctuator || t.text.back() != u'=') return false;
         std::u16string_view op = t.text;
-        return !(op == u"=="sv || op == u"==="sv || op == u"!="sv || op == u"!=="sv || op == u"<="sv || op == u">="sv);
+        return !(jsTextIs(op, u"==") || jsTextIs(op, u"===") || jsTextIs(op, u"!=") || jsTextIs(op, u"!==") || jsTextIs(op, u"<=") || jsTextIs(op, u">="));
     }
 
     // Checks an expression used as the target of an assignment ("=" when
@@ -1290,7 +1288,7 @@ private:
     void checkTarget(const Expr& e, bool destructuring)
     {
         if (e.kind == Expr::Name) {
-            if (strict() && (e.name == u"eval"sv || e.name == u"arguments"sv)) report(JsIssue::StrictEvalArguments, e, e.name);
+            if (strict() && (jsTextIs(e.name, u"eval") || jsTextIs(e.name, u"arguments"))) report(JsIssue::StrictEvalArguments, e, e.name);
             return;
         }
         if (e.kind == Expr::Member) return;
@@ -1435,26 +1433,26 @@ private:
     {
         if (t.type == JsTokenType::Name) {
             if (t.escaped) return 0;
-            if (t.text == u"instanceof"sv) return 8;
-            if (t.text == u"in"sv) return allowIn ? 8 : 0;
+            if (jsTextIs(t.text, u"instanceof")) return 8;
+            if (jsTextIs(t.text, u"in")) return allowIn ? 8 : 0;
             return 0;
         }
         if (t.type != JsTokenType::Punctuator) return 0;
         std::u16string_view op = t.text;
         switch (op[0]) {
-        case u'?': return op == u"??"sv ? 1 : 0;
-        case u'|': return op == u"||"sv ? 2 : op == u"|"sv ? 4 : 0;
-        case u'&': return op == u"&&"sv ? 3 : op == u"&"sv ? 6 : 0;
-        case u'^': return op == u"^"sv ? 5 : 0;
-        case u'=': return op == u"=="sv || op == u"==="sv ? 7 : 0;
-        case u'!': return op == u"!="sv || op == u"!=="sv ? 7 : 0;
-        case u'<': return op == u"<"sv || op == u"<="sv ? 8 : op == u"<<"sv ? 9 : 0;
-        case u'>': return op == u">"sv || op == u">="sv ? 8 : op == u">>"sv || op == u">>>"sv ? 9 : 0;
-        case u'+': return op == u"+"sv ? 10 : 0;
-        case u'-': return op == u"-"sv ? 10 : 0;
-        case u'*': return op == u"*"sv ? 11 : op == u"**"sv ? 12 : 0;
-        case u'/': return op == u"/"sv ? 11 : 0;
-        case u'%': return op == u"%"sv ? 11 : 0;
+        case u'?': return jsTextIs(op, u"??") ? 1 : 0;
+        case u'|': return jsTextIs(op, u"||") ? 2 : jsTextIs(op, u"|") ? 4 : 0;
+        case u'&': return jsTextIs(op, u"&&") ? 3 : jsTextIs(op, u"&") ? 6 : 0;
+        case u'^': return jsTextIs(op, u"^") ? 5 : 0;
+        case u'=': return jsTextIs(op, u"==") || jsTextIs(op, u"===") ? 7 : 0;
+        case u'!': return jsTextIs(op, u"!=") || jsTextIs(op, u"!==") ? 7 : 0;
+        case u'<': return jsTextIs(op, u"<") || jsTextIs(op, u"<=") ? 8 : jsTextIs(op, u"<<") ? 9 : 0;
+        case u'>': return jsTextIs(op, u">") || jsTextIs(op, u">=") ? 8 : jsTextIs(op, u">>") || jsTextIs(op, u">>>") ? 9 : 0;
+        case u'+': return jsTextIs(op, u"+") ? 10 : 0;
+        case u'-': return jsTextIs(op, u"-") ? 10 : 0;
+        case u'*': return jsTextIs(op, u"*") ? 11 : jsTextIs(op, u"**") ? 12 : 0;
+        case u'/': return jsTextIs(op, u"/") ? 11 : 0;
+        case u'%': return jsTextIs(op, u"%") ? 11 : 0;
         default: return 0;
         }
     }
@@ -1480,20 +1478,20 @@ private:
             if (prec == 0 || prec <= minPrec) break;
             JsToken op = tok_;
             if (left.coverInit) report(JsIssue::BadAssignmentTarget, left);
-            if (op.text == u"**"sv && unaryBeforeExponent_) {
+            if (jsTextIs(op.text, u"**") && unaryBeforeExponent_) {
                 report(JsIssue::UnaryBeforeExponent, op);
                 unaryBeforeExponent_ = false;
             }
-            bool coalesce = op.text == u"??"sv;
-            bool logical = op.text == u"||"sv || op.text == u"&&"sv;
+            bool coalesce = jsTextIs(op.text, u"??");
+            bool logical = jsTextIs(op.text, u"||") || jsTextIs(op.text, u"&&");
             if ((coalesce && chainKind == logicalChain) || (logical && chainKind == coalesceChain))
                 report(JsIssue::MixedCoalesce, op);
             if (coalesce) chainKind = coalesceChain;
             else if (logical && chainKind == noChain) chainKind = logicalChain;
-            if (options_.lint && options_.strictComparison && (op.text == u"=="sv || op.text == u"!="sv))
+            if (options_.lint && options_.strictComparison && (jsTextIs(op.text, u"==") || jsTextIs(op.text, u"!=")))
                 report(JsIssue::LooseEquality, op, op.text);
             advance();
-            Expr right = op.text == u"**"sv ? binary(prec - 1, allowIn) : binary(prec, allowIn);
+            Expr right = jsTextIs(op.text, u"**") ? binary(prec - 1, allowIn) : binary(prec, allowIn);
             if (right.coverInit) report(JsIssue::BadAssignmentTarget, right);
             if (coalesce && right.mixedLogical) report(JsIssue::MixedCoalesce, op);
             if (logical && right.mixedCoalesce) report(JsIssue::MixedCoalesce, op);
@@ -1531,8 +1529,8 @@ private:
             return e;
         }
         if (tok_.type == JsTokenType::Name && !tok_.escaped &&
-            (tok_.text == u"typeof"sv || tok_.text == u"void"sv || tok_.text == u"delete"sv)) {
-            bool isDelete = tok_.text == u"delete"sv;
+            (jsTextIs(tok_.text, u"typeof") || jsTextIs(tok_.text, u"void") || jsTextIs(tok_.text, u"delete"))) {
+            bool isDelete = jsTextIs(tok_.text, u"delete");
             advance();
             Expr operand = unary();
             if (isDelete && strict() && operand.kind == Expr::Name) report(JsIssue::StrictDelete, operand);
@@ -1745,11 +1743,11 @@ private:
         std::u16string_view w = tok_.text;
         if (!tok_.escaped) {
             if (functionOrClass(false)) return e;
-            if (w == u"this"sv || w == u"null"sv || w == u"true"sv || w == u"false"sv) {
+            if (jsTextIs(w, u"this") || jsTextIs(w, u"null") || jsTextIs(w, u"true") || jsTextIs(w, u"false")) {
                 advance();
                 return e;
             }
-            if (w == u"super"sv) {
+            if (jsTextIs(w, u"super")) {
                 JsToken s = tok_;
                 advance();
                 if (at(u"(")) {
@@ -1762,7 +1760,7 @@ private:
                 e.kind = Expr::Member;
                 return e;
             }
-            if (w == u"import"sv) {
+            if (jsTextIs(w, u"import")) {
                 JsToken i = tok_;
                 advance();
                 if (eat(u".")) {
@@ -1782,13 +1780,13 @@ private:
                 e.kind = Expr::Call;
                 return e;
             }
-            if (w == u"new"sv) fail();
+            if (jsTextIs(w, u"new")) fail();
         }
         if (isReserved(w) && !tok_.escaped) fail();
         if (tok_.escaped && isReserved(w)) fail();
         checkIdentifier(tok_, false);
         // "async (a) => ..." and "async(...)" calls.
-        if (w == u"async"sv && !tok_.escaped && peek().is(u"(") && !peek().newlineBefore) {
+        if (jsTextIs(w, u"async") && !tok_.escaped && peek().is(u"(") && !peek().newlineBefore) {
             JsToken name = tok_;
             advance();
             return parenthesizedOrAsyncArrow(name);
@@ -2013,7 +2011,7 @@ private:
         }
         if (async || generator || accessor) fail();
         if (eat(u":")) {
-            if (!computed && (key.type == JsTokenType::Name || key.type == JsTokenType::String) && key.text == u"__proto__"sv) {
+            if (!computed && (key.type == JsTokenType::Name || key.type == JsTokenType::String) && jsTextIs(key.text, u"__proto__")) {
                 if (proto) report(JsIssue::Redeclaration, key, u"__proto__");
                 proto = true;
             }
@@ -2060,7 +2058,7 @@ private:
     {
         for (const JsToken& a : assignments_) {
             if (declaredEverywhere_.count(a.text)) continue;
-            if (a.text == u"location"sv || a.text == u"name"sv || a.text == u"status"sv || a.text.starts_with(u"on")) continue;
+            if (jsTextIs(a.text, u"location") || jsTextIs(a.text, u"name") || jsTextIs(a.text, u"status") || a.text.starts_with(u"on")) continue;
             report(JsIssue::UndeclaredAssignment, a, a.text);
         }
     }

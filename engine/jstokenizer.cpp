@@ -193,31 +193,37 @@ char32_t JsTokenizer::readUnicodeEscape(bool& ok)
 bool JsTokenizer::readName(JsToken& token)
 {
     char16_t c = at(pos_);
-    if (!isNameStart(c) && !(c == u'\\' && at(pos_ + 1) == u'u')) return false;
+    auto atEscape = [this] { return at(pos_) == u'\\' && at(pos_ + 1) == u'u'; };
+    if (!isNameStart(c) && !atEscape()) return false;
     token.type = JsTokenType::Name;
     std::size_t start = pos_;
-    std::u16string* decoded = nullptr;   // once an escape is read
+    while (pos_ < text_.size() && isNamePart(text_[pos_])) ++pos_;
+    if (!atEscape()) {
+        token.text = text_.substr(start, pos_ - start);
+        return true;
+    }
+    // A name with escapes, decoded.
+    std::u16string& decoded = keptText(text_.substr(start, pos_ - start));
+    token.escaped = true;
     for (;;) {
         c = at(pos_);
         if (pos_ < text_.size() && isNamePart(c)) {
-            if (decoded) *decoded += c;
+            decoded += c;
             ++pos_;
-        } else if (c == u'\\' && at(pos_ + 1) == u'u') {
-            if (!decoded) decoded = &keptText(text_.substr(start, pos_ - start));
+        } else if (atEscape()) {
             std::size_t escape = pos_;
             ++pos_;
             bool escapeOk = false;
             char32_t value = readUnicodeEscape(escapeOk);
-            bool first = decoded->empty();
+            bool first = decoded.empty();
             bool ok = value < 0x10000 && (first ? isNameStart(static_cast<char16_t>(value))
                                                 : isNamePart(static_cast<char16_t>(value)));
             if (value >= 0x10000) ok = true;
             // A malformed escape is reported where it is read.
             if (escapeOk && !ok) error(JsIssue::BadEscape, escape, pos_ - escape);
-            EngineText::appendCodePoint(*decoded, value);
-            token.escaped = true;
+            EngineText::appendCodePoint(decoded, value);
         } else {
-            token.text = decoded ? std::u16string_view(*decoded) : text_.substr(start, pos_ - start);
+            token.text = decoded;
             return true;
         }
     }
