@@ -32,19 +32,16 @@ bool listed(std::u16string_view word, const std::array<std::u16string_view, N>& 
 bool isReserved(std::u16string_view w)
 {
     switch (w.size()) {
-    case 2: return jsTextIs(w, u"do") || jsTextIs(w, u"if") || jsTextIs(w, u"in");
-    case 3: return jsTextIs(w, u"for") || jsTextIs(w, u"new") || jsTextIs(w, u"try") || jsTextIs(w, u"var");
+    case 2: return jsTextIsOneOf(w, u"do", u"if", u"in");
+    case 3: return jsTextIsOneOf(w, u"for", u"new", u"try", u"var");
     case 4:
-        return jsTextIs(w, u"case") || jsTextIs(w, u"else") || jsTextIs(w, u"enum") || jsTextIs(w, u"null") || jsTextIs(w, u"this") ||
-               jsTextIs(w, u"true") || jsTextIs(w, u"void") || jsTextIs(w, u"with");
+        return jsTextIsOneOf(w, u"case", u"else", u"enum", u"null", u"this", u"true", u"void", u"with");
     case 5:
-        return jsTextIs(w, u"break") || jsTextIs(w, u"catch") || jsTextIs(w, u"class") || jsTextIs(w, u"const") || jsTextIs(w, u"false") ||
-               jsTextIs(w, u"super") || jsTextIs(w, u"throw") || jsTextIs(w, u"while");
+        return jsTextIsOneOf(w, u"break", u"catch", u"class", u"const", u"false", u"super", u"throw", u"while");
     case 6:
-        return jsTextIs(w, u"delete") || jsTextIs(w, u"export") || jsTextIs(w, u"import") || jsTextIs(w, u"return") || jsTextIs(w, u"switch") ||
-               jsTextIs(w, u"typeof");
-    case 7: return jsTextIs(w, u"default") || jsTextIs(w, u"extends") || jsTextIs(w, u"finally");
-    case 8: return jsTextIs(w, u"continue") || jsTextIs(w, u"debugger") || jsTextIs(w, u"function");
+        return jsTextIsOneOf(w, u"delete", u"export", u"import", u"return", u"switch", u"typeof");
+    case 7: return jsTextIsOneOf(w, u"default", u"extends", u"finally");
+    case 8: return jsTextIsOneOf(w, u"continue", u"debugger", u"function");
     case 10: return jsTextIs(w, u"instanceof");
     default: return false;
     }
@@ -245,8 +242,9 @@ private:
         if (isReserved(n)) fail(t);
         if (strict() && listed(n, strictReservedWords)) report(JsIssue::ReservedWord, t, n);
         else if (jsTextIs(n, u"yield") && (ctx().generator || strict())) report(JsIssue::ReservedWord, t, n);
-        else if (jsTextIs(n, u"await") && (ctx().async || options_.module || ctx().classField)) report(JsIssue::ReservedWord, t, n);
-        if (binding && strict() && (jsTextIs(n, u"eval") || jsTextIs(n, u"arguments"))) report(JsIssue::StrictEvalArguments, t, n);
+        else if (jsTextIs(n, u"await") && (ctx().async || options_.module || ctx().classField))
+            report(JsIssue::ReservedWord, t, n);
+        if (binding && strict() && jsTextIsOneOf(n, u"eval", u"arguments")) report(JsIssue::StrictEvalArguments, t, n);
         if (jsTextIs(n, u"arguments") && ctx().classField && !binding) report(JsIssue::MisplacedKeyword, t, n);
     }
 
@@ -306,7 +304,8 @@ private:
                 if (kind == jump) unreachable = true;
             } catch (const SyntaxStop&) {
                 recover();
-                if (tok_.offset == first.offset && tok_.type != JsTokenType::Eof && !(!end.empty() && at(end))) advance();
+                bool atEnd = tok_.type == JsTokenType::Eof || (!end.empty() && at(end));
+                if (tok_.offset == first.offset && !atEnd) advance();
             }
         }
     }
@@ -362,7 +361,8 @@ private:
                 semicolon();
                 return plain;
             }
-            if (!declarations && (jsTextIs(w, u"const") || jsTextIs(w, u"class") || (jsTextIs(w, u"function") && !functionStatementAllowed_) ||
+            if (!declarations && (jsTextIsOneOf(w, u"const", u"class") ||
+                                  (jsTextIs(w, u"function") && !functionStatementAllowed_) ||
                                   (jsTextIs(w, u"async") && peek().isName(u"function") && !peek().newlineBefore) ||
                                   (jsTextIs(w, u"let") && peek().is(u"["))))
                 fail();
@@ -405,7 +405,7 @@ private:
                 semicolon();
                 return jump;
             }
-            if (jsTextIs(w, u"break") || jsTextIs(w, u"continue")) return breakOrContinue();
+            if (jsTextIsOneOf(w, u"break", u"continue")) return breakOrContinue();
             if (jsTextIs(w, u"throw")) {
                 advance();
                 if (tok_.newlineBefore) fail();
@@ -464,7 +464,7 @@ private:
         if (next.is(u"[") || next.is(u"{")) return true;
         if (next.type != JsTokenType::Name) return false;
         if (next.newlineBefore && !strict()) return !isReserved(next.text) || jsTextIs(next.text, u"yield");
-        return !isReserved(next.text) || jsTextIs(next.text, u"await") || jsTextIs(next.text, u"yield");
+        return !isReserved(next.text) || jsTextIsOneOf(next.text, u"await", u"yield");
     }
 
     void block()
@@ -1035,7 +1035,8 @@ private:
                 else if (constructor) report(JsIssue::DuplicateConstructor, key);
                 constructor = true;
             }
-            if (isStatic && !computed && keyIsString && jsTextIs(keyName, u"prototype")) report(JsIssue::BadConstructor, key);
+            if (isStatic && !computed && keyIsString && jsTextIs(keyName, u"prototype"))
+                report(JsIssue::BadConstructor, key);
             FunctionContext f;
             f.strict = true;
             f.async = async;
@@ -1048,7 +1049,8 @@ private:
             return;
         }
         if (async || generator || accessor) fail();
-        if (!computed && keyIsString && (jsTextIs(keyName, u"constructor") || (isStatic && jsTextIs(keyName, u"prototype"))))
+        if (!computed && keyIsString &&
+            (jsTextIs(keyName, u"constructor") || (isStatic && jsTextIs(keyName, u"prototype"))))
             report(JsIssue::BadConstructor, key);
         if (eat(u"=")) {
             FunctionContext f;
@@ -1269,7 +1271,7 @@ private:
     bool startsExpression() const
     {
         if (tok_.type == JsTokenType::Eof) return false;
-        if (tok_.type != JsTokenType::Punctuator) return !(tok_.type == JsTokenType::Name && (jsTextIs(tok_.text, u"in") || jsTextIs(tok_.text, u"of") || jsTextIs(tok_.text, u"instanceof")));
+        if (tok_.type != JsTokenType::Punctuator) return !(tok_.type == JsTokenType::Name && jsTextIsOneOf(tok_.text, u"in", u"of", u"instanceof"));
         static constexpr std::array<std::u16string_view, 14> starts = {u"(", u"[", u"{", u"+", u"-", u"!", u"~",
                                                                         u"++", u"--", u"/", u"/=", u"<", u"...", u"`"};
         return std::find(starts.begin(), starts.end(), std::u16string_view(tok_.text)) != starts.end();
@@ -1280,7 +1282,7 @@ private:
     {
         if (t.type != JsTokenType::Punctuator || t.text.back() != u'=') return false;
         std::u16string_view op = t.text;
-        return !(jsTextIs(op, u"==") || jsTextIs(op, u"===") || jsTextIs(op, u"!=") || jsTextIs(op, u"!==") || jsTextIs(op, u"<=") || jsTextIs(op, u">="));
+        return !jsTextIsOneOf(op, u"==", u"===", u"!=", u"!==", u"<=", u">=");
     }
 
     // Checks an expression used as the target of an assignment ("=" when
@@ -1288,7 +1290,8 @@ private:
     void checkTarget(const Expr& e, bool destructuring)
     {
         if (e.kind == Expr::Name) {
-            if (strict() && (jsTextIs(e.name, u"eval") || jsTextIs(e.name, u"arguments"))) report(JsIssue::StrictEvalArguments, e, e.name);
+            if (strict() && jsTextIsOneOf(e.name, u"eval", u"arguments"))
+                report(JsIssue::StrictEvalArguments, e, e.name);
             return;
         }
         if (e.kind == Expr::Member) return;
@@ -1444,10 +1447,10 @@ private:
         case u'|': return jsTextIs(op, u"||") ? 2 : jsTextIs(op, u"|") ? 4 : 0;
         case u'&': return jsTextIs(op, u"&&") ? 3 : jsTextIs(op, u"&") ? 6 : 0;
         case u'^': return jsTextIs(op, u"^") ? 5 : 0;
-        case u'=': return jsTextIs(op, u"==") || jsTextIs(op, u"===") ? 7 : 0;
-        case u'!': return jsTextIs(op, u"!=") || jsTextIs(op, u"!==") ? 7 : 0;
-        case u'<': return jsTextIs(op, u"<") || jsTextIs(op, u"<=") ? 8 : jsTextIs(op, u"<<") ? 9 : 0;
-        case u'>': return jsTextIs(op, u">") || jsTextIs(op, u">=") ? 8 : jsTextIs(op, u">>") || jsTextIs(op, u">>>") ? 9 : 0;
+        case u'=': return jsTextIsOneOf(op, u"==", u"===") ? 7 : 0;
+        case u'!': return jsTextIsOneOf(op, u"!=", u"!==") ? 7 : 0;
+        case u'<': return jsTextIsOneOf(op, u"<", u"<=") ? 8 : jsTextIs(op, u"<<") ? 9 : 0;
+        case u'>': return jsTextIsOneOf(op, u">", u">=") ? 8 : jsTextIsOneOf(op, u">>", u">>>") ? 9 : 0;
         case u'+': return jsTextIs(op, u"+") ? 10 : 0;
         case u'-': return jsTextIs(op, u"-") ? 10 : 0;
         case u'*': return jsTextIs(op, u"*") ? 11 : jsTextIs(op, u"**") ? 12 : 0;
@@ -1483,12 +1486,12 @@ private:
                 unaryBeforeExponent_ = false;
             }
             bool coalesce = jsTextIs(op.text, u"??");
-            bool logical = jsTextIs(op.text, u"||") || jsTextIs(op.text, u"&&");
+            bool logical = jsTextIsOneOf(op.text, u"||", u"&&");
             if ((coalesce && chainKind == logicalChain) || (logical && chainKind == coalesceChain))
                 report(JsIssue::MixedCoalesce, op);
             if (coalesce) chainKind = coalesceChain;
             else if (logical && chainKind == noChain) chainKind = logicalChain;
-            if (options_.lint && options_.strictComparison && (jsTextIs(op.text, u"==") || jsTextIs(op.text, u"!=")))
+            if (options_.lint && options_.strictComparison && jsTextIsOneOf(op.text, u"==", u"!="))
                 report(JsIssue::LooseEquality, op, op.text);
             advance();
             Expr right = jsTextIs(op.text, u"**") ? binary(prec - 1, allowIn) : binary(prec, allowIn);
@@ -1529,7 +1532,7 @@ private:
             return e;
         }
         if (tok_.type == JsTokenType::Name && !tok_.escaped &&
-            (jsTextIs(tok_.text, u"typeof") || jsTextIs(tok_.text, u"void") || jsTextIs(tok_.text, u"delete"))) {
+            jsTextIsOneOf(tok_.text, u"typeof", u"void", u"delete")) {
             bool isDelete = jsTextIs(tok_.text, u"delete");
             advance();
             Expr operand = unary();
@@ -1743,7 +1746,7 @@ private:
         std::u16string_view w = tok_.text;
         if (!tok_.escaped) {
             if (functionOrClass(false)) return e;
-            if (jsTextIs(w, u"this") || jsTextIs(w, u"null") || jsTextIs(w, u"true") || jsTextIs(w, u"false")) {
+            if (jsTextIsOneOf(w, u"this", u"null", u"true", u"false")) {
                 advance();
                 return e;
             }
@@ -2058,7 +2061,7 @@ private:
     {
         for (const JsToken& a : assignments_) {
             if (declaredEverywhere_.count(a.text)) continue;
-            if (jsTextIs(a.text, u"location") || jsTextIs(a.text, u"name") || jsTextIs(a.text, u"status") || a.text.starts_with(u"on")) continue;
+            if (jsTextIsOneOf(a.text, u"location", u"name", u"status") || a.text.starts_with(u"on")) continue;
             report(JsIssue::UndeclaredAssignment, a, a.text);
         }
     }

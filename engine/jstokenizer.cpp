@@ -14,7 +14,8 @@ constexpr uint8_t nameStart = 1, namePart = 2, space = 4;
 constexpr std::array<uint8_t, 128> asciiClasses = [] {
     std::array<uint8_t, 128> classes{};
     for (char16_t c = 0; c < 128; ++c) {
-        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'$' || c == u'_') classes[c] = nameStart | namePart;
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'$' || c == u'_')
+            classes[c] = nameStart | namePart;
         if (isDigit(c)) classes[c] = namePart;
         if (c == u' ' || c == u'\t' || c == 0xB || c == 0xC) classes[c] = space;
     }
@@ -437,9 +438,10 @@ void JsTokenizer::readPunctuator(JsToken& token)
     PunctuatorRange range = rest[0] < punctuatorRanges.size() ? punctuatorRanges[rest[0]] : PunctuatorRange{};
     for (std::size_t i = range.begin; i < range.end; ++i) {
         std::u16string_view p = punctuators[i];
-        if (!rest.starts_with(p)) continue;
+        // The first character matches: so does a punctuator of one.
+        if (p.size() > 1 && !rest.starts_with(p)) continue;
         // "?." before a digit is "?" then a number.
-        if (p == u"?." && isDigit(at(pos_ + 2))) continue;
+        if (jsTextIs(p, u"?.") && isDigit(at(pos_ + 2))) continue;
         token.text = p;
         pos_ += p.size();
         return;
@@ -460,7 +462,7 @@ JsToken JsTokenizer::next()
         return token;
     }
     char16_t c = text_[pos_];
-    if (readName(token)) {
+    if ((isNameStart(c) || c == u'\\') && readName(token)) {
         // done
     } else if (isDigit(c) || (c == u'.' && isDigit(at(pos_ + 1)))) {
         readNumber(token);

@@ -31,6 +31,12 @@ bool jsTextIs(std::u16string_view text, const char16_t (&word)[N])
     return text.size() == N - 1 && std::char_traits<char16_t>::compare(text.data(), word, N - 1) == 0;
 }
 
+template <std::size_t... N>
+bool jsTextIsOneOf(std::u16string_view text, const char16_t (&... words)[N])
+{
+    return (jsTextIs(text, words) || ...);
+}
+
 struct JsToken {
     JsTokenType type = JsTokenType::Eof;
     // A name (escapes decoded), a punctuator, a number, a string's value, a
