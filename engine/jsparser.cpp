@@ -152,6 +152,22 @@ private:
         return peekedToken_;
     }
 
+    // Whether the token after the next one is the punctuator `p`: read
+    // quietly, as it is read again in its turn.
+    template <std::size_t N>
+    bool secondAheadIs(const char16_t (&p)[N])
+    {
+        JsTokenizer::State s = tokenizer_.state();
+        peek();
+        tokenizer_.restore(peekedTo_);
+        bool quiet = tokenizer_.quiet();
+        tokenizer_.quiet(true);
+        bool is = tokenizer_.next().is(p);
+        tokenizer_.quiet(quiet);
+        tokenizer_.restore(s);
+        return is;
+    }
+
     template <std::size_t N>
     bool at(const char16_t (&p)[N]) const { return tok_.is(p); }
     bool at(std::u16string_view p) const { return tok_.type == JsTokenType::Punctuator && tok_.text == p; }
@@ -1309,12 +1325,10 @@ private:
             if (next.is(u"=>") && !next.newlineBefore) return arrowFromName(false);
             if (atName(u"async") && next.type == JsTokenType::Name && !next.newlineBefore && !isReserved(next.text)) {
                 // "async x => ..."
-                JsTokenizer::State s = tokenizer_.state();
-                JsToken saved = tok_;
-                advance();
-                if (peek().is(u"=>")) return arrowFromName(true);
-                tokenizer_.restore(s);
-                tok_ = saved;
+                if (secondAheadIs(u"=>")) {
+                    advance();
+                    return arrowFromName(true);
+                }
             }
         }
         JsToken start = tok_;
