@@ -5,13 +5,15 @@
 
 #include <algorithm>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // HTML elements whose end tag may be left out: a new one of the same kind
 // closes the one that is open.
 constexpr std::u16string_view closingItself[] = {u"p", u"li", u"dt", u"dd", u"option", u"tr", u"td", u"th"};
 
-bool closesItself(const std::u16string& name)
+bool closesItself(std::u16string_view name)
 {
     return std::find(std::begin(closingItself), std::end(closingItself), name) != std::end(closingItself);
 }
@@ -28,7 +30,7 @@ void StructureBuilder::tag(const MarkupTag& tag)
     if (outline_) {
         auto it = counts_.find(tag.name);
         if (it == counts_.end() && counts_.size() < maxCountedNames)
-            it = counts_.emplace(tag.name, TagCount{}).first;
+            it = counts_.emplace(std::u16string(tag.name), TagCount{}).first;
         if (it != counts_.end()) count = &it->second;
         if (count->name.empty()) count->name = tag.name;
     }
@@ -41,10 +43,14 @@ void StructureBuilder::tag(const MarkupTag& tag)
     ++elements_;
     if (html_ && closesItself(tag.name) && !open_.empty() && open_.back() == tag.name) open_.pop_back();
     if (outline_ && lines_.size() < EngineLimits::maxStructureLines) {
-        std::u16string text(std::min<std::size_t>(open_.size(), 100) * 2, u' ');
+        const MarkupAttribute* id = tag.attribute(u"id"sv);
+        std::size_t indent = std::min<std::size_t>(open_.size(), 100) * 2;
+        std::u16string text;
+        text.reserve(indent + tag.name.size() + 2 + (id ? id->value.size() + 6 : 0));
+        text.assign(indent, u' ');
         text += u'<';
         text += tag.name;
-        if (const MarkupAttribute* id = tag.attribute(u"id")) {
+        if (id) {
             text += u" id=\"";
             text += id->value;
             text += u'"';
@@ -54,12 +60,12 @@ void StructureBuilder::tag(const MarkupTag& tag)
     }
     bool isVoid = tag.selfClosing || (html_ && HtmlNames::isVoidElement(tag.name));
     if (isVoid) return;
-    if (open_.size() < maxTrackedDepth) open_.push_back(tag.name);
+    if (open_.size() < maxTrackedDepth) open_.emplace_back(tag.name);
     else ++untracked_;
     deepest_ = std::max(deepest_, static_cast<int>(open_.size() + untracked_));
 }
 
-void StructureBuilder::close(const std::u16string& name)
+void StructureBuilder::close(std::u16string_view name)
 {
     if (untracked_ > 0) {
         --untracked_;
