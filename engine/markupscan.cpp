@@ -93,7 +93,17 @@ private:
             if (nameAt >= text_.size() || !isNameStart(text_[nameAt])) continue;
             MarkupTag& tag = everyTagTag_;
             reset(tag);
-            readName(next, nameAt, tag, everyTagLineHint_, everyTagName_);
+            if (next == tagRead_) {   // the tag the scan has just read: its name is known
+                tag.name = tag_.name;
+                tag.end = tag_.end;
+                tag.line = tag_.line;
+                tag.column = tag_.column;
+                tag.begin = tag_.begin;
+                tag.nameBegin = tag_.nameBegin;
+                tag.nameEnd = tag_.nameEnd;
+            } else {
+                readName(next, nameAt, tag, everyTagLineHint_, everyTagName_);
+            }
             tag.finish = tag.nameEnd;
             everyTag_->tag(tag);
             everyTagAt_ = tag.nameEnd;
@@ -155,6 +165,7 @@ private:
         MarkupTag& tag = tag_;
         reset(tag);
         readName(at, nameAt, tag, lineHint_, tagName_);
+        tagRead_ = at;
         std::size_t i = attributes(tag.nameEnd, tag);
         tag.finish = i;
         visitor_.tag(tag);
@@ -277,6 +288,7 @@ private:
     // The tags handed to the visitors, and the names written with capitals
     // lowered, reused from tag to tag.
     MarkupTag tag_;
+    std::size_t tagRead_ = std::u16string::npos;   // where tag_ begins once one is read
     MarkupTag everyTagTag_;
     std::u16string tagName_;
     std::u16string everyTagName_;
