@@ -98,7 +98,7 @@ void EmbeddedCode::tag(const MarkupTag& tag)
     }
     for (const MarkupAttribute& a : tag.attributes) {
         if (a.name == u"style"sv) attribute(Kind::Declarations, a);
-        else if (a.name.size() > 2 && a.name.starts_with(u"on")) attribute(Kind::Handler, a);
+        else if (a.name.size() > 2 && a.name.starts_with(u"on"sv)) attribute(Kind::Handler, a);
     }
 }
 

@@ -83,7 +83,9 @@ private:
     {
         if (!everyTag_) return;
         while (everyTagAt_ < to) {
-            std::size_t next = EngineText::findUnit(std::u16string_view(text_).substr(0, to), u'<', everyTagAt_);
+            std::size_t next = text_[everyTagAt_] == u'<'
+                                   ? everyTagAt_
+                                   : EngineText::findUnit(std::u16string_view(text_).substr(0, to), u'<', everyTagAt_);
             if (next == std::u16string::npos) {
                 everyTagAt_ = to;
                 return;

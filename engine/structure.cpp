@@ -27,12 +27,20 @@ void StructureBuilder::tag(const MarkupTag& tag)
 {
     TagCount ignored;
     TagCount* count = &ignored;
+    const NameFacts* facts = nullptr;
     if (outline_) {
         auto it = counts_.find(tag.name);
-        if (it == counts_.end() && counts_.size() < maxCountedNames)
-            it = counts_.emplace(std::u16string(tag.name), TagCount{}).first;
-        if (it != counts_.end()) count = &it->second;
-        if (count->name.empty()) count->name = tag.name;
+        if (it == counts_.end() && counts_.size() < maxCountedNames) {
+            NameFacts added;
+            added.count.name = tag.name;
+            added.isVoid = html_ && HtmlNames::isVoidElement(tag.name);
+            added.closesItself = html_ && closesItself(tag.name);
+            it = counts_.emplace(std::u16string(tag.name), std::move(added)).first;
+        }
+        if (it != counts_.end()) {
+            facts = &it->second;
+            count = &it->second.count;
+        }
     }
     if (tag.end) {
         ++count->end;
@@ -41,7 +49,8 @@ void StructureBuilder::tag(const MarkupTag& tag)
     }
     ++count->start;
     ++elements_;
-    if (html_ && closesItself(tag.name) && !open_.empty() && open_.back() == tag.name) open_.pop_back();
+    bool closing = facts ? facts->closesItself : html_ && closesItself(tag.name);
+    if (closing && !open_.empty() && open_.back() == tag.name) open_.pop_back();
     if (outline_ && lines_.size() < EngineLimits::maxStructureLines) {
         const MarkupAttribute* id = tag.attribute(u"id"sv);
         std::size_t indent = std::min<std::size_t>(open_.size(), 100) * 2;
@@ -58,7 +67,7 @@ void StructureBuilder::tag(const MarkupTag& tag)
         text += u'>';
         lines_.push_back({std::move(text), tag.line, tag.column});
     }
-    bool isVoid = tag.selfClosing || (html_ && HtmlNames::isVoidElement(tag.name));
+    bool isVoid = tag.selfClosing || (facts ? facts->isVoid : html_ && HtmlNames::isVoidElement(tag.name));
     if (isVoid) return;
     if (open_.size() < maxTrackedDepth) open_.emplace_back(tag.name);
     else ++untracked_;
@@ -79,9 +88,9 @@ void StructureBuilder::fill(ResultData& result)
 {
     result.structure = std::move(lines_);
     result.tagCounts.reserve(counts_.size());
-    for (auto& [name, count] : counts_) {
-        count.used = std::max(count.start, count.end);
-        result.tagCounts.push_back(std::move(count));
+    for (auto& [name, facts] : counts_) {
+        facts.count.used = std::max(facts.count.start, facts.count.end);
+        result.tagCounts.push_back(std::move(facts.count));
     }
     std::sort(result.tagCounts.begin(), result.tagCounts.end(),
               [](const TagCount& a, const TagCount& b) { return a.name < b.name; });
