@@ -17,7 +17,7 @@ constexpr std::string_view roles[] = {
     "doc-foreword", "doc-glossary", "doc-glossref", "doc-index", "doc-introduction", "doc-noteref",
     "doc-notice", "doc-pagebreak", "doc-pagefooter", "doc-pageheader", "doc-pagelist", "doc-part",
     "doc-preface", "doc-prologue", "doc-pullquote", "doc-qna", "doc-subtitle", "doc-tip", "doc-toc",
-    "document", "emphasis", "feed", "figure", "form", "generic", "graphics-document", "graphics-object",
+    "document", "emphasis", "feed", "figure", "form", "graphics-document", "graphics-object",
     "graphics-symbol", "grid", "gridcell", "group", "heading", "image", "img", "insertion", "link", "list",
     "listbox", "listitem", "log", "main", "mark", "marquee", "math", "menu", "menubar", "menuitem",
     "menuitemcheckbox", "menuitemradio", "meter", "navigation", "none", "note", "option", "paragraph",

@@ -7,7 +7,8 @@
 namespace HtmlAria {
 
 // A non-abstract role of WAI-ARIA 1.2, the digital publishing roles or the
-// graphics roles.
+// graphics roles, as written (roles are case-sensitive); not "generic", which
+// is for browsers only.
 bool isRole(std::string_view role);
 bool isAriaAttribute(std::string_view name);
 

@@ -49,6 +49,7 @@ constexpr Allowed allowedRoles[] = {
     {"details", "group"},
     {"textarea", "textbox"},
     {"select", "combobox listbox menu"},
+    {"option", "option"},
     {"dl", "group list none presentation"},
 };
 

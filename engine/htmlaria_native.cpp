@@ -1,0 +1,89 @@
+#include "engine/htmlaria_native.h"
+
+#include "engine/htmlconformance_report.h"
+
+#include <string>
+
+namespace HtmlAriaNative {
+
+namespace {
+
+using std::string_view;
+
+std::string lower(string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return out;
+}
+
+struct Pair {
+    const char* aria;
+    const char* native;
+    bool boolean;   // the element's attribute is a boolean one: "true" says the same
+};
+
+constexpr Pair pairs[] = {
+    {"aria-disabled", "disabled", true}, {"aria-hidden", "hidden", true},   {"aria-readonly", "readonly", true},
+    {"aria-required", "required", true}, {"aria-colspan", "colspan", false}, {"aria-rowspan", "rowspan", false},
+};
+
+} // namespace
+
+void check(const GumboElement& e, string_view name, HtmlProblems& problems)
+{
+    bool anyAria = false;
+    for (unsigned i = 0; i < e.attributes.length && !anyAria; ++i)
+        anyAria = string_view(static_cast<const GumboAttribute*>(e.attributes.data[i])->name).starts_with("aria-");
+    if (!anyAria) return;
+    auto get = [&](const char* attribute) { return gumbo_get_attribute(&e.attributes, attribute); };
+
+    for (const Pair& p : pairs) {
+        const GumboAttribute* aria = get(p.aria);
+        const GumboAttribute* native = aria ? get(p.native) : nullptr;
+        if (!native) continue;
+        string_view value = aria->value;
+        HtmlIssue issue = HtmlIssue::AriaDiffersFromNative;
+        if (p.boolean && value == "true" && string_view(p.native) == "hidden" && lower(native->value) == "until-found")
+            issue = HtmlIssue::AriaHiddenUntilFound;
+        else if (p.boolean ? value == "true" || value.empty() : value == native->value)
+            issue = HtmlIssue::AriaUnnecessary;
+        else if (p.boolean && value == "false")
+            issue = HtmlIssue::AriaWithNative;
+        addHtmlProblem(problems, issue, aria->name_start, p.aria, p.native);
+    }
+    if (const GumboAttribute* a = get("aria-placeholder"); a && get("placeholder"))
+        addHtmlProblem(problems, HtmlIssue::AriaPlaceholder, a->name_start);
+
+    std::string type;
+    if (name == "input")
+        if (const GumboAttribute* t = get("type")) type = lower(t->value);
+    for (const char* limit : {"max", "min"}) {
+        std::string aria = std::string("aria-value") + limit;
+        const GumboAttribute* a = get(aria.c_str());
+        if (!a) continue;
+        if (get(limit) && (name == "input" || name == "meter" || name == "progress"))
+            addHtmlProblem(problems, HtmlIssue::AriaValueWithLimit, a->name_start, aria, limit);
+        else if (type == "range" || type == "number")
+            addHtmlProblem(problems, HtmlIssue::AriaValueOnInput, a->name_start, aria, type);
+    }
+    if (name == "option") {
+        if (const GumboAttribute* a = get("aria-selected"))
+            addHtmlProblem(problems, HtmlIssue::AriaDiscouraged, a->name_start, a->name, name);
+    } else if (name == "select") {
+        if (const GumboAttribute* a = get("aria-multiselectable"))
+            addHtmlProblem(problems, HtmlIssue::AriaDiscouraged, a->name_start, a->name, name);
+    } else if (type == "hidden") {
+        if (const GumboAttribute* a = get("aria-hidden"))
+            addHtmlProblem(problems, HtmlIssue::AriaHiddenOnHiddenInput, a->name_start);
+    } else if (type == "checkbox" || type == "radio") {
+        if (const GumboAttribute* a = get("aria-checked")) {
+            // With a role of its own the state is not the role's either.
+            if (get("role")) addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, a->name_start, a->name, name);
+            addHtmlProblem(problems, HtmlIssue::AriaCheckedOnInput, a->name_start, type);
+        }
+    }
+}
+
+} // namespace HtmlAriaNative
