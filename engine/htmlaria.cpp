@@ -1,5 +1,7 @@
 #include "engine/htmlaria.h"
 
+#include "engine/htmltokens.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -60,6 +62,15 @@ constexpr Implicit fixedRoles[] = {
 } // namespace
 
 bool isRole(std::string_view role) { return std::find(std::begin(roles), std::end(roles), role) != std::end(roles); }
+
+std::string_view firstRole(std::string_view value)
+{
+    std::string_view first;
+    HtmlTokens::forEachToken(value, [&](std::string_view token) {
+        if (first.empty() && isRole(token)) first = token;
+    });
+    return first;
+}
 
 bool isAriaAttribute(std::string_view name)
 {

@@ -12,6 +12,10 @@ namespace HtmlAria {
 bool isRole(std::string_view role);
 bool isAriaAttribute(std::string_view name);
 
+// The role a browser takes from a "role" value: its first role token; ""
+// for none.
+std::string_view firstRole(std::string_view value);
+
 // What an element says about itself that decides its implicit role.
 struct ElementFacts {
     std::string_view name;        // lower-case element name

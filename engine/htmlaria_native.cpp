@@ -1,7 +1,10 @@
 #include "engine/htmlaria_native.h"
 
+#include "engine/htmlaria.h"
 #include "engine/htmlconformance_report.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace HtmlAriaNative {
@@ -16,6 +19,21 @@ std::string lower(string_view text)
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     return out;
+}
+
+// Elements whose own role takes no name from the author, unless a role
+// that does is given them ("a" without "href").
+constexpr string_view unnamed[] = {"a",   "abbr", "b",    "bdi",  "bdo",   "caption", "cite", "code",
+                                   "data", "del", "div",  "em",   "figcaption", "i", "ins",  "kbd",
+                                   "legend", "mark", "p", "pre",  "q",     "s",       "samp", "small",
+                                   "span", "strong", "sub", "sup", "time", "u",       "var"};
+constexpr string_view unnamedRoles[] = {"caption", "code",         "deletion", "emphasis", "generic",    "insertion",
+                                        "paragraph", "presentation", "strong", "subscript", "superscript"};
+
+template <std::size_t N>
+bool among(string_view word, const string_view (&words)[N])
+{
+    return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
 
 struct Pair {
@@ -53,8 +71,16 @@ void check(const GumboElement& e, string_view name, HtmlProblems& problems)
             issue = HtmlIssue::AriaWithNative;
         addHtmlProblem(problems, issue, aria->name_start, p.aria, p.native);
     }
+    if (among(name, unnamed) && !(name == "a" && get("href"))) {
+        const GumboAttribute* role = get("role");
+        string_view own = role ? HtmlAria::firstRole(role->value) : string_view();
+        if (!role || (!own.empty() && among(own, unnamedRoles)))
+            for (const char* naming : {"aria-label", "aria-labelledby"})
+                if (const GumboAttribute* a = get(naming))
+                    addHtmlProblem(problems, HtmlIssue::NamingProhibited, a->name_start, naming, name);
+    }
     if (const GumboAttribute* a = get("aria-placeholder"); a && get("placeholder"))
-        addHtmlProblem(problems, HtmlIssue::AriaPlaceholder, a->name_start);
+        addHtmlProblem(problems, HtmlIssue::AriaNotSpecified, a->name_start, a->name, "placeholder");
 
     std::string type;
     if (name == "input")
@@ -76,7 +102,7 @@ void check(const GumboElement& e, string_view name, HtmlProblems& problems)
             addHtmlProblem(problems, HtmlIssue::AriaDiscouraged, a->name_start, a->name, name);
     } else if (type == "hidden") {
         if (const GumboAttribute* a = get("aria-hidden"))
-            addHtmlProblem(problems, HtmlIssue::AriaHiddenOnHiddenInput, a->name_start);
+            addHtmlProblem(problems, HtmlIssue::AriaNotSpecified, a->name_start, a->name, type);
     } else if (type == "checkbox" || type == "radio") {
         if (const GumboAttribute* a = get("aria-checked")) {
             // With a role of its own the state is not the role's either.

@@ -26,22 +26,6 @@ bool inList(string_view word, string_view list)
     return false;
 }
 
-// The role a browser takes from a "role" value: its first known token; ""
-// for none.
-std::string firstRole(const GumboAttribute* role)
-{
-    if (!role) return {};
-    string_view v = role->value;
-    for (std::size_t start = 0; start < v.size();) {
-        std::size_t end = v.find_first_of(" \t\n\f\r", start);
-        if (end == string_view::npos) end = v.size();
-        std::string token(v.substr(start, end - start));
-        if (HtmlAria::isRole(token)) return token;
-        start = end + 1;
-    }
-    return {};
-}
-
 struct InputRoles {
     string_view types;   // " "-separated
     string_view roles;   // " "-separated, the implicit role among them; "" takes none
@@ -130,7 +114,7 @@ void checkTablePart(const GumboNode* node, string_view name, HtmlProblems& probl
     for (const GumboNode* p = node->parent; p && p->type == GUMBO_NODE_ELEMENT; p = p->parent) {
         if (p->v.element.tag != GUMBO_TAG_TABLE) continue;
         const GumboAttribute* tableRole = gumbo_get_attribute(&p->v.element.attributes, "role");
-        std::string role = firstRole(tableRole);
+        std::string_view role = HtmlAria::firstRole(tableRole ? tableRole->value : "");
         if (!tableRole || role == "table" || role == "grid" || role == "treegrid") {
             addHtmlProblem(problems, HtmlIssue::TablePartRole, node->v.element.start_pos, name);
             return;
@@ -162,7 +146,7 @@ void check(const GumboNode* node, string_view name, HtmlProblems& problems)
         return;
     }
     if (name == "li" && roleAttribute) HtmlRoleContext::checkListItem(node, *roleAttribute, problems);
-    std::string role = firstRole(roleAttribute);
+    std::string role(HtmlAria::firstRole(roleAttribute ? roleAttribute->value : ""));
     if (role.empty()) return;
     if (name == "input") {
         checkInput(e, role, problems);

@@ -70,9 +70,9 @@ Kind kindOf(HtmlIssue issue)
     case HtmlIssue::AriaWithNative:
     case HtmlIssue::AriaDiffersFromNative:
     case HtmlIssue::AriaHiddenUntilFound:
-    case HtmlIssue::AriaPlaceholder:
+    case HtmlIssue::AriaNotSpecified:
     case HtmlIssue::AriaValueWithLimit:
-    case HtmlIssue::AriaHiddenOnHiddenInput:
+    case HtmlIssue::NamingProhibited:
     case HtmlIssue::UnknownRoleToken:
     case HtmlIssue::RoleOnEmptyAlt: return {TypeError, u"HTML->ARIA"};
     case HtmlIssue::InputRoleUnnecessary:
@@ -246,9 +246,12 @@ std::u16string textOf(const HtmlProblem& p)
         return u"Attribute \u201caria-hidden\u201d with value \u201ctrue\u201d must not be specified on elements with "
                u"\u201chidden\u201d attribute value \u201cuntil-found\u201d. This combination prevents content from "
                u"being accessible to assistive technology when revealed through search.";
-    case HtmlIssue::AriaPlaceholder:
-        return u"The \u201caria-placeholder\u201d attribute must not be specified on elements that have a "
-               u"\u201cplaceholder\u201d attribute.";
+    case HtmlIssue::AriaNotSpecified:
+        if (d == u"placeholder")
+            return u"The " + q(s) + u" attribute must not be specified on elements that have a \u201cplaceholder\u201d "
+                   u"attribute.";
+        return u"The " + q(s) + u" attribute must not be specified on an \u201cinput\u201d element whose "
+               u"\u201ctype\u201d attribute has the value " + q(d) + u".";
     case HtmlIssue::AriaValueWithLimit:
         return u"The " + q(s) + u" attribute must not be used on an element which has a " + q(d) + u" attribute.";
     case HtmlIssue::AriaValueOnInput:
@@ -260,9 +263,12 @@ std::u16string textOf(const HtmlProblem& p)
         return u"The " + q(s) + u" attribute should not be used on the " + q(d) + u" element.";
     case HtmlIssue::ActiveTabWithoutPanel:
         return u"Every active \u201crole=tab\u201d element must have a corresponding \u201crole=tabpanel\u201d element.";
-    case HtmlIssue::AriaHiddenOnHiddenInput:
-        return u"The \u201caria-hidden\u201d attribute must not be specified on an \u201cinput\u201d element whose "
-               u"\u201ctype\u201d attribute has the value \u201chidden\u201d.";
+    case HtmlIssue::NamingProhibited:
+        return u"The " + q(s) + u" attribute must not be specified on any " + q(d) +
+               u" element unless the element has a \u201crole\u201d value other than \u201ccaption\u201d, "
+               u"\u201ccode\u201d, \u201cdeletion\u201d, \u201cemphasis\u201d, \u201cgeneric\u201d, \u201cinsertion\u201d, "
+               u"\u201cparagraph\u201d, \u201cpresentation\u201d, \u201cstrong\u201d, \u201csubscript\u201d, or "
+               u"\u201csuperscript\u201d.";
     case HtmlIssue::FormMissing: return u"The \u201cform\u201d attribute must refer to a form element.";
     case HtmlIssue::ItemrefMissing:
         return u"The \u201citemref\u201d attribute referenced " + q(s) +

@@ -75,12 +75,12 @@ enum class HtmlIssue : int32_t {
     AriaUnnecessary = 69,       // subject: the ARIA attribute, detail: the element's own attribute
     AriaDiffersFromNative = 70, // subject: the ARIA attribute, detail: the element's own attribute
     AriaHiddenUntilFound = 71,
-    AriaPlaceholder = 72,
+    AriaNotSpecified = 72,      // subject: the ARIA attribute, detail: what the element has instead
     AriaValueWithLimit = 73,    // subject: the ARIA attribute, detail: the element's own attribute
     AriaValueOnInput = 74,      // subject: the ARIA attribute, detail: the input's type
     AriaDiscouraged = 75,       // subject: the ARIA attribute, detail: the element
     ActiveTabWithoutPanel = 76,
-    AriaHiddenOnHiddenInput = 77,
+    NamingProhibited = 77,      // subject: the attribute, detail: the element
     OptionNeedsNoRole = 78,     // subject: the element
     DeprecatedRole = 79,        // subject: the role, detail: the element
 };

@@ -305,6 +305,9 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
          "The \u201caria-multiselectable\u201d attribute should not be used with the \u201cselect \u201d element."},
         {"aria-hidden on a hidden input", page({"<p><input type=\"hidden\" name=\"h\" aria-hidden=\"true\"></p>"}), 1, 5,
          34, "must not be specified on an \u201cinput\u201d element whose \u201ctype\u201d attribute has the value"},
+        {"name on an element that takes none", page({"<p><span aria-label=\"x\">x</span></p>"}), 1, 5, 10,
+         "The \u201caria-label\u201d attribute must not be specified on any \u201cspan\u201d element unless the element "
+         "has a \u201crole\u201d value other than \u201ccaption\u201d"},
         {"role on an option", page({"<p><select><option role=\"option\">x</option></select></p>"}), 2, 5, 20,
          "Element \u201coption\u201d does not need a \u201crole\u201d attribute."},
         {"deprecated role", page({"<ul role=\"directory\"><li>x</li></ul>"}), 2, 5, 5,
@@ -547,7 +550,9 @@ TEST_F(HtmlConformanceFalsePositives, ValidModernDocumentsGiveNoMessage)
          {"<p><input type=\"checkbox\" role=\"button\" aria-pressed=\"false\"> <button type=\"button\" "
           "aria-pressed=\"true\">B</button>",
           "<input type=\"range\" aria-valuenow=\"5\"> <input aria-required=\"true\" aria-disabled=\"true\">",
-          "<input type=\"checkbox\" role=\"switch\"> <button aria-describedby=\"later-by-script\">C</button></p>"}},
+          "<input type=\"checkbox\" role=\"switch\"> <button aria-describedby=\"later-by-script\">C</button>",
+          "<a href=\"#\" aria-label=\"Top\">T</a> <span role=\"img\" aria-label=\"Star\">*</span></p>",
+          "<div role=\"region\" aria-labelledby=\"r\"><p id=\"r\">R</p></div>"}},
         {"images that size themselves",
          {"<picture><source srcset=\"a.png 100w\"><img src=\"a.png\" alt=\"A\" loading=\"lazy\" sizes=\"auto\"></picture>",
           "<img src=\"a.png\" alt=\"A\" loading=\"lazy\" sizes=\"auto\">",
