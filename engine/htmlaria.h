@@ -32,6 +32,11 @@ std::string_view implicitRole(const ElementFacts& element);
 // where the element takes any role.
 bool roleAllowed(std::string_view element, std::string_view role);
 
+// Whether an element of the role may take the attribute: the ARIA states
+// and properties that belong to some roles only are checked, any other
+// attribute is taken.
+bool roleTakesAttribute(std::string_view role, std::string_view attribute);
+
 // The state attribute a role cannot go without on an element that does not
 // have it natively ("aria-level" for "heading"); "" for none.
 std::string_view requiredState(std::string_view role);

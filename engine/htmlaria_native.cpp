@@ -71,9 +71,23 @@ void check(const GumboElement& e, string_view name, HtmlProblems& problems)
             issue = HtmlIssue::AriaWithNative;
         addHtmlProblem(problems, issue, aria->name_start, p.aria, p.native);
     }
+    std::string type;
+    if (name == "input")
+        if (const GumboAttribute* t = get("type")) type = lower(t->value);
+    bool nativeChecked = type == "checkbox" || type == "radio";
+    const GumboAttribute* role = get("role");
+    string_view own = role ? HtmlAria::firstRole(role->value) : string_view();
+    // A role takes its own states; a check box's checked state is its own
+    // whatever the role (below).
+    if (!own.empty())
+        for (unsigned i = 0; i < e.attributes.length; ++i) {
+            const GumboAttribute& a = *static_cast<const GumboAttribute*>(e.attributes.data[i]);
+            string_view attribute = a.name;
+            if (HtmlAria::isAriaAttribute(attribute) && !HtmlAria::roleTakesAttribute(own, attribute) &&
+                !(nativeChecked && attribute == "aria-checked"))
+                addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, a.name_start, attribute, name);
+        }
     if (among(name, unnamed) && !(name == "a" && get("href"))) {
-        const GumboAttribute* role = get("role");
-        string_view own = role ? HtmlAria::firstRole(role->value) : string_view();
         if (!role || (!own.empty() && among(own, unnamedRoles)))
             for (const char* naming : {"aria-label", "aria-labelledby"})
                 if (const GumboAttribute* a = get(naming))
@@ -82,9 +96,6 @@ void check(const GumboElement& e, string_view name, HtmlProblems& problems)
     if (const GumboAttribute* a = get("aria-placeholder"); a && get("placeholder"))
         addHtmlProblem(problems, HtmlIssue::AriaNotSpecified, a->name_start, a->name, "placeholder");
 
-    std::string type;
-    if (name == "input")
-        if (const GumboAttribute* t = get("type")) type = lower(t->value);
     for (const char* limit : {"max", "min"}) {
         std::string aria = std::string("aria-value") + limit;
         const GumboAttribute* a = get(aria.c_str());
@@ -94,7 +105,11 @@ void check(const GumboElement& e, string_view name, HtmlProblems& problems)
         else if (type == "range" || type == "number")
             addHtmlProblem(problems, HtmlIssue::AriaValueOnInput, a->name_start, aria, type);
     }
-    if (name == "option") {
+    if (name == "meter") {
+        // A meter's value is its own.
+        if (const GumboAttribute* a = get("aria-valuenow"))
+            addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, a->name_start, a->name, name);
+    } else if (name == "option") {
         if (const GumboAttribute* a = get("aria-selected"))
             addHtmlProblem(problems, HtmlIssue::AriaDiscouraged, a->name_start, a->name, name);
     } else if (name == "select") {
@@ -103,10 +118,10 @@ void check(const GumboElement& e, string_view name, HtmlProblems& problems)
     } else if (type == "hidden") {
         if (const GumboAttribute* a = get("aria-hidden"))
             addHtmlProblem(problems, HtmlIssue::AriaNotSpecified, a->name_start, a->name, type);
-    } else if (type == "checkbox" || type == "radio") {
+    } else if (nativeChecked) {
         if (const GumboAttribute* a = get("aria-checked")) {
             // With a role of its own the state is not the role's either.
-            if (get("role")) addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, a->name_start, a->name, name);
+            if (role) addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, a->name_start, a->name, name);
             addHtmlProblem(problems, HtmlIssue::AriaCheckedOnInput, a->name_start, type);
         }
     }

@@ -305,6 +305,10 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
          "The \u201caria-multiselectable\u201d attribute should not be used with the \u201cselect \u201d element."},
         {"aria-hidden on a hidden input", page({"<p><input type=\"hidden\" name=\"h\" aria-hidden=\"true\"></p>"}), 1, 5,
          34, "must not be specified on an \u201cinput\u201d element whose \u201ctype\u201d attribute has the value"},
+        {"state the role does not take", page({"<p><span role=\"button\" tabindex=\"0\" aria-selected=\"true\">x</span></p>"}),
+         1, 5, 37, "Attribute \u201caria-selected\u201d not allowed on element \u201cspan\u201d at this point."},
+        {"value of a meter", page({"<p><meter value=\"1\" aria-valuenow=\"1\">1</meter></p>"}), 1, 5, 21,
+         "Attribute \u201caria-valuenow\u201d not allowed on element \u201cmeter\u201d at this point."},
         {"name on an element that takes none", page({"<p><span aria-label=\"x\">x</span></p>"}), 1, 5, 10,
          "The \u201caria-label\u201d attribute must not be specified on any \u201cspan\u201d element unless the element "
          "has a \u201crole\u201d value other than \u201ccaption\u201d"},
