@@ -4,6 +4,7 @@
 #include "engine/gumboerrors.h"
 #include "engine/htmlaria.h"
 #include "engine/htmlaria_native.h"
+#include "engine/htmlaria_values.h"
 #include "engine/htmlconformance_attributes.h"
 #include "engine/htmlconformance_context.h"
 #include "engine/htmlconformance_roles.h"
@@ -768,6 +769,8 @@ void ConformancePass::checkValue(const GumboElement& e, const std::string& eleme
         bad = HtmlValues::autofill(value, element);
     } else if (attr == "charset" && element == "meta" && version_ == Version::Html5) {
         if (!equalNoCase(value, "utf-8")) bad = "\xe2\x80\x9cutf-8\xe2\x80\x9d is the only allowed value.";
+    } else if (attr.starts_with("aria-")) {
+        bad = HtmlAria::valueVerdict(attr, value);
     }
     if (bad) add(HtmlIssue::BadValue, a.name_start, a.name, element, std::string(value) + "\n" + *bad);
 }

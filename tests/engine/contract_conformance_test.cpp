@@ -309,6 +309,14 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
          1, 5, 37, "Attribute \u201caria-selected\u201d not allowed on element \u201cspan\u201d at this point."},
         {"value of a meter", page({"<p><meter value=\"1\" aria-valuenow=\"1\">1</meter></p>"}), 1, 5, 21,
          "Attribute \u201caria-valuenow\u201d not allowed on element \u201cmeter\u201d at this point."},
+        {"ARIA keyword in capitals", page({"<div aria-hidden=\"TRUE\">x</div>"}), 1, 5, 6,
+         "Bad value \u201cTRUE\u201d for attribute \u201caria-hidden\u201d on element \u201cdiv\u201d."},
+        {"ARIA number", page({"<div role=\"slider\" tabindex=\"0\" aria-valuenow=\"1.\">x</div>"}), 1, 5, 33,
+         "Bad value \u201c1.\u201d for attribute \u201caria-valuenow\u201d on element \u201cdiv\u201d: A floating point "
+         "number must not end with the decimal point."},
+        {"ARIA exponent", page({"<div role=\"slider\" tabindex=\"0\" aria-valuenow=\"1e+x\">x</div>"}), 1, 5, 33,
+         "Expected a digit but saw \u201cx\u201d instead."},
+        {"ARIA level", page({"<div role=\"heading\" aria-level=\"0\">x</div>"}), 1, 5, 21, "Zero is not a positive integer."},
         {"name on an element that takes none", page({"<p><span aria-label=\"x\">x</span></p>"}), 1, 5, 10,
          "The \u201caria-label\u201d attribute must not be specified on any \u201cspan\u201d element unless the element "
          "has a \u201crole\u201d value other than \u201ccaption\u201d"},
@@ -557,6 +565,12 @@ TEST_F(HtmlConformanceFalsePositives, ValidModernDocumentsGiveNoMessage)
           "<input type=\"checkbox\" role=\"switch\"> <button aria-describedby=\"later-by-script\">C</button>",
           "<a href=\"#\" aria-label=\"Top\">T</a> <span role=\"img\" aria-label=\"Star\">*</span></p>",
           "<div role=\"region\" aria-labelledby=\"r\"><p id=\"r\">R</p></div>"}},
+        {"ARIA values",
+         {"<div role=\"slider\" tabindex=\"0\" aria-valuenow=\"-1.5e-3\" aria-valuemin=\"-2\" aria-valuemax=\"1E2\">s</div>",
+          "<div role=\"list\" aria-live=\"polite\" aria-relevant=\"additions text\"><div role=\"listitem\" "
+          "aria-setsize=\"-1\" aria-posinset=\"3\">i</div></div>",
+          "<div role=\"checkbox\" tabindex=\"0\" aria-checked=\"mixed\">c</div> <p><a href=\"#\" aria-current=\"page\" "
+          "aria-haspopup=\"menu\">a</a></p>"}},
         {"images that size themselves",
          {"<picture><source srcset=\"a.png 100w\"><img src=\"a.png\" alt=\"A\" loading=\"lazy\" sizes=\"auto\"></picture>",
           "<img src=\"a.png\" alt=\"A\" loading=\"lazy\" sizes=\"auto\">",
