@@ -1,5 +1,7 @@
 #include "engine/htmlaria.h"
 
+#include "engine/htmltokens.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -138,16 +140,6 @@ constexpr Supported supported[] = {
     {"treeitem", "checked expanded level posinset selected setsize"},
 };
 
-bool listed(std::string_view word, std::string_view list)
-{
-    for (std::size_t start = 0; start < list.size();) {
-        std::size_t end = std::min(list.find(' ', start), list.size());
-        if (list.substr(start, end - start) == word) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 } // namespace
 
 bool roleTakesAttribute(std::string_view role, std::string_view attribute)
@@ -157,7 +149,7 @@ bool roleTakesAttribute(std::string_view role, std::string_view attribute)
     if (!std::binary_search(std::begin(roleStates), std::end(roleStates), attribute)) return true;
     auto it = std::lower_bound(std::begin(supported), std::end(supported), role,
                                [](const Supported& s, std::string_view r) { return s.role < r; });
-    return it != std::end(supported) && it->role == role && listed(attribute, it->states);
+    return it != std::end(supported) && it->role == role && HtmlTokens::listed(attribute, it->states, ' ');
 }
 
 bool roleAllowed(std::string_view element, std::string_view role)
@@ -165,7 +157,7 @@ bool roleAllowed(std::string_view element, std::string_view role)
     auto it = std::find_if(std::begin(allowedRoles), std::end(allowedRoles),
                            [&](const Allowed& a) { return a.element == element; });
     if (it == std::end(allowedRoles)) return true;
-    return listed(role, it->roles);
+    return HtmlTokens::listed(role, it->roles, ' ');
 }
 
 } // namespace HtmlAria

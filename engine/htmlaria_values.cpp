@@ -11,6 +11,7 @@ namespace HtmlAria {
 namespace {
 
 using std::string_view;
+using HtmlTokens::listed;
 using HtmlValues::Verdict;
 
 enum class Syntax { Keyword, Relevant, Positive, CountOrUnknown, Number };
@@ -58,16 +59,6 @@ constexpr ValueRule rules[] = {
     {"valuemin", Syntax::Number, ""},
     {"valuenow", Syntax::Number, ""},
 };
-
-bool listed(string_view word, string_view list)
-{
-    for (std::size_t start = 0; start <= list.size();) {
-        std::size_t end = std::min(list.find('|', start), list.size());
-        if (list.substr(start, end - start) == word) return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 

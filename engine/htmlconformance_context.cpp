@@ -13,23 +13,13 @@ namespace {
 using std::string_view;
 
 using HtmlTokens::forEachToken;
+using HtmlTokens::listed;
 
 bool equalNoCase(string_view a, string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
            });
-}
-
-// Whether a "|"-separated list holds the word.
-bool listed(string_view word, string_view list)
-{
-    for (std::size_t start = 0; start <= list.size();) {
-        std::size_t end = std::min(list.find('|', start), list.size());
-        if (list.substr(start, end - start) == word) return true;
-        start = end + 1;
-    }
-    return false;
 }
 
 // Whether any token of a "role" value is one of the "|"-separated roles,

@@ -3,6 +3,7 @@
 #include "engine/htmlaria.h"
 #include "engine/htmlconformance_context.h"
 #include "engine/htmlconformance_report.h"
+#include "engine/htmltokens.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,16 +16,6 @@ namespace {
 using std::string_view;
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-bool inList(string_view word, string_view list)
-{
-    for (std::size_t start = 0; start < list.size();) {
-        std::size_t end = std::min(list.find(' ', start), list.size());
-        if (list.substr(start, end - start) == word) return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 struct InputRoles {
     string_view types;   // " "-separated
@@ -68,7 +59,7 @@ void checkTextField(const GumboElement& e, const std::string& type, const std::s
     }
     bool fits = true;
     if (type == "text") {
-        fits = inList(role, "textbox searchbox combobox spinbutton");
+        fits = HtmlTokens::listed(role, "textbox searchbox combobox spinbutton", ' ');
     } else if (type == "search") {
         fits = role == "searchbox" && !list;
     } else {
@@ -90,7 +81,7 @@ void checkInput(const GumboElement& e, const std::string& role, HtmlProblems& pr
         typeName.clear();
         for (char c : string_view(type->value)) typeName += lower(c);
     }
-    if (inList(typeName, "text search email tel url")) {
+    if (HtmlTokens::listed(typeName, "text search email tel url", ' ')) {
         checkTextField(e, typeName, role, problems);
         return;
     }
@@ -98,8 +89,8 @@ void checkInput(const GumboElement& e, const std::string& role, HtmlProblems& pr
     if (typeName == "checkbox" && role == "button" && !gumbo_get_attribute(&e.attributes, "aria-pressed"))
         addHtmlProblem(problems, HtmlIssue::AriaPressedRequired, e.start_pos);
     for (const InputRoles& r : inputRoles) {
-        if (!inList(typeName, r.types)) continue;
-        if (!inList(role, r.roles)) reportType(e, problems);
+        if (!HtmlTokens::listed(typeName, r.types, ' ')) continue;
+        if (!HtmlTokens::listed(role, r.roles, ' ')) reportType(e, problems);
         return;
     }
 }
@@ -152,7 +143,7 @@ void check(const GumboNode* node, string_view name, HtmlProblems& problems)
         checkInput(e, role, problems);
     } else if (name == "a") {
         const GumboAttribute* href = gumbo_get_attribute(&e.attributes, "href");
-        if (href && !inList(role, linkRoles))
+        if (href && !HtmlTokens::listed(role, linkRoles, ' '))
             addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, href->name_start, "href", "a");
     } else if (name == "select") {
         // A select shows a list box where it takes several options or rows.

@@ -1,6 +1,6 @@
 #pragma once
 // The space-separated tokens of an HTML attribute value ("class", "role",
-// "aria-owns" ...).
+// "aria-owns" ...), and the word lists of the checks' tables.
 
 #include <string_view>
 
@@ -19,6 +19,18 @@ void forEachToken(std::string_view value, Each each)
         if (end > start) each(value.substr(start, end - start));
         start = end;
     }
+}
+
+// Whether a list of words, each after one `separator`, holds the word.
+constexpr bool listed(std::string_view word, std::string_view list, char separator = '|')
+{
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = list.find(separator, start);
+        if (end == std::string_view::npos) end = list.size();
+        if (list.substr(start, end - start) == word) return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 } // namespace HtmlTokens
