@@ -540,7 +540,7 @@ bool ConformancePass::walk(const GumboNode* node, Context context, int depth)
     if (!foreign && e.tag == GUMBO_TAG_BUTTON) ++inner.insideButton;
     if (!foreign && e.tag == GUMBO_TAG_TABLE) inner.table = tables_++;
     collectReferences(e, foreign ? std::string() : name, context);
-    if (!misplaced) roleContext_.element(node);
+    if (!misplaced) roleContext_.element(node, problems_);
     for (unsigned i = 0; i < e.children.length && !problems_.full(); ++i) {
         const GumboNode* child = static_cast<const GumboNode*>(e.children.data[i]);
         if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) walk(child, inner, depth + 1);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_set>
 
 namespace HtmlRoleContext {
 
@@ -70,27 +71,75 @@ constexpr RoleNeed needs[] = {
     {"rowheader", "row", "tr"},
 };
 
-// Whether an ancestor gives the context: its "role" as written, or its own
-// role where it has none. Template contents stand apart from the page.
-bool contained(const GumboNode* node, const RoleNeed& need)
+constexpr std::size_t needCount = std::size(needs);
+static_assert(needCount <= 24, "a bit for each need below the list facts");
+
+// What an element gives the list items inside it, after a bit for each need.
+enum ListFact : uint32_t {
+    AnyRole = 1u << 24,        // a "role" of any value
+    ExplicitList = 1u << 25,   // "role=list"
+    ListBox = 1u << 26,        // "role=listbox" or "role=list"
+    Menu = 1u << 27,           // "role=menu" or "role=menubar"
+    PlainList = 1u << 28,      // ul, ol or menu without a "role"
+};
+
+// What the element itself gives: the needs its "role" as written or its own
+// role meets, and its list facts ("role" tokens in any case).
+uint32_t ownFacts(const GumboNode* node)
 {
-    for (const GumboNode* p = node->parent; p && p->type != GUMBO_NODE_DOCUMENT; p = p->parent) {
-        if (p->type == GUMBO_NODE_TEMPLATE) return true;
-        if (const GumboAttribute* role = attribute(p, "role"); role && listed(role->value, need.contexts)) return true;
-        const GumboElement& e = p->v.element;
-        if (!need.elements.empty() && e.tag_namespace == GUMBO_NAMESPACE_HTML && e.tag != GUMBO_TAG_UNKNOWN &&
-            listed(gumbo_normalized_tagname(e.tag), need.elements))
-            return true;
+    const GumboElement& e = node->v.element;
+    const GumboAttribute* role = attribute(node, "role");
+    bool html = e.tag_namespace == GUMBO_NAMESPACE_HTML && e.tag != GUMBO_TAG_UNKNOWN;
+    string_view name = html ? gumbo_normalized_tagname(e.tag) : string_view();
+    uint32_t facts = 0;
+    for (std::size_t i = 0; i < needCount; ++i)
+        if ((role && listed(role->value, needs[i].contexts)) ||
+            (html && !needs[i].elements.empty() && listed(name, needs[i].elements)))
+            facts |= 1u << i;
+    if (role) {
+        facts |= AnyRole;
+        if (anyTokenIn(role->value, "list")) facts |= ExplicitList | ListBox;
+        if (anyTokenIn(role->value, "listbox")) facts |= ListBox;
+        if (anyTokenIn(role->value, "menu|menubar")) facts |= Menu;
+    } else if (html && (e.tag == GUMBO_TAG_UL || e.tag == GUMBO_TAG_OL || e.tag == GUMBO_TAG_MENU)) {
+        facts |= PlainList;
     }
-    return false;
+    return facts;
 }
 
 } // namespace
 
-void ContextCheck::element(const GumboNode* node)
+uint32_t ContextCheck::ancestry(const GumboNode* node)
+{
+    // The chain up to an element already known, then down again. Template
+    // contents stand apart from the page: every need is met there.
+    std::vector<const GumboNode*> chain;
+    uint32_t above = 0;
+    for (const GumboNode* p = node; p; p = p->parent) {
+        if (p->type == GUMBO_NODE_TEMPLATE) {
+            above = (1u << needCount) - 1;
+            break;
+        }
+        if (p->type != GUMBO_NODE_ELEMENT) break;
+        if (auto known = ancestry_.find(p); known != ancestry_.end()) {
+            above = known->second;
+            break;
+        }
+        chain.push_back(p);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        above |= ownFacts(*it);
+        ancestry_.emplace(*it, above);
+    }
+    return above;
+}
+
+void ContextCheck::element(const GumboNode* node, HtmlProblems& problems)
 {
     const GumboAttribute* role = attribute(node, "role");
     if (!role) return;
+    if (node->v.element.tag == GUMBO_TAG_LI && node->v.element.tag_namespace == GUMBO_NAMESPACE_HTML)
+        checkListItem(node, *role, problems);
     if (const GumboAttribute* owns = attribute(node, "aria-owns")) owners_.push_back({role->value, owns->value});
     string_view value = role->value;
     const GumboAttribute* idAttribute = attribute(node, "id");
@@ -104,63 +153,59 @@ void ContextCheck::element(const GumboNode* node)
         tab && selected && string_view(selected->value) == "true") {
         const GumboAttribute* controls = attribute(node, "aria-controls");
         ActiveTab active{id, controls ? controls->value : nullptr, node->v.element.start_pos};
-        auto same = std::find_if(activeTabs_.begin(), activeTabs_.end(), [&](const ActiveTab& t) { return t.id == id; });
-        if (same == activeTabs_.end()) activeTabs_.push_back(active);
-        else *same = active;
+        auto [at, added] = activeTabIds_.emplace(id, activeTabs_.size());
+        if (added) activeTabs_.push_back(active);
+        else activeTabs_[at->second] = active;
     }
     if (panel) {
         const GumboAttribute* labelledBy = attribute(node, "aria-labelledby");
-        Panel p{id, labelledBy ? labelledBy->value : nullptr};
-        auto same = std::find_if(panels_.begin(), panels_.end(), [&](const Panel& q) { return q.id == id; });
-        if (same == panels_.end()) panels_.push_back(p);
-        else *same = p;
+        panels_[id] = labelledBy ? labelledBy->value : nullptr;
     }
     auto need = std::find_if(std::begin(needs), std::end(needs), [&](const RoleNeed& n) { return n.role == value; });
-    if (need == std::end(needs) || contained(node, *need)) return;
+    if (need == std::end(needs) || (ancestry(node->parent) & (1u << (need - std::begin(needs))))) return;
     uncontained_.push_back({need, id, node->v.element.start_pos});
 }
 
 void ContextCheck::finish(HtmlProblems& problems)
 {
-    for (const Uncontained& u : uncontained_) {
-        bool owned = !u.id.empty() && std::any_of(owners_.begin(), owners_.end(), [&](const Owner& o) {
-            bool names = false;
-            forEachToken(o.owns, [&](string_view token) { names = names || token == u.id; });
-            return names && listed(o.role, u.need->contexts);
-        });
-        if (!owned) addHtmlProblem(problems, HtmlIssue::RoleNeedsContext, u.at, u.need->role, u.need->contexts);
+    if (!uncontained_.empty()) {
+        // The needs each id's owners meet.
+        std::unordered_map<string_view, uint32_t> owned;
+        for (const Owner& o : owners_) {
+            uint32_t meets = 0;
+            for (std::size_t i = 0; i < needCount; ++i)
+                if (listed(o.role, needs[i].contexts)) meets |= 1u << i;
+            if (meets) forEachToken(o.owns, [&](string_view id) { owned[id] |= meets; });
+        }
+        for (const Uncontained& u : uncontained_) {
+            auto it = u.id.empty() ? owned.end() : owned.find(u.id);
+            if (it == owned.end() || !(it->second & (1u << (u.need - std::begin(needs)))))
+                addHtmlProblem(problems, HtmlIssue::RoleNeedsContext, u.at, u.need->role, u.need->contexts);
+        }
     }
     // A tab names its panel by "aria-controls", or the panel names its tab by
     // "aria-labelledby", each with one id.
+    if (activeTabs_.empty()) return;
+    std::unordered_set<string_view> labelled;   // the tab ids panels name
+    for (const auto& [id, labelledBy] : panels_)
+        if (labelledBy) labelled.insert(labelledBy);
     for (const ActiveTab& t : activeTabs_) {
-        bool paired = std::any_of(panels_.begin(), panels_.end(), [&](const Panel& p) {
-            return (t.controls && *t.controls && p.id == t.controls) || (p.labelledBy && !t.id.empty() && t.id == p.labelledBy);
-        });
+        bool paired = (t.controls && *t.controls && panels_.contains(t.controls)) ||
+                      (!t.id.empty() && labelled.contains(t.id));
         if (!paired) addHtmlProblem(problems, HtmlIssue::ActiveTabWithoutPanel, t.at);
     }
 }
 
-void checkListItem(const GumboNode* item, const GumboAttribute& role, HtmlProblems& problems)
+void ContextCheck::checkListItem(const GumboNode* item, const GumboAttribute& role, HtmlProblems& problems)
 {
-    bool explicitList = false, listBox = false, menu = false, anyRole = false, plainList = false;
-    for (const GumboNode* p = item->parent; p && p->type == GUMBO_NODE_ELEMENT; p = p->parent) {
-        if (const GumboAttribute* r = attribute(p, "role")) {
-            anyRole = true;
-            explicitList = explicitList || anyTokenIn(r->value, "list");
-            listBox = listBox || anyTokenIn(r->value, "list|listbox");
-            menu = menu || anyTokenIn(r->value, "menu|menubar");
-        } else if (p->v.element.tag_namespace == GUMBO_NAMESPACE_HTML) {
-            GumboTag t = p->v.element.tag;
-            plainList = plainList || t == GUMBO_TAG_UL || t == GUMBO_TAG_OL || t == GUMBO_TAG_MENU;
-        }
-    }
+    uint32_t above = ancestry(item->parent);
     // A list without a role of its own counts only where no ancestor has one.
     const GumboSourcePosition& at = item->v.element.start_pos;
-    if ((explicitList || (plainList && !anyRole)) && !anyTokenIn(role.value, "listitem"))
+    if (((above & ExplicitList) || ((above & PlainList) && !(above & AnyRole))) && !anyTokenIn(role.value, "listitem"))
         addHtmlProblem(problems, HtmlIssue::ListItemRole, at);
-    if (listBox && !anyTokenIn(role.value, "group|option|none|presentation"))
+    if ((above & ListBox) && !anyTokenIn(role.value, "group|option|none|presentation"))
         addHtmlProblem(problems, HtmlIssue::ListBoxItemRole, at);
-    if (menu && !anyTokenIn(role.value, "group|menuitem|menuitemcheckbox|menuitemradio|separator|none|presentation"))
+    if ((above & Menu) && !anyTokenIn(role.value, "group|menuitem|menuitemcheckbox|menuitemradio|separator|none|presentation"))
         addHtmlProblem(problems, HtmlIssue::MenuItemRole, at);
 }
 

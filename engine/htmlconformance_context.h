@@ -8,26 +8,29 @@
 
 #include <gumbo.h>
 
+#include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace HtmlRoleContext {
-
-// The roles a list item (`li`) with a "role" attribute may take where its
-// ancestors make it an item of a list, a list box or a menu.
-void checkListItem(const GumboNode* item, const GumboAttribute& role, HtmlProblems& problems);
 
 struct RoleNeed;
 
 class ContextCheck {
 public:
     // One element of the document, in document order, HTML or not.
-    void element(const GumboNode* node);
+    void element(const GumboNode* node, HtmlProblems& problems);
     // After the last element: what no ancestor and no owner contains, and
     // selected tabs without a panel.
     void finish(HtmlProblems& problems);
 
 private:
+    // What an element and its ancestors give the elements inside it, found
+    // once per element however many descendants ask.
+    uint32_t ancestry(const GumboNode* node);
+    void checkListItem(const GumboNode* item, const GumboAttribute& role, HtmlProblems& problems);
+
     struct Uncontained {
         const RoleNeed* need;
         std::string_view id;
@@ -37,21 +40,19 @@ private:
         std::string_view role;
         std::string_view owns;   // the "aria-owns" ids, space-separated
     };
-    // A tab shown as selected and a tab panel, one of each id ("" for none):
-    // a later one with the same id stands for both.
+    // A tab shown as selected; of tabs and of tab panels one of each id (""
+    // for none): a later one with the same id stands for both.
     struct ActiveTab {
         std::string_view id;
         const char* controls;   // "aria-controls", nullptr without
         GumboSourcePosition at;
     };
-    struct Panel {
-        std::string_view id;
-        const char* labelledBy;   // "aria-labelledby", nullptr without
-    };
+    std::unordered_map<const GumboNode*, uint32_t> ancestry_;
     std::vector<Uncontained> uncontained_;
     std::vector<Owner> owners_;
     std::vector<ActiveTab> activeTabs_;
-    std::vector<Panel> panels_;
+    std::unordered_map<std::string_view, std::size_t> activeTabIds_;   // into activeTabs_
+    std::unordered_map<std::string_view, const char*> panels_;         // "aria-labelledby" by id
 };
 
 } // namespace HtmlRoleContext

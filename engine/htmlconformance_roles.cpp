@@ -1,11 +1,9 @@
 #include "engine/htmlconformance_roles.h"
 
 #include "engine/htmlaria.h"
-#include "engine/htmlconformance_context.h"
 #include "engine/htmlconformance_report.h"
 #include "engine/htmltokens.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -136,7 +134,6 @@ void check(const GumboNode* node, string_view name, HtmlProblems& problems)
         addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, roleAttribute->name_start, "role", name);
         return;
     }
-    if (name == "li" && roleAttribute) HtmlRoleContext::checkListItem(node, *roleAttribute, problems);
     std::string role(HtmlAria::firstRole(roleAttribute ? roleAttribute->value : ""));
     if (role.empty()) return;
     if (name == "input") {
