@@ -23,12 +23,11 @@ std::string lower(string_view text)
 
 // Elements whose own role takes no name from the author, unless a role
 // that does is given them ("a" without "href").
-constexpr string_view unnamed[] = {"a",   "abbr", "b",    "bdi",  "bdo",   "caption", "cite", "code",
-                                   "data", "del", "div",  "em",   "figcaption", "i", "ins",  "kbd",
-                                   "legend", "mark", "p", "pre",  "q",     "s",       "samp", "small",
-                                   "span", "strong", "sub", "sup", "time", "u",       "var"};
-constexpr string_view unnamedRoles[] = {"caption", "code",         "deletion", "emphasis", "generic",    "insertion",
-                                        "paragraph", "presentation", "strong", "subscript", "superscript"};
+constexpr string_view unnamed[] = {
+    "a", "abbr", "b", "bdi", "bdo", "caption", "cite", "code", "data", "del", "div", "em", "figcaption", "i", "ins",
+    "kbd", "legend", "mark", "p", "pre", "q", "s", "samp", "small", "span", "strong", "sub", "sup", "time", "u", "var"};
+constexpr string_view unnamedRoles[] = {"caption",   "code",         "deletion", "emphasis",  "generic",    "insertion",
+                                        "paragraph", "presentation", "strong",   "subscript", "superscript"};
 
 template <std::size_t N>
 bool among(string_view word, const string_view (&words)[N])

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <unordered_set>
 
 namespace HtmlRoleContext {
@@ -16,24 +17,16 @@ using std::string_view;
 using HtmlTokens::forEachToken;
 using HtmlTokens::listed;
 
-bool equalNoCase(string_view a, string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
-           });
-}
-
 // Whether any token of a "role" value is one of the "|"-separated roles,
 // in any case.
 bool anyTokenIn(string_view value, string_view roles)
 {
     bool found = false;
     forEachToken(value, [&](string_view token) {
-        for (std::size_t start = 0; start <= roles.size() && !found;) {
-            std::size_t end = std::min(roles.find('|', start), roles.size());
-            found = equalNoCase(token, roles.substr(start, end - start));
-            start = end + 1;
-        }
+        std::string lower(token);
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        found = found || listed(lower, roles);
     });
     return found;
 }
