@@ -2,10 +2,12 @@
 
 #include "engine/htmlaria.h"
 #include "engine/htmlconformance_report.h"
+#include "engine/htmltokens.h"
 
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace HtmlAriaNative {
 
@@ -29,6 +31,50 @@ constexpr string_view unnamed[] = {
 constexpr string_view unnamedRoles[] = {"caption",   "code",         "deletion", "emphasis",  "generic",    "insertion",
                                         "paragraph", "presentation", "strong",   "subscript", "superscript"};
 
+// Elements of no semantics of their own, which take a state or property of
+// some roles only with such a role (the figure takes "aria-expanded").
+constexpr string_view plain[] = {"b", "blockquote", "code", "div", "em", "figure", "i",
+                                 "label", "p", "pre", "small", "span", "strong", "summary"};
+
+// What such an element needs beside each of those states or properties: a
+// role, or a state that would make it one of the roles that take it.
+struct Beside {
+    string_view attribute;
+    string_view needs;   // "|"-separated, sorted
+    bool roleOnly;       // nothing but a role will do
+};
+
+// Sorted by attribute.
+constexpr Beside besides[] = {
+    {"aria-activedescendant", "aria-expanded|role", false},
+    {"aria-autocomplete", "aria-expanded|role", false},
+    {"aria-checked", "role", false},
+    {"aria-colcount", "role", false},
+    {"aria-colindex", "role", false},
+    {"aria-colspan", "role", false},
+    {"aria-expanded", "aria-checked|aria-level|role", false},
+    {"aria-level", "role", false},
+    {"aria-modal", "role", false},
+    {"aria-multiline", "role", false},
+    {"aria-multiselectable", "role", false},
+    {"aria-orientation", "aria-expanded|aria-valuenow|role", false},
+    {"aria-placeholder", "role", false},
+    {"aria-posinset", "aria-checked|role", false},
+    {"aria-pressed", "role", true},
+    {"aria-readonly", "aria-checked|aria-expanded|aria-valuenow|role", false},
+    {"aria-required", "aria-checked|aria-expanded|role", false},
+    {"aria-rowcount", "role", false},
+    {"aria-rowindex", "role", false},
+    {"aria-rowspan", "role", false},
+    {"aria-selected", "aria-checked|role", false},
+    {"aria-setsize", "aria-checked|role", false},
+    {"aria-sort", "role", false},
+    {"aria-valuemax", "aria-valuenow|role", false},
+    {"aria-valuemin", "aria-valuenow|role", false},
+    {"aria-valuenow", "role", false},
+    {"aria-valuetext", "aria-valuenow|role", false},
+};
+
 template <std::size_t N>
 bool among(string_view word, const string_view (&words)[N])
 {
@@ -45,6 +91,32 @@ constexpr Pair pairs[] = {
     {"aria-disabled", "disabled", true}, {"aria-hidden", "hidden", true},   {"aria-readonly", "readonly", true},
     {"aria-required", "required", true}, {"aria-colspan", "colspan", false}, {"aria-rowspan", "rowspan", false},
 };
+
+// One message for the element: what all its states and properties need. A
+// role alone, where no state of their own would do for them all, is required.
+void checkPlain(const GumboElement& e, string_view name, HtmlProblems& problems)
+{
+    std::vector<const Beside*> found;
+    for (unsigned i = 0; i < e.attributes.length; ++i) {
+        string_view attribute = static_cast<const GumboAttribute*>(e.attributes.data[i])->name;
+        auto b = std::lower_bound(std::begin(besides), std::end(besides), attribute,
+                                  [](const Beside& x, string_view a) { return x.attribute < a; });
+        if (b != std::end(besides) && b->attribute == attribute && !(name == "figure" && attribute == "aria-expanded"))
+            found.push_back(&*b);
+    }
+    if (found.empty()) return;
+    std::string needs;
+    HtmlTokens::forEachList(found.front()->needs, [&](string_view need) {
+        bool all = std::all_of(found.begin(), found.end(), [&](const Beside* b) { return HtmlTokens::listed(need, b->needs); });
+        if (all) needs += (needs.empty() ? "" : "|") + std::string(need);
+    });
+    bool someList = std::any_of(found.begin(), found.end(), [&](const Beside* b) { return b->needs == needs; });
+    bool roleOnly = std::any_of(found.begin(), found.end(), [](const Beside* b) { return b->roleOnly; });
+    if (roleOnly || (!someList && needs == "role"))
+        addHtmlProblem(problems, HtmlIssue::MissingAttribute, e.start_pos, "role", name);
+    else
+        addHtmlProblem(problems, HtmlIssue::MissingOneOf, e.start_pos, name, needs);
+}
 
 } // namespace
 
@@ -86,6 +158,7 @@ void check(const GumboElement& e, string_view name, HtmlProblems& problems)
                 !(nativeChecked && attribute == "aria-checked"))
                 addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, a.name_start, attribute, name);
         }
+    if (!role && among(name, plain)) checkPlain(e, name, problems);
     if (among(name, unnamed) && !(name == "a" && get("href"))) {
         if (!role || (!own.empty() && among(own, unnamedRoles)))
             for (const char* naming : {"aria-label", "aria-labelledby"})

@@ -606,13 +606,17 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
         HtmlAttributeRules::check(node, name, problems_);
         HtmlRoleRules::check(node, name, problems_);
         HtmlAriaNative::check(e, name, problems_);
-        // Inside an element out of place the attributes' syntax goes unchecked too.
+        // Inside an element out of place the attributes go unchecked too, but
+        // for the label an optgroup must have.
         if (context.placeReported)
             problems_.list.erase(std::remove_if(problems_.list.begin() + static_cast<std::ptrdiff_t>(before),
                                                 problems_.list.end(),
                                                 [](const HtmlProblem& p) {
                                                     return p.issue == HtmlIssue::AttributeNotAllowed ||
-                                                           p.issue == HtmlIssue::BadValue;
+                                                           p.issue == HtmlIssue::BadValue ||
+                                                           p.issue == HtmlIssue::MissingOneOf ||
+                                                           (p.issue == HtmlIssue::MissingAttribute &&
+                                                            p.detail != u"optgroup");
                                                 }),
                                  problems_.list.end());
     }

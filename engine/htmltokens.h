@@ -21,6 +21,18 @@ void forEachToken(std::string_view value, Each each)
     }
 }
 
+// Each word of a "|"-separated list.
+template <typename Each>
+void forEachList(std::string_view list, Each each)
+{
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = list.find('|', start);
+        if (end == std::string_view::npos) end = list.size();
+        each(list.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
 // Whether a list of words, each after one `separator`, holds the word.
 constexpr bool listed(std::string_view word, std::string_view list, char separator = '|')
 {

@@ -317,6 +317,14 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
         {"ARIA exponent", page({"<div role=\"slider\" tabindex=\"0\" aria-valuenow=\"1e+x\">x</div>"}), 1, 5, 33,
          "Expected a digit but saw \u201cx\u201d instead."},
         {"ARIA level", page({"<div role=\"heading\" aria-level=\"0\">x</div>"}), 1, 5, 21, "Zero is not a positive integer."},
+        {"state of some roles without a role", page({"<div aria-expanded=\"true\">x</div>"}), 1, 5, 1,
+         "Element \u201cdiv\u201d is missing one or more of the following attributes: \u201caria-checked\u201d, "
+         "\u201caria-level\u201d, \u201crole\u201d."},
+        {"states that need the same", page({"<div aria-expanded=\"true\" aria-selected=\"true\">x</div>"}), 1, 5, 1,
+         "Element \u201cdiv\u201d is missing one or more of the following attributes: \u201caria-checked\u201d, "
+         "\u201crole\u201d."},
+        {"pressed without a role", page({"<p><span aria-pressed=\"true\">x</span></p>"}), 1, 5, 4,
+         "Element \u201cspan\u201d is missing required attribute \u201crole\u201d."},
         {"name on an element that takes none", page({"<p><span aria-label=\"x\">x</span></p>"}), 1, 5, 10,
          "The \u201caria-label\u201d attribute must not be specified on any \u201cspan\u201d element unless the element "
          "has a \u201crole\u201d value other than \u201ccaption\u201d"},
@@ -362,12 +370,13 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
 }
 
 // Inside an element out of place no further element is reported out of
-// place, nor an attribute or its value, as the reference checker does;
-// other faults inside it still are.
+// place, nor an attribute, its value or a missing attribute, as the
+// reference checker does; other faults inside it still are.
 TEST_F(HtmlConformance, NothingIsOutOfPlaceInsideAnElementOutOfPlace)
 {
     int32_t result =
-        runLines(cfg, 6, page({"<ul><div><li><center frob=\"1\" id=\"a b\">c</center></li></div></ul>"}));
+        runLines(cfg, 6, page({"<ul><div><li><center frob=\"1\" id=\"a b\">c</center><img alt=\"\"><span "
+                               "aria-pressed=\"true\">p</span></li></div></ul>"}));
     auto messages = messagesOf(result);
     auto count = [&](const std::string& part) {
         return std::count_if(messages.begin(), messages.end(),
@@ -377,6 +386,7 @@ TEST_F(HtmlConformance, NothingIsOutOfPlaceInsideAnElementOutOfPlace)
     EXPECT_EQ(count("\u201ccenter\u201d element is obsolete"), 1) << describe(messages);
     EXPECT_EQ(count("Attribute \u201cfrob\u201d"), 0) << describe(messages);
     EXPECT_EQ(count("Bad value"), 0) << describe(messages);
+    EXPECT_EQ(count("missing required attribute"), 0) << describe(messages);
     e.ZorpFreeHandle(result, 0);
 }
 
@@ -565,6 +575,9 @@ TEST_F(HtmlConformanceFalsePositives, ValidModernDocumentsGiveNoMessage)
           "<input type=\"checkbox\" role=\"switch\"> <button aria-describedby=\"later-by-script\">C</button>",
           "<a href=\"#\" aria-label=\"Top\">T</a> <span role=\"img\" aria-label=\"Star\">*</span></p>",
           "<div role=\"region\" aria-labelledby=\"r\"><p id=\"r\">R</p></div>"}},
+        {"ARIA without a role",
+         {"<figure aria-expanded=\"false\"><p aria-hidden=\"true\">x</p></figure>",
+          "<div aria-live=\"polite\" aria-busy=\"false\" aria-atomic=\"true\">y</div>"}},
         {"ARIA values",
          {"<div role=\"slider\" tabindex=\"0\" aria-valuenow=\"-1.5e-3\" aria-valuemin=\"-2\" aria-valuemax=\"1E2\">s</div>",
           "<div role=\"list\" aria-live=\"polite\" aria-relevant=\"additions text\"><div role=\"listitem\" "
