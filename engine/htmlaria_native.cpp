@@ -175,7 +175,7 @@ void check(const GumboElement& e, string_view name, HtmlProblems& problems)
         if (get(limit) && (name == "input" || name == "meter" || name == "progress"))
             addHtmlProblem(problems, HtmlIssue::AriaValueWithLimit, a->name_start, aria, limit);
         else if (type == "range" || type == "number")
-            addHtmlProblem(problems, HtmlIssue::AriaValueOnInput, a->name_start, aria, type);
+            addHtmlProblem(problems, HtmlIssue::AriaDiscouraged, a->name_start, aria, name, type);
     }
     if (name == "meter") {
         // A meter's value is its own.

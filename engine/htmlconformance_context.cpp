@@ -3,6 +3,8 @@
 #include "engine/htmlconformance_report.h"
 #include "engine/htmltokens.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -100,6 +102,40 @@ uint32_t ownFacts(const GumboNode* node)
     return facts;
 }
 
+// A form control a label can name.
+bool labelable(const GumboNode* node)
+{
+    if (node->type != GUMBO_NODE_ELEMENT || node->v.element.tag_namespace != GUMBO_NAMESPACE_HTML) return false;
+    switch (node->v.element.tag) {
+    case GUMBO_TAG_INPUT: {
+        const GumboAttribute* type = attribute(node, "type");
+        return !(type && strcasecmp(type->value, "hidden") == 0);
+    }
+    case GUMBO_TAG_BUTTON:
+    case GUMBO_TAG_METER:
+    case GUMBO_TAG_OUTPUT:
+    case GUMBO_TAG_PROGRESS:
+    case GUMBO_TAG_SELECT:
+    case GUMBO_TAG_TEXTAREA: return true;
+    default: return false;
+    }
+}
+
+bool holdsLabelable(const GumboNode* node)
+{
+    // Depth first without recursion: a label may hold a deep tree.
+    std::vector<const GumboNode*> open{node};
+    while (!open.empty()) {
+        const GumboNode* n = open.back();
+        open.pop_back();
+        if (n != node && labelable(n)) return true;
+        if (n->type != GUMBO_NODE_ELEMENT) continue;
+        for (unsigned i = 0; i < n->v.element.children.length; ++i)
+            open.push_back(static_cast<const GumboNode*>(n->v.element.children.data[i]));
+    }
+    return false;
+}
+
 } // namespace
 
 uint32_t ContextCheck::ancestry(const GumboNode* node)
@@ -129,8 +165,12 @@ uint32_t ContextCheck::ancestry(const GumboNode* node)
 
 void ContextCheck::element(const GumboNode* node, HtmlProblems& problems)
 {
+    if (labelable(node))
+        if (const GumboAttribute* id = attribute(node, "id")) labelableIds_.insert(id->value);
     const GumboAttribute* role = attribute(node, "role");
     if (!role) return;
+    if (node->v.element.tag == GUMBO_TAG_LABEL && node->v.element.tag_namespace == GUMBO_NAMESPACE_HTML)
+        checkLabel(node, problems);
     if (node->v.element.tag == GUMBO_TAG_LI && node->v.element.tag_namespace == GUMBO_NAMESPACE_HTML)
         checkListItem(node, *role, problems);
     if (const GumboAttribute* owns = attribute(node, "aria-owns")) owners_.push_back({role->value, owns->value});
@@ -176,6 +216,8 @@ void ContextCheck::finish(HtmlProblems& problems)
                 addHtmlProblem(problems, HtmlIssue::RoleNeedsContext, u.at, u.need->role, u.need->contexts);
         }
     }
+    for (const auto& [target, at] : labelsFor_)
+        if (labelableIds_.contains(target)) addHtmlProblem(problems, HtmlIssue::LabelRole, at, "associated with");
     // A tab names its panel by "aria-controls", or the panel names its tab by
     // "aria-labelledby", each with one id.
     if (activeTabs_.empty()) return;
@@ -187,6 +229,18 @@ void ContextCheck::finish(HtmlProblems& problems)
                       (!t.id.empty() && labelled.contains(t.id));
         if (!paired) addHtmlProblem(problems, HtmlIssue::ActiveTabWithoutPanel, t.at);
     }
+}
+
+// A label that holds a form control is named by it; one that names a
+// control by "for" is found at the end, when every id is known.
+void ContextCheck::checkLabel(const GumboNode* label, HtmlProblems& problems)
+{
+    if (holdsLabelable(label)) {
+        addHtmlProblem(problems, HtmlIssue::LabelRole, label->v.element.start_pos, "an ancestor of");
+        return;
+    }
+    if (const GumboAttribute* target = attribute(label, "for"))
+        labelsFor_.emplace_back(target->value, label->v.element.start_pos);
 }
 
 void ContextCheck::checkListItem(const GumboNode* item, const GumboAttribute& role, HtmlProblems& problems)

@@ -1,8 +1,9 @@
 #pragma once
 // Roles that need a context: a tab inside a tab list, an option inside a list
 // box, a row inside a table and so on, found among the element's ancestors or
-// in an element that claims it with "aria-owns"; a selected tab's panel; and
-// the roles a list item may take inside a list, a list box or a menu.
+// in an element that claims it with "aria-owns"; a selected tab's panel; the
+// roles a list item may take inside a list, a list box or a menu; and no role
+// on a label of a form control.
 
 #include "engine/htmlproblems.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace HtmlRoleContext {
@@ -29,6 +31,7 @@ private:
     // What an element and its ancestors give the elements inside it, found
     // once per element however many descendants ask.
     uint32_t ancestry(const GumboNode* node);
+    void checkLabel(const GumboNode* label, HtmlProblems& problems);
     void checkListItem(const GumboNode* item, const GumboAttribute& role, HtmlProblems& problems);
 
     struct Uncontained {
@@ -53,6 +56,8 @@ private:
     std::vector<ActiveTab> activeTabs_;
     std::unordered_map<std::string_view, std::size_t> activeTabIds_;   // into activeTabs_
     std::unordered_map<std::string_view, const char*> panels_;         // "aria-labelledby" by id
+    std::unordered_set<std::string_view> labelableIds_;
+    std::vector<std::pair<std::string_view, GumboSourcePosition>> labelsFor_;   // labels with a role, by "for"
 };
 
 } // namespace HtmlRoleContext

@@ -77,7 +77,6 @@ Kind kindOf(HtmlIssue issue)
     case HtmlIssue::RoleOnEmptyAlt: return {TypeError, u"HTML->ARIA"};
     case HtmlIssue::InputRoleUnnecessary:
     case HtmlIssue::AriaUnnecessary:
-    case HtmlIssue::AriaValueOnInput:
     case HtmlIssue::AriaDiscouraged:
     case HtmlIssue::OptionNeedsNoRole:
     case HtmlIssue::DeprecatedRole:
@@ -254,13 +253,16 @@ std::u16string textOf(const HtmlProblem& p)
                u"\u201ctype\u201d attribute has the value " + q(d) + u".";
     case HtmlIssue::AriaValueWithLimit:
         return u"The " + q(s) + u" attribute must not be used on an element which has a " + q(d) + u" attribute.";
-    case HtmlIssue::AriaValueOnInput:
-        return u"The " + q(s) + u" attribute should not be used on an \u201cinput\u201d element which has a "
-               u"\u201ctype\u201d attribute whose value is " + q(d) + u".";
     case HtmlIssue::AriaDiscouraged:
+        if (!p.extra.empty())
+            return u"The " + q(s) + u" attribute should not be used on an " + q(d) + u" element which has a "
+                   u"\u201ctype\u201d attribute whose value is " + q(p.extra) + u".";
         // The reference checker's text for a select, with the space inside the quotes.
         if (d == u"select") return u"The " + q(s) + u" attribute should not be used with the \u201cselect \u201d element.";
         return u"The " + q(s) + u" attribute should not be used on the " + q(d) + u" element.";
+    case HtmlIssue::LabelRole:
+        return u"The \u201crole\u201d attribute must not be used on any \u201clabel\u201d element that is " + s +
+               u" a labelable element.";
     case HtmlIssue::ActiveTabWithoutPanel:
         return u"Every active \u201crole=tab\u201d element must have a corresponding \u201crole=tabpanel\u201d element.";
     case HtmlIssue::NamingProhibited:

@@ -77,8 +77,8 @@ enum class HtmlIssue : int32_t {
     AriaHiddenUntilFound = 71,
     AriaNotSpecified = 72,      // subject: the ARIA attribute, detail: what the element has instead
     AriaValueWithLimit = 73,    // subject: the ARIA attribute, detail: the element's own attribute
-    AriaValueOnInput = 74,      // subject: the ARIA attribute, detail: the input's type
-    AriaDiscouraged = 75,       // subject: the ARIA attribute, detail: the element
+    LabelRole = 74,             // subject: "associated with" or "an ancestor of"
+    AriaDiscouraged = 75,       // subject: the ARIA attribute, detail: the element, extra: an input's type
     ActiveTabWithoutPanel = 76,
     NamingProhibited = 77,      // subject: the attribute, detail: the element
     OptionNeedsNoRole = 78,     // subject: the element

@@ -325,6 +325,12 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
          "\u201crole\u201d."},
         {"pressed without a role", page({"<p><span aria-pressed=\"true\">x</span></p>"}), 1, 5, 4,
          "Element \u201cspan\u201d is missing required attribute \u201crole\u201d."},
+        {"role on a label holding its control", page({"<p><label role=\"presentation\">N <input name=\"n\"></label></p>"}),
+         1, 5, 4, "The \u201crole\u201d attribute must not be used on any \u201clabel\u201d element that is an ancestor of a "
+                  "labelable element."},
+        {"role on a label of a later control", page({"<p><label for=\"i\" role=\"none\">N</label> <input id=\"i\"></p>"}),
+         1, 5, 4, "The \u201crole\u201d attribute must not be used on any \u201clabel\u201d element that is associated with "
+                  "a labelable element."},
         {"name on an element that takes none", page({"<p><span aria-label=\"x\">x</span></p>"}), 1, 5, 10,
          "The \u201caria-label\u201d attribute must not be specified on any \u201cspan\u201d element unless the element "
          "has a \u201crole\u201d value other than \u201ccaption\u201d"},
@@ -577,7 +583,8 @@ TEST_F(HtmlConformanceFalsePositives, ValidModernDocumentsGiveNoMessage)
           "<div role=\"region\" aria-labelledby=\"r\"><p id=\"r\">R</p></div>"}},
         {"ARIA without a role",
          {"<figure aria-expanded=\"false\"><p aria-hidden=\"true\">x</p></figure>",
-          "<div aria-live=\"polite\" aria-busy=\"false\" aria-atomic=\"true\">y</div>"}},
+          "<div aria-live=\"polite\" aria-busy=\"false\" aria-atomic=\"true\">y</div>",
+          "<p><label role=\"none\">N <input type=\"hidden\" name=\"h\"></label></p>"}},
         {"ARIA values",
          {"<div role=\"slider\" tabindex=\"0\" aria-valuenow=\"-1.5e-3\" aria-valuemin=\"-2\" aria-valuemax=\"1E2\">s</div>",
           "<div role=\"list\" aria-live=\"polite\" aria-relevant=\"additions text\"><div role=\"listitem\" "
