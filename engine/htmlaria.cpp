@@ -1,5 +1,7 @@
 #include "engine/htmlaria.h"
 
+#include "engine/htmltokens.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -15,26 +17,26 @@ constexpr std::string_view roles[] = {
     "doc-conclusion", "doc-cover", "doc-credit", "doc-credits", "doc-dedication", "doc-endnote",
     "doc-endnotes", "doc-epigraph", "doc-epilogue", "doc-errata", "doc-example", "doc-footnote",
     "doc-foreword", "doc-glossary", "doc-glossref", "doc-index", "doc-introduction", "doc-noteref",
-    "doc-notice", "doc-pagebreak", "doc-pagefooter", "doc-pageheader", "doc-pagelist", "doc-part",
+    "doc-notice", "doc-pagebreak", "doc-pagelist", "doc-part",
     "doc-preface", "doc-prologue", "doc-pullquote", "doc-qna", "doc-subtitle", "doc-tip", "doc-toc",
-    "document", "emphasis", "feed", "figure", "form", "generic", "graphics-document", "graphics-object",
+    "document", "emphasis", "feed", "figure", "form", "graphics-document", "graphics-object",
     "graphics-symbol", "grid", "gridcell", "group", "heading", "image", "img", "insertion", "link", "list",
-    "listbox", "listitem", "log", "main", "mark", "marquee", "math", "menu", "menubar", "menuitem",
+    "listbox", "listitem", "log", "main", "marquee", "math", "menu", "menubar", "menuitem",
     "menuitemcheckbox", "menuitemradio", "meter", "navigation", "none", "note", "option", "paragraph",
     "presentation", "progressbar", "radio", "radiogroup", "region", "row", "rowgroup", "rowheader",
-    "scrollbar", "search", "searchbox", "sectionfooter", "sectionheader", "separator", "slider",
-    "spinbutton", "status", "strong", "subscript", "suggestion", "superscript", "switch", "tab", "table",
+    "scrollbar", "search", "searchbox", "separator", "slider",
+    "spinbutton", "status", "strong", "subscript", "superscript", "switch", "tab", "table",
     "tablist", "tabpanel", "term", "textbox", "time", "timer", "toolbar", "tooltip", "tree", "treegrid",
     "treeitem"};
 
 // Sorted, without the "aria-" prefix.
 constexpr std::string_view ariaAttributes[] = {
     "activedescendant", "atomic", "autocomplete", "braillelabel", "brailleroledescription", "busy", "checked",
-    "colcount", "colindex", "colindextext", "colspan", "controls", "current", "describedby", "description",
+    "colcount", "colindex", "colspan", "controls", "current", "describedby", "description",
     "details", "disabled", "dropeffect", "errormessage", "expanded", "flowto", "grabbed", "haspopup", "hidden",
     "invalid", "keyshortcuts", "label", "labelledby", "level", "live", "modal", "multiline", "multiselectable",
     "orientation", "owns", "placeholder", "posinset", "pressed", "readonly", "relevant", "required",
-    "roledescription", "rowcount", "rowindex", "rowindextext", "rowspan", "selected", "setsize", "sort",
+    "roledescription", "rowcount", "rowindex", "rowspan", "selected", "setsize", "sort",
     "valuemax", "valuemin", "valuenow", "valuetext"};
 
 struct Implicit {
@@ -60,6 +62,15 @@ constexpr Implicit fixedRoles[] = {
 } // namespace
 
 bool isRole(std::string_view role) { return std::find(std::begin(roles), std::end(roles), role) != std::end(roles); }
+
+std::string_view firstRole(std::string_view value)
+{
+    std::string_view first;
+    HtmlTokens::forEachToken(value, [&](std::string_view token) {
+        if (first.empty() && isRole(token)) first = token;
+    });
+    return first;
+}
 
 bool isAriaAttribute(std::string_view name)
 {

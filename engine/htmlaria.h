@@ -7,9 +7,14 @@
 namespace HtmlAria {
 
 // A non-abstract role of WAI-ARIA 1.2, the digital publishing roles or the
-// graphics roles.
+// graphics roles, as written (roles are case-sensitive); not "generic", which
+// is for browsers only.
 bool isRole(std::string_view role);
 bool isAriaAttribute(std::string_view name);
+
+// The role a browser takes from a "role" value: its first role token; ""
+// for none.
+std::string_view firstRole(std::string_view value);
 
 // What an element says about itself that decides its implicit role.
 struct ElementFacts {
@@ -26,6 +31,11 @@ std::string_view implicitRole(const ElementFacts& element);
 // Whether the element may take the role (the ARIA in HTML rules); true
 // where the element takes any role.
 bool roleAllowed(std::string_view element, std::string_view role);
+
+// Whether an element of the role may take the attribute: the ARIA states
+// and properties that belong to some roles only are checked, any other
+// attribute is taken.
+bool roleTakesAttribute(std::string_view role, std::string_view attribute);
 
 // The state attribute a role cannot go without on an element that does not
 // have it natively ("aria-level" for "heading"); "" for none.

@@ -1,5 +1,7 @@
 #include "engine/htmlaria.h"
 
+#include "engine/htmltokens.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -49,23 +51,113 @@ constexpr Allowed allowedRoles[] = {
     {"details", "group"},
     {"textarea", "textbox"},
     {"select", "combobox listbox menu"},
+    {"option", "option"},
     {"dl", "group list none presentation"},
 };
 
+// The states and properties that belong to some roles only, without the
+// "aria-" prefix. Sorted.
+constexpr std::string_view roleStates[] = {
+    "activedescendant", "autocomplete", "checked", "colcount", "colindex", "colspan", "expanded", "level", "modal",
+    "multiline", "multiselectable", "orientation", "placeholder", "posinset", "pressed", "readonly", "required",
+    "rowcount", "rowindex", "rowspan", "selected", "setsize", "sort", "valuemax", "valuemin", "valuenow",
+    "valuetext"};
+
+struct Supported {
+    std::string_view role;
+    std::string_view states;   // " "-separated, of roleStates
+};
+
+// The roles that take some of them, sorted; any other role takes none.
+constexpr Supported supported[] = {
+    {"alert", "expanded"},
+    {"alertdialog", "expanded modal"},
+    {"application", "activedescendant expanded"},
+    {"article", "expanded posinset setsize"},
+    {"banner", "expanded"},
+    {"button", "expanded pressed"},
+    {"cell", "colindex colspan rowindex rowspan"},
+    {"checkbox", "checked expanded readonly required"},
+    {"columnheader", "colindex colspan expanded readonly required rowindex rowspan selected sort"},
+    {"combobox", "activedescendant autocomplete expanded orientation readonly required"},
+    {"complementary", "expanded"},
+    {"contentinfo", "expanded"},
+    {"definition", "expanded"},
+    {"dialog", "expanded modal"},
+    {"document", "expanded"},
+    {"feed", "expanded"},
+    {"figure", "expanded"},
+    {"form", "expanded"},
+    {"grid", "activedescendant colcount expanded level multiselectable readonly rowcount"},
+    {"gridcell", "colindex colspan expanded level readonly required rowindex rowspan selected"},
+    {"group", "activedescendant expanded"},
+    {"heading", "expanded level"},
+    {"image", "expanded"},
+    {"img", "expanded"},
+    {"link", "expanded"},
+    {"list", "expanded"},
+    {"listbox", "activedescendant multiselectable orientation readonly required"},
+    {"listitem", "expanded level posinset setsize"},
+    {"log", "expanded"},
+    {"main", "expanded"},
+    {"marquee", "expanded"},
+    {"math", "expanded"},
+    {"menu", "activedescendant expanded orientation"},
+    {"menubar", "activedescendant expanded orientation"},
+    {"menuitem", "expanded posinset setsize"},
+    {"menuitemcheckbox", "checked expanded posinset setsize"},
+    {"menuitemradio", "checked expanded posinset selected setsize"},
+    {"meter", "valuemax valuemin valuenow valuetext"},
+    {"navigation", "expanded"},
+    {"note", "expanded"},
+    {"option", "checked posinset selected setsize"},
+    {"progressbar", "valuemax valuemin valuenow valuetext"},
+    {"radio", "checked posinset selected setsize"},
+    {"radiogroup", "activedescendant expanded orientation readonly required"},
+    {"region", "expanded"},
+    {"row", "activedescendant colindex expanded level posinset rowindex selected setsize"},
+    {"rowgroup", "activedescendant expanded"},
+    {"rowheader", "colindex colspan expanded readonly required rowindex rowspan selected sort"},
+    {"scrollbar", "orientation valuemax valuemin valuenow valuetext"},
+    {"search", "expanded orientation"},
+    {"searchbox", "activedescendant autocomplete multiline placeholder readonly required"},
+    {"separator", "expanded orientation valuemax valuemin valuenow valuetext"},
+    {"slider", "orientation readonly valuemax valuemin valuenow valuetext"},
+    {"spinbutton", "activedescendant readonly required valuemax valuemin valuenow valuetext"},
+    {"status", "expanded"},
+    {"switch", "checked expanded readonly required"},
+    {"tab", "expanded posinset selected setsize"},
+    {"table", "colcount rowcount"},
+    {"tablist", "activedescendant expanded level multiselectable orientation"},
+    {"tabpanel", "expanded"},
+    {"term", "expanded"},
+    {"textbox", "activedescendant autocomplete multiline placeholder readonly required"},
+    {"timer", "expanded"},
+    {"toolbar", "activedescendant expanded orientation"},
+    {"tooltip", "expanded"},
+    {"tree", "activedescendant expanded multiselectable orientation required"},
+    {"treegrid", "activedescendant colcount expanded level multiselectable orientation readonly required rowcount"},
+    {"treeitem", "checked expanded level posinset selected setsize"},
+};
+
 } // namespace
+
+bool roleTakesAttribute(std::string_view role, std::string_view attribute)
+{
+    if (!attribute.starts_with("aria-")) return true;
+    attribute.remove_prefix(5);
+    if (!std::binary_search(std::begin(roleStates), std::end(roleStates), attribute)) return true;
+    auto it = std::lower_bound(std::begin(supported), std::end(supported), role,
+                               [](const Supported& s, std::string_view r) { return s.role < r; });
+    return it != std::end(supported) && it->role == role && HtmlTokens::listed(attribute, it->states, ' ');
+}
 
 bool roleAllowed(std::string_view element, std::string_view role)
 {
     auto it = std::find_if(std::begin(allowedRoles), std::end(allowedRoles),
                            [&](const Allowed& a) { return a.element == element; });
     if (it == std::end(allowedRoles)) return true;
-    std::string_view roles = it->roles;
-    for (std::size_t start = 0; start < roles.size();) {
-        std::size_t end = std::min(roles.find(' ', start), roles.size());
-        if (roles.substr(start, end - start) == role) return true;
-        start = end + 1;
-    }
-    return false;
+    return HtmlTokens::listed(role, it->roles, ' ');
 }
 
 } // namespace HtmlAria

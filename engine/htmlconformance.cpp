@@ -4,13 +4,17 @@
 #include "engine/gumboarena.h"
 #include "engine/gumboerrors.h"
 #include "engine/htmlaria.h"
+#include "engine/htmlaria_native.h"
+#include "engine/htmlaria_values.h"
 #include "engine/htmlconformance_attributes.h"
+#include "engine/htmlconformance_context.h"
 #include "engine/htmlconformance_roles.h"
 #include "engine/htmlconformance_nesting.h"
 #include "engine/htmlconformance_style.h"
 #include "engine/htmlmessages.h"
 #include "engine/htmlproblems.h"
 #include "engine/htmltables.h"
+#include "engine/htmltokens.h"
 #include "engine/htmlvalues.h"
 #include "engine/limits.h"
 #include "foundation/char16.h"
@@ -277,7 +281,6 @@ private:
     // document is read: what it names may come later.
     struct Reference {
         HtmlIssue issue;
-        string_view attribute;
         string_view target;
         std::string element;
         GumboSourcePosition at;
@@ -318,6 +321,7 @@ private:
     std::unordered_set<string_view> mapNames_;
     std::set<std::pair<int, string_view>> headerIds_;   // th ids by table
     std::vector<Reference> references_;
+    HtmlRoleContext::ContextCheck roleContext_;
     int tables_ = 0;
     bool idsUnknown_ = false;   // PHP prints some id or name: a reference may name it
     int lastHeading_ = 0;
@@ -539,6 +543,7 @@ bool ConformancePass::walk(const GumboNode* node, Context context, int depth)
     if (!foreign && e.tag == GUMBO_TAG_BUTTON) ++inner.insideButton;
     if (!foreign && e.tag == GUMBO_TAG_TABLE) inner.table = tables_++;
     collectReferences(e, foreign ? std::string() : name, context);
+    if (!misplaced) roleContext_.element(node, problems_);
     for (unsigned i = 0; i < e.children.length && !problems_.full(); ++i) {
         const GumboNode* child = static_cast<const GumboNode*>(e.children.data[i]);
         if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) walk(child, inner, depth + 1);
@@ -603,13 +608,18 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
         checkAttributes(e, name, custom || !entry);
         HtmlAttributeRules::check(node, name, problems_);
         HtmlRoleRules::check(node, name, problems_);
-        // Inside an element out of place the attributes' syntax goes unchecked too.
+        HtmlAriaNative::check(e, name, problems_);
+        // Inside an element out of place the attributes go unchecked too, but
+        // for the label an optgroup must have.
         if (context.placeReported)
             problems_.list.erase(std::remove_if(problems_.list.begin() + static_cast<std::ptrdiff_t>(before),
                                                 problems_.list.end(),
                                                 [](const HtmlProblem& p) {
                                                     return p.issue == HtmlIssue::AttributeNotAllowed ||
-                                                           p.issue == HtmlIssue::BadValue;
+                                                           p.issue == HtmlIssue::BadValue ||
+                                                           p.issue == HtmlIssue::MissingOneOf ||
+                                                           (p.issue == HtmlIssue::MissingAttribute &&
+                                                            p.detail != u"optgroup");
                                                 }),
                                  problems_.list.end());
     }
@@ -766,6 +776,8 @@ void ConformancePass::checkValue(const GumboElement& e, const std::string& eleme
         bad = HtmlValues::autofill(value, element);
     } else if (attr == "charset" && element == "meta" && version_ == Version::Html5) {
         if (!equalNoCase(value, "utf-8")) bad = "\xe2\x80\x9cutf-8\xe2\x80\x9d is the only allowed value.";
+    } else if (attr.starts_with("aria-")) {
+        bad = HtmlAria::valueVerdict(attr, value);
     }
     if (bad) add(HtmlIssue::BadValue, a.name_start, a.name, element, std::string(value) + "\n" + *bad);
 }
@@ -777,13 +789,14 @@ void ConformancePass::checkRole(const GumboElement& e, const std::string& name, 
     std::size_t start = 0;
     bool anyGood = false;
     std::vector<std::string> unknown;
+    int tokens = 0;
     while (start < value.size()) {
         while (start < value.size() && isSpace(value[start])) ++start;
         std::size_t end = start;
         while (end < value.size() && !isSpace(value[end])) ++end;
         if (end > start) {
-            std::string token;
-            for (char c : value.substr(start, end - start)) token += lowerAscii(c);
+            ++tokens;
+            std::string token(value.substr(start, end - start));   // roles are case-sensitive
             if (HtmlAria::isRole(token)) {
                 if (!anyGood) first = token;
                 anyGood = true;
@@ -798,6 +811,10 @@ void ConformancePass::checkRole(const GumboElement& e, const std::string& name, 
         return;
     }
     for (const std::string& token : unknown) add(HtmlIssue::UnknownRoleToken, role.name_start, token);
+    if (first == "directory") {
+        add(HtmlIssue::DeprecatedRole, role.name_start, first, name);
+        return;
+    }
     HtmlAria::ElementFacts facts;
     facts.name = name;
     const GumboAttribute* type = attributes_[KnownAttribute::Type];
@@ -811,17 +828,24 @@ void ConformancePass::checkRole(const GumboElement& e, const std::string& name, 
     string_view implicit = HtmlAria::implicitRole(facts);
     if (name == "img" && alt && alt->value[0] == '\0') {
         add(HtmlIssue::RoleOnEmptyAlt, e.start_pos);
-    } else if (implicit == first) {
-        add(HtmlIssue::RedundantRole, role.name_start, first, name);
+        return;
+    }
+    if (implicit == first) {
+        // A role among others is the fallback's business, not redundant.
+        if (tokens == 1) {
+            if (name == "option") add(HtmlIssue::OptionNeedsNoRole, role.name_start, name);
+            else add(HtmlIssue::RedundantRole, role.name_start, first, name, name == "input" ? inputType : "");
+        }
     } else if (!HtmlAria::roleAllowed(name, first) &&
                !(name == "img" && !alt && (first == "none" || first == "presentation"))) {
         add(HtmlIssue::BadRole, role.name_start, std::string(value), name);
-    } else if (string_view state = HtmlAria::requiredState(first);
-               !state.empty() && !(first == "heading" && e.tag >= GUMBO_TAG_H1 && e.tag <= GUMBO_TAG_H6) &&
-               !(state == "aria-checked" && (inputType == "checkbox" || inputType == "radio"))) {
-        if (!gumbo_get_attribute(&e.attributes, std::string(state).c_str()))
-            add(HtmlIssue::MissingAttribute, role.name_start, std::string(state), name);
+        return;
     }
+    // A check box or radio button keeps its own checked state under another role.
+    string_view state = HtmlAria::requiredState(first);
+    bool ownChecked = state == "aria-checked" && implicit != first && (inputType == "checkbox" || inputType == "radio");
+    if (!state.empty() && !ownChecked && !gumbo_get_attribute(&e.attributes, std::string(state).c_str()))
+        add(HtmlIssue::MissingAttribute, role.name_start, std::string(state), name);
 }
 
 void ConformancePass::checkChildren(const GumboNode* node, const std::string& name)
@@ -927,20 +951,6 @@ void ConformancePass::checkTable(const GumboNode* table)
     }
 }
 
-// Splits a space-separated list of tokens.
-template <typename Each>
-void forEachToken(string_view value, Each each)
-{
-    std::size_t start = 0;
-    while (start < value.size()) {
-        while (start < value.size() && isSpace(value[start])) ++start;
-        std::size_t end = start;
-        while (end < value.size() && !isSpace(value[end])) ++end;
-        if (end > start) each(value.substr(start, end - start));
-        start = end;
-    }
-}
-
 void ConformancePass::collectReferences(const GumboElement& e, const std::string& name, const Context& context)
 {
     using enum KnownAttribute;
@@ -961,7 +971,7 @@ void ConformancePass::collectReferences(const GumboElement& e, const std::string
         }
     if (e.original_tag.length == 0) return;   // an element the parser made has no attributes of the page
     auto refer = [&](HtmlIssue issue, const GumboAttribute& a, string_view target) {
-        if (!unknown(a.value)) references_.push_back({issue, a.name, target, name, e.start_pos, context.table});
+        if (!unknown(a.value)) references_.push_back({issue, target, name, e.start_pos, context.table});
     };
     if (name == "label")
         if (const GumboAttribute* a = attribute(For)) refer(HtmlIssue::LabelForMissing, *a, a->value);
@@ -970,23 +980,23 @@ void ConformancePass::collectReferences(const GumboElement& e, const std::string
     if (HtmlAttributeRules::isFormAssociated(name))
         if (const GumboAttribute* a = attribute(Form)) refer(HtmlIssue::FormMissing, *a, a->value);
     if (const GumboAttribute* a = attribute(Itemref))
-        forEachToken(a->value, [&](string_view token) { refer(HtmlIssue::ItemrefMissing, *a, token); });
+        HtmlTokens::forEachToken(a->value, [&](string_view token) { refer(HtmlIssue::ItemrefMissing, *a, token); });
     if (name == "td" || name == "th")
         if (const GumboAttribute* a = attribute(Headers))
-            forEachToken(a->value, [&](string_view token) { refer(HtmlIssue::HeadersMissing, *a, token); });
+            HtmlTokens::forEachToken(a->value, [&](string_view token) { refer(HtmlIssue::HeadersMissing, *a, token); });
     if (name == "img" || name == "object")
         if (const GumboAttribute* a = attribute(Usemap); a && a->value[0] == '#' && a->value[1] != '\0')
             refer(HtmlIssue::UsemapMissing, *a, string_view(a->value).substr(1));
-    for (KnownAttribute aria : {AriaLabelledBy, AriaDescribedBy, AriaControls})
-        if (const GumboAttribute* a = attribute(aria))
-            forEachToken(a->value, [&](string_view token) { refer(HtmlIssue::IdReferenceMissing, *a, token); });
+    // Of the ARIA references only the active descendant must name an element
+    // of the page (one that is not written yet may be added by a script).
+    if (const GumboAttribute* a = attribute(AriaActiveDescendant))
+        if (string_view id = a->value; !id.empty() && std::none_of(id.begin(), id.end(), isSpace))
+            refer(HtmlIssue::IdReferenceMissing, *a, id);
 }
 
 void ConformancePass::resolveReferences()
 {
     if (idsUnknown_) return;
-    const GumboSourcePosition* reported = nullptr;   // one message per attribute naming several ids
-    string_view reportedAttribute;
     for (const Reference& r : references_) {
         bool found = false;
         switch (r.issue) {
@@ -997,16 +1007,10 @@ void ConformancePass::resolveReferences()
         default: found = ids_.contains(r.target); break;
         }
         if (found) continue;
-        std::string subject = r.issue == HtmlIssue::IdReferenceMissing ? std::string(r.attribute)
-                              : r.issue == HtmlIssue::LabelForMissing || r.issue == HtmlIssue::ListMissing ||
+        std::string subject = r.issue == HtmlIssue::LabelForMissing || r.issue == HtmlIssue::ListMissing ||
                                         r.issue == HtmlIssue::FormMissing
                                   ? std::string()
                                   : std::string(r.target);
-        if (reported && reported->offset == r.at.offset && reportedAttribute == r.attribute &&
-            r.issue != HtmlIssue::HeadersMissing && r.issue != HtmlIssue::ItemrefMissing)
-            continue;
-        reported = &r.at;
-        reportedAttribute = r.attribute;
         add(r.issue, r.at, subject, r.issue == HtmlIssue::HeadersMissing ? r.element : std::string());
     }
 }
@@ -1036,6 +1040,7 @@ HtmlProblems ConformancePass::run()
     HtmlNesting::reportDroppedEndTags(output->document, output->errors, input_.utf8, problems_);
     walk(output->root, Context{}, 0);
     resolveReferences();
+    roleContext_.finish(problems_);
     std::stable_sort(problems_.list.begin(), problems_.list.end(), [](const HtmlProblem& a, const HtmlProblem& b) {
         return a.line < b.line || (a.line == b.line && a.column < b.column);
     });

@@ -2,8 +2,8 @@
 
 #include "engine/htmlaria.h"
 #include "engine/htmlconformance_report.h"
+#include "engine/htmltokens.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -15,39 +15,6 @@ using std::string_view;
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-bool inList(string_view word, string_view list)
-{
-    for (std::size_t start = 0; start < list.size();) {
-        std::size_t end = std::min(list.find(' ', start), list.size());
-        if (list.substr(start, end - start) == word) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// The role a browser takes from a "role" value: its first known token,
-// lower-case; "" for none.
-std::string firstRole(const GumboAttribute* role)
-{
-    if (!role) return {};
-    string_view v = role->value;
-    for (std::size_t start = 0; start < v.size();) {
-        std::size_t end = v.find_first_of(" \t\n\f\r", start);
-        if (end == string_view::npos) end = v.size();
-        std::string token;
-        for (char c : v.substr(start, end - start)) token += lower(c);
-        if (HtmlAria::isRole(token)) return token;
-        start = end + 1;
-    }
-    return {};
-}
-
-const GumboElement* parentElement(const GumboNode* node)
-{
-    const GumboNode* p = node->parent;
-    return p && p->type == GUMBO_NODE_ELEMENT ? &p->v.element : nullptr;
-}
-
 struct InputRoles {
     string_view types;   // " "-separated
     string_view roles;   // " "-separated, the implicit role among them; "" takes none
@@ -56,7 +23,6 @@ struct InputRoles {
 // The roles an input may take by its type; types not listed take what the
 // element's other rules allow.
 constexpr InputRoles inputRoles[] = {
-    {"text search email tel url", "textbox searchbox combobox spinbutton"},
     {"checkbox", "checkbox button menuitemcheckbox option switch"},
     {"radio", "radio menuitemradio"},
     {"button", "button checkbox combobox gridcell link menuitem menuitemcheckbox menuitemradio option radio "
@@ -70,6 +36,41 @@ constexpr InputRoles inputRoles[] = {
     {"hidden password file color date datetime-local month time week", ""},
 };
 
+// An input's type that does not take the role: named where it has one.
+void reportType(const GumboElement& e, HtmlProblems& problems)
+{
+    if (const GumboAttribute* type = gumbo_get_attribute(&e.attributes, "type"))
+        addHtmlProblem(problems, HtmlIssue::BadValue, e.start_pos, "type", "input", std::string(type->value) + "\n");
+    else
+        addHtmlProblem(problems, HtmlIssue::MissingOneOf, e.start_pos, "input", "alt|type");
+}
+
+// Text fields: a list of suggestions makes them combo boxes.
+void checkTextField(const GumboElement& e, const std::string& type, const std::string& role, HtmlProblems& problems)
+{
+    const GumboAttribute* list = gumbo_get_attribute(&e.attributes, "list");
+    string_view own = list ? "combobox" : type == "search" ? "searchbox" : "textbox";
+    if (role == own) {
+        const GumboAttribute* roleAttribute = gumbo_get_attribute(&e.attributes, "role");
+        addHtmlProblem(problems, HtmlIssue::InputRoleUnnecessary, roleAttribute->name_start, role, type,
+                       list ? "list" : "");
+    }
+    bool fits = true;
+    if (type == "text") {
+        fits = HtmlTokens::listed(role, "textbox searchbox combobox spinbutton", ' ');
+    } else if (type == "search") {
+        fits = role == "searchbox" && !list;
+    } else {
+        // E-mail addresses, telephone numbers and URLs are typed in or picked from their list.
+        fits = role == "textbox" || role == "combobox";
+        if (role == "combobox" && !list)
+            addHtmlProblem(problems, HtmlIssue::MissingAttribute, e.start_pos, "list", "input");
+        if (role == "textbox" && list)
+            addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, list->name_start, "list", "input");
+    }
+    if (!fits) reportType(e, problems);
+}
+
 void checkInput(const GumboElement& e, const std::string& role, HtmlProblems& problems)
 {
     const GumboAttribute* type = gumbo_get_attribute(&e.attributes, "type");
@@ -78,23 +79,16 @@ void checkInput(const GumboElement& e, const std::string& role, HtmlProblems& pr
         typeName.clear();
         for (char c : string_view(type->value)) typeName += lower(c);
     }
-    // Text fields: a list of suggestions makes them combo boxes.
-    if (inList(typeName, "text search email tel url")) {
-        bool list = gumbo_get_attribute(&e.attributes, "list") != nullptr;
-        string_view own = list ? "combobox" : typeName == "search" ? "searchbox" : "textbox";
-        if (role == own) {
-            addHtmlProblem(problems, HtmlIssue::RedundantRole, gumbo_get_attribute(&e.attributes, "role")->name_start,
-                           role, "input");
-            return;
-        }
+    if (HtmlTokens::listed(typeName, "text search email tel url", ' ')) {
+        checkTextField(e, typeName, role, problems);
+        return;
     }
+    // A check box that acts as a toggle button says whether it is pressed.
+    if (typeName == "checkbox" && role == "button" && !gumbo_get_attribute(&e.attributes, "aria-pressed"))
+        addHtmlProblem(problems, HtmlIssue::AriaPressedRequired, e.start_pos);
     for (const InputRoles& r : inputRoles) {
-        if (!inList(typeName, r.types)) continue;
-        if (inList(role, r.roles)) return;
-        if (type)
-            addHtmlProblem(problems, HtmlIssue::BadValue, e.start_pos, "type", "input", std::string(type->value) + "\n");
-        else
-            addHtmlProblem(problems, HtmlIssue::MissingOneOf, e.start_pos, "input", "alt|type");
+        if (!HtmlTokens::listed(typeName, r.types, ' ')) continue;
+        if (!HtmlTokens::listed(role, r.roles, ' ')) reportType(e, problems);
         return;
     }
 }
@@ -103,24 +97,13 @@ void checkInput(const GumboElement& e, const std::string& role, HtmlProblems& pr
 constexpr string_view linkRoles = "link button checkbox menuitem menuitemcheckbox menuitemradio option radio switch "
                                   "tab treeitem doc-backlink doc-biblioref doc-glossref doc-noteref";
 
-// A list item in a list that keeps its list role is a list item.
-void checkListItem(const GumboNode* node, const std::string& role, HtmlProblems& problems)
-{
-    const GumboElement* list = parentElement(node);
-    if (!list || role == "listitem") return;
-    const GumboAttribute* listRole = gumbo_get_attribute(&list->attributes, "role");
-    bool plainList = (list->tag == GUMBO_TAG_UL || list->tag == GUMBO_TAG_OL || list->tag == GUMBO_TAG_MENU) && !listRole;
-    if (plainList || firstRole(listRole) == "list")
-        addHtmlProblem(problems, HtmlIssue::ListItemRole, node->v.element.start_pos);
-}
-
 // A row or cell of a table that keeps its table semantics takes no role.
 void checkTablePart(const GumboNode* node, string_view name, HtmlProblems& problems)
 {
     for (const GumboNode* p = node->parent; p && p->type == GUMBO_NODE_ELEMENT; p = p->parent) {
         if (p->v.element.tag != GUMBO_TAG_TABLE) continue;
         const GumboAttribute* tableRole = gumbo_get_attribute(&p->v.element.attributes, "role");
-        std::string role = firstRole(tableRole);
+        std::string_view role = HtmlAria::firstRole(tableRole ? tableRole->value : "");
         if (!tableRole || role == "table" || role == "grid" || role == "treegrid") {
             addHtmlProblem(problems, HtmlIssue::TablePartRole, node->v.element.start_pos, name);
             return;
@@ -151,13 +134,13 @@ void check(const GumboNode* node, string_view name, HtmlProblems& problems)
         addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, roleAttribute->name_start, "role", name);
         return;
     }
-    std::string role = firstRole(roleAttribute);
+    std::string role(HtmlAria::firstRole(roleAttribute ? roleAttribute->value : ""));
     if (role.empty()) return;
     if (name == "input") {
         checkInput(e, role, problems);
     } else if (name == "a") {
         const GumboAttribute* href = gumbo_get_attribute(&e.attributes, "href");
-        if (href && !inList(role, linkRoles))
+        if (href && !HtmlTokens::listed(role, linkRoles, ' '))
             addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, href->name_start, "href", "a");
     } else if (name == "select") {
         // A select shows a list box where it takes several options or rows.
@@ -167,8 +150,6 @@ void check(const GumboNode* node, string_view name, HtmlProblems& problems)
             addHtmlProblem(problems, HtmlIssue::RedundantRole, roleAttribute->name_start, role, name);
         else if (role == "listbox")
             addHtmlProblem(problems, HtmlIssue::ListboxOnSelect, e.start_pos);
-    } else if (name == "li") {
-        checkListItem(node, role, problems);
     } else if (name == "tr" || name == "td" || name == "th") {
         checkTablePart(node, name, problems);
     } else if ((name == "header" && role == "banner") || (name == "footer" && role == "contentinfo")) {

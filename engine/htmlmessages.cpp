@@ -62,9 +62,25 @@ Kind kindOf(HtmlIssue issue)
     case HtmlIssue::ListItemRole:
     case HtmlIssue::TablePartRole:
     case HtmlIssue::ListboxOnSelect:
+    case HtmlIssue::RoleNeedsContext:
+    case HtmlIssue::ListBoxItemRole:
+    case HtmlIssue::MenuItemRole:
+    case HtmlIssue::AriaCheckedOnInput:
+    case HtmlIssue::AriaPressedRequired:
+    case HtmlIssue::AriaWithNative:
+    case HtmlIssue::AriaDiffersFromNative:
+    case HtmlIssue::AriaHiddenUntilFound:
+    case HtmlIssue::AriaNotSpecified:
+    case HtmlIssue::AriaValueWithLimit:
+    case HtmlIssue::NamingProhibited:
+    case HtmlIssue::UnknownRoleToken:
     case HtmlIssue::RoleOnEmptyAlt: return {TypeError, u"HTML->ARIA"};
-    case HtmlIssue::RedundantRole:
-    case HtmlIssue::UnknownRoleToken: return {TypeWarning, u"HTML->ARIA"};
+    case HtmlIssue::InputRoleUnnecessary:
+    case HtmlIssue::AriaUnnecessary:
+    case HtmlIssue::AriaDiscouraged:
+    case HtmlIssue::OptionNeedsNoRole:
+    case HtmlIssue::DeprecatedRole:
+    case HtmlIssue::RedundantRole: return {TypeWarning, u"HTML->ARIA"};
     case HtmlIssue::MissingLang: return {TypeWarning, u"HTML->Document head"};
     case HtmlIssue::EmptyTitle: return {TypeError, u"HTML->Document head"};
     default: return {TypeError, u"HTML->Elements"};
@@ -132,8 +148,13 @@ std::u16string textOf(const HtmlProblem& p)
     case HtmlIssue::RowTooNarrow:
         return u"A table row was " + s + u" columns wide, which is less than the column count established by the first row (" +
                d + u").";
-    case HtmlIssue::BadRole: return u"Bad value " + q(s) + u" for attribute \u201crole\u201d on element " + q(d) + u".";
-    case HtmlIssue::RedundantRole: return u"The " + q(s) + u" role is unnecessary for element " + q(d) + u".";
+    case HtmlIssue::BadRole:
+    case HtmlIssue::DeprecatedRole:
+        return u"Bad value " + q(s) + u" for attribute \u201crole\u201d on element " + q(d) + u".";
+    case HtmlIssue::RedundantRole:
+        return u"The " + q(s) + u" role is unnecessary for element " + q(d) +
+               (p.extra.empty() ? u"." : u" whose type is " + q(p.extra) + u".");
+    case HtmlIssue::OptionNeedsNoRole: return u"Element " + q(s) + u" does not need a \u201crole\u201d attribute.";
     case HtmlIssue::UnknownRoleToken:
         return u"Discarding unrecognized token " + q(s) + u" from value of attribute \u201crole\u201d.";
     case HtmlIssue::MissingLang:
@@ -166,7 +187,9 @@ std::u16string textOf(const HtmlProblem& p)
     case HtmlIssue::UsemapMissing:
         return u"The hash-name reference in attribute \u201cusemap\u201d referred to " + q(s) +
                u", but there is no \u201cmap\u201d element with a \u201cname\u201d attribute with that value.";
-    case HtmlIssue::IdReferenceMissing: return u"The " + q(s) + u" attribute must point to an element in the same document.";
+    case HtmlIssue::IdReferenceMissing:
+        return u"The \u201caria-activedescendant\u201d attribute references " + q(s) +
+               u", which is not the ID of any element in this document.";
     case HtmlIssue::ListItemRole:
         return u"An \u201cli\u201d element that is a descendant of a \u201cul\u201d, \u201col\u201d, or \u201cmenu\u201d "
                u"element with no explicit \u201crole\u201d value, or a descendant of a \u201crole=list\u201d element, "
@@ -181,6 +204,73 @@ std::u16string textOf(const HtmlProblem& p)
     case HtmlIssue::RoleOnEmptyAlt:
         return u"An \u201cimg\u201d element with a \u201crole\u201d attribute must not have an \u201calt\u201d "
                u"attribute whose value is the empty string.";
+    case HtmlIssue::RoleNeedsContext: {
+        // "a", "a", or "b", "a", "b", or "c"
+        std::u16string roles;
+        for (std::size_t start = 0; start <= d.size();) {
+            std::size_t end = std::min(d.find(u'|', start), d.size());
+            if (!roles.empty()) roles += end == d.size() ? u", or " : u", ";
+            roles += q(d.substr(start, end - start));
+            start = end + 1;
+        }
+        return u"An element with \u201crole=" + s + u"\u201d must be contained in, or owned by, an element with the "
+               u"\u201crole\u201d value " + roles + u".";
+    }
+    case HtmlIssue::ListBoxItemRole:
+        return u"An \u201cli\u201d element that is a descendant of a \u201crole=listbox\u201d element or "
+               u"\u201crole=list\u201d element must not have any \u201crole\u201d value other than \u201cgroup\u201d or "
+               u"\u201coption\u201d.";
+    case HtmlIssue::MenuItemRole:
+        return u"An \u201cli\u201d element that is a descendant of a \u201crole=menu\u201d element or "
+               u"\u201crole=menubar\u201d element must not have any \u201crole\u201d value other than \u201cgroup\u201d, "
+               u"\u201cmenuitem\u201d, \u201cmenuitemcheckbox\u201d, \u201cmenuitemradio\u201d, or \u201cseparator\u201d.";
+    case HtmlIssue::AriaCheckedOnInput:
+        return u"The \u201caria-checked\u201d attribute must not be used on an \u201cinput\u201d element which has a "
+               u"\u201ctype\u201d attribute whose value is " + q(s) + u".";
+    case HtmlIssue::AriaPressedRequired:
+        return u"An \u201cinput\u201d element with a \u201ctype\u201d attribute whose value is \u201ccheckbox\u201d and "
+               u"with a \u201crole\u201d attribute whose value is \u201cbutton\u201d must have an \u201caria-pressed\u201d "
+               u"attribute.";
+    case HtmlIssue::InputRoleUnnecessary:
+        return u"The " + q(s) + u" role is unnecessary for an \u201cinput\u201d element that has " +
+               (p.extra.empty() ? u"no" : u"a") + u" \u201clist\u201d attribute and whose type is " + q(d) + u".";
+    case HtmlIssue::AriaWithNative:
+        return u"Attribute " + q(s) + u" must not be specified on elements that have attribute " + q(d) + u".";
+    case HtmlIssue::AriaUnnecessary:
+        return u"Attribute " + q(s) + u" is unnecessary for elements that have attribute " + q(d) + u".";
+    case HtmlIssue::AriaDiffersFromNative:
+        // The reference checker's text, with its two spaces.
+        return u"Attribute " + q(s) + u" must not be specified with a different value than  attribute " + q(d) + u".";
+    case HtmlIssue::AriaHiddenUntilFound:
+        return u"Attribute \u201caria-hidden\u201d with value \u201ctrue\u201d must not be specified on elements with "
+               u"\u201chidden\u201d attribute value \u201cuntil-found\u201d. This combination prevents content from "
+               u"being accessible to assistive technology when revealed through search.";
+    case HtmlIssue::AriaNotSpecified:
+        if (d == u"placeholder")
+            return u"The " + q(s) + u" attribute must not be specified on elements that have a \u201cplaceholder\u201d "
+                   u"attribute.";
+        return u"The " + q(s) + u" attribute must not be specified on an \u201cinput\u201d element whose "
+               u"\u201ctype\u201d attribute has the value " + q(d) + u".";
+    case HtmlIssue::AriaValueWithLimit:
+        return u"The " + q(s) + u" attribute must not be used on an element which has a " + q(d) + u" attribute.";
+    case HtmlIssue::AriaDiscouraged:
+        if (!p.extra.empty())
+            return u"The " + q(s) + u" attribute should not be used on an " + q(d) + u" element which has a "
+                   u"\u201ctype\u201d attribute whose value is " + q(p.extra) + u".";
+        // The reference checker's text for a select, with the space inside the quotes.
+        if (d == u"select") return u"The " + q(s) + u" attribute should not be used with the \u201cselect \u201d element.";
+        return u"The " + q(s) + u" attribute should not be used on the " + q(d) + u" element.";
+    case HtmlIssue::LabelRole:
+        return u"The \u201crole\u201d attribute must not be used on any \u201clabel\u201d element that is " + s +
+               u" a labelable element.";
+    case HtmlIssue::ActiveTabWithoutPanel:
+        return u"Every active \u201crole=tab\u201d element must have a corresponding \u201crole=tabpanel\u201d element.";
+    case HtmlIssue::NamingProhibited:
+        return u"The " + q(s) + u" attribute must not be specified on any " + q(d) +
+               u" element unless the element has a \u201crole\u201d value other than \u201ccaption\u201d, "
+               u"\u201ccode\u201d, \u201cdeletion\u201d, \u201cemphasis\u201d, \u201cgeneric\u201d, \u201cinsertion\u201d, "
+               u"\u201cparagraph\u201d, \u201cpresentation\u201d, \u201cstrong\u201d, \u201csubscript\u201d, or "
+               u"\u201csuperscript\u201d.";
     case HtmlIssue::FormMissing: return u"The \u201cform\u201d attribute must refer to a form element.";
     case HtmlIssue::ItemrefMissing:
         return u"The \u201citemref\u201d attribute referenced " + q(s) +

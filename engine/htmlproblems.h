@@ -38,7 +38,7 @@ enum class HtmlIssue : int32_t {
     RowTooWide = 32,            // subject: the row's width, detail: the first row's
     RowTooNarrow = 33,          // subject: the row's width, detail: the first row's
     BadRole = 34,               // subject: the role, detail: the element
-    RedundantRole = 35,         // subject: the role, detail: the element
+    RedundantRole = 35,         // subject: the role, detail: the element, extra: an input's type
     UnknownRoleToken = 36,      // subject: the token
     MissingLang = 37,
     EmptyTitle = 38,
@@ -50,7 +50,7 @@ enum class HtmlIssue : int32_t {
     HeadersMissing = 44,        // subject: the id, detail: the cell
     ListMissing = 45,
     UsemapMissing = 46,         // subject: the map name
-    IdReferenceMissing = 47,    // subject: the attribute
+    IdReferenceMissing = 47,    // subject: the id "aria-activedescendant" names
     EndTagViolatesNesting = 48, // subject: the tag
     StyleRuleOutsideScope = 49, // subject: the selector
     ScopeStartOutsideScope = 50, // subject: the scope start
@@ -65,6 +65,24 @@ enum class HtmlIssue : int32_t {
     ListItemRole = 59,
     TablePartRole = 60,         // subject: the element
     ListboxOnSelect = 61,
+    RoleNeedsContext = 62,      // subject: the role, detail: the roles that give it a context, "|"-separated
+    ListBoxItemRole = 63,
+    MenuItemRole = 64,
+    AriaCheckedOnInput = 65,    // subject: the input's type
+    AriaPressedRequired = 66,
+    InputRoleUnnecessary = 67,  // subject: the role, detail: the input's type, extra: "list" where it has one
+    AriaWithNative = 68,        // subject: the ARIA attribute, detail: the element's own attribute
+    AriaUnnecessary = 69,       // subject: the ARIA attribute, detail: the element's own attribute
+    AriaDiffersFromNative = 70, // subject: the ARIA attribute, detail: the element's own attribute
+    AriaHiddenUntilFound = 71,
+    AriaNotSpecified = 72,      // subject: the ARIA attribute, detail: what the element has instead
+    AriaValueWithLimit = 73,    // subject: the ARIA attribute, detail: the element's own attribute
+    LabelRole = 74,             // subject: "associated with" or "an ancestor of"
+    AriaDiscouraged = 75,       // subject: the ARIA attribute, detail: the element, extra: an input's type
+    ActiveTabWithoutPanel = 76,
+    NamingProhibited = 77,      // subject: the attribute, detail: the element
+    OptionNeedsNoRole = 78,     // subject: the element
+    DeprecatedRole = 79,        // subject: the role, detail: the element
 };
 
 using HtmlProblem = CheckProblem<HtmlIssue>;

@@ -177,12 +177,9 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
          "The \u201clist\u201d attribute of the \u201cinput\u201d element must refer to a \u201cdatalist\u201d element"},
         {"usemap", page({"<p><img src=\"a.png\" alt=\"A\" usemap=\"#m\"></p>"}), 1, 5, 4,
          "referred to \u201cm\u201d, but there is no \u201cmap\u201d element with a \u201cname\u201d attribute"},
-        {"aria-labelledby", page({"<div aria-labelledby=\"t\">x</div>"}), 1, 5, 1,
-         "The \u201caria-labelledby\u201d attribute must point to an element in the same document"},
-        {"aria-describedby", page({"<div id=\"a\" aria-describedby=\"a b\">x</div>"}), 1, 5, 1,
-         "The \u201caria-describedby\u201d attribute must point to an element in the same document"},
-        {"aria-controls", page({"<button aria-controls=\"panel\">x</button>"}), 1, 5, 1,
-         "The \u201caria-controls\u201d attribute must point to an element in the same document"},
+        {"aria-activedescendant",
+         page({"<div role=\"listbox\" tabindex=\"0\" aria-activedescendant=\"gone\"><div role=\"option\">o</div></div>"}),
+         1, 5, 1, "The \u201caria-activedescendant\u201d attribute references \u201cgone\u201d, which is not the ID"},
         {"form attribute", page({"<p><input form=\"nowhere\"></p>"}), 1, 5, 4,
          "The \u201cform\u201d attribute must refer to a form element"},
         {"itemref", page({"<div itemscope itemref=\"gone\">x</div>"}), 1, 5, 1,
@@ -258,6 +255,95 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
          1, 5, 29, "Bad value \u201cpresentation\u201d for attribute \u201crole\u201d on element \u201cimg\u201d"},
         {"banner of the page", page({"<header role=\"banner\">h</header>"}), 2, 5, 9,
          "The \u201cbanner\u201d role is unnecessary for element \u201cheader\u201d"},
+        // ARIA roles in their context, and ARIA attributes beside the element's own.
+        {"role outside its context", page({"<div role=\"tab\">x</div>"}), 1, 5, 1,
+         "An element with \u201crole=tab\u201d must be contained in, or owned by, an element with the \u201crole\u201d "
+         "value \u201ctablist\u201d."},
+        {"role outside either context", page({"<p><span role=\"menuitem\">x</span></p>"}), 1, 5, 4,
+         "the \u201crole\u201d value \u201cmenubar\u201d, or \u201cmenu\u201d."},
+        {"row outside a table", page({"<div role=\"row\"><div role=\"cell\">x</div></div>"}), 1, 5, 1,
+         "the \u201crole\u201d value \u201ctreegrid\u201d, \u201cgrid\u201d, \u201crowgroup\u201d, or \u201ctable\u201d."},
+        {"item of a list box", page({"<ul role=\"listbox\"><li role=\"listitem\">x</li></ul>"}), 1, 5, 20,
+         "An \u201cli\u201d element that is a descendant of a \u201crole=listbox\u201d element or \u201crole=list\u201d "
+         "element must not have any \u201crole\u201d value other than \u201cgroup\u201d or \u201coption\u201d."},
+        {"item of a menu", page({"<ul role=\"menu\"><li role=\"tab\">x</li></ul>"}), 1, 5, 17,
+         "An \u201cli\u201d element that is a descendant of a \u201crole=menu\u201d element or \u201crole=menubar\u201d"},
+        {"selected tab without its panel",
+         page({"<div role=\"tablist\"><button role=\"tab\" aria-selected=\"true\" aria-controls=\"none\">A</button></div>"}),
+         1, 5, 21, "Every active \u201crole=tab\u201d element must have a corresponding \u201crole=tabpanel\u201d element."},
+        {"aria-checked on a radio button", page({"<p><input type=\"radio\" name=\"r\" aria-checked=\"true\"></p>"}), 1,
+         5, 33, "The \u201caria-checked\u201d attribute must not be used on an \u201cinput\u201d element which has a "
+                "\u201ctype\u201d attribute whose value is \u201cradio\u201d."},
+        {"check box as a toggle button", page({"<p><input type=\"checkbox\" role=\"button\"></p>"}), 1, 5, 4,
+         "with a \u201crole\u201d attribute whose value is \u201cbutton\u201d must have an \u201caria-pressed\u201d"},
+        {"e-mail combo box without a list", page({"<p><input type=\"email\" role=\"combobox\" aria-expanded=\"false\"></p>"}),
+         1, 5, 4, "Element \u201cinput\u201d is missing required attribute \u201clist\u201d."},
+        {"role a text field has", page({"<p><input type=\"url\" role=\"textbox\"></p>"}), 2, 5, 22,
+         "The \u201ctextbox\u201d role is unnecessary for an \u201cinput\u201d element that has no \u201clist\u201d "
+         "attribute and whose type is \u201curl\u201d."},
+        {"role a typed input has", page({"<p><input type=\"range\" role=\"slider\" aria-valuenow=\"1\"></p>"}), 2, 5, 24,
+         "The \u201cslider\u201d role is unnecessary for element \u201cinput\u201d whose type is \u201crange\u201d."},
+        {"aria-disabled against disabled", page({"<p><button disabled aria-disabled=\"false\">b</button></p>"}), 1, 5, 21,
+         "Attribute \u201caria-disabled\u201d must not be specified on elements that have attribute \u201cdisabled\u201d."},
+        {"aria-required beside required", page({"<p><input required aria-required=\"true\"></p>"}), 2, 5, 20,
+         "Attribute \u201caria-required\u201d is unnecessary for elements that have attribute \u201crequired\u201d."},
+        {"aria-colspan unlike colspan", page({"<table><tr><td colspan=\"2\" aria-colspan=\"3\">x</td></tr></table>"}), 1,
+         5, 28, "must not be specified with a different value than  attribute \u201ccolspan\u201d."},
+        {"aria-hidden on content found by search", page({"<div hidden=\"until-found\" aria-hidden=\"true\">x</div>"}),
+         1, 5, 27, "with \u201chidden\u201d attribute value \u201cuntil-found\u201d"},
+        {"aria-placeholder beside placeholder", page({"<p><textarea placeholder=\"x\" aria-placeholder=\"x\"></textarea></p>"}),
+         1, 5, 30, "The \u201caria-placeholder\u201d attribute must not be specified on elements that have a"},
+        {"aria-valuemax beside max", page({"<p><meter value=\"1\" max=\"2\" aria-valuemax=\"2\">1</meter></p>"}), 1, 5,
+         29, "The \u201caria-valuemax\u201d attribute must not be used on an element which has a \u201cmax\u201d attribute."},
+        {"aria-valuemin on a range", page({"<p><input type=\"range\" aria-valuemin=\"0\"></p>"}), 2, 5, 24,
+         "should not be used on an \u201cinput\u201d element which has a \u201ctype\u201d attribute whose value is "
+         "\u201crange\u201d."},
+        {"aria-selected on an option", page({"<p><select><option aria-selected=\"true\">x</option></select></p>"}), 2, 5, 20,
+         "The \u201caria-selected\u201d attribute should not be used on the \u201coption\u201d element."},
+        {"aria-multiselectable on a select",
+         page({"<p><select multiple aria-multiselectable=\"true\"><option>x</option></select></p>"}), 2, 5, 21,
+         "The \u201caria-multiselectable\u201d attribute should not be used with the \u201cselect \u201d element."},
+        {"aria-hidden on a hidden input", page({"<p><input type=\"hidden\" name=\"h\" aria-hidden=\"true\"></p>"}), 1, 5,
+         34, "must not be specified on an \u201cinput\u201d element whose \u201ctype\u201d attribute has the value"},
+        {"state the role does not take", page({"<p><span role=\"button\" tabindex=\"0\" aria-selected=\"true\">x</span></p>"}),
+         1, 5, 37, "Attribute \u201caria-selected\u201d not allowed on element \u201cspan\u201d at this point."},
+        {"value of a meter", page({"<p><meter value=\"1\" aria-valuenow=\"1\">1</meter></p>"}), 1, 5, 21,
+         "Attribute \u201caria-valuenow\u201d not allowed on element \u201cmeter\u201d at this point."},
+        {"ARIA keyword in capitals", page({"<div aria-hidden=\"TRUE\">x</div>"}), 1, 5, 6,
+         "Bad value \u201cTRUE\u201d for attribute \u201caria-hidden\u201d on element \u201cdiv\u201d."},
+        {"ARIA number", page({"<div role=\"slider\" tabindex=\"0\" aria-valuenow=\"1.\">x</div>"}), 1, 5, 33,
+         "Bad value \u201c1.\u201d for attribute \u201caria-valuenow\u201d on element \u201cdiv\u201d: A floating point "
+         "number must not end with the decimal point."},
+        {"ARIA exponent", page({"<div role=\"slider\" tabindex=\"0\" aria-valuenow=\"1e+x\">x</div>"}), 1, 5, 33,
+         "Expected a digit but saw \u201cx\u201d instead."},
+        {"ARIA level", page({"<div role=\"heading\" aria-level=\"0\">x</div>"}), 1, 5, 21, "Zero is not a positive integer."},
+        {"state of some roles without a role", page({"<div aria-expanded=\"true\">x</div>"}), 1, 5, 1,
+         "Element \u201cdiv\u201d is missing one or more of the following attributes: \u201caria-checked\u201d, "
+         "\u201caria-level\u201d, \u201crole\u201d."},
+        {"states that need the same", page({"<div aria-expanded=\"true\" aria-selected=\"true\">x</div>"}), 1, 5, 1,
+         "Element \u201cdiv\u201d is missing one or more of the following attributes: \u201caria-checked\u201d, "
+         "\u201crole\u201d."},
+        {"pressed without a role", page({"<p><span aria-pressed=\"true\">x</span></p>"}), 1, 5, 4,
+         "Element \u201cspan\u201d is missing required attribute \u201crole\u201d."},
+        {"role on a label holding its control", page({"<p><label role=\"presentation\">N <input name=\"n\"></label></p>"}),
+         1, 5, 4, "The \u201crole\u201d attribute must not be used on any \u201clabel\u201d element that is an ancestor of a "
+                  "labelable element."},
+        {"role on a label of a later control", page({"<p><label for=\"i\" role=\"none\">N</label> <input id=\"i\"></p>"}),
+         1, 5, 4, "The \u201crole\u201d attribute must not be used on any \u201clabel\u201d element that is associated with "
+                  "a labelable element."},
+        {"name on an element that takes none", page({"<p><span aria-label=\"x\">x</span></p>"}), 1, 5, 10,
+         "The \u201caria-label\u201d attribute must not be specified on any \u201cspan\u201d element unless the element "
+         "has a \u201crole\u201d value other than \u201ccaption\u201d"},
+        {"role on an option", page({"<p><select><option role=\"option\">x</option></select></p>"}), 2, 5, 20,
+         "Element \u201coption\u201d does not need a \u201crole\u201d attribute."},
+        {"deprecated role", page({"<ul role=\"directory\"><li>x</li></ul>"}), 2, 5, 5,
+         "Bad value \u201cdirectory\u201d for attribute \u201crole\u201d on element \u201cul\u201d."},
+        {"role written in capitals", page({"<div role=\"Button\" tabindex=\"0\">x</div>"}), 1, 5, 6,
+         "Bad value \u201cButton\u201d for attribute \u201crole\u201d"},
+        {"unknown role token", page({"<div role=\"foo button\" tabindex=\"0\">x</div>"}), 1, 5, 6,
+         "Discarding unrecognized token \u201cfoo\u201d"},
+        {"heading role on a heading", page({"<h3 role=\"heading\">x</h3>"}), 1, 5, 5,
+         "Element \u201ch3\u201d is missing required attribute \u201caria-level\u201d."},
         {"media condition", page({"<p><img src=\"a.png\" alt=\"\" srcset=\"a.png 9w\" sizes=\"(min-width 9px) 50vw, 9vw\"></p>"}),
          1, 5, 46, "Bad media condition: Parse Error at \u201c(min-width 9px) 50vw,\u201d"},
         {"media feature value", page({"<p><img src=\"a.png\" alt=\"\" srcset=\"a.png 9w\" sizes=\"(max-width: 50%) 50vw, 9vw\"></p>"}),
@@ -290,12 +376,13 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
 }
 
 // Inside an element out of place no further element is reported out of
-// place, nor an attribute or its value, as the reference checker does;
-// other faults inside it still are.
+// place, nor an attribute, its value or a missing attribute, as the
+// reference checker does; other faults inside it still are.
 TEST_F(HtmlConformance, NothingIsOutOfPlaceInsideAnElementOutOfPlace)
 {
     int32_t result =
-        runLines(cfg, 6, page({"<ul><div><li><center frob=\"1\" id=\"a b\">c</center></li></div></ul>"}));
+        runLines(cfg, 6, page({"<ul><div><li><center frob=\"1\" id=\"a b\">c</center><img alt=\"\"><span "
+                               "aria-pressed=\"true\">p</span></li></div></ul>"}));
     auto messages = messagesOf(result);
     auto count = [&](const std::string& part) {
         return std::count_if(messages.begin(), messages.end(),
@@ -305,6 +392,7 @@ TEST_F(HtmlConformance, NothingIsOutOfPlaceInsideAnElementOutOfPlace)
     EXPECT_EQ(count("\u201ccenter\u201d element is obsolete"), 1) << describe(messages);
     EXPECT_EQ(count("Attribute \u201cfrob\u201d"), 0) << describe(messages);
     EXPECT_EQ(count("Bad value"), 0) << describe(messages);
+    EXPECT_EQ(count("missing required attribute"), 0) << describe(messages);
     e.ZorpFreeHandle(result, 0);
 }
 
@@ -340,6 +428,67 @@ TEST_F(HtmlConformance, RepairOfMisnestingLeavesNoUnclosedElements)
     EXPECT_TRUE(has(6, "End tag \u201cb\u201d violates nesting rules")) << describe(messages);
     EXPECT_TRUE(has(8, "End tag \u201ca\u201d violates nesting rules")) << describe(messages);
     e.ZorpFreeHandle(result, 0);
+}
+
+// A role that needs a context finds it in any ancestor, by the ancestor's
+// "role" as written or its own role, or in an element of that role that owns
+// it by "aria-owns", wherever that stands.
+TEST_F(HtmlConformance, RolesFindTheirContextAboveOrByOwner)
+{
+    struct Case {
+        const char* body;
+        int reported;
+    } cases[] = {
+        {"<div role=\"tablist\"><div><span role=\"tab\">x</span></div></div>", 0},
+        {"<p><span role=\"tab\" id=\"t\">x</span></p><div role=\"tablist\" aria-owns=\"a t\"></div>", 0},
+        {"<div role=\"group\" aria-owns=\"t\"></div><p><span role=\"tab\" id=\"t\">x</span></p>", 1},
+        {"<div role=\"bogus tablist\"><span role=\"tab\">x</span></div>", 1},
+        {"<template><span role=\"tab\">x</span></template>", 0},
+        {"<ul><li><span role=\"listitem\">x</span></li></ul><menu><li><span role=\"listitem\">y</span></li></menu>", 1},
+        {"<table><tr><td><span role=\"cell\">x</span></td></tr></table>", 0},
+        {"<p><select><option role=\"option\">x</option></select></p>", 1},
+        {"<ul><div><span role=\"tab\">x</span></div></ul>", 1},
+    };
+    for (const auto& c : cases) {
+        int32_t result = runLines(cfg, 6, page({c.body}));
+        auto messages = messagesOf(result);
+        auto reported = std::count_if(messages.begin(), messages.end(), [](const ReadMessage& m) {
+            return m.text.find("must be contained in, or owned by") != std::string::npos;
+        });
+        EXPECT_EQ(reported, c.reported) << c.body << describe(messages);
+        e.ZorpFreeHandle(result, 0);
+    }
+}
+
+// A list item's role is judged by every ancestor: a "role=list", "listbox",
+// "menu" or "menubar" anywhere above it, in any case and among other tokens,
+// and a list without a role only where no ancestor has a "role" at all.
+TEST_F(HtmlConformance, ListItemRolesFollowEveryAncestor)
+{
+    struct Case {
+        const char* body;
+        int list, listBox, menu;
+    } cases[] = {
+        {"<div role=\"list\"><div><ul role=\"menu\"><li role=\"menuitem\">x</li></ul></div></div>", 1, 1, 0},
+        {"<div role=\"listbox\"><ul><li role=\"tab\">x</li></ul></div>", 0, 1, 0},
+        {"<div role=\"menu\"><ul><li role=\"tab\">x</li></ul></div>", 0, 0, 1},
+        {"<div role=\"x Menu\"><ul><li role=\"tab\">x</li></ul></div>", 0, 0, 1},
+        {"<ul><li role=\"none\"><ul><li role=\"none\">x</li></ul></li></ul>", 1, 0, 0},
+        {"<ul role=\"listbox\"><li role=\"tab option\">x</li><li role=\"presentation\">y</li></ul>", 0, 0, 0},
+        {"<ul role=\"list\"><li role=\"option\">x</li></ul>", 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t result = runLines(cfg, 6, page({c.body}));
+        auto messages = messagesOf(result);
+        auto count = [&](const std::string& part) {
+            return std::count_if(messages.begin(), messages.end(),
+                                 [&](const ReadMessage& m) { return m.text.find(part) != std::string::npos; });
+        };
+        EXPECT_EQ(count("descendant of a \u201cul\u201d"), c.list) << c.body << describe(messages);
+        EXPECT_EQ(count("descendant of a \u201crole=listbox\u201d"), c.listBox) << c.body << describe(messages);
+        EXPECT_EQ(count("descendant of a \u201crole=menu\u201d"), c.menu) << c.body << describe(messages);
+        e.ZorpFreeHandle(result, 0);
+    }
 }
 
 class HtmlConformanceFalsePositives : public EngineContract {};
@@ -398,7 +547,8 @@ TEST_F(HtmlConformanceFalsePositives, ValidModernDocumentsGiveNoMessage)
           "<a href=\"https://192.168.0.1/\">c</a> <a href=\"http://ex_ample.com./x\">d</a> "
           "<a href=\"mailto:someone@example.org\">e</a></p>"}},
         {"roles each element takes",
-         {"<nav role=\"tablist\"><button role=\"tab\" aria-selected=\"true\">t</button></nav>",
+         {"<nav role=\"tablist\"><button role=\"tab\" aria-selected=\"true\" aria-controls=\"tp\">t</button></nav>",
+          "<div role=\"tabpanel\" id=\"tp\">p</div>",
           "<ul role=\"menu\"><li role=\"menuitem\">x</li></ul> <h2 role=\"presentation\">x</h2>",
           "<hr role=\"doc-pagebreak\"> <p><img src=\"a.png\" alt=\"A\" role=\"button\"></p>"}},
         {"roles that fit their context",
@@ -407,6 +557,40 @@ TEST_F(HtmlConformanceFalsePositives, ValidModernDocumentsGiveNoMessage)
           "<p><input type=\"checkbox\" role=\"switch\"> <input type=\"text\" role=\"combobox\" aria-expanded=\"false\">",
           "<input type=\"button\" value=\"Go\" role=\"link\"> <a href=\"#\" role=\"button\">b</a></p>",
           "<section role=\"doc-chapter\"><h2>Chapter</h2></section>"}},
+        {"ARIA widgets in their context",
+         {"<div role=\"tablist\"><button role=\"tab\" aria-selected=\"true\" aria-controls=\"p1\">A</button> "
+          "<div><a href=\"#p2\" role=\"tab\" id=\"t2\">B</a></div></div>",
+          "<div role=\"tabpanel\" id=\"p1\">a</div><div role=\"tabpanel\" aria-labelledby=\"t2\" hidden>b</div>",
+          "<ul role=\"listbox\"><li role=\"option\" aria-selected=\"true\">a</li><li role=\"none\"><span "
+          "role=\"option\">b</span></li></ul>",
+          "<div role=\"menubar\"><div role=\"menuitem\">File</div><div role=\"menu\"><div role=\"group\"><div "
+          "role=\"menuitemradio\" aria-checked=\"false\">r</div></div></div></div>",
+          "<ul role=\"tree\"><li role=\"treeitem\">t<ul role=\"group\"><li role=\"treeitem\">u</li></ul></li></ul>",
+          "<div role=\"grid\"><div role=\"rowgroup\"><div role=\"row\"><span role=\"columnheader\">h</span><span "
+          "role=\"gridcell\">c</span></div></div></div>",
+          "<div role=\"tablist\"><ul><li role=\"tab\">c</li></ul></div>"}},
+        {"combo boxes with a list",
+         {"<label for=\"c\">C</label> <input id=\"c\" role=\"combobox\" aria-expanded=\"true\" aria-controls=\"lb\">",
+          "<ul role=\"listbox\" id=\"lb\"><li role=\"option\" aria-selected=\"false\">a</li></ul>",
+          "<p><input type=\"email\" list=\"mails\"> <input type=\"text\" role=\"combobox\" aria-expanded=\"false\"></p>",
+          "<datalist id=\"mails\"><option value=\"a@example.org\"></datalist>"}},
+        {"ARIA beside the element's own attributes",
+         {"<p><input type=\"checkbox\" role=\"button\" aria-pressed=\"false\"> <button type=\"button\" "
+          "aria-pressed=\"true\">B</button>",
+          "<input type=\"range\" aria-valuenow=\"5\"> <input aria-required=\"true\" aria-disabled=\"true\">",
+          "<input type=\"checkbox\" role=\"switch\"> <button aria-describedby=\"later-by-script\">C</button>",
+          "<a href=\"#\" aria-label=\"Top\">T</a> <span role=\"img\" aria-label=\"Star\">*</span></p>",
+          "<div role=\"region\" aria-labelledby=\"r\"><p id=\"r\">R</p></div>"}},
+        {"ARIA without a role",
+         {"<figure aria-expanded=\"false\"><p aria-hidden=\"true\">x</p></figure>",
+          "<div aria-live=\"polite\" aria-busy=\"false\" aria-atomic=\"true\">y</div>",
+          "<p><label role=\"none\">N <input type=\"hidden\" name=\"h\"></label></p>"}},
+        {"ARIA values",
+         {"<div role=\"slider\" tabindex=\"0\" aria-valuenow=\"-1.5e-3\" aria-valuemin=\"-2\" aria-valuemax=\"1E2\">s</div>",
+          "<div role=\"list\" aria-live=\"polite\" aria-relevant=\"additions text\"><div role=\"listitem\" "
+          "aria-setsize=\"-1\" aria-posinset=\"3\">i</div></div>",
+          "<div role=\"checkbox\" tabindex=\"0\" aria-checked=\"mixed\">c</div> <p><a href=\"#\" aria-current=\"page\" "
+          "aria-haspopup=\"menu\">a</a></p>"}},
         {"images that size themselves",
          {"<picture><source srcset=\"a.png 100w\"><img src=\"a.png\" alt=\"A\" loading=\"lazy\" sizes=\"auto\"></picture>",
           "<img src=\"a.png\" alt=\"A\" loading=\"lazy\" sizes=\"auto\">",

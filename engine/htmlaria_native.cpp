@@ -1,0 +1,202 @@
+#include "engine/htmlaria_native.h"
+
+#include "engine/htmlaria.h"
+#include "engine/htmlconformance_report.h"
+#include "engine/htmltokens.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace HtmlAriaNative {
+
+namespace {
+
+using std::string_view;
+
+std::string lower(string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return out;
+}
+
+// Elements whose own role takes no name from the author, unless a role
+// that does is given them ("a" without "href").
+constexpr string_view unnamed[] = {
+    "a", "abbr", "b", "bdi", "bdo", "caption", "cite", "code", "data", "del", "div", "em", "figcaption", "i", "ins",
+    "kbd", "legend", "mark", "p", "pre", "q", "s", "samp", "small", "span", "strong", "sub", "sup", "time", "u", "var"};
+constexpr string_view unnamedRoles[] = {"caption",   "code",         "deletion", "emphasis",  "generic",    "insertion",
+                                        "paragraph", "presentation", "strong",   "subscript", "superscript"};
+
+// Elements of no semantics of their own, which take a state or property of
+// some roles only with such a role (the figure takes "aria-expanded").
+constexpr string_view plain[] = {"b", "blockquote", "code", "div", "em", "figure", "i",
+                                 "label", "p", "pre", "small", "span", "strong", "summary"};
+
+// What such an element needs beside each of those states or properties: a
+// role, or a state that would make it one of the roles that take it.
+struct Beside {
+    string_view attribute;
+    string_view needs;   // "|"-separated, sorted
+    bool roleOnly;       // nothing but a role will do
+};
+
+// Sorted by attribute.
+constexpr Beside besides[] = {
+    {"aria-activedescendant", "aria-expanded|role", false},
+    {"aria-autocomplete", "aria-expanded|role", false},
+    {"aria-checked", "role", false},
+    {"aria-colcount", "role", false},
+    {"aria-colindex", "role", false},
+    {"aria-colspan", "role", false},
+    {"aria-expanded", "aria-checked|aria-level|role", false},
+    {"aria-level", "role", false},
+    {"aria-modal", "role", false},
+    {"aria-multiline", "role", false},
+    {"aria-multiselectable", "role", false},
+    {"aria-orientation", "aria-expanded|aria-valuenow|role", false},
+    {"aria-placeholder", "role", false},
+    {"aria-posinset", "aria-checked|role", false},
+    {"aria-pressed", "role", true},
+    {"aria-readonly", "aria-checked|aria-expanded|aria-valuenow|role", false},
+    {"aria-required", "aria-checked|aria-expanded|role", false},
+    {"aria-rowcount", "role", false},
+    {"aria-rowindex", "role", false},
+    {"aria-rowspan", "role", false},
+    {"aria-selected", "aria-checked|role", false},
+    {"aria-setsize", "aria-checked|role", false},
+    {"aria-sort", "role", false},
+    {"aria-valuemax", "aria-valuenow|role", false},
+    {"aria-valuemin", "aria-valuenow|role", false},
+    {"aria-valuenow", "role", false},
+    {"aria-valuetext", "aria-valuenow|role", false},
+};
+
+template <std::size_t N>
+bool among(string_view word, const string_view (&words)[N])
+{
+    return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
+
+struct Pair {
+    const char* aria;
+    const char* native;
+    bool boolean;   // the element's attribute is a boolean one: "true" says the same
+};
+
+constexpr Pair pairs[] = {
+    {"aria-disabled", "disabled", true}, {"aria-hidden", "hidden", true},   {"aria-readonly", "readonly", true},
+    {"aria-required", "required", true}, {"aria-colspan", "colspan", false}, {"aria-rowspan", "rowspan", false},
+};
+
+// One message for the element: what all its states and properties need. A
+// role alone, where no state of their own would do for them all, is required.
+void checkPlain(const GumboElement& e, string_view name, HtmlProblems& problems)
+{
+    std::vector<const Beside*> found;
+    for (unsigned i = 0; i < e.attributes.length; ++i) {
+        string_view attribute = static_cast<const GumboAttribute*>(e.attributes.data[i])->name;
+        auto b = std::lower_bound(std::begin(besides), std::end(besides), attribute,
+                                  [](const Beside& x, string_view a) { return x.attribute < a; });
+        if (b != std::end(besides) && b->attribute == attribute && !(name == "figure" && attribute == "aria-expanded"))
+            found.push_back(&*b);
+    }
+    if (found.empty()) return;
+    std::string needs;
+    HtmlTokens::forEachList(found.front()->needs, [&](string_view need) {
+        bool all = std::all_of(found.begin(), found.end(), [&](const Beside* b) { return HtmlTokens::listed(need, b->needs); });
+        if (all) needs += (needs.empty() ? "" : "|") + std::string(need);
+    });
+    bool someList = std::any_of(found.begin(), found.end(), [&](const Beside* b) { return b->needs == needs; });
+    bool roleOnly = std::any_of(found.begin(), found.end(), [](const Beside* b) { return b->roleOnly; });
+    if (roleOnly || (!someList && needs == "role"))
+        addHtmlProblem(problems, HtmlIssue::MissingAttribute, e.start_pos, "role", name);
+    else
+        addHtmlProblem(problems, HtmlIssue::MissingOneOf, e.start_pos, name, needs);
+}
+
+} // namespace
+
+void check(const GumboElement& e, string_view name, HtmlProblems& problems)
+{
+    bool anyAria = false;
+    for (unsigned i = 0; i < e.attributes.length && !anyAria; ++i)
+        anyAria = string_view(static_cast<const GumboAttribute*>(e.attributes.data[i])->name).starts_with("aria-");
+    if (!anyAria) return;
+    auto get = [&](const char* attribute) { return gumbo_get_attribute(&e.attributes, attribute); };
+
+    for (const Pair& p : pairs) {
+        const GumboAttribute* aria = get(p.aria);
+        const GumboAttribute* native = aria ? get(p.native) : nullptr;
+        if (!native) continue;
+        string_view value = aria->value;
+        HtmlIssue issue = HtmlIssue::AriaDiffersFromNative;
+        if (p.boolean && value == "true" && string_view(p.native) == "hidden" && lower(native->value) == "until-found")
+            issue = HtmlIssue::AriaHiddenUntilFound;
+        else if (p.boolean ? value == "true" || value.empty() : value == native->value)
+            issue = HtmlIssue::AriaUnnecessary;
+        else if (p.boolean && value == "false")
+            issue = HtmlIssue::AriaWithNative;
+        addHtmlProblem(problems, issue, aria->name_start, p.aria, p.native);
+    }
+    std::string type;
+    if (name == "input")
+        if (const GumboAttribute* t = get("type")) type = lower(t->value);
+    bool nativeChecked = type == "checkbox" || type == "radio";
+    const GumboAttribute* role = get("role");
+    string_view own = role ? HtmlAria::firstRole(role->value) : string_view();
+    // A role takes its own states; a check box's checked state is its own
+    // whatever the role (below).
+    if (!own.empty())
+        for (unsigned i = 0; i < e.attributes.length; ++i) {
+            const GumboAttribute& a = *static_cast<const GumboAttribute*>(e.attributes.data[i]);
+            string_view attribute = a.name;
+            if (HtmlAria::isAriaAttribute(attribute) && !HtmlAria::roleTakesAttribute(own, attribute) &&
+                !(nativeChecked && attribute == "aria-checked"))
+                addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, a.name_start, attribute, name);
+        }
+    if (!role && among(name, plain)) checkPlain(e, name, problems);
+    if (among(name, unnamed) && !(name == "a" && get("href"))) {
+        if (!role || (!own.empty() && among(own, unnamedRoles)))
+            for (const char* naming : {"aria-label", "aria-labelledby"})
+                if (const GumboAttribute* a = get(naming))
+                    addHtmlProblem(problems, HtmlIssue::NamingProhibited, a->name_start, naming, name);
+    }
+    if (const GumboAttribute* a = get("aria-placeholder"); a && get("placeholder"))
+        addHtmlProblem(problems, HtmlIssue::AriaNotSpecified, a->name_start, a->name, "placeholder");
+
+    for (const char* limit : {"max", "min"}) {
+        std::string aria = std::string("aria-value") + limit;
+        const GumboAttribute* a = get(aria.c_str());
+        if (!a) continue;
+        if (get(limit) && (name == "input" || name == "meter" || name == "progress"))
+            addHtmlProblem(problems, HtmlIssue::AriaValueWithLimit, a->name_start, aria, limit);
+        else if (type == "range" || type == "number")
+            addHtmlProblem(problems, HtmlIssue::AriaDiscouraged, a->name_start, aria, name, type);
+    }
+    if (name == "meter") {
+        // A meter's value is its own.
+        if (const GumboAttribute* a = get("aria-valuenow"))
+            addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, a->name_start, a->name, name);
+    } else if (name == "option") {
+        if (const GumboAttribute* a = get("aria-selected"))
+            addHtmlProblem(problems, HtmlIssue::AriaDiscouraged, a->name_start, a->name, name);
+    } else if (name == "select") {
+        if (const GumboAttribute* a = get("aria-multiselectable"))
+            addHtmlProblem(problems, HtmlIssue::AriaDiscouraged, a->name_start, a->name, name);
+    } else if (type == "hidden") {
+        if (const GumboAttribute* a = get("aria-hidden"))
+            addHtmlProblem(problems, HtmlIssue::AriaNotSpecified, a->name_start, a->name, type);
+    } else if (nativeChecked) {
+        if (const GumboAttribute* a = get("aria-checked")) {
+            // With a role of its own the state is not the role's either.
+            if (role) addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, a->name_start, a->name, name);
+            addHtmlProblem(problems, HtmlIssue::AriaCheckedOnInput, a->name_start, type);
+        }
+    }
+}
+
+} // namespace HtmlAriaNative
