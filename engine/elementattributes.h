@@ -38,9 +38,9 @@ enum class KnownAttribute : uint8_t {
 
 // The name of each known attribute, in the order above.
 inline constexpr std::array<std::string_view, static_cast<std::size_t>(KnownAttribute::Count)> knownAttributeNames = {
-    "alt",     "aria-activedescendant", "controls", "dir",  "for",  "form", "headers",
-    "href",    "http-equiv", "id",      "imagesrcset", "itemref",  "label", "lang",
-    "list",    "name",  "sizes",   "src",   "type",  "usemap",  "xml:lang"};
+    "alt", "aria-activedescendant", "controls", "dir", "for", "form", "headers", "href", "http-equiv",
+    "id", "imagesrcset", "itemref", "label", "lang", "list", "name", "sizes", "src", "type", "usemap",
+    "xml:lang"};
 
 class ElementAttributes {
 public:
