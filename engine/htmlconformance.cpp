@@ -4,6 +4,7 @@
 #include "engine/gumboerrors.h"
 #include "engine/htmlaria.h"
 #include "engine/htmlconformance_attributes.h"
+#include "engine/htmlconformance_misc.h"
 #include "engine/htmlconformance_roles.h"
 #include "engine/htmlconformance_nesting.h"
 #include "engine/htmlconformance_style.h"
@@ -320,6 +321,7 @@ private:
     bool idsUnknown_ = false;   // PHP prints some id or name: a reference may name it
     int lastHeading_ = 0;
     bool seenDoctype_ = false;
+    bool xmlSyntax_ = false;   // an XHTML document, or a page with an XHTML doctype
 };
 
 bool legacyDoctype(const GumboDocument& d)
@@ -332,6 +334,8 @@ bool legacyDoctype(const GumboDocument& d)
 void ConformancePass::readDoctype(const GumboDocument& document)
 {
     if (document.has_doctype && legacyDoctype(document)) version_ = Version::Legacy;
+    xmlSyntax_ = input_.xhtml || (document.has_doctype && document.public_identifier &&
+                                  containsNoCase(document.public_identifier, "//DTD XHTML"));
 }
 
 void ConformancePass::parseErrors(const GumboVector& errors)
@@ -555,6 +559,7 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
     const HtmlTables::ElementEntry* entry = custom ? nullptr : HtmlTables::findElement(name);
     string_view parent = HtmlNesting::parentBeforeRepair(node, context.parent);
     uint8_t nameFacts = factsOf(name);
+    if (!implied && !xmlSyntax_) HtmlMiscRules::checkStartTag(e, entry && (entry->flags & HtmlTables::Void), problems_);
     if (!implied && !custom && !entry) {
         if (!context.placeReported) add(HtmlIssue::ElementNotAllowed, at, name, std::string(parent));
         if (unclosed(node, name, entry)) add(HtmlIssue::UnclosedElement, at, name);
@@ -570,6 +575,9 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
         if ((factsOf(parent) & PhrasingParent) && (nameFacts & FlowOnly)) allowed = false;
         for (const ParentRule& r : parentRules)
             if (r.child == name && !inList(parent, r.parents)) allowed = false;
+        if ((e.tag == GUMBO_TAG_DT || e.tag == GUMBO_TAG_DD) && parent == "div" &&
+            !HtmlMiscRules::groupsListEntries(node->parent))
+            allowed = false;
         for (const ChildRule& r : childRules)
             if (r.parent == parent && !inList(name, r.children) && name != "script" && name != "template")
                 allowed = false;
@@ -600,6 +608,7 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
         checkAttributes(e, name, custom || !entry);
         HtmlAttributeRules::check(node, name, problems_);
         HtmlRoleRules::check(node, name, problems_);
+        HtmlMiscRules::check(node, name, problems_);
         // Inside an element out of place the attributes' syntax goes unchecked too.
         if (context.placeReported)
             problems_.list.erase(std::remove_if(problems_.list.begin() + static_cast<std::ptrdiff_t>(before),
@@ -839,8 +848,8 @@ void ConformancePass::checkChildren(const GumboNode* node, const std::string& na
     };
     const GumboSourcePosition& at = e.end_pos.line > 0 ? e.end_pos : e.start_pos;
     if (name == "dl") {
-        if (childCount(GUMBO_TAG_DT) > 0 && childCount(GUMBO_TAG_DD) == 0) add(HtmlIssue::MissingChild, at, name, "dd");
-        else if (childCount(GUMBO_TAG_DT) == 0 && childCount(GUMBO_TAG_DD) == 0 && version_ == Version::Legacy)
+        HtmlMiscRules::checkTermsDescribed(e, problems_);
+        if (childCount(GUMBO_TAG_DT) == 0 && childCount(GUMBO_TAG_DD) == 0 && version_ == Version::Legacy)
             add(HtmlIssue::MissingChild, at, name);
     } else if ((name == "ul" || name == "ol") && version_ == Version::Legacy && childCount(GUMBO_TAG_LI) == 0) {
         add(HtmlIssue::MissingChild, at, name, "li");
@@ -882,7 +891,9 @@ int spanOf(const GumboElement& cell, const char* name, int fallback, int most)
 void ConformancePass::checkTable(const GumboNode* table)
 {
     constexpr int maxSpan = 1000;
-    int columns = -1;
+    // Rows are held to the columns of the column markup, else to the first row.
+    int markup = HtmlMiscRules::columnsOfMarkup(table->v.element);
+    int columns = markup > 0 ? markup : -1;
     auto rowGroup = [&](const GumboElement& group) {
         std::vector<int> carried;   // rows each column is still taken for, by rowspans from above
         for (unsigned i = 0; i < group.children.length; ++i) {
@@ -904,12 +915,16 @@ void ConformancePass::checkTable(const GumboNode* table)
             }
             for (std::size_t c = 0; c < carried.size(); ++c)
                 if (carried[c] > 0) width = static_cast<int>(c) + 1;
+            // At the row's end, where its width is known.
+            const GumboSourcePosition& end = r.end_pos.line > 0 ? r.end_pos : r.start_pos;
             if (columns < 0) {
                 columns = width;
             } else if (width > columns) {
-                add(HtmlIssue::RowTooWide, r.start_pos, std::to_string(width), std::to_string(columns));
+                add(markup > 0 ? HtmlIssue::RowWiderThanColumns : HtmlIssue::RowTooWide, end, std::to_string(width),
+                    std::to_string(columns));
             } else if (width < columns && width > 0) {
-                add(HtmlIssue::RowTooNarrow, r.start_pos, std::to_string(width), std::to_string(columns));
+                add(markup > 0 ? HtmlIssue::RowNarrowerThanColumns : HtmlIssue::RowTooNarrow, end,
+                    std::to_string(width), std::to_string(columns));
             }
             for (int& c : carried)
                 if (c > 0 && c < 65535) --c;
@@ -973,9 +988,7 @@ void ConformancePass::collectReferences(const GumboElement& e, const std::string
     if (name == "img" || name == "object")
         if (const GumboAttribute* a = attribute("usemap"); a && a->value[0] == '#' && a->value[1] != '\0')
             refer(HtmlIssue::UsemapMissing, *a, string_view(a->value).substr(1));
-    for (const char* aria : {"aria-labelledby", "aria-describedby", "aria-controls"})
-        if (const GumboAttribute* a = attribute(aria))
-            forEachToken(a->value, [&](string_view token) { refer(HtmlIssue::IdReferenceMissing, *a, token); });
+    if (const GumboAttribute* a = attribute("aria-activedescendant")) refer(HtmlIssue::IdReferenceMissing, *a, a->value);
 }
 
 void ConformancePass::resolveReferences()
@@ -1003,7 +1016,10 @@ void ConformancePass::resolveReferences()
             continue;
         reported = &r.at;
         reportedAttribute = r.attribute;
-        add(r.issue, r.at, subject, r.issue == HtmlIssue::HeadersMissing ? r.element : std::string());
+        add(r.issue, r.at, subject,
+            r.issue == HtmlIssue::HeadersMissing       ? r.element
+            : r.issue == HtmlIssue::IdReferenceMissing ? std::string(r.target)
+                                                       : std::string());
     }
 }
 

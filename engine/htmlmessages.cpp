@@ -58,6 +58,8 @@ Kind kindOf(HtmlIssue issue)
     case HtmlIssue::EmptyHeading: return {TypeWarning, u"HTML->Headings"};
     case HtmlIssue::RowTooWide:
     case HtmlIssue::RowTooNarrow: return {TypeWarning, u"HTML->Tables"};
+    case HtmlIssue::RowWiderThanColumns:
+    case HtmlIssue::RowNarrowerThanColumns: return {TypeError, u"HTML->Tables"};
     case HtmlIssue::BadRole:
     case HtmlIssue::ListItemRole:
     case HtmlIssue::TablePartRole:
@@ -66,6 +68,8 @@ Kind kindOf(HtmlIssue issue)
     case HtmlIssue::RedundantRole:
     case HtmlIssue::UnknownRoleToken: return {TypeWarning, u"HTML->ARIA"};
     case HtmlIssue::MissingLang: return {TypeWarning, u"HTML->Document head"};
+    case HtmlIssue::ButtonWithoutValue: return {TypeError, u"HTML->Attributes"};
+    case HtmlIssue::TrailingSlashOnVoid: return {TypeMessage, u"HTML->Elements"};
     case HtmlIssue::EmptyTitle: return {TypeError, u"HTML->Document head"};
     default: return {TypeError, u"HTML->Elements"};
     }
@@ -132,6 +136,12 @@ std::u16string textOf(const HtmlProblem& p)
     case HtmlIssue::RowTooNarrow:
         return u"A table row was " + s + u" columns wide, which is less than the column count established by the first row (" +
                d + u").";
+    case HtmlIssue::RowWiderThanColumns:
+        return u"A table row was " + s + u" columns wide and exceeded the column count established using column markup (" +
+               d + u").";
+    case HtmlIssue::RowNarrowerThanColumns:
+        return u"A table row was " + s + u" columns wide, which is less than the column count established using column "
+               u"markup (" + d + u").";
     case HtmlIssue::BadRole: return u"Bad value " + q(s) + u" for attribute \u201crole\u201d on element " + q(d) + u".";
     case HtmlIssue::RedundantRole: return u"The " + q(s) + u" role is unnecessary for element " + q(d) + u".";
     case HtmlIssue::UnknownRoleToken:
@@ -166,7 +176,8 @@ std::u16string textOf(const HtmlProblem& p)
     case HtmlIssue::UsemapMissing:
         return u"The hash-name reference in attribute \u201cusemap\u201d referred to " + q(s) +
                u", but there is no \u201cmap\u201d element with a \u201cname\u201d attribute with that value.";
-    case HtmlIssue::IdReferenceMissing: return u"The " + q(s) + u" attribute must point to an element in the same document.";
+    case HtmlIssue::IdReferenceMissing:
+        return u"The " + q(s) + u" attribute references " + q(d) + u", which is not the ID of any element in this document.";
     case HtmlIssue::ListItemRole:
         return u"An \u201cli\u201d element that is a descendant of a \u201cul\u201d, \u201col\u201d, or \u201cmenu\u201d "
                u"element with no explicit \u201crole\u201d value, or a descendant of a \u201crole=list\u201d element, "
@@ -185,6 +196,12 @@ std::u16string textOf(const HtmlProblem& p)
     case HtmlIssue::ItemrefMissing:
         return u"The \u201citemref\u201d attribute referenced " + q(s) +
                u", but there is no element with an \u201cid\u201d attribute with that value.";
+    case HtmlIssue::ButtonWithoutValue:
+        return u"Element \u201cinput\u201d with attribute \u201ctype\u201d whose value is \u201cbutton\u201d must have "
+               u"non-empty attribute \u201cvalue\u201d.";
+    case HtmlIssue::AreaOutsideMap: return u"The \u201carea\u201d element must have a \u201cmap\u201d ancestor.";
+    case HtmlIssue::TrailingSlashOnVoid:
+        return u"Trailing slash on void elements has no effect and interacts badly with unquoted attribute values.";
     case HtmlIssue::MissingOneOf: {
         std::u16string names;
         for (std::size_t start = 0; start <= d.size();) {

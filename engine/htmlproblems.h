@@ -50,7 +50,7 @@ enum class HtmlIssue : int32_t {
     HeadersMissing = 44,        // subject: the id, detail: the cell
     ListMissing = 45,
     UsemapMissing = 46,         // subject: the map name
-    IdReferenceMissing = 47,    // subject: the attribute
+    IdReferenceMissing = 47,    // subject: the attribute, detail: the id
     EndTagViolatesNesting = 48, // subject: the tag
     StyleRuleOutsideScope = 49, // subject: the selector
     ScopeStartOutsideScope = 50, // subject: the scope start
@@ -65,6 +65,11 @@ enum class HtmlIssue : int32_t {
     ListItemRole = 59,
     TablePartRole = 60,         // subject: the element
     ListboxOnSelect = 61,
+    ButtonWithoutValue = 80,
+    AreaOutsideMap = 81,
+    TrailingSlashOnVoid = 82,
+    RowWiderThanColumns = 83,   // subject: the row's width, detail: the columns of the column markup
+    RowNarrowerThanColumns = 84, // subject: the row's width, detail: the columns of the column markup
 };
 
 using HtmlProblem = CheckProblem<HtmlIssue>;

@@ -1,0 +1,106 @@
+#include "engine/htmlconformance_misc.h"
+
+#include "engine/htmlconformance_attributes.h"
+#include "engine/htmlconformance_report.h"
+
+namespace HtmlMiscRules {
+
+namespace {
+
+using std::string_view;
+
+bool insideMap(const GumboNode* node)
+{
+    for (const GumboNode* up = node->parent; up && up->type != GUMBO_NODE_DOCUMENT; up = up->parent)
+        if (up->type == GUMBO_NODE_ELEMENT && up->v.element.tag == GUMBO_TAG_MAP) return true;
+    return false;
+}
+
+const GumboElement* elementOf(const GumboNode* node, GumboTag tag)
+{
+    return node && node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == tag ? &node->v.element : nullptr;
+}
+
+// A span attribute's value: a number from 1 to 1000, 1 when missing or bad.
+int spanOf(const GumboElement& e)
+{
+    const GumboAttribute* span = gumbo_get_attribute(&e.attributes, "span");
+    if (!span) return 1;
+    int n = 0;
+    const char* p = span->value;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\f' || *p == '\r') ++p;
+    for (; *p >= '0' && *p <= '9' && n <= 1000; ++p) n = n * 10 + (*p - '0');
+    return n >= 1 && n <= 1000 ? n : 1;
+}
+
+} // namespace
+
+void checkStartTag(const GumboElement& e, bool voidElement, HtmlProblems& problems)
+{
+    if (!voidElement || e.original_tag.length < 3) return;
+    const char* slash = e.original_tag.data + e.original_tag.length - 2;
+    if (slash[0] != '/' || slash[1] != '>') return;
+    // An unquoted value that ends in the slash ("<img src=a/>") keeps it.
+    for (unsigned i = 0; i < e.attributes.length; ++i) {
+        const GumboAttribute& a = *static_cast<const GumboAttribute*>(e.attributes.data[i]);
+        const GumboStringPiece& value = a.original_value;
+        if (value.length > 0 && value.data <= slash && slash < value.data + value.length) return;
+    }
+    addHtmlProblem(problems, HtmlIssue::TrailingSlashOnVoid, e.start_pos);
+}
+
+void check(const GumboNode* node, string_view name, HtmlProblems& problems)
+{
+    const GumboElement& e = node->v.element;
+    if (name == "input") {
+        const GumboAttribute* value = gumbo_get_attribute(&e.attributes, "value");
+        if (HtmlAttributeRules::valueIs(gumbo_get_attribute(&e.attributes, "type"), "button") &&
+            (!value || value->value[0] == '\0'))
+            addHtmlProblem(problems, HtmlIssue::ButtonWithoutValue, e.start_pos);
+    } else if (name == "area" && !insideMap(node)) {
+        addHtmlProblem(problems, HtmlIssue::AreaOutsideMap, e.start_pos);
+    }
+}
+
+bool groupsListEntries(const GumboNode* div)
+{
+    return elementOf(div, GUMBO_TAG_DIV) && elementOf(div->parent, GUMBO_TAG_DL);
+}
+
+void checkTermsDescribed(const GumboElement& dl, HtmlProblems& problems)
+{
+    auto termLeftOpen = [](const GumboElement& group) {
+        bool open = false;   // a dt seen with no dd after it yet
+        for (unsigned i = 0; i < group.children.length; ++i) {
+            const auto* child = static_cast<const GumboNode*>(group.children.data[i]);
+            if (elementOf(child, GUMBO_TAG_DT)) open = true;
+            else if (elementOf(child, GUMBO_TAG_DD)) open = false;
+        }
+        return open;
+    };
+    auto report = [&problems](const GumboElement& group, const char* name) {
+        addHtmlProblem(problems, HtmlIssue::MissingChild, group.end_pos.line > 0 ? group.end_pos : group.start_pos, name,
+                       "dd");
+    };
+    for (unsigned i = 0; i < dl.children.length; ++i)
+        if (const GumboElement* div = elementOf(static_cast<const GumboNode*>(dl.children.data[i]), GUMBO_TAG_DIV))
+            if (termLeftOpen(*div)) report(*div, "div");
+    if (termLeftOpen(dl)) report(dl, "dl");
+}
+
+int columnsOfMarkup(const GumboElement& table)
+{
+    int columns = 0;
+    for (unsigned i = 0; i < table.children.length; ++i) {
+        const GumboElement* group = elementOf(static_cast<const GumboNode*>(table.children.data[i]), GUMBO_TAG_COLGROUP);
+        if (!group) continue;
+        int cols = 0;
+        for (unsigned j = 0; j < group->children.length; ++j)
+            if (const GumboElement* col = elementOf(static_cast<const GumboNode*>(group->children.data[j]), GUMBO_TAG_COL))
+                cols += spanOf(*col);
+        columns += cols > 0 ? cols : spanOf(*group);
+    }
+    return columns;
+}
+
+} // namespace HtmlMiscRules
