@@ -3,6 +3,10 @@
 #include "engine/htmlconformance_attributes.h"
 #include "engine/htmlconformance_report.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 namespace HtmlMiscRules {
 
 namespace {
@@ -19,6 +23,47 @@ bool insideMap(const GumboNode* node)
 const GumboElement* elementOf(const GumboNode* node, GumboTag tag)
 {
     return node && node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == tag ? &node->v.element : nullptr;
+}
+
+// Elements whose role (without a "role" attribute) takes no name from the
+// author, and the roles that take none. Sorted.
+constexpr string_view unnamedElements[] = {
+    "a",    "abbr", "b",   "bdi", "bdo",    "caption", "cite", "code", "data", "del", "div", "em",
+    "figcaption", "i", "ins", "kbd", "legend", "mark", "p", "pre", "q", "rp", "rt", "s", "samp", "small",
+    "span", "strong", "sub", "sup", "time", "u", "var"};
+constexpr string_view unnamedRoles[] = {"caption", "code",      "deletion", "emphasis", "generic",    "insertion",
+                                        "paragraph", "presentation", "strong", "subscript", "superscript"};
+
+bool among(string_view name, const string_view* begin, const string_view* end)
+{
+    return std::binary_search(begin, end, name);
+}
+
+// The role attribute names one of the unnamed roles.
+bool unnamedRole(string_view roles)
+{
+    bool any = false;
+    for (std::size_t start = 0; start < roles.size();) {
+        std::size_t end = roles.find_first_of(" \t\n\f\r", start);
+        if (end == string_view::npos) end = roles.size();
+        std::string token(roles.substr(start, end - start));
+        for (char& c : token) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        any = any || among(token, std::begin(unnamedRoles), std::end(unnamedRoles));
+        start = end + 1;
+    }
+    return any;
+}
+
+void checkNaming(const GumboElement& e, string_view name, HtmlProblems& problems)
+{
+    const GumboAttribute* role = gumbo_get_attribute(&e.attributes, "role");
+    bool unnamed = role ? unnamedRole(role->value)
+                        : among(name, std::begin(unnamedElements), std::end(unnamedElements)) &&
+                              !(name == "a" && gumbo_get_attribute(&e.attributes, "href"));
+    if (!unnamed) return;
+    for (const char* naming : {"aria-label", "aria-labelledby"})
+        if (gumbo_get_attribute(&e.attributes, naming))
+            addHtmlProblem(problems, HtmlIssue::NamingProhibited, e.start_pos, naming, name);
 }
 
 // A span attribute's value: a number from 1 to 1000, 1 when missing or bad.
@@ -60,6 +105,7 @@ void check(const GumboNode* node, string_view name, HtmlProblems& problems)
     } else if (name == "area" && !insideMap(node)) {
         addHtmlProblem(problems, HtmlIssue::AreaOutsideMap, e.start_pos);
     }
+    checkNaming(e, name, problems);
 }
 
 bool groupsListEntries(const GumboNode* div)

@@ -1,6 +1,7 @@
 #pragma once
 // Rules on single elements that need little context: the slash of a void
-// element's start tag, the value a plain button shows, where an image map's
+// element's start tag, the value a plain button shows, elements that take no
+// name from "aria-label" or "aria-labelledby", where an image map's
 // area and a description list's entries may stand, what a description list
 // ends with, the columns a table's column markup sets up.
 

@@ -64,6 +64,7 @@ Kind kindOf(HtmlIssue issue)
     case HtmlIssue::ListItemRole:
     case HtmlIssue::TablePartRole:
     case HtmlIssue::ListboxOnSelect:
+    case HtmlIssue::NamingProhibited:
     case HtmlIssue::RoleOnEmptyAlt: return {TypeError, u"HTML->ARIA"};
     case HtmlIssue::RedundantRole:
     case HtmlIssue::UnknownRoleToken: return {TypeWarning, u"HTML->ARIA"};
@@ -136,6 +137,12 @@ std::u16string textOf(const HtmlProblem& p)
     case HtmlIssue::RowTooNarrow:
         return u"A table row was " + s + u" columns wide, which is less than the column count established by the first row (" +
                d + u").";
+    case HtmlIssue::NamingProhibited:
+        return u"The " + q(s) + u" attribute must not be specified on any " + q(d) +
+               u" element unless the element has a \u201crole\u201d value other than \u201ccaption\u201d, "
+               u"\u201ccode\u201d, \u201cdeletion\u201d, \u201cemphasis\u201d, \u201cgeneric\u201d, "
+               u"\u201cinsertion\u201d, \u201cparagraph\u201d, \u201cpresentation\u201d, \u201cstrong\u201d, "
+               u"\u201csubscript\u201d, or \u201csuperscript\u201d.";
     case HtmlIssue::RowWiderThanColumns:
         return u"A table row was " + s + u" columns wide and exceeded the column count established using column markup (" +
                d + u").";

@@ -70,6 +70,7 @@ enum class HtmlIssue : int32_t {
     TrailingSlashOnVoid = 82,
     RowWiderThanColumns = 83,   // subject: the row's width, detail: the columns of the column markup
     RowNarrowerThanColumns = 84, // subject: the row's width, detail: the columns of the column markup
+    NamingProhibited = 85,      // subject: the attribute, detail: the element
 };
 
 using HtmlProblem = CheckProblem<HtmlIssue>;
