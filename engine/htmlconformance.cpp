@@ -892,7 +892,8 @@ void ConformancePass::checkTable(const GumboNode* table)
 {
     constexpr int maxSpan = 1000;
     // Rows are held to the columns of the column markup, else to the first row.
-    int markup = HtmlMiscRules::columnsOfMarkup(table->v.element);
+    HtmlMiscRules::TableColumns tableColumns(table->v.element);
+    int markup = tableColumns.markup();
     int columns = markup > 0 ? markup : -1;
     auto rowGroup = [&](const GumboElement& group) {
         std::vector<int> carried;   // rows each column is still taken for, by rowspans from above
@@ -911,6 +912,7 @@ void ConformancePass::checkTable(const GumboNode* table)
                 int rowspan = spanOf(cell->v.element, "rowspan", 1, 65534);
                 if (column + colspan > static_cast<int>(carried.size())) carried.resize(column + colspan, 0);
                 for (int c = column; c < column + colspan; ++c) carried[c] = rowspan == 0 ? 65535 : rowspan;
+                tableColumns.cell(cell->v.element, column, colspan);
                 column += colspan;
             }
             for (std::size_t c = 0; c < carried.size(); ++c)
@@ -937,6 +939,7 @@ void ConformancePass::checkTable(const GumboNode* table)
         GumboTag tag = child->v.element.tag;
         if (tag == GUMBO_TAG_THEAD || tag == GUMBO_TAG_TBODY || tag == GUMBO_TAG_TFOOT) rowGroup(child->v.element);
     }
+    tableColumns.report(problems_);
 }
 
 // Splits a space-separated list of tokens.

@@ -134,19 +134,50 @@ void checkTermsDescribed(const GumboElement& dl, HtmlProblems& problems)
     if (termLeftOpen(dl)) report(dl, "dl");
 }
 
-int columnsOfMarkup(const GumboElement& table)
+TableColumns::TableColumns(const GumboElement& table)
 {
-    int columns = 0;
     for (unsigned i = 0; i < table.children.length; ++i) {
         const GumboElement* group = elementOf(static_cast<const GumboNode*>(table.children.data[i]), GUMBO_TAG_COLGROUP);
         if (!group) continue;
-        int cols = 0;
+        bool cols = false;
         for (unsigned j = 0; j < group->children.length; ++j)
-            if (const GumboElement* col = elementOf(static_cast<const GumboNode*>(group->children.data[j]), GUMBO_TAG_COL))
-                cols += spanOf(*col);
-        columns += cols > 0 ? cols : spanOf(*group);
+            if (const GumboElement* col = elementOf(static_cast<const GumboNode*>(group->children.data[j]), GUMBO_TAG_COL)) {
+                reach(*col, static_cast<int>(columns_.size()) + spanOf(*col));
+                cols = true;
+            }
+        if (!cols) reach(*group, static_cast<int>(columns_.size()) + spanOf(*group));
     }
-    return columns;
+    markup_ = static_cast<int>(columns_.size());
+}
+
+void TableColumns::reach(const GumboElement& by, int columns)
+{
+    while (static_cast<int>(columns_.size()) < columns) columns_.push_back({&by, false});
+}
+
+void TableColumns::cell(const GumboElement& cell, int column, int colspan)
+{
+    reach(cell, column + colspan);
+    columns_[column].cellBegins = true;
+}
+
+void TableColumns::report(HtmlProblems& problems) const
+{
+    for (std::size_t first = 0; first < columns_.size();) {
+        std::size_t last = first;
+        if (!columns_[first].cellBegins) {
+            while (last + 1 < columns_.size() && !columns_[last + 1].cellBegins &&
+                   columns_[last + 1].setUpBy == columns_[first].setUpBy)
+                ++last;
+            const GumboElement& by = *columns_[first].setUpBy;
+            std::string range = std::to_string(first + 1);
+            if (last > first) range += "\xe2\x80\xa6" + std::to_string(last + 1);   // "…"
+            addHtmlProblem(problems, HtmlIssue::ColumnWithoutCells, by.start_pos, range,
+                           by.tag == GUMBO_TAG_COL ? "col" : by.tag == GUMBO_TAG_COLGROUP ? "colgroup"
+                                                            : by.tag == GUMBO_TAG_TH ? "th" : "td");
+        }
+        first = last + 1;
+    }
 }
 
 } // namespace HtmlMiscRules

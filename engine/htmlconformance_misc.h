@@ -3,13 +3,14 @@
 // element's start tag, the value a plain button shows, elements that take no
 // name from "aria-label" or "aria-labelledby", where an image map's
 // area and a description list's entries may stand, what a description list
-// ends with, the columns a table's column markup sets up.
+// ends with, a table's columns.
 
 #include "engine/htmlproblems.h"
 
 #include <gumbo.h>
 
 #include <string_view>
+#include <vector>
 
 namespace HtmlMiscRules {
 
@@ -26,7 +27,28 @@ bool groupsListEntries(const GumboNode* div);
 // group is reported at its end.
 void checkTermsDescribed(const GumboElement& dl, HtmlProblems& problems);
 
-// The columns a table's col and colgroup elements set up; 0 without any.
-int columnsOfMarkup(const GumboElement& table);
+// The columns of a table: those its col and colgroup elements set up, then
+// those its cells reach; each column whose cells all begin to its left is
+// reported, at the element that set it up.
+class TableColumns {
+public:
+    explicit TableColumns(const GumboElement& table);
+
+    // The columns of the column markup; 0 without any.
+    int markup() const { return markup_; }
+    // A cell beginning at a column (from 0) and spanning columns.
+    void cell(const GumboElement& cell, int column, int colspan);
+    void report(HtmlProblems& problems) const;
+
+private:
+    struct Column {
+        const GumboElement* setUpBy;
+        bool cellBegins;
+    };
+    void reach(const GumboElement& by, int columns);
+
+    std::vector<Column> columns_;
+    int markup_ = 0;
+};
 
 } // namespace HtmlMiscRules

@@ -59,7 +59,8 @@ Kind kindOf(HtmlIssue issue)
     case HtmlIssue::RowTooWide:
     case HtmlIssue::RowTooNarrow: return {TypeWarning, u"HTML->Tables"};
     case HtmlIssue::RowWiderThanColumns:
-    case HtmlIssue::RowNarrowerThanColumns: return {TypeError, u"HTML->Tables"};
+    case HtmlIssue::RowNarrowerThanColumns:
+    case HtmlIssue::ColumnWithoutCells: return {TypeError, u"HTML->Tables"};
     case HtmlIssue::BadRole:
     case HtmlIssue::ListItemRole:
     case HtmlIssue::TablePartRole:
@@ -143,6 +144,11 @@ std::u16string textOf(const HtmlProblem& p)
                u"\u201ccode\u201d, \u201cdeletion\u201d, \u201cemphasis\u201d, \u201cgeneric\u201d, "
                u"\u201cinsertion\u201d, \u201cparagraph\u201d, \u201cpresentation\u201d, \u201cstrong\u201d, "
                u"\u201csubscript\u201d, or \u201csuperscript\u201d.";
+    case HtmlIssue::ColumnWithoutCells:
+        if (s.find(u'\u2026') != std::u16string::npos)
+            return u"Table columns in range " + s + u" established by element " + q(d) +
+                   u" have no cells beginning in them.";
+        return u"Table column " + s + u" established by element " + q(d) + u" has no cells beginning in it.";
     case HtmlIssue::RowWiderThanColumns:
         return u"A table row was " + s + u" columns wide and exceeded the column count established using column markup (" +
                d + u").";

@@ -71,6 +71,7 @@ enum class HtmlIssue : int32_t {
     RowWiderThanColumns = 83,   // subject: the row's width, detail: the columns of the column markup
     RowNarrowerThanColumns = 84, // subject: the row's width, detail: the columns of the column markup
     NamingProhibited = 85,      // subject: the attribute, detail: the element
+    ColumnWithoutCells = 86,    // subject: the column or "first…last", detail: the element that set it up
 };
 
 using HtmlProblem = CheckProblem<HtmlIssue>;
