@@ -608,7 +608,7 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
         checkAttributes(e, name, custom || !entry);
         HtmlAttributeRules::check(node, name, problems_);
         HtmlRoleRules::check(node, name, problems_);
-        HtmlMiscRules::check(node, name, problems_);
+        HtmlMiscRules::check(node, name, version_ == Version::Html5, problems_);
         // Inside an element out of place the attributes' syntax goes unchecked too.
         if (context.placeReported)
             problems_.list.erase(std::remove_if(problems_.list.begin() + static_cast<std::ptrdiff_t>(before),
@@ -650,6 +650,11 @@ void ConformancePass::checkAttributes(const GumboElement& e, const std::string& 
         if (!custom) {
             if (attr == "xmlns" && string_view(a.value) != "http://www.w3.org/1999/xhtml") {
                 add(HtmlIssue::BadXmlns, a.name_start, a.value);
+                continue;
+            }
+            // Namespace prefixes belong to XML syntax.
+            if (attr.starts_with("xmlns:") && !input_.xhtml) {
+                add(HtmlIssue::XmlnsPrefixNotAllowed, a.name_start, a.name);
                 continue;
             }
             bool known = attr.starts_with("data-") || attr.starts_with("xmlns");
@@ -733,7 +738,8 @@ void ConformancePass::checkValue(const GumboElement& e, const std::string& eleme
     } else if (const NumberAttribute* n =
                    valueRule ? findFor(std::begin(numberAttributes), std::end(numberAttributes), element, attr)
                              : nullptr) {
-        if (n->html5Only && version_ != Version::Html5) return;
+        // Older versions took a length in pixels or a percentage here.
+        if (n->html5Only && version_ != Version::Html5 && HtmlMiscRules::isLegacyLength(value)) return;
         bad = n->kind == Number::Any ? HtmlValues::integer(value)
               : n->kind == Number::Positive ? HtmlValues::positiveInteger(value)
                                             : HtmlValues::nonNegativeInteger(value);
@@ -892,11 +898,12 @@ void ConformancePass::checkTable(const GumboNode* table)
 {
     constexpr int maxSpan = 1000;
     // Rows are held to the columns of the column markup, else to the first row.
-    HtmlMiscRules::TableColumns tableColumns(table->v.element);
-    int markup = tableColumns.markup();
+    HtmlMiscRules::TableGrid grid(table->v.element);
+    int markup = grid.markup();
     int columns = markup > 0 ? markup : -1;
     auto rowGroup = [&](const GumboElement& group) {
         std::vector<int> carried;   // rows each column is still taken for, by rowspans from above
+        grid.startGroup(group);
         for (unsigned i = 0; i < group.children.length; ++i) {
             auto* row = static_cast<const GumboNode*>(group.children.data[i]);
             if (row->type != GUMBO_NODE_ELEMENT || row->v.element.tag != GUMBO_TAG_TR) continue;
@@ -912,11 +919,12 @@ void ConformancePass::checkTable(const GumboNode* table)
                 int rowspan = spanOf(cell->v.element, "rowspan", 1, 65534);
                 if (column + colspan > static_cast<int>(carried.size())) carried.resize(column + colspan, 0);
                 for (int c = column; c < column + colspan; ++c) carried[c] = rowspan == 0 ? 65535 : rowspan;
-                tableColumns.cell(cell->v.element, column, colspan);
+                grid.cell(cell->v.element, column, colspan, rowspan, problems_);
                 column += colspan;
             }
             for (std::size_t c = 0; c < carried.size(); ++c)
                 if (carried[c] > 0) width = static_cast<int>(c) + 1;
+            grid.endRow(r, problems_);
             // At the row's end, where its width is known.
             const GumboSourcePosition& end = r.end_pos.line > 0 ? r.end_pos : r.start_pos;
             if (columns < 0) {
@@ -924,7 +932,7 @@ void ConformancePass::checkTable(const GumboNode* table)
             } else if (width > columns) {
                 add(markup > 0 ? HtmlIssue::RowWiderThanColumns : HtmlIssue::RowTooWide, end, std::to_string(width),
                     std::to_string(columns));
-            } else if (width < columns && width > 0) {
+            } else if (width < columns) {
                 add(markup > 0 ? HtmlIssue::RowNarrowerThanColumns : HtmlIssue::RowTooNarrow, end,
                     std::to_string(width), std::to_string(columns));
             }
@@ -939,7 +947,7 @@ void ConformancePass::checkTable(const GumboNode* table)
         GumboTag tag = child->v.element.tag;
         if (tag == GUMBO_TAG_THEAD || tag == GUMBO_TAG_TBODY || tag == GUMBO_TAG_TFOOT) rowGroup(child->v.element);
     }
-    tableColumns.report(problems_);
+    grid.report(problems_);
 }
 
 // Splits a space-separated list of tokens.

@@ -94,18 +94,36 @@ void checkStartTag(const GumboElement& e, bool voidElement, HtmlProblems& proble
     addHtmlProblem(problems, HtmlIssue::TrailingSlashOnVoid, e.start_pos);
 }
 
-void check(const GumboNode* node, string_view name, HtmlProblems& problems)
+void check(const GumboNode* node, string_view name, bool html5, HtmlProblems& problems)
 {
     const GumboElement& e = node->v.element;
+    auto has = [&e](const char* attribute) { return gumbo_get_attribute(&e.attributes, attribute) != nullptr; };
+    if (html5 && name == "link" && !has("rel") && !has("itemprop") && !has("property"))
+        addHtmlProblem(problems, HtmlIssue::MissingOneOf, e.start_pos, "link", "itemprop|property|rel");
+    if (html5 && name == "meta" &&
+        HtmlAttributeRules::valueIs(gumbo_get_attribute(&e.attributes, "http-equiv"), "x-ua-compatible") &&
+        !HtmlAttributeRules::valueIs(gumbo_get_attribute(&e.attributes, "content"), "ie=edge"))
+        addHtmlProblem(problems, HtmlIssue::CompatibilityNotEdge, e.start_pos);
     if (name == "input") {
         const GumboAttribute* value = gumbo_get_attribute(&e.attributes, "value");
         if (HtmlAttributeRules::valueIs(gumbo_get_attribute(&e.attributes, "type"), "button") &&
             (!value || value->value[0] == '\0'))
             addHtmlProblem(problems, HtmlIssue::ButtonWithoutValue, e.start_pos);
-    } else if (name == "area" && !insideMap(node)) {
-        addHtmlProblem(problems, HtmlIssue::AreaOutsideMap, e.start_pos);
+    } else if (name == "area") {
+        if (!insideMap(node)) addHtmlProblem(problems, HtmlIssue::AreaOutsideMap, e.start_pos);
+        // An area with a text or a link's attributes is a link: it needs where to.
+        bool linkLike = has("alt") || has("target") || has("download") || has("ping") || has("rel") ||
+                        has("hreflang") || has("type") || has("referrerpolicy");
+        if (html5 && linkLike && !has("href")) addHtmlProblem(problems, HtmlIssue::MissingAttribute, e.start_pos, "href", "area");
     }
     checkNaming(e, name, problems);
+}
+
+bool isLegacyLength(string_view value)
+{
+    std::size_t digits = 0;
+    while (digits < value.size() && value[digits] >= '0' && value[digits] <= '9') ++digits;
+    return digits > 0 && (digits == value.size() || (digits + 1 == value.size() && value[digits] == '%'));
 }
 
 bool groupsListEntries(const GumboNode* div)
@@ -134,7 +152,7 @@ void checkTermsDescribed(const GumboElement& dl, HtmlProblems& problems)
     if (termLeftOpen(dl)) report(dl, "dl");
 }
 
-TableColumns::TableColumns(const GumboElement& table)
+TableGrid::TableGrid(const GumboElement& table)
 {
     for (unsigned i = 0; i < table.children.length; ++i) {
         const GumboElement* group = elementOf(static_cast<const GumboNode*>(table.children.data[i]), GUMBO_TAG_COLGROUP);
@@ -150,18 +168,40 @@ TableColumns::TableColumns(const GumboElement& table)
     markup_ = static_cast<int>(columns_.size());
 }
 
-void TableColumns::reach(const GumboElement& by, int columns)
+void TableGrid::reach(const GumboElement& by, int columns)
 {
     while (static_cast<int>(columns_.size()) < columns) columns_.push_back({&by, false});
 }
 
-void TableColumns::cell(const GumboElement& cell, int column, int colspan)
+void TableGrid::startGroup(const GumboElement& group)
+{
+    group_ = group.tag == GUMBO_TAG_THEAD ? "thead" : group.tag == GUMBO_TAG_TFOOT ? "tfoot" : "tbody";
+    groupRows_ = 0;
+    for (unsigned i = 0; i < group.children.length; ++i)
+        if (elementOf(static_cast<const GumboNode*>(group.children.data[i]), GUMBO_TAG_TR)) ++groupRows_;
+    row_ = 0;
+    rowHasCell_ = false;
+}
+
+void TableGrid::cell(const GumboElement& cell, int column, int colspan, int rowspan, HtmlProblems& problems)
 {
     reach(cell, column + colspan);
     columns_[column].cellBegins = true;
+    rowHasCell_ = true;
+    if (rowspan > 1 && row_ + rowspan > groupRows_)
+        addHtmlProblem(problems, HtmlIssue::CellPastRowGroup, cell.start_pos, group_);
 }
 
-void TableColumns::report(HtmlProblems& problems) const
+void TableGrid::endRow(const GumboElement& row, HtmlProblems& problems)
+{
+    if (!rowHasCell_)
+        addHtmlProblem(problems, HtmlIssue::RowWithoutCells, row.end_pos.line > 0 ? row.end_pos : row.start_pos,
+                       std::to_string(row_ + 1), group_);
+    ++row_;
+    rowHasCell_ = false;
+}
+
+void TableGrid::report(HtmlProblems& problems) const
 {
     for (std::size_t first = 0; first < columns_.size();) {
         std::size_t last = first;

@@ -60,7 +60,9 @@ Kind kindOf(HtmlIssue issue)
     case HtmlIssue::RowTooNarrow: return {TypeWarning, u"HTML->Tables"};
     case HtmlIssue::RowWiderThanColumns:
     case HtmlIssue::RowNarrowerThanColumns:
-    case HtmlIssue::ColumnWithoutCells: return {TypeError, u"HTML->Tables"};
+    case HtmlIssue::ColumnWithoutCells:
+    case HtmlIssue::RowWithoutCells:
+    case HtmlIssue::CellPastRowGroup: return {TypeError, u"HTML->Tables"};
     case HtmlIssue::BadRole:
     case HtmlIssue::ListItemRole:
     case HtmlIssue::TablePartRole:
@@ -70,7 +72,9 @@ Kind kindOf(HtmlIssue issue)
     case HtmlIssue::RedundantRole:
     case HtmlIssue::UnknownRoleToken: return {TypeWarning, u"HTML->ARIA"};
     case HtmlIssue::MissingLang: return {TypeWarning, u"HTML->Document head"};
-    case HtmlIssue::ButtonWithoutValue: return {TypeError, u"HTML->Attributes"};
+    case HtmlIssue::ButtonWithoutValue:
+    case HtmlIssue::XmlnsPrefixNotAllowed:
+    case HtmlIssue::CompatibilityNotEdge: return {TypeError, u"HTML->Attributes"};
     case HtmlIssue::TrailingSlashOnVoid: return {TypeMessage, u"HTML->Elements"};
     case HtmlIssue::EmptyTitle: return {TypeError, u"HTML->Document head"};
     default: return {TypeError, u"HTML->Elements"};
@@ -144,6 +148,11 @@ std::u16string textOf(const HtmlProblem& p)
                u"\u201ccode\u201d, \u201cdeletion\u201d, \u201cemphasis\u201d, \u201cgeneric\u201d, "
                u"\u201cinsertion\u201d, \u201cparagraph\u201d, \u201cpresentation\u201d, \u201cstrong\u201d, "
                u"\u201csubscript\u201d, or \u201csuperscript\u201d.";
+    case HtmlIssue::RowWithoutCells:
+        return u"Row " + s + u" of a row group established by a " + q(d) + u" element has no cells beginning on it.";
+    case HtmlIssue::CellPastRowGroup:
+        return u"Table cell spans past the end of its row group established by a " + q(s) +
+               u" element; clipped to the end of the row group.";
     case HtmlIssue::ColumnWithoutCells:
         if (s.find(u'\u2026') != std::u16string::npos)
             return u"Table columns in range " + s + u" established by element " + q(d) +
@@ -212,6 +221,11 @@ std::u16string textOf(const HtmlProblem& p)
     case HtmlIssue::ButtonWithoutValue:
         return u"Element \u201cinput\u201d with attribute \u201ctype\u201d whose value is \u201cbutton\u201d must have "
                u"non-empty attribute \u201cvalue\u201d.";
+    case HtmlIssue::XmlnsPrefixNotAllowed: return u"Attribute " + q(s) + u" not allowed here.";
+    case HtmlIssue::CompatibilityNotEdge:
+        return u"A \u201cmeta\u201d element with an \u201chttp-equiv\u201d attribute whose value is "
+               u"\u201cX-UA-Compatible\u201d must have a \u201ccontent\u201d attribute with the value "
+               u"\u201cIE=edge\u201d.";
     case HtmlIssue::AreaOutsideMap: return u"The \u201carea\u201d element must have a \u201cmap\u201d ancestor.";
     case HtmlIssue::TrailingSlashOnVoid:
         return u"Trailing slash on void elements has no effect and interacts badly with unquoted attribute values.";

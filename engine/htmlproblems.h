@@ -72,6 +72,10 @@ enum class HtmlIssue : int32_t {
     RowNarrowerThanColumns = 84, // subject: the row's width, detail: the columns of the column markup
     NamingProhibited = 85,      // subject: the attribute, detail: the element
     ColumnWithoutCells = 86,    // subject: the column or "first…last", detail: the element that set it up
+    XmlnsPrefixNotAllowed = 87, // subject: the attribute
+    CompatibilityNotEdge = 88,
+    RowWithoutCells = 89,       // subject: the row in its group, from 1, detail: the group's element
+    CellPastRowGroup = 90,      // subject: the group's element
 };
 
 using HtmlProblem = CheckProblem<HtmlIssue>;

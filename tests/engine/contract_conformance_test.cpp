@@ -293,6 +293,23 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
         {"columns of the column markup no cell begins in", page({"<table><col span=\"3\"><tr><td colspan=\"3\">a</td></tr></table>"}),
          1, 5, 8,
          "Table columns in range 2\u20263 established by element \u201ccol\u201d have no cells beginning in them"},
+        {"row no cell begins on", page({"<table><tr><td>a</td></tr><tr></tr></table>"}), 1, 5, 31,
+         "Row 2 of a row group established by a \u201ctbody\u201d element has no cells beginning on it"},
+        {"cell past the end of its row group", page({"<table><tr><td rowspan=\"2\">a</td></tr></table>"}), 1, 5, 12,
+         "Table cell spans past the end of its row group established by a \u201ctbody\u201d element"},
+        {"file URL without slashes", page({"<p><a href=\"file:/etc/x\">x</a></p>"}), 1, 5, 7,
+         "\"file\" scheme is not followed by \"//\""},
+        {"namespace prefix", page({"<div xmlns:xlink=\"http://www.w3.org/1999/xlink\">x</div>"}), 1, 5, 6,
+         "Attribute \u201cxmlns:xlink\u201d not allowed here"},
+        {"link without a relation", page({"<p>x</p>"}, "<link href=\"a.css\"><title>T</title>"), 1, 3, 7,
+         "Element \u201clink\u201d is missing one or more of the following attributes: \u201citemprop\u201d, "
+         "\u201cproperty\u201d, \u201crel\u201d"},
+        {"compatibility mode other than edge", page({"<p>x</p>"}, "<meta http-equiv=\"X-UA-Compatible\" content=\"IE=11\"><title>T</title>"),
+         1, 3, 7, "must have a \u201ccontent\u201d attribute with the value \u201cIE=edge\u201d"},
+        {"area with a text but nowhere to go", page({"<map name=\"m\"><area alt=\"A\"></map>"}), 1, 5, 15,
+         "Element \u201carea\u201d is missing required attribute \u201chref\u201d"},
+        {"HTML 4.01 length in pixels", olderPage(html401, {"<p><img src=\"a.png\" alt=\"\" height=\"14px\"></p>"}), 1, 5, 28,
+         "Expected a digit but saw \u201cp\u201d"},
         {"trailing slash", page({"<p>a<br/>b</p>"}), 4, 5, 5,
          "Trailing slash on void elements has no effect and interacts badly with unquoted attribute values"},
         {"XHTML 1.0 unclosed element", olderPage(xhtml10, {"<div><b>x</div>"}), 1, 5, 6,
@@ -338,14 +355,20 @@ TEST_F(HtmlConformance, NothingIsOutOfPlaceInsideAnElementOutOfPlace)
     e.ZorpFreeHandle(result, 0);
 }
 
-// An older version's own elements and attributes are not obsolete there, and
-// its doctype is no error.
+// An older version's own elements and attributes are not obsolete there, its
+// doctype is no error, and what it did not require is not required there (a
+// link's relation, the browser's edge mode, an area's link, pixel lengths).
 TEST_F(HtmlConformance, OlderVersionsKeepTheirOwnElements)
 {
     for (const std::string& doctype : {html401, xhtml10}) {
-        int32_t result = runLines(cfg, 6, olderPage(doctype, {"<center><font color=\"red\">x</font></center>",
+        std::vector<std::string> lines = olderPage(doctype, {"<center><font color=\"red\">x</font></center>",
                                                              "<table border=\"1\" width=\"100%\"><tr><td>1</td></tr></table>",
-                                                             "<p><a name=\"anchor\" href=\"#x\">y</a><br /></p>"}));
+                                                             "<p><a name=\"anchor\" href=\"#x\">y</a><br /></p>",
+                                                             "<p><img src=\"a.png\" alt=\"A\" width=\"50%\" usemap=\"#m\"></p>",
+                                                             "<map name=\"m\"><area shape=\"rect\" coords=\"0,0,1,1\" alt=\"A\"></map>"});
+        lines[2] = "<head><title>Old</title><link rev=\"made\" href=\"mailto:a@example.org\">"
+                   "<meta http-equiv=\"X-UA-Compatible\" content=\"IE=11\"></head>";
+        int32_t result = runLines(cfg, 6, lines);
         auto messages = messagesOf(result);
         EXPECT_EQ(e.ZorpGetIntegerEZ(result, 6000), 0) << doctype << describe(messages);
         EXPECT_EQ(e.ZorpGetIntegerEZ(result, 6001), 0) << doctype << describe(messages);
@@ -479,6 +502,10 @@ TEST_F(HtmlConformanceFalsePositives, ValidModernDocumentsGiveNoMessage)
         {"names on elements and roles that take one",
          {"<p><a href=\"#\" aria-label=\"Top\">x</a> <span role=\"button\" tabindex=\"0\" aria-label=\"Go\">x</span></p>",
           "<section aria-label=\"S\"><div role=\"region\" aria-labelledby=\"h\"><h2 id=\"h\">H</h2></div></section>"}},
+        {"file URLs, prefixed names in SVG, rows that row spans fill",
+         {"<p><a href=\"file:///etc/x\">x</a> <a href=\"file://host/x\">y</a></p>",
+          "<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\"><a xlink:href=\"#x\"><text>t</text></a></svg>",
+          "<table><tr><td rowspan=\"2\">a</td><td>b</td></tr><tr><td>c</td></tr></table>"}},
         {"lengths with an exponent",
          {"<img src=\"a.png\" alt=\"A\" srcset=\"a.png 100w\" sizes=\"(min-width: 1e3px) 5E1vw, (max-width: 1.5e+2em) 0e0px, 9vw\">"}},
         {"buttons, areas, list groups and column markup",
