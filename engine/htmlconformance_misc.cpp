@@ -56,14 +56,23 @@ bool unnamedRole(string_view roles)
 
 void checkNaming(const GumboElement& e, string_view name, HtmlProblems& problems)
 {
-    const GumboAttribute* role = gumbo_get_attribute(&e.attributes, "role");
+    // Most elements have no name of their own: one pass over the attributes settles it.
+    const GumboAttribute* naming[2] = {};
+    const GumboAttribute* role = nullptr;
+    for (unsigned i = 0; i < e.attributes.length; ++i) {
+        const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
+        string_view attribute = a->name;
+        if (attribute == "aria-label") naming[0] = a;
+        else if (attribute == "aria-labelledby") naming[1] = a;
+        else if (attribute == "role") role = a;
+    }
+    if (!naming[0] && !naming[1]) return;
     bool unnamed = role ? unnamedRole(role->value)
                         : among(name, std::begin(unnamedElements), std::end(unnamedElements)) &&
                               !(name == "a" && gumbo_get_attribute(&e.attributes, "href"));
     if (!unnamed) return;
-    for (const char* naming : {"aria-label", "aria-labelledby"})
-        if (gumbo_get_attribute(&e.attributes, naming))
-            addHtmlProblem(problems, HtmlIssue::NamingProhibited, e.start_pos, naming, name);
+    for (const GumboAttribute* a : naming)
+        if (a) addHtmlProblem(problems, HtmlIssue::NamingProhibited, e.start_pos, a->name, name);
 }
 
 // A span attribute's value: a number from 1 to 1000, 1 when missing or bad.

@@ -1,9 +1,9 @@
 #pragma once
-// Rules on single elements that need little context: the slash of a void
-// element's start tag, the value a plain button shows, elements that take no
-// name from "aria-label" or "aria-labelledby", where an image map's
-// area and a description list's entries may stand, what a description list
-// ends with, a table's columns.
+// Rules on elements that need little context: the slash of a void element's
+// start tag, the value a plain button shows, elements that take no name from
+// "aria-label" or "aria-labelledby", what links and compatibility modes need,
+// where an image map's area and a description list's entries may stand, what
+// a description list ends with; and the grid of a table's cells.
 
 #include "engine/htmlproblems.h"
 
