@@ -59,11 +59,11 @@ void EmbeddedCode::Piece::placeInPage(Message& m) const
 void EmbeddedCode::attribute(Kind kind, const MarkupAttribute& a)
 {
     if (TextMatch::trimWhitespace(a.value).empty()) return;
-    const std::u16string& v = a.value;
-    if (v.find(u'&') == std::u16string::npos) {
-        pieces_.push_back({kind, v, a.line, a.column, {}, {}});
+    if (a.value.find(u'&') == std::u16string_view::npos) {
+        pieces_.push_back({kind, std::u16string(a.value), a.line, a.column, {}, {}});
         return;
     }
+    const std::u16string v(a.value);   // the references are decoded from a text that ends in NUL
     Piece piece{kind, {}, a.line, a.column, {}, {}};
     bool decoded = false;
     for (std::size_t i = 0; i < v.size(); ++i) {
@@ -98,11 +98,11 @@ void EmbeddedCode::tag(const MarkupTag& tag)
     }
     for (const MarkupAttribute& a : tag.attributes) {
         if (a.name == u"style"sv) attribute(Kind::Declarations, a);
-        else if (a.name.size() > 2 && a.name.starts_with(u"on")) attribute(Kind::Handler, a);
+        else if (a.name.size() > 2 && a.name.starts_with(u"on"sv)) attribute(Kind::Handler, a);
     }
 }
 
-void EmbeddedCode::rawText(const std::u16string& element, std::u16string_view text, int32_t line, int32_t column)
+void EmbeddedCode::rawText(std::u16string_view element, std::u16string_view text, int32_t line, int32_t column)
 {
     if (element == u"style"sv && cssStyle_) pieces_.push_back({Kind::StyleSheet, std::u16string(text), line, column, {}, {}});
     if (element == u"script"sv && scriptKind_ != 0)

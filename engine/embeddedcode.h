@@ -26,7 +26,7 @@ public:
     };
 
     void tag(const MarkupTag& tag) override;
-    void rawText(const std::u16string& element, std::u16string_view text, int32_t line, int32_t column) override;
+    void rawText(std::u16string_view element, std::u16string_view text, int32_t line, int32_t column) override;
 
     const std::vector<Piece>& pieces() const { return pieces_; }
 

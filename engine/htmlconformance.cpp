@@ -1,5 +1,6 @@
 #include "engine/htmlconformance.h"
 
+#include "engine/elementattributes.h"
 #include "engine/gumboarena.h"
 #include "engine/gumboerrors.h"
 #include "engine/htmlaria.h"
@@ -310,6 +311,7 @@ private:
 
     const ConformanceInput& input_;
     HtmlProblems problems_;
+    ElementAttributes attributes_;   // of the element the walk is at, read before its checks
     Version version_ = Version::Html5;
     std::unordered_set<string_view> ids_;
     std::unordered_set<string_view> datalistIds_;
@@ -524,8 +526,9 @@ bool ConformancePass::walk(const GumboNode* node, Context context, int depth)
     const GumboElement& e = node->v.element;
     std::string name = elementName(e);
     bool foreign = e.tag_namespace != GUMBO_NAMESPACE_HTML;
+    attributes_.read(e);
     if (foreign) {
-        if (const GumboAttribute* id = gumbo_get_attribute(&e.attributes, "id"))
+        if (const GumboAttribute* id = attributes_[KnownAttribute::Id])
             if (!ids_.insert(id->value).second) add(HtmlIssue::DuplicateId, id->name_start, id->value);
     } else {
         std::size_t before = problems_.list.size();
@@ -593,13 +596,13 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
     if (!implied && (context.insideA > 0 || context.insideButton > 0)) {
         bool isInteractive = (nameFacts & Interactive) != 0;
         if (name == "input") {
-            const GumboAttribute* type = gumbo_get_attribute(&e.attributes, "type");
+            const GumboAttribute* type = attributes_[KnownAttribute::Type];
             isInteractive = !(type && equalNoCase(type->value, "hidden"));
         }
         if ((name == "img" || name == "audio" || name == "video" || name == "object") &&
-            gumbo_get_attribute(&e.attributes, name == "img" || name == "object" ? "usemap" : "controls"))
+            attributes_.has(name == "img" || name == "object" ? KnownAttribute::Usemap : KnownAttribute::Controls))
             isInteractive = true;
-        std::string with = name == "a" && gumbo_get_attribute(&e.attributes, "href") ? "href" : "";
+        std::string with = name == "a" && attributes_.has(KnownAttribute::Href) ? "href" : "";
         if (isInteractive) add(HtmlIssue::NotAllowedDescendant, at, name, context.insideA > 0 ? "a" : "button", with);
     }
     if (!implied && unclosed(node, name, entry)) add(HtmlIssue::UnclosedElement, at, name);
@@ -623,8 +626,7 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
     if (e.tag >= GUMBO_TAG_H1 && e.tag <= GUMBO_TAG_H6) checkHeading(node, static_cast<int>(e.tag - GUMBO_TAG_H1) + 1);
     if (e.tag == GUMBO_TAG_TABLE) checkTable(node);
     if (e.tag == GUMBO_TAG_HEAD) checkHead(node);
-    if (e.tag == GUMBO_TAG_HTML && !gumbo_get_attribute(&e.attributes, "lang") &&
-        !gumbo_get_attribute(&e.attributes, "xml:lang"))
+    if (e.tag == GUMBO_TAG_HTML && !attributes_.has(KnownAttribute::Lang) && !attributes_.has(KnownAttribute::XmlLang))
         add(HtmlIssue::MissingLang, at);
 }
 
@@ -680,32 +682,33 @@ void ConformancePass::checkAttributes(const GumboElement& e, const std::string& 
         }
         checkValue(e, name, a);
     }
-    if (const GumboAttribute* xmlLang = gumbo_get_attribute(&e.attributes, "xml:lang")) {
-        const GumboAttribute* lang = gumbo_get_attribute(&e.attributes, "lang");
+    using enum KnownAttribute;
+    if (const GumboAttribute* xmlLang = attributes_[XmlLang]) {
+        const GumboAttribute* lang = attributes_[Lang];
         if (!lang || !equalNoCase(lang->value, xmlLang->value)) add(HtmlIssue::XmlLangWithoutLang, xmlLang->name_start);
     }
     // Attributes the element cannot do without.
-    auto has = [&](const char* n) { return gumbo_get_attribute(&e.attributes, n) != nullptr; };
+    auto has = [&](KnownAttribute n) { return attributes_.has(n); };
     const GumboSourcePosition& at = e.start_pos;
     if (name == "img") {
-        if (!has("src")) add(HtmlIssue::MissingAttribute, at, "src", name);
-        if (!has("alt")) add(HtmlIssue::MissingAlt, at, name);
-    } else if (name == "area" && has("href") && !has("alt")) {
+        if (!has(Src)) add(HtmlIssue::MissingAttribute, at, "src", name);
+        if (!has(Alt)) add(HtmlIssue::MissingAlt, at, name);
+    } else if (name == "area" && has(Href) && !has(Alt)) {
         add(HtmlIssue::MissingAlt, at, name);
     } else if (name == "input") {
-        const GumboAttribute* type = gumbo_get_attribute(&e.attributes, "type");
-        if (type && equalNoCase(type->value, "image") && !has("alt")) add(HtmlIssue::MissingAlt, at, name);
-    } else if (name == "a" && has("name") && !has("href")) {
+        const GumboAttribute* type = attributes_[Type];
+        if (type && equalNoCase(type->value, "image") && !has(Alt)) add(HtmlIssue::MissingAlt, at, name);
+    } else if (name == "a" && has(Name) && !has(Href)) {
         add(HtmlIssue::MissingAttribute, at, "href", name);
-    } else if (name == "optgroup" && !has("label")) {
+    } else if (name == "optgroup" && !has(Label)) {
         add(HtmlIssue::MissingAttribute, at, "label", name);
-    } else if (name == "bdo" && !has("dir")) {
+    } else if (name == "bdo" && !has(Dir)) {
         add(HtmlIssue::MissingAttribute, at, "dir", name);
-    } else if (name == "map" && !has("name") && version_ == Version::Html5) {
+    } else if (name == "map" && !has(Name) && version_ == Version::Html5) {
         add(HtmlIssue::MissingAttribute, at, "name", name);
-    } else if (name == "track" && !has("src")) {
+    } else if (name == "track" && !has(Src)) {
         add(HtmlIssue::MissingAttribute, at, "src", name);
-    } else if (name == "link" && !has("href") && !has("imagesrcset")) {
+    } else if (name == "link" && !has(Href) && !has(ImageSrcset)) {
         add(HtmlIssue::MissingAttribute, at, "href", name);
     }
 }
@@ -758,7 +761,7 @@ void ConformancePass::checkValue(const GumboElement& e, const std::string& eleme
         if (among(lower, scriptTypesForJs)) add(HtmlIssue::UnnecessaryType, a.name_start, "JavaScript");
         return;
     } else if (attr == "content" && element == "meta") {
-        const GumboAttribute* equiv = gumbo_get_attribute(&e.attributes, "http-equiv");
+        const GumboAttribute* equiv = attributes_[KnownAttribute::HttpEquiv];
         if (equiv && equalNoCase(equiv->value, "refresh")) {
             bad = HtmlValues::refresh(value);
         } else if (equiv && equalNoCase(equiv->value, "content-type") && !equalNoCase(value.substr(0, 10), "text/html;")) {
@@ -771,7 +774,7 @@ void ConformancePass::checkValue(const GumboElement& e, const std::string& eleme
         }
     } else if (attr == "srcset" && (element == "img" || element == "source")) {
         bool widths = false;
-        bad = HtmlValues::srcset(value, gumbo_get_attribute(&e.attributes, "sizes") != nullptr, widths);
+        bad = HtmlValues::srcset(value, attributes_.has(KnownAttribute::Sizes), widths);
     } else if (attr == "sizes" && (element == "img" || element == "source")) {
         bad = HtmlValues::sizes(value);
     } else if (attr == "autocomplete" && (element == "input" || element == "select" || element == "textarea")) {
@@ -812,13 +815,13 @@ void ConformancePass::checkRole(const GumboElement& e, const std::string& name, 
     for (const std::string& token : unknown) add(HtmlIssue::UnknownRoleToken, role.name_start, token);
     HtmlAria::ElementFacts facts;
     facts.name = name;
-    const GumboAttribute* type = gumbo_get_attribute(&e.attributes, "type");
+    const GumboAttribute* type = attributes_[KnownAttribute::Type];
     std::string inputType;
     if (type)
         for (char c : string_view(type->value)) inputType += lowerAscii(c);
     facts.inputType = inputType;
-    facts.hasHref = gumbo_get_attribute(&e.attributes, "href") != nullptr;
-    const GumboAttribute* alt = gumbo_get_attribute(&e.attributes, "alt");
+    facts.hasHref = attributes_.has(KnownAttribute::Href);
+    const GumboAttribute* alt = attributes_[KnownAttribute::Alt];
     facts.hasNonEmptyAlt = alt && alt->value[0] != '\0';
     string_view implicit = HtmlAria::implicitRole(facts);
     if (name == "img" && alt && alt->value[0] == '\0') {
@@ -966,9 +969,10 @@ void forEachToken(string_view value, Each each)
 
 void ConformancePass::collectReferences(const GumboElement& e, const std::string& name, const Context& context)
 {
-    auto attribute = [&](const char* n) { return gumbo_get_attribute(&e.attributes, n); };
+    using enum KnownAttribute;
+    auto attribute = [&](KnownAttribute n) { return attributes_[n]; };
     auto unknown = [&](string_view value) { return input_.php && std::any_of(value.begin(), value.end(), isSpace); };
-    if (const GumboAttribute* id = attribute("id")) {
+    if (const GumboAttribute* id = attribute(Id)) {
         string_view value = id->value;
         idsUnknown_ = idsUnknown_ || unknown(value);
         ids_.insert(value);
@@ -977,7 +981,7 @@ void ConformancePass::collectReferences(const GumboElement& e, const std::string
         if (name == "th") headerIds_.emplace(context.table, value);
     }
     if (name == "map")
-        if (const GumboAttribute* mapName = attribute("name")) {
+        if (const GumboAttribute* mapName = attribute(Name)) {
             idsUnknown_ = idsUnknown_ || unknown(mapName->value);
             mapNames_.insert(mapName->value);
         }
@@ -986,20 +990,20 @@ void ConformancePass::collectReferences(const GumboElement& e, const std::string
         if (!unknown(a.value)) references_.push_back({issue, a.name, target, name, e.start_pos, context.table});
     };
     if (name == "label")
-        if (const GumboAttribute* a = attribute("for")) refer(HtmlIssue::LabelForMissing, *a, a->value);
+        if (const GumboAttribute* a = attribute(For)) refer(HtmlIssue::LabelForMissing, *a, a->value);
     if (name == "input")
-        if (const GumboAttribute* a = attribute("list")) refer(HtmlIssue::ListMissing, *a, a->value);
+        if (const GumboAttribute* a = attribute(List)) refer(HtmlIssue::ListMissing, *a, a->value);
     if (HtmlAttributeRules::isFormAssociated(name))
-        if (const GumboAttribute* a = attribute("form")) refer(HtmlIssue::FormMissing, *a, a->value);
-    if (const GumboAttribute* a = attribute("itemref"))
+        if (const GumboAttribute* a = attribute(Form)) refer(HtmlIssue::FormMissing, *a, a->value);
+    if (const GumboAttribute* a = attribute(Itemref))
         forEachToken(a->value, [&](string_view token) { refer(HtmlIssue::ItemrefMissing, *a, token); });
     if (name == "td" || name == "th")
-        if (const GumboAttribute* a = attribute("headers"))
+        if (const GumboAttribute* a = attribute(Headers))
             forEachToken(a->value, [&](string_view token) { refer(HtmlIssue::HeadersMissing, *a, token); });
     if (name == "img" || name == "object")
-        if (const GumboAttribute* a = attribute("usemap"); a && a->value[0] == '#' && a->value[1] != '\0')
+        if (const GumboAttribute* a = attribute(Usemap); a && a->value[0] == '#' && a->value[1] != '\0')
             refer(HtmlIssue::UsemapMissing, *a, string_view(a->value).substr(1));
-    if (const GumboAttribute* a = attribute("aria-activedescendant")) refer(HtmlIssue::IdReferenceMissing, *a, a->value);
+    if (const GumboAttribute* a = attribute(AriaActiveDescendant)) refer(HtmlIssue::IdReferenceMissing, *a, a->value);
 }
 
 void ConformancePass::resolveReferences()

@@ -18,12 +18,6 @@ struct SyntaxStop {};
 // Thrown when the nesting bound is passed: checking stops.
 struct NestingStop {};
 
-constexpr std::array<std::u16string_view, 36> reservedWords = {
-    u"break", u"case", u"catch", u"class", u"const", u"continue", u"debugger", u"default", u"delete", u"do",
-    u"else", u"enum", u"export", u"extends", u"false", u"finally", u"for", u"function", u"if", u"import", u"in",
-    u"instanceof", u"new", u"null", u"return", u"super", u"switch", u"this", u"throw", u"true", u"try",
-    u"typeof", u"var", u"void", u"while", u"with",
-};
 constexpr std::array<std::u16string_view, 9> strictReservedWords = {
     u"implements", u"interface", u"let", u"package", u"private", u"protected", u"public", u"static", u"yield",
 };
@@ -34,7 +28,24 @@ bool listed(std::u16string_view word, const std::array<std::u16string_view, N>& 
     return std::find(list.begin(), list.end(), word) != list.end();
 }
 
-bool isReserved(std::u16string_view word) { return listed(word, reservedWords); }
+// The reserved words, by length.
+bool isReserved(std::u16string_view w)
+{
+    switch (w.size()) {
+    case 2: return jsTextIsOneOf(w, u"do", u"if", u"in");
+    case 3: return jsTextIsOneOf(w, u"for", u"new", u"try", u"var");
+    case 4:
+        return jsTextIsOneOf(w, u"case", u"else", u"enum", u"null", u"this", u"true", u"void", u"with");
+    case 5:
+        return jsTextIsOneOf(w, u"break", u"catch", u"class", u"const", u"false", u"super", u"throw", u"while");
+    case 6:
+        return jsTextIsOneOf(w, u"delete", u"export", u"import", u"return", u"switch", u"typeof");
+    case 7: return jsTextIsOneOf(w, u"default", u"extends", u"finally");
+    case 8: return jsTextIsOneOf(w, u"continue", u"debugger", u"function");
+    case 10: return jsTextIs(w, u"instanceof");
+    default: return false;
+    }
+}
 
 // What an expression is, as far as the checks after it need to know.
 struct Expr {
@@ -48,15 +59,16 @@ struct Expr {
     bool privateMember = false; // ends in ".#name"
     bool mixedLogical = false;  // "||" or "&&" outside parentheses
     bool mixedCoalesce = false; // "??" outside parentheses
-    std::u16string name;        // of a Name
+    std::u16string_view name;   // of a Name
     JsToken at;
 };
 
+// Names are views of the tokens' texts, which live as long as the parser.
 struct Scope {
-    std::set<std::u16string> lexical;
-    std::set<std::u16string> vars;
-    std::set<std::u16string> functions;   // declared in this block (may repeat in sloppy code)
-    std::set<std::u16string> catchParameters;   // a simple catch parameter: a var may redeclare it
+    std::set<std::u16string_view> lexical;
+    std::set<std::u16string_view> vars;
+    std::set<std::u16string_view> functions;         // declared in this block (may repeat in sloppy code)
+    std::set<std::u16string_view> catchParameters;   // a simple catch parameter: a var may redeclare it
     bool functionTop = false;
 };
 
@@ -70,14 +82,14 @@ struct FunctionContext {
     bool newTarget = false;
     bool classField = false;        // a field initializer or static block: no await, no arguments
     bool parameters = false;        // reading the parameters: no await or yield expressions
-    std::vector<std::u16string> labels;
+    std::vector<std::u16string_view> labels;
     std::vector<bool> labelIsLoop;
     int loops = 0;
     int breakables = 0;
 };
 
 struct ClassScope {
-    std::set<std::u16string> declared;
+    std::set<std::u16string_view> declared;
     std::vector<JsToken> references;
 };
 
@@ -108,24 +120,61 @@ public:
 
 private:
     // ---- tokens ------------------------------------------------------------
+    // The token after the current one is read once: what peek() read is
+    // taken by advance(), its problems reported then.
     void advance()
     {
+        if (peeked_ && tokenizer_.state() == peekedFrom_) {
+            peeked_ = false;
+            tok_ = peekedToken_;
+            tokenizer_.restore(peekedTo_);
+            for (JsProblem& p : peekedProblems_.list) problems_.add(std::move(p));
+            return;
+        }
         tok_ = tokenizer_.next();
     }
 
-    JsToken peek()
+    const JsToken& peek()
     {
         JsTokenizer::State s = tokenizer_.state();
-        tokenizer_.quiet(true);
-        JsToken t = tokenizer_.next();
+        if (peeked_ && s == peekedFrom_) return peekedToken_;
+        bool quiet = tokenizer_.quiet();
+        peekedProblems_.list.clear();
         tokenizer_.quiet(false);
+        tokenizer_.reportTo(peekedProblems_);
+        peekedToken_ = tokenizer_.next();
+        tokenizer_.reportTo(problems_);
+        tokenizer_.quiet(quiet);
+        peekedTo_ = tokenizer_.state();
+        peekedFrom_ = s;
+        peeked_ = true;
         tokenizer_.restore(s);
-        return t;
+        return peekedToken_;
     }
 
-    bool at(const char16_t* p) const { return tok_.is(p); }
-    bool atName(const char16_t* n) const { return tok_.isName(n); }
-    bool eat(const char16_t* p)
+    // Whether the token after the next one is the punctuator `p`: read
+    // quietly, as it is read again in its turn.
+    template <std::size_t N>
+    bool secondAheadIs(const char16_t (&p)[N])
+    {
+        JsTokenizer::State s = tokenizer_.state();
+        peek();
+        tokenizer_.restore(peekedTo_);
+        bool quiet = tokenizer_.quiet();
+        tokenizer_.quiet(true);
+        bool is = tokenizer_.next().is(p);
+        tokenizer_.quiet(quiet);
+        tokenizer_.restore(s);
+        return is;
+    }
+
+    template <std::size_t N>
+    bool at(const char16_t (&p)[N]) const { return tok_.is(p); }
+    bool at(std::u16string_view p) const { return tok_.type == JsTokenType::Punctuator && tok_.text == p; }
+    template <std::size_t N>
+    bool atName(const char16_t (&n)[N]) const { return tok_.isName(n); }
+    template <std::size_t N>
+    bool eat(const char16_t (&p)[N])
     {
         if (!at(p)) return false;
         advance();
@@ -134,27 +183,31 @@ private:
 
     [[noreturn]] void fail(const JsToken& t)
     {
-        std::u16string subject = t.type == JsTokenType::Eof ? u"end of script" : t.text;
-        if (t.type == JsTokenType::String) subject = u"string";
+        std::u16string subject(t.text);
+        if (t.type == JsTokenType::Eof) subject = u"end of script";
+        else if (t.type == JsTokenType::String) subject = u"string";
         else if (t.type == JsTokenType::Template) subject = u"template";
-        else if (t.type == JsTokenType::Number || t.type == JsTokenType::BigInt) subject = u"number " + t.text;
-        else if (t.type == JsTokenType::PrivateName) subject = u"#" + t.text;
+        else if (t.type == JsTokenType::Number || t.type == JsTokenType::BigInt) subject.insert(0, u"number ");
+        else if (t.type == JsTokenType::PrivateName) subject.insert(0, u"#");
         report(JsIssue::UnexpectedToken, t, subject);
         throw SyntaxStop{};
     }
     [[noreturn]] void fail() { fail(tok_); }
 
-    void expect(const char16_t* p)
+    template <std::size_t N>
+    void expect(const char16_t (&p)[N])
     {
         if (!eat(p)) fail();
     }
 
-    void report(JsIssue issue, const JsToken& t, std::u16string subject = {})
+    void report(JsIssue issue, const JsToken& t, std::u16string_view subject = {})
     {
         problems_.add({issue, t.line, t.column, static_cast<int32_t>(std::max<std::size_t>(t.length, 1)),
-                       std::move(subject)});
+                       std::u16string(subject)});
     }
-    void report(JsIssue issue, const Expr& e, std::u16string subject = {}) { report(issue, e.at, std::move(subject)); }
+    void report(JsIssue issue, const Expr& e, std::u16string_view subject = {}) { report(issue, e.at, subject); }
+    // A private name as written.
+    static std::u16string privateName(std::u16string_view name) { return u"#" + std::u16string(name); }
 
     void semicolon()
     {
@@ -201,13 +254,14 @@ private:
     // Checks a name used as an identifier reference or binding.
     void checkIdentifier(const JsToken& t, bool binding)
     {
-        const std::u16string& n = t.text;
+        std::u16string_view n = t.text;
         if (isReserved(n)) fail(t);
         if (strict() && listed(n, strictReservedWords)) report(JsIssue::ReservedWord, t, n);
-        else if (n == u"yield" && (ctx().generator || strict())) report(JsIssue::ReservedWord, t, n);
-        else if (n == u"await" && (ctx().async || options_.module || ctx().classField)) report(JsIssue::ReservedWord, t, n);
-        if (binding && strict() && (n == u"eval" || n == u"arguments")) report(JsIssue::StrictEvalArguments, t, n);
-        if (n == u"arguments" && ctx().classField && !binding) report(JsIssue::MisplacedKeyword, t, n);
+        else if (jsTextIs(n, u"yield") && (ctx().generator || strict())) report(JsIssue::ReservedWord, t, n);
+        else if (jsTextIs(n, u"await") && (ctx().async || options_.module || ctx().classField))
+            report(JsIssue::ReservedWord, t, n);
+        if (binding && strict() && jsTextIsOneOf(n, u"eval", u"arguments")) report(JsIssue::StrictEvalArguments, t, n);
+        if (jsTextIs(n, u"arguments") && ctx().classField && !binding) report(JsIssue::MisplacedKeyword, t, n);
     }
 
     Scope& scope() { return scopes_.back(); }
@@ -244,20 +298,21 @@ private:
             JsToken next = peek();
             bool alone = next.is(u";") || next.is(u"}") || next.type == JsTokenType::Eof || next.newlineBefore;
             if (!alone) return;
-            if (s.length == 12 && (s.text == u"use strict")) ctx().strict = true;
+            if (s.length == 12 && (jsTextIs(s.text, u"use strict"))) ctx().strict = true;
             if (s.legacyOctal && strict()) report(JsIssue::StrictOctal, s);
             statement(true);
         }
     }
 
-    void statementList(bool top, const char16_t* end = nullptr)
+    // The statements up to `end` (a punctuator), or to the end of the script.
+    void statementList(bool top, std::u16string_view end = {})
     {
         bool unreachable = false, warned = false;
-        while (tok_.type != JsTokenType::Eof && !(end && at(end))) {
+        while (tok_.type != JsTokenType::Eof && !(!end.empty() && at(end))) {
             if (problems_.full()) throw NestingStop{};
             JsToken first = tok_;
             try {
-                int kind = statement(top && !end);
+                int kind = statement(top && end.empty());
                 if (unreachable && !warned && options_.lint && kind != functionDeclaration) {
                     report(JsIssue::UnreachableCode, first);
                     warned = true;
@@ -265,7 +320,8 @@ private:
                 if (kind == jump) unreachable = true;
             } catch (const SyntaxStop&) {
                 recover();
-                if (tok_.offset == first.offset && tok_.type != JsTokenType::Eof && !(end && at(end))) advance();
+                bool atEnd = tok_.type == JsTokenType::Eof || (!end.empty() && at(end));
+                if (tok_.offset == first.offset && !atEnd) advance();
             }
         }
     }
@@ -314,40 +370,41 @@ private:
             if (eat(u";")) return plain;
         }
         if (tok_.type == JsTokenType::Name && !tok_.escaped) {
-            const std::u16string& w = tok_.text;
-            if (w == u"var") {
+            std::u16string_view w = tok_.text;
+            if (jsTextIs(w, u"var")) {
                 advance();
                 variables(false, false, false);
                 semicolon();
                 return plain;
             }
-            if (!declarations && (w == u"const" || w == u"class" || (w == u"function" && !functionStatementAllowed_) ||
-                                  (w == u"async" && peek().isName(u"function") && !peek().newlineBefore) ||
-                                  (w == u"let" && peek().is(u"["))))
+            if (!declarations && (jsTextIsOneOf(w, u"const", u"class") ||
+                                  (jsTextIs(w, u"function") && !functionStatementAllowed_) ||
+                                  (jsTextIs(w, u"async") && peek().isName(u"function") && !peek().newlineBefore) ||
+                                  (jsTextIs(w, u"let") && peek().is(u"["))))
                 fail();
-            if (w == u"const") {
+            if (jsTextIs(w, u"const")) {
                 advance();
                 variables(true, false, true);
                 semicolon();
                 return plain;
             }
-            if (w == u"let" && declarations && letDeclaration()) {
+            if (jsTextIs(w, u"let") && declarations && letDeclaration()) {
                 advance();
                 variables(true, false, false);
                 semicolon();
                 return plain;
             }
-            bool isClass = w == u"class";
+            bool isClass = jsTextIs(w, u"class");
             if (functionOrClass(true)) return isClass ? plain : functionDeclaration;
-            if (w == u"if") return ifStatement();
-            if (w == u"for") return forStatement();
-            if (w == u"while") {
+            if (jsTextIs(w, u"if")) return ifStatement();
+            if (jsTextIs(w, u"for")) return forStatement();
+            if (jsTextIs(w, u"while")) {
                 advance();
                 parenthesizedCondition();
                 loopBody();
                 return plain;
             }
-            if (w == u"do") {
+            if (jsTextIs(w, u"do")) {
                 advance();
                 loopBody();
                 if (!atName(u"while")) fail();
@@ -356,7 +413,7 @@ private:
                 eat(u";");
                 return plain;
             }
-            if (w == u"return") {
+            if (jsTextIs(w, u"return")) {
                 JsToken r = tok_;
                 advance();
                 if (!ctx().function) report(JsIssue::IllegalReturn, r);
@@ -364,17 +421,17 @@ private:
                 semicolon();
                 return jump;
             }
-            if (w == u"break" || w == u"continue") return breakOrContinue();
-            if (w == u"throw") {
+            if (jsTextIsOneOf(w, u"break", u"continue")) return breakOrContinue();
+            if (jsTextIs(w, u"throw")) {
                 advance();
                 if (tok_.newlineBefore) fail();
                 expression(true);
                 semicolon();
                 return jump;
             }
-            if (w == u"try") return tryStatement();
-            if (w == u"switch") return switchStatement();
-            if (w == u"with") {
+            if (jsTextIs(w, u"try")) return tryStatement();
+            if (jsTextIs(w, u"switch")) return switchStatement();
+            if (jsTextIs(w, u"with")) {
                 if (strict()) report(JsIssue::StrictWith, tok_);
                 advance();
                 parenthesizedCondition();
@@ -382,12 +439,12 @@ private:
                 statement(false, false);
                 return plain;
             }
-            if (w == u"debugger") {
+            if (jsTextIs(w, u"debugger")) {
                 advance();
                 semicolon();
                 return plain;
             }
-            if (w == u"import") {
+            if (jsTextIs(w, u"import")) {
                 JsToken next = peek();
                 if (!next.is(u"(") && !next.is(u".")) {
                     if (!options_.module || !top || contexts_.size() > 1) {
@@ -398,7 +455,7 @@ private:
                     return plain;
                 }
             }
-            if (w == u"export") {
+            if (jsTextIs(w, u"export")) {
                 if (!options_.module || !top || contexts_.size() > 1) {
                     report(JsIssue::ModuleOnly, tok_, u"export");
                     throw SyntaxStop{};
@@ -422,8 +479,8 @@ private:
         JsToken next = peek();
         if (next.is(u"[") || next.is(u"{")) return true;
         if (next.type != JsTokenType::Name) return false;
-        if (next.newlineBefore && !strict()) return !isReserved(next.text) || next.text == u"yield";
-        return !isReserved(next.text) || next.text == u"await" || next.text == u"yield";
+        if (next.newlineBefore && !strict()) return !isReserved(next.text) || jsTextIs(next.text, u"yield");
+        return !isReserved(next.text) || jsTextIsOneOf(next.text, u"await", u"yield");
     }
 
     void block()
@@ -540,7 +597,7 @@ private:
     int breakOrContinue()
     {
         JsToken keyword = tok_;
-        bool isBreak = keyword.text == u"break";
+        bool isBreak = jsTextIs(keyword.text, u"break");
         advance();
         if (tok_.type == JsTokenType::Name && !tok_.newlineBefore && !isReserved(tok_.text)) {
             auto& labels = ctx().labels;
@@ -629,6 +686,7 @@ private:
     {
         JsTokenizer::State state = tokenizer_.state();
         JsToken saved = tok_;
+        // Quiet: these tokens are read again, and reported then.
         tokenizer_.quiet(true);
         while (isIdentifierToken(tok_) && peek().is(u":")) {
             tok_ = tokenizer_.next();
@@ -833,7 +891,7 @@ private:
     void checkDuplicates(const std::vector<JsToken>& names, bool forbidden)
     {
         if (!forbidden) return;
-        std::set<std::u16string> seen;
+        std::set<std::u16string_view> seen;
         for (const JsToken& n : names)
             if (!seen.insert(n.text).second) report(JsIssue::DuplicateParameter, n, n.text);
     }
@@ -918,7 +976,7 @@ private:
         for (const JsToken& ref : mine.references) {
             if (mine.declared.count(ref.text)) continue;
             if (classes_.size() > 1) classes_[classes_.size() - 2].references.push_back(ref);
-            else report(JsIssue::UndeclaredPrivateName, ref, u"#" + ref.text);
+            else report(JsIssue::UndeclaredPrivateName, ref, privateName(ref.text));
         }
     }
 
@@ -970,30 +1028,31 @@ private:
         bool isPrivate = key.type == JsTokenType::PrivateName;
         bool computed = at(u"[");
         propertyKey();
-        std::u16string keyName = computed ? std::u16string() : key.text;
+        std::u16string_view keyName = computed ? std::u16string_view() : key.text;
         bool keyIsString = key.type == JsTokenType::Name || key.type == JsTokenType::String;
         if (isPrivate) {
-            if (key.text == u"constructor") report(JsIssue::BadConstructor, key);
-            std::u16string tagged = (isStatic ? u"s" : u"i") + key.text;
+            if (jsTextIs(key.text, u"constructor")) report(JsIssue::BadConstructor, key);
+            std::u16string tagged = (isStatic ? u"s" : u"i") + std::u16string(key.text);
             bool clash = classes_.back().declared.count(key.text) > 0;
             if (clash) {
                 // A getter and a setter of one name may pair up.
                 bool pair = (accessor == 1 && setters.count(tagged) && !getters.count(tagged)) ||
                             (accessor == 2 && getters.count(tagged) && !setters.count(tagged));
-                if (!pair) report(JsIssue::DuplicatePrivateName, key, u"#" + key.text);
+                if (!pair) report(JsIssue::DuplicatePrivateName, key, privateName(key.text));
             }
             classes_.back().declared.insert(key.text);
             if (accessor == 1) getters.insert(tagged);
             if (accessor == 2) setters.insert(tagged);
         }
         if (at(u"(")) {
-            bool isConstructor = !isStatic && !computed && keyIsString && keyName == u"constructor";
+            bool isConstructor = !isStatic && !computed && keyIsString && jsTextIs(keyName, u"constructor");
             if (isConstructor) {
                 if (accessor || generator || async) report(JsIssue::BadConstructor, key);
                 else if (constructor) report(JsIssue::DuplicateConstructor, key);
                 constructor = true;
             }
-            if (isStatic && !computed && keyIsString && keyName == u"prototype") report(JsIssue::BadConstructor, key);
+            if (isStatic && !computed && keyIsString && jsTextIs(keyName, u"prototype"))
+                report(JsIssue::BadConstructor, key);
             FunctionContext f;
             f.strict = true;
             f.async = async;
@@ -1006,7 +1065,8 @@ private:
             return;
         }
         if (async || generator || accessor) fail();
-        if (!computed && keyIsString && (keyName == u"constructor" || (isStatic && keyName == u"prototype")))
+        if (!computed && keyIsString &&
+            (jsTextIs(keyName, u"constructor") || (isStatic && jsTextIs(keyName, u"prototype"))))
             report(JsIssue::BadConstructor, key);
         if (eat(u"=")) {
             FunctionContext f;
@@ -1227,18 +1287,18 @@ private:
     bool startsExpression() const
     {
         if (tok_.type == JsTokenType::Eof) return false;
-        if (tok_.type != JsTokenType::Punctuator) return !(tok_.type == JsTokenType::Name && (tok_.text == u"in" || tok_.text == u"of" || tok_.text == u"instanceof"));
+        if (tok_.type != JsTokenType::Punctuator) return !(tok_.type == JsTokenType::Name && jsTextIsOneOf(tok_.text, u"in", u"of", u"instanceof"));
         static constexpr std::array<std::u16string_view, 14> starts = {u"(", u"[", u"{", u"+", u"-", u"!", u"~",
                                                                         u"++", u"--", u"/", u"/=", u"<", u"...", u"`"};
         return std::find(starts.begin(), starts.end(), std::u16string_view(tok_.text)) != starts.end();
     }
 
+    // "=" and the compound assignments: the punctuators ending in "=" but the comparisons.
     static bool isAssignOperator(const JsToken& t)
     {
-        static constexpr std::array<std::u16string_view, 16> ops = {
-            u"=", u"+=", u"-=", u"*=", u"/=", u"%=", u"**=", u"<<=", u">>=", u">>>=", u"&=", u"|=", u"^=", u"&&=",
-            u"||=", u"?\u003F="};
-        return t.type == JsTokenType::Punctuator && std::find(ops.begin(), ops.end(), std::u16string_view(t.text)) != ops.end();
+        if (t.type != JsTokenType::Punctuator || t.text.back() != u'=') return false;
+        std::u16string_view op = t.text;
+        return !jsTextIsOneOf(op, u"==", u"===", u"!=", u"!==", u"<=", u">=");
     }
 
     // Checks an expression used as the target of an assignment ("=" when
@@ -1246,7 +1306,8 @@ private:
     void checkTarget(const Expr& e, bool destructuring)
     {
         if (e.kind == Expr::Name) {
-            if (strict() && (e.name == u"eval" || e.name == u"arguments")) report(JsIssue::StrictEvalArguments, e, e.name);
+            if (strict() && jsTextIsOneOf(e.name, u"eval", u"arguments"))
+                report(JsIssue::StrictEvalArguments, e, e.name);
             return;
         }
         if (e.kind == Expr::Member) return;
@@ -1264,12 +1325,10 @@ private:
             if (next.is(u"=>") && !next.newlineBefore) return arrowFromName(false);
             if (atName(u"async") && next.type == JsTokenType::Name && !next.newlineBefore && !isReserved(next.text)) {
                 // "async x => ..."
-                JsTokenizer::State s = tokenizer_.state();
-                JsToken saved = tok_;
-                advance();
-                if (peek().is(u"=>")) return arrowFromName(true);
-                tokenizer_.restore(s);
-                tok_ = saved;
+                if (secondAheadIs(u"=>")) {
+                    advance();
+                    return arrowFromName(true);
+                }
             }
         }
         JsToken start = tok_;
@@ -1391,23 +1450,28 @@ private:
     {
         if (t.type == JsTokenType::Name) {
             if (t.escaped) return 0;
-            if (t.text == u"instanceof") return 8;
-            if (t.text == u"in") return allowIn ? 8 : 0;
+            if (jsTextIs(t.text, u"instanceof")) return 8;
+            if (jsTextIs(t.text, u"in")) return allowIn ? 8 : 0;
             return 0;
         }
         if (t.type != JsTokenType::Punctuator) return 0;
-        static const struct {
-            std::u16string_view op;
-            int prec;
-        } table[] = {
-            {u"??", 1},  {u"||", 2},  {u"&&", 3},  {u"|", 4},    {u"^", 5},   {u"&", 6},   {u"==", 7},
-            {u"!=", 7},  {u"===", 7}, {u"!==", 7}, {u"<", 8},    {u">", 8},   {u"<=", 8},  {u">=", 8},
-            {u"<<", 9},  {u">>", 9},  {u">>>", 9}, {u"+", 10},   {u"-", 10},  {u"*", 11},  {u"/", 11},
-            {u"%", 11},  {u"**", 12},
-        };
-        for (const auto& entry : table)
-            if (entry.op == t.text) return entry.prec;
-        return 0;
+        std::u16string_view op = t.text;
+        switch (op[0]) {
+        case u'?': return jsTextIs(op, u"??") ? 1 : 0;
+        case u'|': return jsTextIs(op, u"||") ? 2 : jsTextIs(op, u"|") ? 4 : 0;
+        case u'&': return jsTextIs(op, u"&&") ? 3 : jsTextIs(op, u"&") ? 6 : 0;
+        case u'^': return jsTextIs(op, u"^") ? 5 : 0;
+        case u'=': return jsTextIsOneOf(op, u"==", u"===") ? 7 : 0;
+        case u'!': return jsTextIsOneOf(op, u"!=", u"!==") ? 7 : 0;
+        case u'<': return jsTextIsOneOf(op, u"<", u"<=") ? 8 : jsTextIs(op, u"<<") ? 9 : 0;
+        case u'>': return jsTextIsOneOf(op, u">", u">=") ? 8 : jsTextIsOneOf(op, u">>", u">>>") ? 9 : 0;
+        case u'+': return jsTextIs(op, u"+") ? 10 : 0;
+        case u'-': return jsTextIs(op, u"-") ? 10 : 0;
+        case u'*': return jsTextIs(op, u"*") ? 11 : jsTextIs(op, u"**") ? 12 : 0;
+        case u'/': return jsTextIs(op, u"/") ? 11 : 0;
+        case u'%': return jsTextIs(op, u"%") ? 11 : 0;
+        default: return 0;
+        }
     }
 
     // Binary operators by precedence climbing; "??" does not mix with "||"
@@ -1425,25 +1489,26 @@ private:
         } else {
             left = unary();
         }
-        std::u16string chainKind;   // "??" or "||&&" seen at this level
+        enum { noChain, coalesceChain, logicalChain } chainKind = noChain;   // "??" or "||", "&&" seen at this level
         for (;;) {
             int prec = precedence(tok_, allowIn);
             if (prec == 0 || prec <= minPrec) break;
             JsToken op = tok_;
             if (left.coverInit) report(JsIssue::BadAssignmentTarget, left);
-            if (op.text == u"**" && unaryBeforeExponent_) {
+            if (jsTextIs(op.text, u"**") && unaryBeforeExponent_) {
                 report(JsIssue::UnaryBeforeExponent, op);
                 unaryBeforeExponent_ = false;
             }
-            bool coalesce = op.text == u"??";
-            bool logical = op.text == u"||" || op.text == u"&&";
-            if ((coalesce && chainKind == u"||&&") || (logical && chainKind == u"??")) report(JsIssue::MixedCoalesce, op);
-            if (coalesce) chainKind = u"??";
-            else if (logical && chainKind.empty()) chainKind = u"||&&";
-            if (options_.lint && options_.strictComparison && (op.text == u"==" || op.text == u"!="))
+            bool coalesce = jsTextIs(op.text, u"??");
+            bool logical = jsTextIsOneOf(op.text, u"||", u"&&");
+            if ((coalesce && chainKind == logicalChain) || (logical && chainKind == coalesceChain))
+                report(JsIssue::MixedCoalesce, op);
+            if (coalesce) chainKind = coalesceChain;
+            else if (logical && chainKind == noChain) chainKind = logicalChain;
+            if (options_.lint && options_.strictComparison && jsTextIsOneOf(op.text, u"==", u"!="))
                 report(JsIssue::LooseEquality, op, op.text);
             advance();
-            Expr right = op.text == u"**" ? binary(prec - 1, allowIn) : binary(prec, allowIn);
+            Expr right = jsTextIs(op.text, u"**") ? binary(prec - 1, allowIn) : binary(prec, allowIn);
             if (right.coverInit) report(JsIssue::BadAssignmentTarget, right);
             if (coalesce && right.mixedLogical) report(JsIssue::MixedCoalesce, op);
             if (logical && right.mixedCoalesce) report(JsIssue::MixedCoalesce, op);
@@ -1481,8 +1546,8 @@ private:
             return e;
         }
         if (tok_.type == JsTokenType::Name && !tok_.escaped &&
-            (tok_.text == u"typeof" || tok_.text == u"void" || tok_.text == u"delete")) {
-            bool isDelete = tok_.text == u"delete";
+            jsTextIsOneOf(tok_.text, u"typeof", u"void", u"delete")) {
+            bool isDelete = jsTextIs(tok_.text, u"delete");
             advance();
             Expr operand = unary();
             if (isDelete && strict() && operand.kind == Expr::Name) report(JsIssue::StrictDelete, operand);
@@ -1648,7 +1713,7 @@ private:
 
     void privateReference(const JsToken& name)
     {
-        if (classes_.empty()) report(JsIssue::UndeclaredPrivateName, name, u"#" + name.text);
+        if (classes_.empty()) report(JsIssue::UndeclaredPrivateName, name, privateName(name.text));
         else classes_.back().references.push_back(name);
     }
 
@@ -1692,14 +1757,14 @@ private:
         case JsTokenType::Name: break;
         default: fail();
         }
-        const std::u16string& w = tok_.text;
+        std::u16string_view w = tok_.text;
         if (!tok_.escaped) {
             if (functionOrClass(false)) return e;
-            if (w == u"this" || w == u"null" || w == u"true" || w == u"false") {
+            if (jsTextIsOneOf(w, u"this", u"null", u"true", u"false")) {
                 advance();
                 return e;
             }
-            if (w == u"super") {
+            if (jsTextIs(w, u"super")) {
                 JsToken s = tok_;
                 advance();
                 if (at(u"(")) {
@@ -1712,7 +1777,7 @@ private:
                 e.kind = Expr::Member;
                 return e;
             }
-            if (w == u"import") {
+            if (jsTextIs(w, u"import")) {
                 JsToken i = tok_;
                 advance();
                 if (eat(u".")) {
@@ -1732,13 +1797,13 @@ private:
                 e.kind = Expr::Call;
                 return e;
             }
-            if (w == u"new") fail();
+            if (jsTextIs(w, u"new")) fail();
         }
         if (isReserved(w) && !tok_.escaped) fail();
         if (tok_.escaped && isReserved(w)) fail();
         checkIdentifier(tok_, false);
         // "async (a) => ..." and "async(...)" calls.
-        if (w == u"async" && !tok_.escaped && peek().is(u"(") && !peek().newlineBefore) {
+        if (jsTextIs(w, u"async") && !tok_.escaped && peek().is(u"(") && !peek().newlineBefore) {
             JsToken name = tok_;
             advance();
             return parenthesizedOrAsyncArrow(name);
@@ -1753,8 +1818,8 @@ private:
     void checkRegExp(const JsToken& t)
     {
         std::size_t slash = t.text.rfind(u'/');
-        std::u16string_view body = std::u16string_view(t.text).substr(0, slash);
-        std::u16string_view flags = std::u16string_view(t.text).substr(slash + 1);
+        std::u16string_view body = t.text.substr(0, slash);
+        std::u16string_view flags = t.text.substr(slash + 1);
         bool unicode = flags.find(u'u') != std::u16string_view::npos || flags.find(u'v') != std::u16string_view::npos;
         std::u16string problem = regExpSyntaxProblem(body, unicode);
         if (!problem.empty()) report(JsIssue::BadRegExp, t, problem);
@@ -1963,7 +2028,7 @@ private:
         }
         if (async || generator || accessor) fail();
         if (eat(u":")) {
-            if (!computed && (key.type == JsTokenType::Name || key.type == JsTokenType::String) && key.text == u"__proto__") {
+            if (!computed && (key.type == JsTokenType::Name || key.type == JsTokenType::String) && jsTextIs(key.text, u"__proto__")) {
                 if (proto) report(JsIssue::Redeclaration, key, u"__proto__");
                 proto = true;
             }
@@ -1996,14 +2061,21 @@ private:
     bool arrowPending_ = false;
     bool unaryBeforeExponent_ = false;
     // Lint: names declared anywhere, and plain assignments in sloppy code.
-    std::unordered_set<std::u16string> declaredEverywhere_;
+    std::unordered_set<std::u16string_view> declaredEverywhere_;
     std::vector<JsToken> assignments_;
+    // The token after the current one, once peek() read it: read from the
+    // state peekedFrom_, leaving the tokenizer at peekedTo_.
+    bool peeked_ = false;
+    JsToken peekedToken_;
+    JsTokenizer::State peekedFrom_{};
+    JsTokenizer::State peekedTo_{};
+    JsProblems peekedProblems_;
 
     void reportUndeclared()
     {
         for (const JsToken& a : assignments_) {
             if (declaredEverywhere_.count(a.text)) continue;
-            if (a.text == u"location" || a.text == u"name" || a.text == u"status" || a.text.starts_with(u"on")) continue;
+            if (jsTextIsOneOf(a.text, u"location", u"name", u"status") || a.text.starts_with(u"on")) continue;
             report(JsIssue::UndeclaredAssignment, a, a.text);
         }
     }

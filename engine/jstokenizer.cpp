@@ -7,36 +7,69 @@
 
 namespace {
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+constexpr bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// What the ASCII characters may be: bits of nameStart, namePart, space.
+constexpr uint8_t nameStart = 1, namePart = 2, space = 4;
+constexpr std::array<uint8_t, 128> asciiClasses = [] {
+    std::array<uint8_t, 128> classes{};
+    for (char16_t c = 0; c < 128; ++c) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'$' || c == u'_')
+            classes[c] = nameStart | namePart;
+        if (isDigit(c)) classes[c] = namePart;
+        if (c == u' ' || c == u'\t' || c == 0xB || c == 0xC) classes[c] = space;
+    }
+    return classes;
+}();
 
 bool isSpace(char16_t c)
 {
-    return c == u' ' || c == u'\t' || c == 0xB || c == 0xC || c == 0xA0 || c == 0xFEFF || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
+    if (c < 0x80) return asciiClasses[c] & space;
+    return c == 0xA0 || c == 0xFEFF || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
 }
 
 bool isNameStart(char16_t c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'$' || c == u'_' ||
-           (c >= 0x80 && !isSpace(c) && !jsIsLineTerminator(c));
+    if (c < 0x80) return asciiClasses[c] & nameStart;
+    return !isSpace(c) && !jsIsLineTerminator(c);
 }
 
-bool isNamePart(char16_t c) { return isNameStart(c) || isDigit(c) || c == 0x200C || c == 0x200D; }
+bool isNamePart(char16_t c)
+{
+    if (c < 0x80) return asciiClasses[c] & namePart;
+    return isNameStart(c) || c == 0x200C || c == 0x200D;
+}
 
-// Punctuators, longest first within each first character.
+// Punctuators grouped by their first character, longest first in each group.
 constexpr std::array<std::u16string_view, 57> punctuators = {
-    u">>>=", u"...", u"===", u"!==", u"**=", u"<<=", u">>=", u">>>", u"&&=", u"||=", u"?\u003F=", u"=>",
-    u"==", u"!=", u"<=", u">=", u"&&", u"||", u"??", u"?.", u"++", u"--", u"+=", u"-=", u"*=", u"/=", u"%=",
-    u"&=", u"|=", u"^=", u"<<", u">>", u"**", u"{", u"}", u"(", u")", u"[", u"]", u";", u",", u"<", u">",
-    u"+", u"-", u"*", u"/", u"%", u"&", u"|", u"^", u"!", u"~", u"?", u"=", u".", u":",
+    u"!==", u"!=", u"!", u"%=", u"%", u"&&=", u"&&", u"&=", u"&", u"(", u")", u"**=", u"**", u"*=", u"*",
+    u"++", u"+=", u"+", u",", u"--", u"-=", u"-", u"...", u".", u"/=", u"/", u":", u";", u"<<=", u"<<", u"<=",
+    u"<", u"===", u"==", u"=>", u"=", u">>>=", u">>>", u">>=", u">>", u">=", u">", u"?\u003F=", u"??", u"?.",
+    u"?", u"[", u"]", u"^=", u"^", u"{", u"||=", u"||", u"|=", u"|", u"}", u"~",
 };
+
+// For each ASCII character, the range of `punctuators` starting with it.
+struct PunctuatorRange {
+    uint8_t begin = 0;
+    uint8_t end = 0;
+};
+constexpr std::array<PunctuatorRange, 128> punctuatorRanges = [] {
+    std::array<PunctuatorRange, 128> ranges{};
+    for (std::size_t i = 0; i < punctuators.size(); ++i) {
+        PunctuatorRange& r = ranges[punctuators[i][0]];
+        if (r.begin == r.end) r.begin = static_cast<uint8_t>(i);
+        r.end = static_cast<uint8_t>(i + 1);
+    }
+    return ranges;
+}();
 
 } // namespace
 
 bool jsIsLineTerminator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
 
 JsTokenizer::JsTokenizer(std::u16string_view text, int32_t line, int32_t column, JsProblems& problems, bool module)
-    : text_(text), problems_(problems), module_(module), line_(line), firstLine_(line), firstColumn_(column)
+    : text_(text), problems_(&problems), module_(module), line_(line), firstLine_(line), firstColumn_(column)
 {
     if (text_.starts_with(u"#!"))
         while (pos_ < text_.size() && !jsIsLineTerminator(text_[pos_])) ++pos_;
@@ -61,8 +94,13 @@ void JsTokenizer::error(JsIssue issue, std::size_t offset, std::size_t length)
 {
     if (quiet_) return;
     std::u16string subject;
-    if (issue == JsIssue::InvalidCharacter) subject = text_.substr(offset, 1);
-    problems_.add({issue, line_, columnAt(offset), static_cast<int32_t>(length), std::move(subject)});
+    if (issue == JsIssue::InvalidCharacter && offset < text_.size()) subject.push_back(text_[offset]);
+    problems_->add({issue, line_, columnAt(offset), static_cast<int32_t>(length), std::move(subject)});
+}
+
+std::u16string& JsTokenizer::keptText(std::u16string_view start)
+{
+    return kept_.emplace_back(start);
 }
 
 void JsTokenizer::place(JsToken& token, std::size_t start, int32_t line, int32_t column) const
@@ -91,7 +129,7 @@ bool JsTokenizer::skipSpace()
             pos_ += 2;
             for (;;) {
                 if (pos_ >= text_.size()) {
-                    if (!quiet_) problems_.add({JsIssue::UnterminatedComment, line, column, 2});
+                    if (!quiet_) problems_->add({JsIssue::UnterminatedComment, line, column, 2});
                     return passed;
                 }
                 if (text_[pos_] == u'*' && at(pos_ + 1) == u'/') {
@@ -156,27 +194,37 @@ char32_t JsTokenizer::readUnicodeEscape(bool& ok)
 bool JsTokenizer::readName(JsToken& token)
 {
     char16_t c = at(pos_);
-    if (!isNameStart(c) && !(c == u'\\' && at(pos_ + 1) == u'u')) return false;
+    auto atEscape = [this] { return at(pos_) == u'\\' && at(pos_ + 1) == u'u'; };
+    if (!isNameStart(c) && !atEscape()) return false;
     token.type = JsTokenType::Name;
+    std::size_t start = pos_;
+    while (pos_ < text_.size() && isNamePart(text_[pos_])) ++pos_;
+    if (!atEscape()) {
+        token.text = text_.substr(start, pos_ - start);
+        return true;
+    }
+    // A name with escapes, decoded.
+    std::u16string& decoded = keptText(text_.substr(start, pos_ - start));
+    token.escaped = true;
     for (;;) {
         c = at(pos_);
         if (pos_ < text_.size() && isNamePart(c)) {
-            token.text += c;
+            decoded += c;
             ++pos_;
-        } else if (c == u'\\' && at(pos_ + 1) == u'u') {
-            std::size_t start = pos_;
+        } else if (atEscape()) {
+            std::size_t escape = pos_;
             ++pos_;
             bool escapeOk = false;
             char32_t value = readUnicodeEscape(escapeOk);
-            bool first = token.text.empty();
+            bool first = decoded.empty();
             bool ok = value < 0x10000 && (first ? isNameStart(static_cast<char16_t>(value))
                                                 : isNamePart(static_cast<char16_t>(value)));
             if (value >= 0x10000) ok = true;
             // A malformed escape is reported where it is read.
-            if (escapeOk && !ok) error(JsIssue::BadEscape, start, pos_ - start);
-            EngineText::appendCodePoint(token.text, value);
-            token.escaped = true;
+            if (escapeOk && !ok) error(JsIssue::BadEscape, escape, pos_ - escape);
+            EngineText::appendCodePoint(decoded, value);
         } else {
+            token.text = decoded;
             return true;
         }
     }
@@ -320,23 +368,28 @@ void JsTokenizer::readString(JsToken& token, char16_t quote)
     int32_t line = line_, column = columnAt(pos_);
     ++pos_;
     token.type = JsTokenType::String;
+    std::size_t start = pos_;
+    std::u16string* decoded = nullptr;   // once an escape is read
     for (;;) {
         char16_t c = at(pos_);
         if (pos_ >= text_.size() || c == u'\n' || c == u'\r') {
-            if (!quiet_) problems_.add({JsIssue::UnterminatedString, line, column, 1});
-            return;
+            if (!quiet_) problems_->add({JsIssue::UnterminatedString, line, column, 1});
+            break;
         }
-        ++pos_;
-        if (c == quote) return;
+        if (c == quote) break;
         if (c == u'\\') {
-            std::size_t escape = pos_ - 1;
+            if (!decoded) decoded = &keptText(text_.substr(start, pos_ - start));
+            std::size_t escape = pos_++;
             bool octal = false;
-            if (!readEscape(token.text, false, octal)) error(JsIssue::BadEscape, escape, 2);
+            if (!readEscape(*decoded, false, octal)) error(JsIssue::BadEscape, escape, 2);
             if (octal) token.legacyOctal = true;
             continue;
         }
-        token.text += c;
+        if (decoded) *decoded += c;
+        ++pos_;
     }
+    token.text = decoded ? std::u16string_view(*decoded) : text_.substr(start, pos_ - start);
+    if (pos_ < text_.size() && text_[pos_] == quote) ++pos_;
 }
 
 void JsTokenizer::readTemplate(JsToken& token)
@@ -345,19 +398,24 @@ void JsTokenizer::readTemplate(JsToken& token)
     int32_t line = line_, column = columnAt(pos_);
     ++pos_;
     token.type = JsTokenType::Template;
+    std::size_t start = pos_;
+    templateValue_.clear();
     for (;;) {
         if (pos_ >= text_.size()) {
-            if (!quiet_) problems_.add({JsIssue::UnterminatedTemplate, line, column, 1});
+            if (!quiet_) problems_->add({JsIssue::UnterminatedTemplate, line, column, 1});
             token.templateEnd = true;
+            token.text = text_.substr(start);
             return;
         }
         char16_t c = text_[pos_];
         if (c == u'`') {
+            token.text = text_.substr(start, pos_ - start);
             ++pos_;
             token.templateEnd = true;
             return;
         }
         if (c == u'$' && at(pos_ + 1) == u'{') {
+            token.text = text_.substr(start, pos_ - start);
             pos_ += 2;
             return;
         }
@@ -365,16 +423,11 @@ void JsTokenizer::readTemplate(JsToken& token)
             ++pos_;
             bool octal = false;
             // Malformed escapes are allowed in tagged templates: the parser decides.
-            if (!readEscape(token.text, true, octal) || octal) token.badEscape = true;
+            if (!readEscape(templateValue_, true, octal) || octal) token.badEscape = true;
             continue;
         }
-        if (jsIsLineTerminator(c)) {
-            newline();
-            token.text += u'\n';
-            continue;
-        }
-        token.text += c;
-        ++pos_;
+        if (jsIsLineTerminator(c)) newline();
+        else ++pos_;
     }
 }
 
@@ -382,10 +435,13 @@ void JsTokenizer::readPunctuator(JsToken& token)
 {
     token.type = JsTokenType::Punctuator;
     std::u16string_view rest = text_.substr(pos_);
-    for (std::u16string_view p : punctuators) {
-        if (!rest.starts_with(p)) continue;
+    PunctuatorRange range = rest[0] < punctuatorRanges.size() ? punctuatorRanges[rest[0]] : PunctuatorRange{};
+    for (std::size_t i = range.begin; i < range.end; ++i) {
+        std::u16string_view p = punctuators[i];
+        // The first character matches: so does a punctuator of one.
+        if (p.size() > 1 && !rest.starts_with(p)) continue;
         // "?." before a digit is "?" then a number.
-        if (p == u"?." && isDigit(at(pos_ + 2))) continue;
+        if (jsTextIs(p, u"?.") && isDigit(at(pos_ + 2))) continue;
         token.text = p;
         pos_ += p.size();
         return;
@@ -406,7 +462,7 @@ JsToken JsTokenizer::next()
         return token;
     }
     char16_t c = text_[pos_];
-    if (readName(token)) {
+    if ((isNameStart(c) || c == u'\\') && readName(token)) {
         // done
     } else if (isDigit(c) || (c == u'.' && isDigit(at(pos_ + 1)))) {
         readNumber(token);
@@ -436,7 +492,7 @@ JsToken JsTokenizer::regExpAt(const JsToken& slash)
     for (;;) {
         char16_t c = at(pos_);
         if (pos_ >= text_.size() || jsIsLineTerminator(c)) {
-            if (!quiet_) problems_.add({JsIssue::UnterminatedRegExp, slash.line, slash.column, 1});
+            if (!quiet_) problems_->add({JsIssue::UnterminatedRegExp, slash.line, slash.column, 1});
             pos_ = std::min(pos_, text_.size());
             token.text = text_.substr(bodyStart, pos_ - bodyStart);
             place(token, slash.offset, slash.line, slash.column);
@@ -453,7 +509,6 @@ JsToken JsTokenizer::regExpAt(const JsToken& slash)
             break;
         }
     }
-    token.text = text_.substr(bodyStart, pos_ - 1 - bodyStart);
     std::size_t flagsStart = pos_;
     while (pos_ < text_.size() && isNamePart(text_[pos_])) ++pos_;
     std::u16string_view flags = text_.substr(flagsStart, pos_ - flagsStart);
@@ -465,10 +520,9 @@ JsToken JsTokenizer::regExpAt(const JsToken& slash)
     }
     if (flags.find(u'u') != std::u16string_view::npos && flags.find(u'v') != std::u16string_view::npos) ok = false;
     if (!ok && !quiet_)
-        problems_.add({JsIssue::BadRegExpFlags, slash.line, slash.column + static_cast<int32_t>(flagsStart - slash.offset),
+        problems_->add({JsIssue::BadRegExpFlags, slash.line, slash.column + static_cast<int32_t>(flagsStart - slash.offset),
                        static_cast<int32_t>(flags.size()), std::u16string(flags)});
-    token.text += u'/';
-    token.text += flags;   // body "/" flags
+    token.text = text_.substr(bodyStart, pos_ - bodyStart);   // body "/" flags
     place(token, slash.offset, slash.line, slash.column);
     return token;
 }

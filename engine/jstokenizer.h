@@ -8,6 +8,7 @@
 #include "engine/jsproblems.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,26 @@ enum class JsTokenType : uint8_t {
     Eof,
 };
 
+// Whether `text` is the literal `word` (its length known when compiled).
+template <std::size_t N>
+bool jsTextIs(std::u16string_view text, const char16_t (&word)[N])
+{
+    return text.size() == N - 1 && std::char_traits<char16_t>::compare(text.data(), word, N - 1) == 0;
+}
+
+template <std::size_t... N>
+bool jsTextIsOneOf(std::u16string_view text, const char16_t (&... words)[N])
+{
+    return (jsTextIs(text, words) || ...);
+}
+
 struct JsToken {
     JsTokenType type = JsTokenType::Eof;
-    std::u16string text;          // a name (escapes decoded), a punctuator, a string's value
+    // A name (escapes decoded), a punctuator, a number, a string's value, a
+    // template part as written, a regular expression's body "/" flags. It
+    // points into the source or into texts the tokenizer keeps: valid as long
+    // as the tokenizer.
+    std::u16string_view text;
     bool newlineBefore = false;   // a line terminator stands between this token and the one before
     bool escaped = false;         // a name written with escapes
     bool legacyOctal = false;     // a number like 017, or a string with an octal escape ("\07", "\8")
@@ -36,8 +54,16 @@ struct JsToken {
     std::size_t offset = 0;
     std::size_t length = 0;
 
-    bool is(char16_t const* punctuator) const { return type == JsTokenType::Punctuator && text == punctuator; }
-    bool isName(char16_t const* name) const { return type == JsTokenType::Name && !escaped && text == name; }
+    template <std::size_t N>
+    bool is(const char16_t (&punctuator)[N]) const
+    {
+        return type == JsTokenType::Punctuator && jsTextIs(text, punctuator);
+    }
+    template <std::size_t N>
+    bool isName(const char16_t (&name)[N]) const
+    {
+        return type == JsTokenType::Name && !escaped && jsTextIs(text, name);
+    }
 };
 
 class JsTokenizer {
@@ -54,6 +80,7 @@ public:
         std::size_t pos;
         int32_t line;
         std::size_t lineStart;
+        bool operator==(const State&) const = default;
     };
     State state() const { return {pos_, line_, lineStart_}; }
     void restore(const State& s)
@@ -63,6 +90,9 @@ public:
         lineStart_ = s.lineStart;
     }
     void quiet(bool on) { quiet_ = on; }
+    bool quiet() const { return quiet_; }
+    // Where the problems found go from now on (the checker's own at first).
+    void reportTo(JsProblems& problems) { problems_ = &problems; }
 
 private:
     char16_t at(std::size_t i) const { return i < text_.size() ? text_[i] : 0; }
@@ -78,9 +108,13 @@ private:
     void readTemplate(JsToken& token);
     bool readEscape(std::u16string& out, bool inTemplate, bool& octal);
     void readPunctuator(JsToken& token);
+    // A text kept for tokens, starting as `start`.
+    std::u16string& keptText(std::u16string_view start);
 
     std::u16string_view text_;
-    JsProblems& problems_;
+    JsProblems* problems_;
+    std::deque<std::u16string> kept_;   // decoded names and strings (a deque: they never move)
+    std::u16string templateValue_;     // a template part's value, which no check reads
     bool module_;
     bool quiet_ = false;
     std::size_t pos_ = 0;

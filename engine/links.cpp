@@ -4,6 +4,8 @@
 #include "engine/text.h"
 #include "foundation/textmatch.h"
 
+#include <array>
+
 using namespace std::string_view_literals;
 
 namespace {
@@ -24,6 +26,19 @@ constexpr LinkAttribute linkAttributes[] = {
     {u"q", u"cite", 0},          {u"del", u"cite", 0},         {u"ins", u"cite", 0},
     {u"html", u"manifest", 0},   {u"body", u"background", LinkImage},
 };
+
+// The entries above for the elements whose name begins with the letter, in
+// the table's order: a tag is compared with these only.
+const std::vector<const LinkAttribute*>& entriesFor(std::u16string_view element)
+{
+    static const auto byLetter = [] {
+        std::array<std::vector<const LinkAttribute*>, 26> table;
+        for (const LinkAttribute& l : linkAttributes) table[l.element[0] - u'a'].push_back(&l);
+        return table;
+    }();
+    static const std::vector<const LinkAttribute*> none;
+    return !element.empty() && element[0] >= u'a' && element[0] <= u'z' ? byLetter[element[0] - u'a'] : none;
+}
 
 // Schemes whose links have no address to check.
 bool noAbsoluteUrl(std::u16string_view text)
@@ -64,8 +79,8 @@ bool isLinkAttribute(std::u16string_view element, std::u16string_view attribute)
 void LinkCollector::tag(const MarkupTag& tag)
 {
     if (tag.end) return;
-    for (const char16_t* anchor : {u"id", u"name"})
-        if (const MarkupAttribute* a = tag.attribute(anchor); a && !a->value.empty()) anchors_.insert(a->value);
+    for (std::u16string_view anchor : {u"id"sv, u"name"sv})
+        if (const MarkupAttribute* a = tag.attribute(anchor); a && !a->value.empty()) anchors_.emplace(a->value);
     if (tag.name == u"base"sv && !hasBase_) {
         if (const MarkupAttribute* href = tag.attribute(u"href")) {
             base_ = href->value;
@@ -80,7 +95,8 @@ void LinkCollector::tag(const MarkupTag& tag)
             hasDescription_ = true;
         }
     }
-    for (const LinkAttribute& la : linkAttributes) {
+    for (const LinkAttribute* entry : entriesFor(tag.name)) {
+        const LinkAttribute& la = *entry;
         if (tag.name != la.element || links_.size() >= EngineLimits::maxLinks) continue;
         const MarkupAttribute* a = tag.attribute(la.attribute);
         if (!a) continue;
@@ -100,9 +116,9 @@ void LinkCollector::tag(const MarkupTag& tag)
     }
 }
 
-void LinkCollector::rawText(const std::u16string& element, std::u16string_view text, int32_t, int32_t)
+void LinkCollector::rawText(std::u16string_view element, std::u16string_view text, int32_t, int32_t)
 {
-    if (element != u"title" || hasTitle_) return;
+    if (element != u"title"sv || hasTitle_) return;
     title_ = TextMatch::trimWhitespace(text);
     hasTitle_ = true;
 }

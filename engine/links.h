@@ -24,7 +24,7 @@ bool isLinkAttribute(std::u16string_view element, std::u16string_view attribute)
 class LinkCollector : public MarkupVisitor {
 public:
     void tag(const MarkupTag& tag) override;
-    void rawText(const std::u16string& element, std::u16string_view text, int32_t line, int32_t column) override;
+    void rawText(std::u16string_view element, std::u16string_view text, int32_t line, int32_t column) override;
 
     // Writes the arrays; fragment-only links are checked against the
     // document's ids and names here.

@@ -4,6 +4,9 @@
 // declarations and processing instructions (PHP code too) are passed over;
 // the content of script, style, textarea and title is raw text. Offsets count
 // UTF-16 units in the lines joined with a "\n" after each line.
+//
+// Names and values are views into the scanner's text, valid while the visitor
+// is called: a visitor copies what it keeps.
 
 #include <cstdint>
 #include <string>
@@ -11,8 +14,8 @@
 #include <vector>
 
 struct MarkupAttribute {
-    std::u16string name;          // lower-case
-    std::u16string value;         // as written, without quotes
+    std::u16string_view name;     // lower-case
+    std::u16string_view value;    // as written, without quotes
     int32_t line = 0;             // 1-based position of the value (of the name when it has none)
     int32_t column = 0;
     std::size_t nameBegin = 0, nameEnd = 0;     // offsets of the name as written
@@ -22,7 +25,7 @@ struct MarkupAttribute {
 };
 
 struct MarkupTag {
-    std::u16string name;          // lower-case
+    std::u16string_view name;     // lower-case
     bool end = false;
     bool selfClosing = false;
     int32_t line = 0;             // 1-based position of "<"
@@ -41,7 +44,7 @@ public:
     virtual void tag(const MarkupTag& tag) = 0;
     // Raw text inside an element whose content is not markup (title, script...);
     // `line` and `column` (1-based, UTF-16) are where it starts.
-    virtual void rawText(const std::u16string& element, std::u16string_view text, int32_t line, int32_t column) {}
+    virtual void rawText(std::u16string_view element, std::u16string_view text, int32_t line, int32_t column) {}
     // A comment, declaration, CDATA section or processing instruction passed over.
     virtual void skipped(std::size_t begin, std::size_t finish) {}
     // The document's text content, at the 1-based position of its first

@@ -22,13 +22,26 @@ public:
     void fill(ResultData& result);
 
 private:
-    void close(const std::u16string& name);
+    // A name's tag counts, and what the nesting needs to know of it, found
+    // once per name.
+    struct NameFacts {
+        TagCount count;
+        bool isVoid = false;
+        bool closesItself = false;
+    };
+    // Names are looked up by the view the scan hands over, without a copy.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
+    };
+
+    void close(std::u16string_view name);
 
     bool html_;
     bool outline_;
     std::vector<std::u16string> open_;
     std::vector<StructureLine> lines_;
-    std::unordered_map<std::u16string, TagCount> counts_;
+    std::unordered_map<std::u16string, NameFacts, NameHash, std::equal_to<>> counts_;
     std::size_t untracked_ = 0;
     int deepest_ = 0;
     int64_t elements_ = 0;   // start tags

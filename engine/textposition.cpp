@@ -1,5 +1,6 @@
 #include "engine/textposition.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -18,21 +19,6 @@ constexpr uint64_t asciiHigh = 0xFF80FF80FF80FF80ull, ones = 0x0001000100010001u
 
 // Four UTF-16 units, all ASCII other than NUL, which UTF-8 keeps as they are.
 bool plainAscii(uint64_t units) { return (units & asciiHigh) == 0 && ((units - ones) & ~units & tops) == 0; }
-
-// How many units from `from` on are plain ASCII; read four units at a time.
-std::size_t asciiRun(const std::u16string& text, std::size_t from)
-{
-    const char16_t* start = text.data() + from;
-    const char16_t* p = start;
-    const char16_t* end = text.data() + text.size();
-    for (; end - p >= 4; p += 4) {
-        uint64_t units;
-        std::memcpy(&units, p, sizeof units);
-        if (!plainAscii(units)) break;
-    }
-    while (p < end && *p < 0x80 && *p != 0) ++p;
-    return static_cast<std::size_t>(p - start);
-}
 
 // Copies the plain ASCII units from `i` on to `o`, four at a time; answers
 // where the copy stopped in `text`.
@@ -102,23 +88,25 @@ void MessagePositions::place(int32_t line, int32_t column, int32_t& character, i
 }
 std::string joinedUtf8(const std::vector<std::u16string>& lines)
 {
-    // The exact size first, then each character written in place.
-    std::size_t size = 0;
-    for (const auto& line : lines) {
-        size += line.size() + 1;
-        for (std::size_t i = asciiRun(line, 0); i < line.size(); i += 1 + asciiRun(line, i + 1)) {
-            char16_t c = line[i];
-            if (c == 0 || c >= 0x800) size += 2;   // U+FFFD and other three-byte characters
-            else if (c >= 0x80) size += 1;
-            if (startsPair(line, i)) ++i;   // four bytes for the two units
-        }
-    }
-    std::string out(size, '\0');
+    // Sized as if every unit were ASCII, one byte each and one for each line
+    // end; grown where other characters need more, and cut to what was written.
+    std::size_t after = 0;   // units and line ends from the current line's start on
+    for (const auto& line : lines) after += line.size() + 1;
+    std::string out(after, '\0');
     char* o = out.data();
     for (const auto& line : lines) {
+        after -= line.size() + 1;
         for (std::size_t i = 0; i < line.size(); ++i) {
             i = copyAsciiRun(line, i, o);
             if (i == line.size()) break;
+            // A character takes at most two bytes more than its units; a byte
+            // stays kept for each unit and line end behind it.
+            std::size_t needed = line.size() - i + 1 + after + 2;
+            if (static_cast<std::size_t>(out.data() + out.size() - o) < needed) {
+                std::size_t at = static_cast<std::size_t>(o - out.data());
+                out.resize(std::max(out.size() * 2, at + needed));
+                o = out.data() + at;
+            }
             char32_t c = line[i];
             if (startsPair(line, i)) {
                 c = 0x10000 + ((c - 0xD800) << 10) + (line[++i] - 0xDC00);
@@ -138,5 +126,6 @@ std::string joinedUtf8(const std::vector<std::u16string>& lines)
         }
         *o++ = '\n';
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }

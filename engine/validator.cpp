@@ -31,7 +31,7 @@ public:
     {
         for (MarkupVisitor* v : visitors_) v->tag(tag);
     }
-    void rawText(const std::u16string& element, std::u16string_view text, int32_t line, int32_t column) override
+    void rawText(std::u16string_view element, std::u16string_view text, int32_t line, int32_t column) override
     {
         for (MarkupVisitor* v : visitors_) v->rawText(element, text, line, column);
     }

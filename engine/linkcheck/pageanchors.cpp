@@ -19,7 +19,7 @@ public:
     {
         if (tag.end) return;
         for (const char16_t* name : {u"id", u"name"})
-            if (const MarkupAttribute* a = tag.attribute(name); a && !a->value.empty()) anchors_.insert(a->value);
+            if (const MarkupAttribute* a = tag.attribute(name); a && !a->value.empty()) anchors_.emplace(a->value);
     }
 
 private:

@@ -37,6 +37,9 @@ TEST_F(JsChecker, ScriptsGiveTheirSyntaxErrorsWithPositions)
         {"k.js", {"x = a ?? b || c;"}, {{40027, 1, 7, error}}},
         {"l.js", {"break;", "if (a) let x = 1;"}, {{40019, 1, 1, error}, {40001, 2, 12, error}}},
         {"m.js", {"let a; let a;", "const c;"}, {{40025, 1, 12, error}, {40032, 2, 7, error}}},
+        // A faulty token read ahead (after nested labels, after "async") is reported once.
+        {"n.js", {"a: b: 'open", "c: d: \\u0030;", "x = async a\\u0020b;"},
+         {{40002, 1, 7, error}, {40009, 2, 7, error}, {40009, 3, 12, error}, {40001, 3, 11, error}}},
         // A module by its name, or by its import and export declarations.
         {"mod.mjs", {"import x from 'y';", "export const z = await x;"}, {}},
         {"mod.js", {"import x from 'y';", "export default x;"}, {}},

@@ -164,6 +164,35 @@ TEST_F(EngineContract, StructureAndTagCounts)
     e.ZorpFreeHandle(result, 0);
 }
 
+// Names written in capitals read as their lower-case names, for the outline,
+// the tag counts and the links, however many attributes of a tag are so written.
+TEST_F(EngineContract, MarkupWrittenInCapitals)
+{
+    int32_t result = runLines(cfg, 6, {"<HTML><HEAD><TITLE>Big</TITLE></HEAD><BODY>",
+                                       "<DIV ID=\"Top\" CLASS=x><A HREF=\"#Top\" NAME=n TYPE=\"text/html\">up</A>",
+                                       "<Img Alt=\"\" SRC=\"p.png\" LongDesc=d.html></div>", "</body></html>"});
+    ASSERT_GE(result, 0);
+    std::vector<std::string> outline;
+    for (int32_t i = 0; i < e.ZorpGetIntegerEZ(result, 6004); ++i) outline.push_back(text(e.ZorpGetString2W(result, 12002, i)));
+    EXPECT_EQ(outline, (std::vector<std::string>{"<html>", "  <head>", "    <title>", "  <body>", "    <div id=\"Top\">",
+                                                 "      <a>", "      <img>"}));
+    for (int32_t r = 0; r < e.ZorpGetIntegerEZ(result, 6006); ++r)
+        if (text(e.ZorpGetString2W(result, 12003, r)) == "div") EXPECT_EQ(e.ZorpGetInteger2EZ(result, 15007, r), 1);
+
+    auto array = [&](const char16_t* name) { return e.ZorpGetInteger4EZW(result, 23000, name); };
+    int32_t links = array(u"links"), types = array(u"linkstypes"), status = array(u"links_statusint_loc");
+    ASSERT_EQ(e.ZorpGetInteger2EZ(result, 15008, links), 3);
+    const char* expected[][2] = {{"#Top", "a href"}, {"p.png", "img src"}, {"d.html", "img longdesc"}};
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(text(e.ZorpGetString4W(result, 20000, links, i)), expected[i][0]);
+        EXPECT_EQ(text(e.ZorpGetString4W(result, 20000, types, i)), expected[i][1]);
+    }
+    EXPECT_EQ(e.ZorpGetInteger7EZ(result, 45000, status, 0), 2);   // the fragment names the div's id
+    EXPECT_EQ(text(e.ZorpGetString4W(result, 20000, array(u"links_expmediatype"), 0)), "text/html");
+    EXPECT_EQ(text(e.ZorpGetString4W(result, 20000, array(u"documenttitletext"), 0)), "Big");
+    e.ZorpFreeHandle(result, 0);
+}
+
 TEST_F(EngineContract, XmlWellFormednessError)
 {
     int32_t result = runLines(cfg, 6, {"<?xml version=\"1.0\"?>", "<catalog>", "  <item>one</item>",

@@ -35,6 +35,18 @@ TEST(JoinedUtf8, EncodesEveryKindOfCharacterWhereverItStands)
         EXPECT_EQ(joinedUtf8({c.line, u"xyz", c.line}), c.utf8 + "\nxyz\n" + c.utf8 + "\n") << c.utf8;
     }
     EXPECT_EQ(joinedUtf8({}), "");
+
+    // The copy starts at one byte a unit and grows: pages all of characters
+    // that take more, after ASCII and before it.
+    std::u16string euros(3000, u'\u20ac'), faces;
+    std::string euros8, faces8;
+    for (int i = 0; i < 3000; ++i) euros8 += "\xe2\x82\xac";
+    for (int i = 0; i < 2000; ++i) {
+        faces += u"\U0001F600";
+        faces8 += "\xf0\x9f\x98\x80";
+    }
+    EXPECT_EQ(joinedUtf8({u"abc", euros, faces, u"d"}), "abc\n" + euros8 + "\n" + faces8 + "\nd\n");
+    EXPECT_EQ(joinedUtf8({euros, u"", euros}), euros8 + "\n\n" + euros8 + "\n");
 }
 
 // The scan's search for "<": four units at a time, the rest one by one.

@@ -156,11 +156,18 @@ def main():
     print("%-28s %12.2f %12.2f" % ("MB/s, one thread", mb / figures["engine seconds"], mb / vnu_seconds))
     print("%-28s %12.2f %12s" % ("MB/s, all %d cores" % figures["engine threads"],
                                  figures["engine MB/s all threads"], "-"))
+    print("%-28s %12.2f %12.2f" % ("seconds, all %d cores" % figures["engine threads"],
+                                   figures["engine seconds all threads"], vnu_seconds))
     print("%-28s %12.1f %12.1f" % ("peak memory MB", figures["engine peak MB"], vnu_peak))
+    print("%-28s %12.1f %12.1f" % ("peak memory MB, all cores", figures["engine peak MB all threads"], vnu_peak))
     print("%-28s %12.2f %12s" % ("MB per processor second, all",
                                  mb / figures["engine processor seconds all threads"], "-"))
     print("%-28s %12.1f" % ("speed-up (wall clock)", vnu_seconds / figures["engine seconds"]))
     print("%-28s %12.1f" % ("speed-up (processor time)", vnu_cpu / figures["engine processor seconds"]))
+    # Both in one process using the machine as each does: the checker spreads
+    # its work over several threads of its own, the engine runs a job per core.
+    print("%-28s %12.1f" % ("speed-up (wall clock, all cores)",
+                            vnu_seconds / figures["engine seconds all threads"]))
     # libgumbo's parse alone: the engine can be no faster than that.
     print("%-28s %12.2f  (%.0f %% of the engine's processor time)" % (
         "libgumbo processor seconds", figures["libgumbo processor seconds"],
