@@ -8,6 +8,7 @@
 #include "engine/htmlaria_values.h"
 #include "engine/htmlconformance_attributes.h"
 #include "engine/htmlconformance_context.h"
+#include "engine/htmlconformance_misc.h"
 #include "engine/htmlconformance_roles.h"
 #include "engine/htmlconformance_nesting.h"
 #include "engine/htmlconformance_style.h"
@@ -326,6 +327,7 @@ private:
     bool idsUnknown_ = false;   // PHP prints some id or name: a reference may name it
     int lastHeading_ = 0;
     bool seenDoctype_ = false;
+    bool xmlSyntax_ = false;   // an XHTML document, or a page with an XHTML doctype
 };
 
 bool legacyDoctype(const GumboDocument& d)
@@ -338,6 +340,8 @@ bool legacyDoctype(const GumboDocument& d)
 void ConformancePass::readDoctype(const GumboDocument& document)
 {
     if (document.has_doctype && legacyDoctype(document)) version_ = Version::Legacy;
+    xmlSyntax_ = input_.xhtml || (document.has_doctype && document.public_identifier &&
+                                  containsNoCase(document.public_identifier, "//DTD XHTML"));
 }
 
 void ConformancePass::parseErrors(const GumboVector& errors)
@@ -563,6 +567,7 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
     const HtmlTables::ElementEntry* entry = custom ? nullptr : HtmlTables::findElement(name);
     string_view parent = HtmlNesting::parentBeforeRepair(node, context.parent);
     uint8_t nameFacts = factsOf(name);
+    if (!implied && !xmlSyntax_) HtmlMiscRules::checkStartTag(e, entry && (entry->flags & HtmlTables::Void), problems_);
     if (!implied && !custom && !entry) {
         if (!context.placeReported) add(HtmlIssue::ElementNotAllowed, at, name, std::string(parent));
         if (unclosed(node, name, entry)) add(HtmlIssue::UnclosedElement, at, name);
@@ -578,6 +583,9 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
         if ((factsOf(parent) & PhrasingParent) && (nameFacts & FlowOnly)) allowed = false;
         for (const ParentRule& r : parentRules)
             if (r.child == name && !inList(parent, r.parents)) allowed = false;
+        if ((e.tag == GUMBO_TAG_DT || e.tag == GUMBO_TAG_DD) && parent == "div" &&
+            !HtmlMiscRules::groupsListEntries(node->parent))
+            allowed = false;
         for (const ChildRule& r : childRules)
             if (r.parent == parent && !inList(name, r.children) && name != "script" && name != "template")
                 allowed = false;
@@ -609,6 +617,7 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
         HtmlAttributeRules::check(node, name, problems_);
         HtmlRoleRules::check(node, name, problems_);
         HtmlAriaNative::check(e, name, problems_);
+        HtmlMiscRules::check(node, name, version_ == Version::Html5, problems_);
         // Inside an element out of place the attributes go unchecked too, but
         // for the label an optgroup must have.
         if (context.placeReported)
@@ -653,6 +662,11 @@ void ConformancePass::checkAttributes(const GumboElement& e, const std::string& 
         if (!custom) {
             if (attr == "xmlns" && string_view(a.value) != "http://www.w3.org/1999/xhtml") {
                 add(HtmlIssue::BadXmlns, a.name_start, a.value);
+                continue;
+            }
+            // Namespace prefixes belong to XML syntax.
+            if (attr.starts_with("xmlns:") && !input_.xhtml) {
+                add(HtmlIssue::XmlnsPrefixNotAllowed, a.name_start, a.name);
                 continue;
             }
             bool known = attr.starts_with("data-") || attr.starts_with("xmlns");
@@ -737,7 +751,8 @@ void ConformancePass::checkValue(const GumboElement& e, const std::string& eleme
     } else if (const NumberAttribute* n =
                    valueRule ? findFor(std::begin(numberAttributes), std::end(numberAttributes), element, attr)
                              : nullptr) {
-        if (n->html5Only && version_ != Version::Html5) return;
+        // Older versions took a length in pixels or a percentage here.
+        if (n->html5Only && version_ != Version::Html5 && HtmlMiscRules::isLegacyLength(value)) return;
         bad = n->kind == Number::Any ? HtmlValues::integer(value)
               : n->kind == Number::Positive ? HtmlValues::positiveInteger(value)
                                             : HtmlValues::nonNegativeInteger(value);
@@ -866,8 +881,8 @@ void ConformancePass::checkChildren(const GumboNode* node, const std::string& na
     };
     const GumboSourcePosition& at = e.end_pos.line > 0 ? e.end_pos : e.start_pos;
     if (name == "dl") {
-        if (childCount(GUMBO_TAG_DT) > 0 && childCount(GUMBO_TAG_DD) == 0) add(HtmlIssue::MissingChild, at, name, "dd");
-        else if (childCount(GUMBO_TAG_DT) == 0 && childCount(GUMBO_TAG_DD) == 0 && version_ == Version::Legacy)
+        HtmlMiscRules::checkTermsDescribed(e, problems_);
+        if (childCount(GUMBO_TAG_DT) == 0 && childCount(GUMBO_TAG_DD) == 0 && version_ == Version::Legacy)
             add(HtmlIssue::MissingChild, at, name);
     } else if ((name == "ul" || name == "ol") && version_ == Version::Legacy && childCount(GUMBO_TAG_LI) == 0) {
         add(HtmlIssue::MissingChild, at, name, "li");
@@ -909,9 +924,13 @@ int spanOf(const GumboElement& cell, const char* name, int fallback, int most)
 void ConformancePass::checkTable(const GumboNode* table)
 {
     constexpr int maxSpan = 1000;
-    int columns = -1;
+    // Rows are held to the columns of the column markup, else to the first row.
+    HtmlMiscRules::TableGrid grid(table->v.element);
+    int markup = grid.markup();
+    int columns = markup > 0 ? markup : -1;
     auto rowGroup = [&](const GumboElement& group) {
         std::vector<int> carried;   // rows each column is still taken for, by rowspans from above
+        grid.startGroup(group);
         for (unsigned i = 0; i < group.children.length; ++i) {
             auto* row = static_cast<const GumboNode*>(group.children.data[i]);
             if (row->type != GUMBO_NODE_ELEMENT || row->v.element.tag != GUMBO_TAG_TR) continue;
@@ -927,16 +946,22 @@ void ConformancePass::checkTable(const GumboNode* table)
                 int rowspan = spanOf(cell->v.element, "rowspan", 1, 65534);
                 if (column + colspan > static_cast<int>(carried.size())) carried.resize(column + colspan, 0);
                 for (int c = column; c < column + colspan; ++c) carried[c] = rowspan == 0 ? 65535 : rowspan;
+                grid.cell(cell->v.element, column, colspan, rowspan, problems_);
                 column += colspan;
             }
             for (std::size_t c = 0; c < carried.size(); ++c)
                 if (carried[c] > 0) width = static_cast<int>(c) + 1;
+            grid.endRow(r, problems_);
+            // At the row's end, where its width is known.
+            const GumboSourcePosition& end = r.end_pos.line > 0 ? r.end_pos : r.start_pos;
             if (columns < 0) {
                 columns = width;
             } else if (width > columns) {
-                add(HtmlIssue::RowTooWide, r.start_pos, std::to_string(width), std::to_string(columns));
-            } else if (width < columns && width > 0) {
-                add(HtmlIssue::RowTooNarrow, r.start_pos, std::to_string(width), std::to_string(columns));
+                add(markup > 0 ? HtmlIssue::RowWiderThanColumns : HtmlIssue::RowTooWide, end, std::to_string(width),
+                    std::to_string(columns));
+            } else if (width < columns) {
+                add(markup > 0 ? HtmlIssue::RowNarrowerThanColumns : HtmlIssue::RowTooNarrow, end,
+                    std::to_string(width), std::to_string(columns));
             }
             for (int& c : carried)
                 if (c > 0 && c < 65535) --c;
@@ -949,6 +974,7 @@ void ConformancePass::checkTable(const GumboNode* table)
         GumboTag tag = child->v.element.tag;
         if (tag == GUMBO_TAG_THEAD || tag == GUMBO_TAG_TBODY || tag == GUMBO_TAG_TFOOT) rowGroup(child->v.element);
     }
+    grid.report(problems_);
 }
 
 void ConformancePass::collectReferences(const GumboElement& e, const std::string& name, const Context& context)

@@ -17,16 +17,6 @@ const GumboAttribute* attribute(const GumboElement& e, const char* name)
     return gumbo_get_attribute(&e.attributes, name);
 }
 
-bool valueIs(const GumboAttribute* a, string_view value)
-{
-    if (!a) return false;
-    string_view v = a->value;
-    if (v.size() != value.size()) return false;
-    for (std::size_t i = 0; i < v.size(); ++i)
-        if ((v[i] >= 'A' && v[i] <= 'Z' ? v[i] + 32 : v[i]) != value[i]) return false;
-    return true;
-}
-
 void checkMeta(const GumboElement& e, HtmlProblems& problems)
 {
     bool content = attribute(e, "content"), property = attribute(e, "property");
@@ -102,6 +92,16 @@ void checkImage(const GumboNode* node, string_view name, HtmlProblems& problems)
 constexpr string_view noAutofillInputTypes[] = {"checkbox", "radio", "file", "submit", "image", "reset", "button"};
 
 } // namespace
+
+bool valueIs(const GumboAttribute* a, string_view value)
+{
+    if (!a) return false;
+    string_view v = a->value;
+    if (v.size() != value.size()) return false;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if ((v[i] >= 'A' && v[i] <= 'Z' ? v[i] + 32 : v[i]) != value[i]) return false;
+    return true;
+}
 
 bool isFormAssociated(string_view element)
 {

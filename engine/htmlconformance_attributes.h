@@ -10,6 +10,9 @@
 
 namespace HtmlAttributeRules {
 
+// The attribute is there and its value is `lower` in any case of ASCII letters.
+bool valueIs(const GumboAttribute* attribute, std::string_view lower);
+
 // Elements that a "form" attribute may tie to a form elsewhere in the page.
 bool isFormAssociated(std::string_view element);
 

@@ -58,6 +58,11 @@ Kind kindOf(HtmlIssue issue)
     case HtmlIssue::EmptyHeading: return {TypeWarning, u"HTML->Headings"};
     case HtmlIssue::RowTooWide:
     case HtmlIssue::RowTooNarrow: return {TypeWarning, u"HTML->Tables"};
+    case HtmlIssue::RowWiderThanColumns:
+    case HtmlIssue::RowNarrowerThanColumns:
+    case HtmlIssue::ColumnWithoutCells:
+    case HtmlIssue::RowWithoutCells:
+    case HtmlIssue::CellPastRowGroup: return {TypeError, u"HTML->Tables"};
     case HtmlIssue::BadRole:
     case HtmlIssue::ListItemRole:
     case HtmlIssue::TablePartRole:
@@ -82,6 +87,10 @@ Kind kindOf(HtmlIssue issue)
     case HtmlIssue::DeprecatedRole:
     case HtmlIssue::RedundantRole: return {TypeWarning, u"HTML->ARIA"};
     case HtmlIssue::MissingLang: return {TypeWarning, u"HTML->Document head"};
+    case HtmlIssue::ButtonWithoutValue:
+    case HtmlIssue::XmlnsPrefixNotAllowed:
+    case HtmlIssue::CompatibilityNotEdge: return {TypeError, u"HTML->Attributes"};
+    case HtmlIssue::TrailingSlashOnVoid: return {TypeMessage, u"HTML->Elements"};
     case HtmlIssue::EmptyTitle: return {TypeError, u"HTML->Document head"};
     default: return {TypeError, u"HTML->Elements"};
     }
@@ -155,6 +164,22 @@ std::u16string textOf(const HtmlProblem& p)
         return u"The " + q(s) + u" role is unnecessary for element " + q(d) +
                (p.extra.empty() ? u"." : u" whose type is " + q(p.extra) + u".");
     case HtmlIssue::OptionNeedsNoRole: return u"Element " + q(s) + u" does not need a \u201crole\u201d attribute.";
+    case HtmlIssue::RowWithoutCells:
+        return u"Row " + s + u" of a row group established by a " + q(d) + u" element has no cells beginning on it.";
+    case HtmlIssue::CellPastRowGroup:
+        return u"Table cell spans past the end of its row group established by a " + q(s) +
+               u" element; clipped to the end of the row group.";
+    case HtmlIssue::ColumnWithoutCells:
+        if (s.find(u'\u2026') != std::u16string::npos)
+            return u"Table columns in range " + s + u" established by element " + q(d) +
+                   u" have no cells beginning in them.";
+        return u"Table column " + s + u" established by element " + q(d) + u" has no cells beginning in it.";
+    case HtmlIssue::RowWiderThanColumns:
+        return u"A table row was " + s + u" columns wide and exceeded the column count established using column markup (" +
+               d + u").";
+    case HtmlIssue::RowNarrowerThanColumns:
+        return u"A table row was " + s + u" columns wide, which is less than the column count established using column "
+               u"markup (" + d + u").";
     case HtmlIssue::UnknownRoleToken:
         return u"Discarding unrecognized token " + q(s) + u" from value of attribute \u201crole\u201d.";
     case HtmlIssue::MissingLang:
@@ -275,6 +300,17 @@ std::u16string textOf(const HtmlProblem& p)
     case HtmlIssue::ItemrefMissing:
         return u"The \u201citemref\u201d attribute referenced " + q(s) +
                u", but there is no element with an \u201cid\u201d attribute with that value.";
+    case HtmlIssue::ButtonWithoutValue:
+        return u"Element \u201cinput\u201d with attribute \u201ctype\u201d whose value is \u201cbutton\u201d must have "
+               u"non-empty attribute \u201cvalue\u201d.";
+    case HtmlIssue::XmlnsPrefixNotAllowed: return u"Attribute " + q(s) + u" not allowed here.";
+    case HtmlIssue::CompatibilityNotEdge:
+        return u"A \u201cmeta\u201d element with an \u201chttp-equiv\u201d attribute whose value is "
+               u"\u201cX-UA-Compatible\u201d must have a \u201ccontent\u201d attribute with the value "
+               u"\u201cIE=edge\u201d.";
+    case HtmlIssue::AreaOutsideMap: return u"The \u201carea\u201d element must have a \u201cmap\u201d ancestor.";
+    case HtmlIssue::TrailingSlashOnVoid:
+        return u"Trailing slash on void elements has no effect and interacts badly with unquoted attribute values.";
     case HtmlIssue::MissingOneOf: {
         std::u16string names;
         for (std::size_t start = 0; start <= d.size();) {

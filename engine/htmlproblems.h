@@ -83,6 +83,16 @@ enum class HtmlIssue : int32_t {
     NamingProhibited = 77,      // subject: the attribute, detail: the element
     OptionNeedsNoRole = 78,     // subject: the element
     DeprecatedRole = 79,        // subject: the role, detail: the element
+    ButtonWithoutValue = 80,
+    AreaOutsideMap = 81,
+    TrailingSlashOnVoid = 82,
+    RowWiderThanColumns = 83,   // subject: the row's width, detail: the columns of the column markup
+    RowNarrowerThanColumns = 84, // subject: the row's width, detail: the columns of the column markup
+    ColumnWithoutCells = 85,    // subject: the column or "first…last", detail: the element that set it up
+    XmlnsPrefixNotAllowed = 86, // subject: the attribute
+    CompatibilityNotEdge = 87,
+    RowWithoutCells = 88,       // subject: the row in its group, from 1, detail: the group's element
+    CellPastRowGroup = 89,      // subject: the group's element
 };
 
 using HtmlProblem = CheckProblem<HtmlIssue>;

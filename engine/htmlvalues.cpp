@@ -136,6 +136,8 @@ Verdict url(std::string_view value, bool nonEmpty)
     if (colon != std::string_view::npos && colon < slash && colon > 0) {
         std::string s;
         for (std::size_t i = 0; i < colon; ++i) s += lower(v[i]);
+        if (s == "file" && !v.substr(colon + 1).starts_with("//"))
+            return std::string("\"file\" scheme is not followed by \"//\".");
         if ((s == "http" || s == "https" || s == "ftp" || s == "ws" || s == "wss") &&
             v.substr(colon + 1).starts_with("//")) {
             std::string_view rest = v.substr(colon + 3);

@@ -62,15 +62,25 @@ Verdict sourceSizeValue(string_view v)
         if (v.size() > function.size() && std::equal(function.begin(), function.end(), v.begin(),
                                                      [](char a, char b) { return a == (b | 0x20) || a == b; }))
             return std::nullopt;
+    // The number: digits with a point and an exponent ("1.5e3") in any place
+    // the digits before the unit allow.
     std::size_t at = 0;
     while (at < v.size() && (isDigit(v[at]) || v[at] == '.' || v[at] == '-' || v[at] == '+')) ++at;
     if (at == 0) return "Expected a length but saw " + quoted(v) + " instead.";
+    bool zero = v.substr(0, at).find_first_not_of("0.+-") == string_view::npos;
+    if (at + 1 < v.size() && (v[at] == 'e' || v[at] == 'E')) {
+        std::size_t digits = at + 1 + (v[at + 1] == '+' || v[at + 1] == '-' ? 1 : 0);
+        if (digits < v.size() && isDigit(v[digits])) {
+            at = digits;
+            while (at < v.size() && isDigit(v[at])) ++at;
+        }
+    }
     string_view unit = v.substr(at);
-    if (unit.empty() && v.find_first_not_of("0.+-") == string_view::npos) return std::nullopt;
+    if (unit.empty() && zero) return std::nullopt;
     std::string lower;
     for (char c : unit) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     if (std::find(std::begin(lengthUnits), std::end(lengthUnits), lower) != std::end(lengthUnits)) return std::nullopt;
-    return "Expected units (one of " + unitList() + ") but found " + quoted(unit.empty() ? v.substr(at) : unit) +
+    return "Expected units (one of " + unitList() + ") but found " + (unit.empty() ? "no units" : quoted(unit)) +
            " at " + quoted(v) + ".";
 }
 

@@ -145,9 +145,9 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
          "The element \u201cbutton\u201d must not appear as a descendant of the \u201ca\u201d element"},
         {"skipped heading", page({"<h1>Top</h1>", "<h3>Deep</h3>"}), 1, 6, 1, "skipping 1 heading level"},
         {"empty heading", page({"<h1></h1>"}), 2, 5, 1, "Empty heading"},
-        {"row too wide", page({"<table><tr><td>1</td></tr><tr><td>1</td><td>2</td></tr></table>"}), 2, 5, 27,
+        {"row too wide", page({"<table><tr><td>1</td></tr><tr><td>1</td><td>2</td></tr></table>"}), 2, 5, 51,
          "A table row was 2 columns wide and exceeded the column count established by the first row (1)"},
-        {"row too narrow", page({"<table><tr><td>1</td><td>2</td></tr><tr><td>1</td></tr></table>"}), 2, 5, 37,
+        {"row too narrow", page({"<table><tr><td>1</td><td>2</td></tr><tr><td>1</td></tr></table>"}), 2, 5, 51,
          "A table row was 1 columns wide, which is less than"},
         {"bad role", page({"<div role=\"bogus\">x</div>"}), 1, 5, 6, "Bad value \u201cbogus\u201d for attribute \u201crole\u201d"},
         {"redundant role", page({"<nav role=\"navigation\">x</nav>"}), 2, 5, 6,
@@ -351,6 +351,53 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
         {"sizes auto without lazy loading", page({"<p><img src=\"a.png\" alt=\"\" sizes=\"auto\"></p>"}), 1, 5, 4,
          "only valid for lazy-loaded images"},
         {"unknown element left open", page({"<p>a <blorp>b</p>"}), 1, 5, 6, "Unclosed element \u201cblorp\u201d"},
+        {"size without units", page({"<p><img src=\"a.png\" alt=\"\" srcset=\"a.png 9w\" sizes=\"(min-width: 1e3px) 5e1, 9vw\"></p>"}),
+         1, 5, 46, "but found no units at \u201c5e1\u201d"},
+        // A plain button's caption, where areas and list entries stand, what a list ends with.
+        {"button without a value", page({"<p><input type=\"button\"></p>"}), 1, 5, 4,
+         "Element \u201cinput\u201d with attribute \u201ctype\u201d whose value is \u201cbutton\u201d must have non-empty "
+         "attribute \u201cvalue\u201d"},
+        {"button with an empty value", page({"<p><input type=\"BUTTON\" value=\"\"></p>"}), 1, 5, 4,
+         "whose value is \u201cbutton\u201d must have non-empty attribute \u201cvalue\u201d"},
+        {"area outside a map", page({"<p><area href=\"a\" alt=\"A\"></p>"}), 1, 5, 4,
+         "The \u201carea\u201d element must have a \u201cmap\u201d ancestor"},
+        {"list entries in a div outside a dl", page({"<div><dt>t</dt><dd>d</dd></div>"}), 1, 5, 6,
+         "Element \u201cdt\u201d not allowed as child of element \u201cdiv\u201d"},
+        {"dl ending with a term", page({"<dl><dt>a</dt><dd>b</dd><dt>c</dt></dl>"}), 1, 5, 35,
+         "Element \u201cdl\u201d is missing a required instance of child element \u201cdd\u201d"},
+        {"group of a dl ending with a term", page({"<dl><div><dt>a</dt><dd>b</dd></div><div><dt>c</dt></div></dl>"}), 1, 5,
+         51, "Element \u201cdiv\u201d is missing a required instance of child element \u201cdd\u201d"},
+        // Rows held to the columns of col and colgroup elements.
+        {"row wider than the column markup", page({"<table><col><tr><td>1</td><td>2</td></tr></table>"}), 1, 5, 37,
+         "A table row was 2 columns wide and exceeded the column count established using column markup (1)"},
+        {"row narrower than the column markup", page({"<table><col span=\"2\"><tr><td>1</td></tr></table>"}), 1, 5, 36,
+         "A table row was 1 columns wide, which is less than the column count established using column markup (2)"},
+        {"name on a role that takes none", page({"<div role=\"presentation\" aria-labelledby=\"t\"><p id=\"t\">x</p></div>"}),
+         1, 5, 26, "The \u201caria-labelledby\u201d attribute must not be specified on any \u201cdiv\u201d element"},
+        {"column no cell begins in", page({"<table><tr><td>1</td><td>2</td></tr><tr><td colspan=\"3\">3</td></tr></table>"}),
+         1, 5, 41, "Table column 3 established by element \u201ctd\u201d has no cells beginning in it"},
+        {"columns of the column markup no cell begins in", page({"<table><col span=\"3\"><tr><td colspan=\"3\">a</td></tr></table>"}),
+         1, 5, 8,
+         "Table columns in range 2\u20263 established by element \u201ccol\u201d have no cells beginning in them"},
+        {"row no cell begins on", page({"<table><tr><td>a</td></tr><tr></tr></table>"}), 1, 5, 31,
+         "Row 2 of a row group established by a \u201ctbody\u201d element has no cells beginning on it"},
+        {"cell past the end of its row group", page({"<table><tr><td rowspan=\"2\">a</td></tr></table>"}), 1, 5, 12,
+         "Table cell spans past the end of its row group established by a \u201ctbody\u201d element"},
+        {"file URL without slashes", page({"<p><a href=\"file:/etc/x\">x</a></p>"}), 1, 5, 7,
+         "\"file\" scheme is not followed by \"//\""},
+        {"namespace prefix", page({"<div xmlns:xlink=\"http://www.w3.org/1999/xlink\">x</div>"}), 1, 5, 6,
+         "Attribute \u201cxmlns:xlink\u201d not allowed here"},
+        {"link without a relation", page({"<p>x</p>"}, "<link href=\"a.css\"><title>T</title>"), 1, 3, 7,
+         "Element \u201clink\u201d is missing one or more of the following attributes: \u201citemprop\u201d, "
+         "\u201cproperty\u201d, \u201crel\u201d"},
+        {"compatibility mode other than edge", page({"<p>x</p>"}, "<meta http-equiv=\"X-UA-Compatible\" content=\"IE=11\"><title>T</title>"),
+         1, 3, 7, "must have a \u201ccontent\u201d attribute with the value \u201cIE=edge\u201d"},
+        {"area with a text but nowhere to go", page({"<map name=\"m\"><area alt=\"A\"></map>"}), 1, 5, 15,
+         "Element \u201carea\u201d is missing required attribute \u201chref\u201d"},
+        {"HTML 4.01 length in pixels", olderPage(html401, {"<p><img src=\"a.png\" alt=\"\" height=\"14px\"></p>"}), 1, 5, 28,
+         "Expected a digit but saw \u201cp\u201d"},
+        {"trailing slash", page({"<p>a<br/>b</p>"}), 4, 5, 5,
+         "Trailing slash on void elements has no effect and interacts badly with unquoted attribute values"},
         {"XHTML 1.0 unclosed element", olderPage(xhtml10, {"<div><b>x</div>"}), 1, 5, 6,
          "Unclosed element \u201cb\u201d"},
         {"XHTML 1.0 bad URL", olderPage(xhtml10, {"<p><a href=\"a%2\">x</a></p>"}), 1, 5, 7,
@@ -396,14 +443,20 @@ TEST_F(HtmlConformance, NothingIsOutOfPlaceInsideAnElementOutOfPlace)
     e.ZorpFreeHandle(result, 0);
 }
 
-// An older version's own elements and attributes are not obsolete there, and
-// its doctype is no error.
+// An older version's own elements and attributes are not obsolete there, its
+// doctype is no error, and what it did not require is not required there (a
+// link's relation, the browser's edge mode, an area's link, pixel lengths).
 TEST_F(HtmlConformance, OlderVersionsKeepTheirOwnElements)
 {
     for (const std::string& doctype : {html401, xhtml10}) {
-        int32_t result = runLines(cfg, 6, olderPage(doctype, {"<center><font color=\"red\">x</font></center>",
+        std::vector<std::string> lines = olderPage(doctype, {"<center><font color=\"red\">x</font></center>",
                                                              "<table border=\"1\" width=\"100%\"><tr><td>1</td></tr></table>",
-                                                             "<p><a name=\"anchor\" href=\"#x\">y</a><br /></p>"}));
+                                                             "<p><a name=\"anchor\" href=\"#x\">y</a><br /></p>",
+                                                             "<p><img src=\"a.png\" alt=\"A\" width=\"50%\" usemap=\"#m\"></p>",
+                                                             "<map name=\"m\"><area shape=\"rect\" coords=\"0,0,1,1\" alt=\"A\"></map>"});
+        lines[2] = "<head><title>Old</title><link rev=\"made\" href=\"mailto:a@example.org\">"
+                   "<meta http-equiv=\"X-UA-Compatible\" content=\"IE=11\"></head>";
+        int32_t result = runLines(cfg, 6, lines);
         auto messages = messagesOf(result);
         EXPECT_EQ(e.ZorpGetIntegerEZ(result, 6000), 0) << doctype << describe(messages);
         EXPECT_EQ(e.ZorpGetIntegerEZ(result, 6001), 0) << doctype << describe(messages);
@@ -487,6 +540,34 @@ TEST_F(HtmlConformance, ListItemRolesFollowEveryAncestor)
         EXPECT_EQ(count("descendant of a \u201cul\u201d"), c.list) << c.body << describe(messages);
         EXPECT_EQ(count("descendant of a \u201crole=listbox\u201d"), c.listBox) << c.body << describe(messages);
         EXPECT_EQ(count("descendant of a \u201crole=menu\u201d"), c.menu) << c.body << describe(messages);
+        e.ZorpFreeHandle(result, 0);
+    }
+}
+
+// The slash of "<br/>" is worth a note in HTML syntax only: not on foreign
+// elements, not where it ends an unquoted value, not on an XHTML page.
+TEST_F(HtmlConformance, TrailingSlashNotedOnlyInHtmlSyntax)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<int32_t> characters;   // of the notes, all on line 5
+    } cases[] = {
+        {"HTML", page({"<p>a<br/>b<br />c<br>d<img alt=\"\" src=a/></p><svg><path d=\"M0 0\"/></svg>"}), {5, 11}},
+        {"HTML 4.01", olderPage(html401, {"<p>a<br />b</p>"}), {5}},
+        {"XHTML 1.0", olderPage(xhtml10, {"<p>a<br />b<img src=\"a.png\" alt=\"\" /></p>"}), {}},
+    };
+    for (const auto& c : cases) {
+        int32_t result = runLines(cfg, 6, c.lines);
+        auto messages = messagesOf(result);
+        std::vector<int32_t> characters;
+        for (const auto& m : messages)
+            if (m.text.starts_with("Trailing slash")) {
+                EXPECT_EQ(m.type, 4) << c.what;
+                EXPECT_EQ(m.line, 5) << c.what;
+                characters.push_back(m.character);
+            }
+        EXPECT_EQ(characters, c.characters) << c.what << describe(messages);
         e.ZorpFreeHandle(result, 0);
     }
 }
@@ -600,6 +681,24 @@ TEST_F(HtmlConformanceFalsePositives, ValidModernDocumentsGiveNoMessage)
         {"form owners and items",
          {"<form id=\"f\"></form><p><input form=\"f\" name=\"q\"> <output form=\"f\">o</output></p>",
           "<div itemscope itemref=\"extra\"></div><p id=\"extra\">x</p>"}},
+        {"ARIA references that need no target in the page",
+         {"<button aria-controls=\"panel\">x</button> <div role=\"region\" aria-labelledby=\"t\" aria-describedby=\"u\">x</div>"}},
+        {"names on elements and roles that take one",
+         {"<p><a href=\"#\" aria-label=\"Top\">x</a> <span role=\"button\" tabindex=\"0\" aria-label=\"Go\">x</span></p>",
+          "<section aria-label=\"S\"><div role=\"region\" aria-labelledby=\"h\"><h2 id=\"h\">H</h2></div></section>"}},
+        {"file URLs, prefixed names in SVG, rows that row spans fill",
+         {"<p><a href=\"file:///etc/x\">x</a> <a href=\"file://host/x\">y</a></p>",
+          "<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\"><a xlink:href=\"#x\"><text>t</text></a></svg>",
+          "<table><tr><td rowspan=\"2\">a</td><td>b</td></tr><tr><td>c</td></tr></table>"}},
+        {"lengths with an exponent",
+         {"<img src=\"a.png\" alt=\"A\" srcset=\"a.png 100w\" sizes=\"(min-width: 1e3px) 5E1vw, (max-width: 1.5e+2em) 0e0px, 9vw\">"}},
+        {"buttons, areas, list groups and column markup",
+         {"<p><input type=\"button\" value=\"Go\"> <input type=\"submit\"> <input type=\"reset\" value=\"\"></p>",
+          "<map name=\"m\"><div><area href=\"a\" alt=\"A\"></div></map>",
+          "<dl><div><dt>a</dt><dt>b</dt><dd>c</dd></div><div><dt>d</dt><dd>e</dd><dd>f</dd></div></dl>",
+          "<dl><dt>d</dt><dd>e</dd><dd>f</dd><dt>g</dt><dt>h</dt><dd>i</dd></dl>",
+          "<table><colgroup><col span=\"2\"></colgroup><tr><td colspan=\"2\">1</td></tr><tr><td>1</td><td>2</td></tr></table>",
+          "<table><colgroup span=\"2\"></colgroup><col><tr><td>1</td><td>2</td><td>3</td></tr></table>"}},
         {"void elements with a slash in an implied column group",
          {"<table><col /><col /><tr><td>1</td><td>2</td></tr></table>"}},
         {"formatting elements that nest",

@@ -31,7 +31,7 @@ TEST(ElementAttributes, FindWhatTheParsersLookUpFinds)
         "<img src=i.png ALT=\"\" usemap=#m sizes=100vw><video controls src=v.webm></video>"
         "<label for=f form=g>l</label><input list=d type=image alt=go>"
         "<table><tr><td headers=h itemref=r>c</td></tr></table><optgroup label=o></optgroup>"
-        "<div aria-labelledby=x aria-describedby=y aria-controls=z>d</div>"
+        "<div ARIA-ACTIVEDESCENDANT=x aria-activedescendantx=y>d</div>"
         "<svg viewBox=\"0 0 1 1\"><a xlink:href=#s id=svg><text xml:lang=fr>s</text></a></svg>"
         "<math definitionURL=u><mi>m</mi></math></body></html>";
     GumboOutput* output = gumbo_parse(page.c_str());
