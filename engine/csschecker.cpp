@@ -152,11 +152,10 @@ public:
     }
 
 private:
-    void report(CssIssue issue, const CssToken& at, std::u16string subject, std::u16string detail = {},
-                std::u16string extra = {})
+    void report(CssIssue issue, const CssToken& at, std::u16string_view subject, std::u16string_view detail = {})
     {
-        problems_.add({issue, at.line, at.column, static_cast<int32_t>(at.length), std::move(subject),
-                       std::move(detail), std::move(extra)});
+        problems_.add({issue, at.line, at.column, static_cast<int32_t>(at.length), std::u16string(subject),
+                       std::u16string(detail), {}});
     }
 
     void checkPrelude(const CssToken& name, const std::vector<CssNode>& prelude)
@@ -165,7 +164,7 @@ private:
         const CssNode* first = firstSignificant(prelude);
         auto bad = [&](const CssNode* at) {
             const CssToken& token = at ? at->token : name;
-            report(CssIssue::BadPrelude, token, std::u16string(cssSourceOf(source_, prelude)), rule);
+            report(CssIssue::BadPrelude, token, cssSourceOf(source_, prelude), rule);
         };
         auto isToken = [](const CssNode* n, CssTokenType type) { return n && n->kind == CssNode::Token && n->token.is(type); };
         auto isUrl = [&](const CssNode* n) {
@@ -215,7 +214,7 @@ private:
 
     void property(const CssDeclaration& d)
     {
-        const std::u16string& name = d.name.text;
+        std::u16string_view name = d.name.text;
         if (name.starts_with(u"--")) return;
         const CssPropertyEntry* entry = CssNames::property(name);
         bool vendor = CssNames::isVendorPrefixed(name);
@@ -240,7 +239,7 @@ private:
         CssIssue issue = hasVendorPart(d.value) ? CssIssue::VendorValue : CssIssue::BadValue;
         problems_.add({issue, at.line, at.column,
                        static_cast<int32_t>(offending ? offending->end - offending->token.offset : at.length),
-                       std::u16string(cssSourceOf(source_, d.value)), d.name.text, syntax});
+                       std::u16string(cssSourceOf(source_, d.value)), std::u16string(d.name.text), syntax});
     }
 
     std::u16string_view source_;

@@ -86,15 +86,15 @@ bool CssParser::enter(const CssToken& at)
     return true;
 }
 
-void CssParser::report(CssIssue issue, const CssToken& at, std::u16string subject, std::u16string detail)
+void CssParser::report(CssIssue issue, const CssToken& at, std::u16string_view subject)
 {
     if (problems_.stopped) return;
-    problems_.add({issue, at.line, at.column, static_cast<int32_t>(at.length), std::move(subject), std::move(detail), {}});
+    problems_.add({issue, at.line, at.column, static_cast<int32_t>(at.length), std::u16string(subject), {}, {}});
 }
 
 void CssParser::unexpected(const CssToken& token)
 {
-    report(CssIssue::UnexpectedToken, token, std::u16string(cssSourceOf(tokenizer_.source(), token)));
+    report(CssIssue::UnexpectedToken, token, cssSourceOf(tokenizer_.source(), token));
 }
 
 void CssParser::parseStyleSheet()
@@ -121,15 +121,23 @@ void CssParser::parseDeclarationList()
     consumeBlockContents(CssBlockContent::Declarations, {}, start, true);
 }
 
-bool CssParser::keep(CssNode& into, CssNode child)
+bool CssParser::keep(std::vector<CssNode>& into, CssNode child)
 {
     if (nodesLeft_ == 0) {
         truncated_ = true;
         return false;
     }
     --nodesLeft_;
-    into.children.push_back(std::move(child));
+    into.push_back(std::move(child));
     return true;
+}
+
+std::vector<CssNode>& CssParser::buffer()
+{
+    auto depth = static_cast<std::size_t>(depth_);
+    while (buffers_.size() <= depth) buffers_.emplace_back();
+    buffers_[depth].clear();
+    return buffers_[depth];
 }
 
 CssNode CssParser::consumeComponent(CssToken token)
@@ -152,7 +160,7 @@ CssNode CssParser::consumeComponent(CssToken token)
             node.end = tokenizer_.source().size();
             break;
         }
-        keep(node, consumeComponent(std::move(t)));
+        keep(node.children, consumeComponent(std::move(t)));
     }
     leave();
     return node;
@@ -174,7 +182,7 @@ void CssParser::skipBlock(const CssToken& opening)
 
 void CssParser::consumeAtRule(CssToken name, bool inStyleRule, bool nestedInBlock)
 {
-    CssNode prelude;   // its children are the prelude
+    std::vector<CssNode>& prelude = buffer();
     nodesLeft_ = EngineLimits::maxCssNodes;
     truncated_ = false;
     for (;;) {
@@ -183,13 +191,13 @@ void CssParser::consumeAtRule(CssToken name, bool inStyleRule, bool nestedInBloc
                     (nestedInBlock && t.is(CssTokenType::RightBrace));
         if (ends) {
             if (!t.is(CssTokenType::Semicolon)) reconsume(std::move(t));
-            if (!problems_.stopped && !truncated_) handler_.atRule(name, prelude.children, false);
+            if (!problems_.stopped && !truncated_) handler_.atRule(name, prelude, false);
             return;
         }
         if (t.is(CssTokenType::LeftBrace)) {
             CssBlockContent content = problems_.stopped || truncated_
                                           ? CssBlockContent::Skip
-                                          : handler_.atRule(name, prelude.children, true);
+                                          : handler_.atRule(name, prelude, true);
             if (content == CssBlockContent::Skip) {
                 skipBlock(t);
                 return;
@@ -210,22 +218,22 @@ void CssParser::consumeAtRule(CssToken name, bool inStyleRule, bool nestedInBloc
 
 void CssParser::consumeQualifiedRule(CssToken first, bool nested, bool keyframe)
 {
-    CssNode prelude;
+    std::vector<CssNode>& prelude = buffer();
     nodesLeft_ = EngineLimits::maxCssNodes;
     truncated_ = false;
     CssToken t = std::move(first);
     for (;;) {
         if (t.is(CssTokenType::Eof) || (depth_ > 0 && t.is(CssTokenType::RightBrace))) {
-            if (prelude.children.empty()) report(CssIssue::RuleWithoutBlock, t);
+            if (prelude.empty()) report(CssIssue::RuleWithoutBlock, t);
             else {
-                const CssToken& at = prelude.children.front().token;
+                const CssToken& at = prelude.front().token;
                 report(CssIssue::RuleWithoutBlock, at);
             }
             reconsume(std::move(t));
             return;
         }
         if (t.is(CssTokenType::LeftBrace)) {
-            if (!problems_.stopped && !truncated_) handler_.styleRule(prelude.children, t, nested, keyframe);
+            if (!problems_.stopped && !truncated_) handler_.styleRule(prelude, t, nested, keyframe);
             consumeBlockContents(CssBlockContent::Declarations, {}, t, false);
             return;
         }
@@ -267,7 +275,7 @@ void CssParser::consumeBlockContents(CssBlockContent content, const std::u16stri
 
 void CssParser::consumeDeclarationOrRule(CssToken first, const std::u16string& atRule)
 {
-    CssNode items;
+    std::vector<CssNode>& items = buffer();
     nodesLeft_ = EngineLimits::maxCssNodes;
     truncated_ = false;
     bool custom = first.is(CssTokenType::Ident) && first.text.starts_with(u"--");
@@ -284,14 +292,14 @@ void CssParser::consumeDeclarationOrRule(CssToken first, const std::u16string& a
                 skipBlock(t);
                 return;
             }
-            if (!problems_.stopped && !truncated_) handler_.styleRule(items.children, t, true, false);
+            if (!problems_.stopped && !truncated_) handler_.styleRule(items, t, true, false);
             consumeBlockContents(CssBlockContent::Declarations, {}, t, false);
             return;
         }
         keep(items, consumeComponent(std::move(t)));
         t = next();
     }
-    if (!problems_.stopped && !truncated_) declaration(items.children, atRule);
+    if (!problems_.stopped && !truncated_) declaration(items, atRule);
 }
 
 void CssParser::declaration(std::vector<CssNode>& items, const std::u16string& atRule)
@@ -300,7 +308,7 @@ void CssParser::declaration(std::vector<CssNode>& items, const std::u16string& a
     if (items.empty()) return;
     const CssNode& first = items.front();
     if (first.kind != CssNode::Token || !first.token.is(CssTokenType::Ident)) {
-        report(CssIssue::DeclarationExpected, first.token, std::u16string(cssSourceOf(tokenizer_.source(), items)));
+        report(CssIssue::DeclarationExpected, first.token, cssSourceOf(tokenizer_.source(), items));
         return;
     }
     std::size_t i = 1;
@@ -309,8 +317,9 @@ void CssParser::declaration(std::vector<CssNode>& items, const std::u16string& a
         report(CssIssue::MissingColon, first.token, first.token.text);
         return;
     }
-    CssDeclaration d;
+    CssDeclaration& d = declaration_;
     d.name = first.token;
+    d.important = false;
     d.value.assign(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(i + 1)),
                    std::make_move_iterator(items.end()));
     trimWhitespace(d.value);

@@ -8,6 +8,7 @@
 
 #include "engine/csstokenizer.h"
 
+#include <deque>
 #include <vector>
 
 // A component value: a token, or a function or block with its contents.
@@ -59,7 +60,7 @@ private:
     // One level deeper; false when too deep: the check stops.
     bool enter(const CssToken& at);
     void leave() { --depth_; }
-    void report(CssIssue issue, const CssToken& at, std::u16string subject = {}, std::u16string detail = {});
+    void report(CssIssue issue, const CssToken& at, std::u16string_view subject = {});
 
     void consumeAtRule(CssToken name, bool inStyleRule, bool nestedInBlock);
     void consumeQualifiedRule(CssToken first, bool nested, bool keyframe);
@@ -70,7 +71,10 @@ private:
     void skipBlock(const CssToken& opening);
     CssNode consumeComponent(CssToken token);
     void consumeDeclarationOrRule(CssToken first, const std::u16string& atRule);
-    bool keep(CssNode& into, CssNode child);
+    bool keep(std::vector<CssNode>& into, CssNode child);
+    // The emptied list for the component values of a rule's prelude or a
+    // declaration at the current depth; its room is kept for the next one.
+    std::vector<CssNode>& buffer();
     void declaration(std::vector<CssNode>& items, const std::u16string& atRule);
     void unexpected(const CssToken& token);
 
@@ -82,6 +86,8 @@ private:
     int depth_ = 0;
     std::size_t nodesLeft_ = 0;   // nodes the current rule prelude or declaration may still hold
     bool truncated_ = false;      // it held more: it is not checked
+    std::deque<std::vector<CssNode>> buffers_;   // by depth
+    CssDeclaration declaration_;                  // the one at hand; its room is kept
 };
 
 // The text of a token as written in the source.

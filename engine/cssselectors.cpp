@@ -225,10 +225,10 @@ private:
         bool functional = name->kind == CssNode::Function;
         if (!functional && !isToken(name, CssTokenType::Ident)) return fault(name);
         ++i;
-        const std::u16string& word = name->token.text;
-        std::u16string written = (element ? u"::" : u":") + word + (functional ? u"()" : u"");
+        std::u16string_view word = name->token.text;
         const CssPseudoEntry* entry = CssNames::pseudo(word, element);
         if (!entry || entry->functional != functional) {
+            std::u16string written = (element ? u"::" : u":") + std::u16string(word) + (functional ? u"()" : u"");
             CssIssue issue = CssNames::isVendorPrefixed(word) ? CssIssue::VendorPseudo
                              : element                        ? CssIssue::UnknownPseudoElement
                                                               : CssIssue::UnknownPseudoClass;

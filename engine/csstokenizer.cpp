@@ -16,6 +16,11 @@ bool isLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <
 bool isNameStart(char16_t c) { return isLetter(c) || c == u'_' || c >= 0x80; }
 bool isNameChar(char16_t c) { return isNameStart(c) || isDigit(c) || c == u'-'; }
 bool isNonPrintable(char16_t c) { return c <= 0x8 || c == 0xB || (c >= 0xE && c <= 0x1F) || c == 0x7F; }
+// What ends or breaks the plain run of an unquoted url().
+bool isUrlSpecial(char16_t c)
+{
+    return c == u')' || isWhitespace(c) || c == u'"' || c == u'\'' || c == u'(' || c == u'\\' || isNonPrintable(c);
+}
 
 // An escaped code point; NUL, surrogates and values past Unicode read as U+FFFD.
 void appendCodePoint(std::u16string& out, char32_t c)
@@ -111,20 +116,39 @@ char32_t CssTokenizer::consumeEscape()
     return value;
 }
 
-std::u16string CssTokenizer::consumeName()
+void CssTokenizer::collectUpTo(Collected& text, std::size_t end)
 {
-    std::u16string name;
+    if (text.copy) text.copy->append(text_.substr(pos_, end - pos_));
+    else text.to = end;
+    pos_ = end;
+}
+
+void CssTokenizer::decode(Collected& text)
+{
+    if (!text.copy) text.copy = &decoded_.emplace_back(text_.substr(text.from, text.to - text.from));
+}
+
+void CssTokenizer::collectEscape(Collected& text, char32_t c)
+{
+    decode(text);
+    appendCodePoint(*text.copy, c);
+}
+
+std::u16string_view CssTokenizer::collected(const Collected& text) const
+{
+    return text.copy ? std::u16string_view(*text.copy) : text_.substr(text.from, text.to - text.from);
+}
+
+std::u16string_view CssTokenizer::consumeName()
+{
+    Collected name = collectFrom(pos_);
     for (;;) {
-        char16_t c = at(pos_);
-        if (pos_ < text_.size() && isNameChar(c)) {
-            name += c;
-            advance();
-        } else if (validEscape(pos_)) {
-            advance();
-            appendCodePoint(name, consumeEscape());
-        } else {
-            return name;
-        }
+        std::size_t end = pos_;
+        while (end < text_.size() && isNameChar(text_[end])) ++end;
+        collectUpTo(name, end);
+        if (!validEscape(pos_)) return collected(name);
+        advance();
+        collectEscape(name, consumeEscape());
     }
 }
 
@@ -196,7 +220,12 @@ void CssTokenizer::consumeString(CssToken& token, char16_t quote)
     int32_t line = line_, column = columnAt(pos_);
     advance();
     token.type = CssTokenType::String;
+    Collected value = collectFrom(pos_);
     for (;;) {
+        std::size_t end = pos_;
+        while (end < text_.size() && text_[end] != quote && text_[end] != u'\\' && !isNewline(text_[end])) ++end;
+        collectUpTo(value, end);
+        token.text = collected(value);
         if (atEnd()) {
             problems_.add({CssIssue::UnterminatedString, line, column, 1, {}, {}, {}});
             return;
@@ -211,30 +240,31 @@ void CssTokenizer::consumeString(CssToken& token, char16_t quote)
             token.type = CssTokenType::BadString;
             return;
         }
-        if (c == u'\\') {
-            if (pos_ + 1 >= text_.size()) {
-                advance();
-                continue;
-            }
-            if (isNewline(at(pos_ + 1))) {
-                advance(at(pos_ + 1) == u'\r' && at(pos_ + 2) == u'\n' ? 3 : 2);
-                continue;
-            }
+        // A backslash.
+        if (pos_ + 1 >= text_.size()) {
             advance();
-            appendCodePoint(token.text, consumeEscape());
             continue;
         }
-        token.text += c;
+        if (isNewline(at(pos_ + 1))) {
+            decode(value);
+            advance(at(pos_ + 1) == u'\r' && at(pos_ + 2) == u'\n' ? 3 : 2);
+            continue;
+        }
         advance();
+        collectEscape(value, consumeEscape());
     }
 }
 
 void CssTokenizer::consumeUrl(CssToken& token)
 {
     token.type = CssTokenType::Url;
-    token.text.clear();
     while (isWhitespace(at(pos_))) advance();
+    Collected value = collectFrom(pos_);
     for (;;) {
+        std::size_t end = pos_;
+        while (end < text_.size() && !isUrlSpecial(text_[end])) ++end;
+        collectUpTo(value, end);
+        token.text = collected(value);
         if (atEnd()) {
             problems_.add({CssIssue::BadUrl, line_, columnAt(pos_), 0, {}, {}, {}});
             return;
@@ -249,15 +279,9 @@ void CssTokenizer::consumeUrl(CssToken& token)
             if (at(pos_) == u')' || atEnd()) continue;
             break;
         }
-        if (c == u'"' || c == u'\'' || c == u'(' || isNonPrintable(c)) break;
-        if (c == u'\\') {
-            if (!validEscape(pos_)) break;
-            advance();
-            appendCodePoint(token.text, consumeEscape());
-            continue;
-        }
-        token.text += c;
+        if (c != u'\\' || !validEscape(pos_)) break;
         advance();
+        collectEscape(value, consumeEscape());
     }
     problems_.add({CssIssue::BadUrl, line_, columnAt(pos_), 1, {}, {}, {}});
     consumeBadUrlRemnants();
@@ -297,7 +321,7 @@ CssToken CssTokenizer::next()
     };
     auto delim = [&] {
         token.type = CssTokenType::Delim;
-        token.text.assign(1, c);
+        token.text = text_.substr(pos_, 1);
         advance();
     };
     if (isWhitespace(c)) {
