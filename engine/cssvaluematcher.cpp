@@ -200,6 +200,13 @@ bool CssValueMatcher::repeat(const CssSyntaxNode* n, Items in, std::size_t pos, 
     return count >= n->min && next(pos);
 }
 
+bool CssValueMatcher::isKeyword(const CssToken& t, std::u16string_view keyword) const
+{
+    if (t.is(CssTokenType::Ident)) return equalNoCase(t.text, keyword);
+    // Numbers written as keywords ("0 | 1").
+    return t.is(CssTokenType::Number) && cssSourceOf(source_, t) == keyword;
+}
+
 bool CssValueMatcher::whole(const CssSyntaxNode* n, Items in)
 {
     return node(n, in, 0, [&](std::size_t p) { return p == in.size(); });
@@ -221,11 +228,7 @@ bool CssValueMatcher::once(const CssSyntaxNode* n, Items in, std::size_t pos, co
     const CssToken& t = tokenOf(item);
     switch (n->kind) {
     case Kind::Keyword:
-        if (item.node->kind != CssNode::Token) return false;
-        if (t.is(CssTokenType::Ident) && equalNoCase(t.text, n->name)) return consumed(in, pos, 1, next);
-        // Numbers written as keywords ("0 | 1").
-        if (t.is(CssTokenType::Number) && cssSourceOf(source_, t) == n->name) return consumed(in, pos, 1, next);
-        return false;
+        return item.node->kind == CssNode::Token && isKeyword(t, n->name) && consumed(in, pos, 1, next);
     case Kind::Literal:
         if (literal == u',' && !isToken(item, CssTokenType::Comma) && (pos == 0 || isToken(in[pos - 1], CssTokenType::Comma)))
             return next(pos);   // a comma next to omitted terms is omitted too
@@ -261,10 +264,23 @@ bool CssValueMatcher::terms(const CssSyntaxNode* n, Items in, std::size_t pos, c
 {
     switch (n->combinator) {
     case CssSyntaxNode::Combinator::Sequence: return sequence(n, 0, in, pos, next);
-    case CssSyntaxNode::Combinator::OneOf:
-        for (const CssSyntaxNode* term : n->terms)
-            if (node(term, in, pos, next)) return true;
+    case CssSyntaxNode::Combinator::OneOf: {
+        // Long lists of keywords ("<named-color>") are tried here without a
+        // call per keyword, each still counted as a step.
+        const CssToken* word = pos < in.size() && in[pos].node->kind == CssNode::Token ? &tokenOf(in[pos]) : nullptr;
+        for (const CssSyntaxNode* term : n->terms) {
+            if (term->kind != Kind::Keyword || term->min != 1 || term->max != 1) {
+                if (node(term, in, pos, next)) return true;
+                continue;
+            }
+            if (++steps_ > maxSteps) {
+                exhausted_ = true;
+                return true;
+            }
+            if (word && isKeyword(*word, term->name) && consumed(in, pos, 1, next)) return true;
+        }
         return false;
+    }
     default: return anyOrder(n, 0, in, pos, next);
     }
 }

@@ -66,6 +66,8 @@ private:
     bool anyOrder(const CssSyntaxNode* n, uint64_t used, Items in, std::size_t pos, const Next& next);
     bool type(const CssSyntaxNode* n, Items in, std::size_t pos, const Next& next);
     bool singleItemType(const CssSyntaxNode* n, const Item& item) const;
+    // A component value the keyword matches.
+    bool isKeyword(const CssToken& t, std::u16string_view keyword) const;
     bool whole(const CssSyntaxNode* n, Items in);
     bool consumed(Items in, std::size_t pos, std::size_t count, const Next& next);
     bool urange(Items in, std::size_t pos, const Next& next);
