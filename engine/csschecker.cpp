@@ -5,7 +5,6 @@
 #include "engine/cssnames.h"
 #include "engine/cssparser.h"
 #include "engine/cssselectors.h"
-#include "engine/cssvaluematcher.h"
 #include "engine/limits.h"
 #include "engine/text.h"
 #include "foundation/textmatch.h"
@@ -100,7 +99,10 @@ const AtRuleForm* formOf(std::u16string_view name)
 
 class SheetChecker : public CssParserHandler {
 public:
-    SheetChecker(std::u16string_view source, CssProblems& problems) : source_(source), problems_(problems) {}
+    SheetChecker(std::u16string_view source, CssProblems& problems, CssValueMatcher& matcher)
+        : source_(source), problems_(problems), matcher_(matcher)
+    {
+    }
 
     void styleRule(const std::vector<CssNode>& prelude, const CssToken& block, bool nested, bool keyframe) override
     {
@@ -234,7 +236,7 @@ private:
             CssNames::isWideKeyword(d.value[0].token.text))
             return;
         const CssNode* offending = nullptr;
-        if (matcher_.match(grammar, d.value, offending) != CssMatch::Mismatch) return;
+        if (matcher_.match(source_, grammar, d.value, offending) != CssMatch::Mismatch) return;
         const CssToken& at = offending ? offending->token : d.name;
         CssIssue issue = hasVendorPart(d.value) ? CssIssue::VendorValue : CssIssue::BadValue;
         problems_.add({issue, at.line, at.column,
@@ -244,7 +246,7 @@ private:
 
     std::u16string_view source_;
     CssProblems& problems_;
-    CssValueMatcher matcher_{source_};
+    CssValueMatcher& matcher_;
 };
 
 } // namespace
@@ -264,7 +266,7 @@ void CssChecker::check(std::u16string_view text, int32_t line, int32_t column, b
     if (stopped_) return;
     CssProblems problems;
     problems.limit = messages_.size() < EngineLimits::maxMessages ? EngineLimits::maxMessages - messages_.size() : 0;
-    SheetChecker checker(text, problems);
+    SheetChecker checker(text, problems, matcher_);
     CssParser parser(text, line, column, problems, checker);
     if (declarationsOnly) parser.parseDeclarationList();
     else parser.parseStyleSheet();

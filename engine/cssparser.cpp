@@ -135,9 +135,9 @@ bool CssParser::keep(std::vector<CssNode>& into, CssNode child)
 std::vector<CssNode>& CssParser::buffer()
 {
     auto depth = static_cast<std::size_t>(depth_);
-    while (buffers_.size() <= depth) buffers_.emplace_back();
-    buffers_[depth].clear();
-    return buffers_[depth];
+    while (buffers_.size() <= depth) buffers_.push_back(std::make_unique<std::vector<CssNode>>());
+    buffers_[depth]->clear();
+    return *buffers_[depth];
 }
 
 CssNode CssParser::consumeComponent(CssToken token)

@@ -8,7 +8,7 @@
 
 #include "engine/csstokenizer.h"
 
-#include <deque>
+#include <memory>
 #include <vector>
 
 // A component value: a token, or a function or block with its contents.
@@ -86,7 +86,7 @@ private:
     int depth_ = 0;
     std::size_t nodesLeft_ = 0;   // nodes the current rule prelude or declaration may still hold
     bool truncated_ = false;      // it held more: it is not checked
-    std::deque<std::vector<CssNode>> buffers_;   // by depth
+    std::vector<std::unique_ptr<std::vector<CssNode>>> buffers_;   // by depth
     CssDeclaration declaration_;                  // the one at hand; its room is kept
 };
 

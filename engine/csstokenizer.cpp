@@ -125,7 +125,7 @@ void CssTokenizer::collectUpTo(Collected& text, std::size_t end)
 
 void CssTokenizer::decode(Collected& text)
 {
-    if (!text.copy) text.copy = &decoded_.emplace_back(text_.substr(text.from, text.to - text.from));
+    if (!text.copy) text.copy = &decoded_.emplace_front(text_.substr(text.from, text.to - text.from));
 }
 
 void CssTokenizer::collectEscape(Collected& text, char32_t c)
@@ -306,7 +306,7 @@ void CssTokenizer::consumeBadUrlRemnants()
 
 CssToken CssTokenizer::next()
 {
-    skipComments();
+    if (at(pos_) == u'/') skipComments();
     CssToken token;
     std::size_t start = pos_;
     int32_t line = line_, column = columnAt(pos_);

@@ -8,7 +8,7 @@
 #include "engine/cssproblems.h"
 
 #include <cstdint>
-#include <deque>
+#include <forward_list>
 #include <string>
 #include <string_view>
 
@@ -89,5 +89,5 @@ private:
     std::size_t lineStart_ = 0;
     int32_t firstLine_;
     int32_t firstColumn_;
-    std::deque<std::u16string> decoded_;   // texts with escapes, kept while the tokens are in use
+    std::forward_list<std::u16string> decoded_;   // texts with escapes, kept while the tokens are in use
 };

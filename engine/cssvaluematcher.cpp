@@ -146,9 +146,11 @@ std::pair<uint32_t, uint32_t> CssValueMatcher::list(const std::vector<CssNode>& 
     return {first, count};
 }
 
-CssMatch CssValueMatcher::match(const CssSyntaxNode* grammar, const std::vector<CssNode>& value, const CssNode*& offending)
+CssMatch CssValueMatcher::match(std::u16string_view source, const CssSyntaxNode* grammar,
+                                const std::vector<CssNode>& value, const CssNode*& offending)
 {
     offending = nullptr;
+    source_ = source;
     if (countItems(value) > maxItems) return CssMatch::Unchecked;
     items_.clear();
     auto [first, count] = list(value);

@@ -32,12 +32,11 @@ private:
 
 class CssValueMatcher {
 public:
-    explicit CssValueMatcher(std::u16string_view source) : source_(source) {}
-
     // Unchecked when the value is too large or too ambiguous to be matched in
     // bounded time. On a mismatch `offending` is the value's node where the
-    // match broke off.
-    CssMatch match(const CssSyntaxNode* grammar, const std::vector<CssNode>& value, const CssNode*& offending);
+    // match broke off. `source` is the text the value was read from.
+    CssMatch match(std::u16string_view source, const CssSyntaxNode* grammar, const std::vector<CssNode>& value,
+                   const CssNode*& offending);
 
     // A component value, whitespace left out; the items of a function's
     // arguments or a block's contents follow one another in the matcher's list.
@@ -73,7 +72,7 @@ private:
     bool urange(Items in, std::size_t pos, const Next& next);
 
     std::u16string_view source_;
-    std::vector<Item> items_;   // of the value at hand; kept for the next value
+    std::vector<Item> items_;   // of the value at hand; its room is kept for the next value
     const Item* top_ = nullptr;
     std::size_t furthest_ = 0;
     std::size_t steps_ = 0;
