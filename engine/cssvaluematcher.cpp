@@ -16,6 +16,9 @@ using Kind = CssSyntaxNode::Kind;
 constexpr std::size_t maxSteps = 200000;
 // Component values of one declaration that the matcher takes on.
 constexpr std::size_t maxItems = 2000;
+// Results kept for values met again: how many, and up to what length.
+constexpr std::size_t maxRemembered = 4096;
+constexpr std::size_t maxRememberedLength = 128;
 
 bool equalNoCase(std::u16string_view a, std::u16string_view b)
 {
@@ -150,20 +153,32 @@ CssMatch CssValueMatcher::match(std::u16string_view source, const CssSyntaxNode*
                                 const std::vector<CssNode>& value, const CssNode*& offending)
 {
     offending = nullptr;
+    std::u16string_view text = cssSourceOf(source, value);
+    bool rememberable = text.size() <= maxRememberedLength;
+    Results* results = nullptr;
+    if (rememberable) {
+        results = &remembered_[grammar];
+        if (auto it = results->find(text); it != results->end()) return it->second;
+    }
     source_ = source;
-    if (countItems(value) > maxItems) return CssMatch::Unchecked;
-    items_.clear();
-    auto [first, count] = list(value);
-    Items items = Items(items_).subspan(first, count);
-    top_ = items.data();
-    furthest_ = 0;
-    steps_ = 0;
-    exhausted_ = false;
-    bool matched = node(grammar, items, 0, [&](std::size_t pos) { return pos == items.size(); });
-    if (exhausted_) return CssMatch::Unchecked;
-    if (matched) return CssMatch::Match;
-    if (!items.empty()) offending = items[std::min(furthest_, items.size() - 1)].node;
-    return CssMatch::Mismatch;
+    CssMatch result = CssMatch::Unchecked;
+    if (countItems(value) <= maxItems) {
+        items_.clear();
+        auto [first, count] = list(value);
+        Items items = Items(items_).subspan(first, count);
+        top_ = items.data();
+        furthest_ = 0;
+        steps_ = 0;
+        exhausted_ = false;
+        bool matched = node(grammar, items, 0, [&](std::size_t pos) { return pos == items.size(); });
+        result = exhausted_ ? CssMatch::Unchecked : matched ? CssMatch::Match : CssMatch::Mismatch;
+        if (result == CssMatch::Mismatch && !items.empty()) offending = items[std::min(furthest_, items.size() - 1)].node;
+    }
+    if (result != CssMatch::Mismatch && rememberable && rememberedCount_ < maxRemembered) {
+        results->emplace(text, result);
+        ++rememberedCount_;
+    }
+    return result;
 }
 
 bool CssValueMatcher::consumed(Items in, std::size_t pos, std::size_t count, const Next& next)
