@@ -121,14 +121,13 @@ void CssParser::parseDeclarationList()
     consumeBlockContents(CssBlockContent::Declarations, {}, start, true);
 }
 
-bool CssParser::keep(std::vector<CssNode>& into, CssNode child)
+bool CssParser::keep()
 {
     if (nodesLeft_ == 0) {
         truncated_ = true;
         return false;
     }
     --nodesLeft_;
-    into.push_back(std::move(child));
     return true;
 }
 
@@ -140,15 +139,16 @@ std::vector<CssNode>& CssParser::buffer()
     return *buffers_[depth];
 }
 
-CssNode CssParser::consumeComponent(CssToken token)
+void CssParser::consumeComponent(std::vector<CssNode>& into, const CssToken& token)
 {
-    CssNode node;
+    std::vector<CssNode> dropped;
+    CssNode& node = (keep() ? into : dropped).emplace_back();
+    node.token = token;
     node.end = token.offset + token.length;
     CssTokenType closing = closingOf(token);
-    node.token = std::move(token);
-    if (closing == CssTokenType::Eof) return node;
-    node.kind = node.token.is(CssTokenType::Function) ? CssNode::Function : CssNode::Block;
-    if (!enter(node.token)) return node;
+    if (closing == CssTokenType::Eof) return;
+    node.kind = token.is(CssTokenType::Function) ? CssNode::Function : CssNode::Block;
+    if (!enter(token)) return;
     for (;;) {
         CssToken t = next();
         if (t.type == closing) {
@@ -160,10 +160,9 @@ CssNode CssParser::consumeComponent(CssToken token)
             node.end = tokenizer_.source().size();
             break;
         }
-        keep(node.children, consumeComponent(std::move(t)));
+        consumeComponent(node.children, t);   // another list: `node` stays in place
     }
     leave();
-    return node;
 }
 
 void CssParser::skipBlock(const CssToken& opening)
@@ -212,7 +211,7 @@ void CssParser::consumeAtRule(CssToken name, bool inStyleRule, bool nestedInBloc
             consumeBlockContents(content, descriptorsOf, t, false);
             return;
         }
-        keep(prelude, consumeComponent(std::move(t)));
+        consumeComponent(prelude, t);
     }
 }
 
@@ -237,7 +236,7 @@ void CssParser::consumeQualifiedRule(CssToken first, bool nested, bool keyframe)
             consumeBlockContents(CssBlockContent::Declarations, {}, t, false);
             return;
         }
-        keep(prelude, consumeComponent(std::move(t)));
+        consumeComponent(prelude, t);
         t = next();
     }
 }
@@ -296,7 +295,7 @@ void CssParser::consumeDeclarationOrRule(CssToken first, const std::u16string& a
             consumeBlockContents(CssBlockContent::Declarations, {}, t, false);
             return;
         }
-        keep(items, consumeComponent(std::move(t)));
+        consumeComponent(items, t);
         t = next();
     }
     if (!problems_.stopped && !truncated_) declaration(items, atRule);

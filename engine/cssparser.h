@@ -69,9 +69,12 @@ private:
     void consumeBlockContents(CssBlockContent content, const std::u16string& atRule, const CssToken& opening,
                               bool toEnd);
     void skipBlock(const CssToken& opening);
-    CssNode consumeComponent(CssToken token);
+    // Reads the component value that starts with `token` onto the end of
+    // `into`, unless the rule holds too many already (then it is read and dropped).
+    void consumeComponent(std::vector<CssNode>& into, const CssToken& token);
     void consumeDeclarationOrRule(CssToken first, const std::u16string& atRule);
-    bool keep(std::vector<CssNode>& into, CssNode child);
+    // Counts one more component value of the rule; false past the limit.
+    bool keep();
     // The emptied list for the component values of a rule's prelude or a
     // declaration at the current depth; its room is kept for the next one.
     std::vector<CssNode>& buffer();

@@ -156,19 +156,39 @@ void CssTokenizer::consumeNumber(CssToken& token)
 {
     std::size_t start = pos_;
     token.integer = true;
+    bool negative = at(pos_) == u'-';
     if (at(pos_) == u'+' || at(pos_) == u'-') advance();
-    while (isDigit(at(pos_))) advance();
+    // The digits as an integer (digits are no line breaks: no line to count).
+    uint64_t mantissa = 0;
+    int digits = 0;
+    auto digitRun = [&] {
+        for (; isDigit(at(pos_)); ++pos_, ++digits) mantissa = mantissa * 10 + static_cast<uint64_t>(text_[pos_] - u'0');
+    };
+    digitRun();
+    int fraction = 0;
     if (at(pos_) == u'.' && isDigit(at(pos_ + 1))) {
+        token.integer = false;
+        ++pos_;
+        int before = digits;
+        digitRun();
+        fraction = digits - before;
+    }
+    char16_t e = at(pos_);
+    bool exponent = (e == u'e' || e == u'E') &&
+                    (isDigit(at(pos_ + 1)) || ((at(pos_ + 1) == u'+' || at(pos_ + 1) == u'-') && isDigit(at(pos_ + 2))));
+    if (exponent) {
         token.integer = false;
         advance(2);
         while (isDigit(at(pos_))) advance();
     }
-    char16_t e = at(pos_);
-    if ((e == u'e' || e == u'E') &&
-        (isDigit(at(pos_ + 1)) || ((at(pos_ + 1) == u'+' || at(pos_ + 1) == u'-') && isDigit(at(pos_ + 2))))) {
-        token.integer = false;
-        advance(2);
-        while (isDigit(at(pos_))) advance();
+    // Up to 15 digits without an exponent: the integer and the power of ten
+    // are exact doubles, and their quotient is the correctly rounded value.
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (!exponent && digits <= 15) {
+        double value = static_cast<double>(mantissa) / powersOfTen[fraction];
+        token.number = negative ? -value : value;
+        return;
     }
     std::string ascii;
     ascii.reserve(pos_ - start);
