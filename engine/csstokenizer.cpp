@@ -3,6 +3,7 @@
 #include "engine/text.h"
 #include "foundation/hexdigitvalue.h"
 
+#include <array>
 #include <charconv>
 #include <string>
 
@@ -10,11 +11,17 @@ namespace {
 
 bool isNewline(char16_t c) { return c == u'\n' || c == u'\r' || c == u'\f'; }
 bool isWhitespace(char16_t c) { return c == u' ' || c == u'\t' || isNewline(c); }
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+constexpr bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool isHex(char16_t c) { return hexDigitValue(c) >= 0; }
-bool isLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool isNameStart(char16_t c) { return isLetter(c) || c == u'_' || c >= 0x80; }
-bool isNameChar(char16_t c) { return isNameStart(c) || isDigit(c) || c == u'-'; }
+constexpr bool isLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+constexpr bool isNameStart(char16_t c) { return isLetter(c) || c == u'_' || c >= 0x80; }
+// The ASCII characters of names, looked up rather than compared: names are most of a sheet.
+constexpr std::array<bool, 128> asciiNameChars = [] {
+    std::array<bool, 128> table{};
+    for (char16_t c = 0; c < 128; ++c) table[c] = isNameStart(c) || isDigit(c) || c == u'-';
+    return table;
+}();
+bool isNameChar(char16_t c) { return c >= 0x80 || asciiNameChars[c]; }
 bool isNonPrintable(char16_t c) { return c <= 0x8 || c == 0xB || (c >= 0xE && c <= 0x1F) || c == 0x7F; }
 // What ends or breaks the plain run of an unquoted url().
 bool isUrlSpecial(char16_t c)

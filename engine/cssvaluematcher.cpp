@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -19,6 +22,28 @@ constexpr std::size_t maxItems = 2000;
 // Results kept for values met again: how many, and up to what length.
 constexpr std::size_t maxRemembered = 4096;
 constexpr std::size_t maxRememberedLength = 128;
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+};
+using Results = std::unordered_map<std::u16string, CssMatch, TextHash, std::equal_to<>>;
+
+// What values matched or were left unchecked, by grammar and by the value as
+// written: the same text always reads into the same component values, and
+// pages repeat their declarations, in many style attributes and from one
+// document to the next. A mismatch is matched again, for the node to report.
+// Kept per thread (a job runs on one), emptied when full.
+struct Remembered {
+    std::unordered_map<const CssSyntaxNode*, Results> byGrammar;
+    std::size_t count = 0;
+};
+
+Remembered& remembered()
+{
+    thread_local Remembered kept;
+    return kept;
+}
 
 bool equalNoCase(std::u16string_view a, std::u16string_view b)
 {
@@ -155,10 +180,10 @@ CssMatch CssValueMatcher::match(std::u16string_view source, const CssSyntaxNode*
     offending = nullptr;
     std::u16string_view text = cssSourceOf(source, value);
     bool rememberable = text.size() <= maxRememberedLength;
-    Results* results = nullptr;
+    Remembered& kept = remembered();
     if (rememberable) {
-        results = &remembered_[grammar];
-        if (auto it = results->find(text); it != results->end()) return it->second;
+        if (auto g = kept.byGrammar.find(grammar); g != kept.byGrammar.end())
+            if (auto it = g->second.find(text); it != g->second.end()) return it->second;
     }
     source_ = source;
     CssMatch result = CssMatch::Unchecked;
@@ -174,9 +199,13 @@ CssMatch CssValueMatcher::match(std::u16string_view source, const CssSyntaxNode*
         result = exhausted_ ? CssMatch::Unchecked : matched ? CssMatch::Match : CssMatch::Mismatch;
         if (result == CssMatch::Mismatch && !items.empty()) offending = items[std::min(furthest_, items.size() - 1)].node;
     }
-    if (result != CssMatch::Mismatch && rememberable && rememberedCount_ < maxRemembered) {
-        results->emplace(text, result);
-        ++rememberedCount_;
+    if (result != CssMatch::Mismatch && rememberable) {
+        if (kept.count == maxRemembered) {
+            kept.byGrammar.clear();
+            kept.count = 0;
+        }
+        kept.byGrammar[grammar].emplace(text, result);
+        ++kept.count;
     }
     return result;
 }

@@ -8,10 +8,7 @@
 #include "engine/cssparser.h"
 #include "engine/csssyntax.h"
 
-#include <functional>
 #include <span>
-#include <string>
-#include <unordered_map>
 #include <utility>
 
 enum class CssMatch { Match, Mismatch, Unchecked };
@@ -74,20 +71,8 @@ private:
     bool consumed(Items in, std::size_t pos, std::size_t count, const Next& next);
     bool urange(Items in, std::size_t pos, const Next& next);
 
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
-    };
-    using Results = std::unordered_map<std::u16string, CssMatch, TextHash, std::equal_to<>>;
-
     std::u16string_view source_;
     std::vector<Item> items_;   // of the value at hand; its room is kept for the next value
-    // What values matched or left unchecked, by grammar and by the value as
-    // written: the same text always reads into the same component values,
-    // and a page repeats its declarations in many style attributes. A
-    // mismatch is matched again, for the node to report.
-    std::unordered_map<const CssSyntaxNode*, Results> remembered_;
-    std::size_t rememberedCount_ = 0;
     const Item* top_ = nullptr;
     std::size_t furthest_ = 0;
     std::size_t steps_ = 0;
