@@ -3,7 +3,12 @@
 #include "engine/limits.h"
 #include "foundation/textmatch.h"
 
+#include <utility>
+
 namespace {
+
+// Component values a kept buffer may have room for.
+constexpr std::size_t keptBufferRoom = 1024;
 
 CssTokenType closingOf(const CssToken& token)
 {
@@ -52,8 +57,25 @@ std::u16string_view cssSourceOf(std::u16string_view source, const std::vector<Cs
 
 CssParser::CssParser(std::u16string_view text, int32_t line, int32_t column, CssProblems& problems,
                      CssParserHandler& handler)
-    : tokenizer_(text, line, column, problems), problems_(problems), handler_(handler)
+    : tokenizer_(text, line, column, problems), problems_(problems), handler_(handler),
+      buffers_(std::exchange(spareBuffers(), {}))
 {
+}
+
+CssParser::~CssParser()
+{
+    // The room of ordinary rules is kept for the thread's next parser (a
+    // page has a parser per style attribute); that of huge ones is given back.
+    std::erase_if(buffers_, [](const auto& b) { return b->capacity() > keptBufferRoom; });
+    for (auto& b : buffers_) b->clear();
+    Buffers& spare = spareBuffers();
+    if (spare.empty()) spare = std::move(buffers_);
+}
+
+CssParser::Buffers& CssParser::spareBuffers()
+{
+    thread_local Buffers spare;
+    return spare;
 }
 
 CssToken CssParser::next()
@@ -149,6 +171,7 @@ void CssParser::consumeComponent(std::vector<CssNode>& into, const CssToken& tok
     if (closing == CssTokenType::Eof) return;
     node.kind = token.is(CssTokenType::Function) ? CssNode::Function : CssNode::Block;
     if (!enter(token)) return;
+    node.children.reserve(8);   // one allocation for most arguments ("rgb(0, 0, 0)")
     for (;;) {
         CssToken t = next();
         if (t.type == closing) {

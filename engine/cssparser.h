@@ -49,6 +49,9 @@ class CssParser {
 public:
     CssParser(std::u16string_view text, int32_t line, int32_t column, CssProblems& problems,
               CssParserHandler& handler);
+    ~CssParser();
+    CssParser(const CssParser&) = delete;
+    CssParser& operator=(const CssParser&) = delete;
 
     void parseStyleSheet();
     // The declarations of a style attribute.
@@ -89,7 +92,10 @@ private:
     int depth_ = 0;
     std::size_t nodesLeft_ = 0;   // nodes the current rule prelude or declaration may still hold
     bool truncated_ = false;      // it held more: it is not checked
-    std::vector<std::unique_ptr<std::vector<CssNode>>> buffers_;   // by depth
+    using Buffers = std::vector<std::unique_ptr<std::vector<CssNode>>>;
+    // By depth; taken over from the thread's last parser and handed on.
+    Buffers buffers_;
+    static Buffers& spareBuffers();
     CssDeclaration declaration_;                  // the one at hand; its room is kept
 };
 
