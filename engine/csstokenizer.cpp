@@ -351,45 +351,55 @@ CssToken CssTokenizer::next()
         token.text = text_.substr(pos_, 1);
         advance();
     };
-    if (isWhitespace(c)) {
+    if (isLetter(c)) {
+        consumeIdentLike(token);   // the commonest start, tried first
+    } else if (isWhitespace(c)) {
         while (isWhitespace(at(pos_))) advance();
         token.type = CssTokenType::Whitespace;
-    } else if (c == u'"' || c == u'\'') {
-        consumeString(token, c);
-    } else if (c == u'#') {
-        if (pos_ + 1 < text_.size() && (isNameChar(at(pos_ + 1)) || validEscape(pos_ + 1))) {
-            advance();
-            token.type = CssTokenType::Hash;
-            token.idHash = startsIdent(pos_);
-            token.text = consumeName();
-        } else {
-            delim();
-        }
-    } else if (c == u'(') single(CssTokenType::LeftParen);
-    else if (c == u')') single(CssTokenType::RightParen);
-    else if (c == u',') single(CssTokenType::Comma);
-    else if (c == u':') single(CssTokenType::Colon);
-    else if (c == u';') single(CssTokenType::Semicolon);
-    else if (c == u'[') single(CssTokenType::LeftBracket);
-    else if (c == u']') single(CssTokenType::RightBracket);
-    else if (c == u'{') single(CssTokenType::LeftBrace);
-    else if (c == u'}') single(CssTokenType::RightBrace);
-    else if (startsNumber(pos_)) consumeNumeric(token);
-    else if (c == u'-' && at(pos_ + 1) == u'-' && at(pos_ + 2) == u'>') {
-        advance(3);
-        token.type = CssTokenType::Cdc;
-    } else if (c == u'<' && text_.substr(pos_).starts_with(u"<!--")) {
-        advance(4);
-        token.type = CssTokenType::Cdo;
-    } else if (c == u'@' && startsIdent(pos_ + 1)) {
-        advance();
-        token.type = CssTokenType::AtKeyword;
-        token.text = consumeName();
-    } else if (startsIdent(pos_)) {
-        consumeIdentLike(token);
     } else {
-        if (c == u'\\') problems_.add({CssIssue::UnexpectedToken, line, column, 1, u"\\", {}, {}});
-        delim();
+        switch (c) {
+        case u'"':
+        case u'\'': consumeString(token, c); break;
+        case u'#':
+            if (pos_ + 1 < text_.size() && (isNameChar(at(pos_ + 1)) || validEscape(pos_ + 1))) {
+                advance();
+                token.type = CssTokenType::Hash;
+                token.idHash = startsIdent(pos_);
+                token.text = consumeName();
+            } else {
+                delim();
+            }
+            break;
+        case u'(': single(CssTokenType::LeftParen); break;
+        case u')': single(CssTokenType::RightParen); break;
+        case u',': single(CssTokenType::Comma); break;
+        case u':': single(CssTokenType::Colon); break;
+        case u';': single(CssTokenType::Semicolon); break;
+        case u'[': single(CssTokenType::LeftBracket); break;
+        case u']': single(CssTokenType::RightBracket); break;
+        case u'{': single(CssTokenType::LeftBrace); break;
+        case u'}': single(CssTokenType::RightBrace); break;
+        default:
+            if (startsNumber(pos_)) {
+                consumeNumeric(token);
+            } else if (c == u'-' && at(pos_ + 1) == u'-' && at(pos_ + 2) == u'>') {
+                advance(3);
+                token.type = CssTokenType::Cdc;
+            } else if (c == u'<' && text_.substr(pos_).starts_with(u"<!--")) {
+                advance(4);
+                token.type = CssTokenType::Cdo;
+            } else if (c == u'@' && startsIdent(pos_ + 1)) {
+                advance();
+                token.type = CssTokenType::AtKeyword;
+                token.text = consumeName();
+            } else if (startsIdent(pos_)) {
+                consumeIdentLike(token);
+            } else {
+                if (c == u'\\') problems_.add({CssIssue::UnexpectedToken, line, column, 1, u"\\", {}, {}});
+                delim();
+            }
+            break;
+        }
     }
     place(token, start, line, column);
     return token;
