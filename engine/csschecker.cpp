@@ -5,7 +5,6 @@
 #include "engine/cssnames.h"
 #include "engine/cssparser.h"
 #include "engine/cssselectors.h"
-#include "engine/cssvaluematcher.h"
 #include "engine/limits.h"
 #include "engine/text.h"
 #include "foundation/textmatch.h"
@@ -100,7 +99,10 @@ const AtRuleForm* formOf(std::u16string_view name)
 
 class SheetChecker : public CssParserHandler {
 public:
-    SheetChecker(std::u16string_view source, CssProblems& problems) : source_(source), problems_(problems) {}
+    SheetChecker(std::u16string_view source, CssProblems& problems, CssValueMatcher& matcher)
+        : source_(source), problems_(problems), matcher_(matcher)
+    {
+    }
 
     void styleRule(const std::vector<CssNode>& prelude, const CssToken& block, bool nested, bool keyframe) override
     {
@@ -152,11 +154,10 @@ public:
     }
 
 private:
-    void report(CssIssue issue, const CssToken& at, std::u16string subject, std::u16string detail = {},
-                std::u16string extra = {})
+    void report(CssIssue issue, const CssToken& at, std::u16string_view subject, std::u16string_view detail = {})
     {
-        problems_.add({issue, at.line, at.column, static_cast<int32_t>(at.length), std::move(subject),
-                       std::move(detail), std::move(extra)});
+        problems_.add({issue, at.line, at.column, static_cast<int32_t>(at.length), std::u16string(subject),
+                       std::u16string(detail), {}});
     }
 
     void checkPrelude(const CssToken& name, const std::vector<CssNode>& prelude)
@@ -165,7 +166,7 @@ private:
         const CssNode* first = firstSignificant(prelude);
         auto bad = [&](const CssNode* at) {
             const CssToken& token = at ? at->token : name;
-            report(CssIssue::BadPrelude, token, std::u16string(cssSourceOf(source_, prelude)), rule);
+            report(CssIssue::BadPrelude, token, cssSourceOf(source_, prelude), rule);
         };
         auto isToken = [](const CssNode* n, CssTokenType type) { return n && n->kind == CssNode::Token && n->token.is(type); };
         auto isUrl = [&](const CssNode* n) {
@@ -215,7 +216,7 @@ private:
 
     void property(const CssDeclaration& d)
     {
-        const std::u16string& name = d.name.text;
+        std::u16string_view name = d.name.text;
         if (name.starts_with(u"--")) return;
         const CssPropertyEntry* entry = CssNames::property(name);
         bool vendor = CssNames::isVendorPrefixed(name);
@@ -235,17 +236,17 @@ private:
             CssNames::isWideKeyword(d.value[0].token.text))
             return;
         const CssNode* offending = nullptr;
-        if (matcher_.match(grammar, d.value, offending) != CssMatch::Mismatch) return;
+        if (matcher_.match(source_, grammar, d.value, offending) != CssMatch::Mismatch) return;
         const CssToken& at = offending ? offending->token : d.name;
         CssIssue issue = hasVendorPart(d.value) ? CssIssue::VendorValue : CssIssue::BadValue;
         problems_.add({issue, at.line, at.column,
                        static_cast<int32_t>(offending ? offending->end - offending->token.offset : at.length),
-                       std::u16string(cssSourceOf(source_, d.value)), d.name.text, syntax});
+                       std::u16string(cssSourceOf(source_, d.value)), std::u16string(d.name.text), syntax});
     }
 
     std::u16string_view source_;
     CssProblems& problems_;
-    CssValueMatcher matcher_{source_};
+    CssValueMatcher& matcher_;
 };
 
 } // namespace
@@ -265,7 +266,7 @@ void CssChecker::check(std::u16string_view text, int32_t line, int32_t column, b
     if (stopped_) return;
     CssProblems problems;
     problems.limit = messages_.size() < EngineLimits::maxMessages ? EngineLimits::maxMessages - messages_.size() : 0;
-    SheetChecker checker(text, problems);
+    SheetChecker checker(text, problems, matcher_);
     CssParser parser(text, line, column, problems, checker);
     if (declarationsOnly) parser.parseDeclarationList();
     else parser.parseStyleSheet();

@@ -4,6 +4,7 @@
 // attributes). Its messages carry the line and UTF-16 column of the token at
 // fault, a category under "CSS" and a message ID of 30000 and up.
 
+#include "engine/cssvaluematcher.h"
 #include "engine/resultdata.h"
 
 #include <string_view>
@@ -24,4 +25,5 @@ private:
 
     std::vector<Message> messages_;
     bool stopped_ = false;
+    CssValueMatcher matcher_;   // one for every text checked, its room kept
 };

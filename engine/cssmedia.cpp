@@ -54,10 +54,10 @@ private:
         if (!CssNames::isMediaType(n->token.text)) report(CssIssue::UnknownMediaType, n, n->token.text);
     }
 
-    void report(CssIssue issue, const CssNode* at, std::u16string subject)
+    void report(CssIssue issue, const CssNode* at, std::u16string_view subject)
     {
         problems_.add({issue, at->token.line, at->token.column, static_cast<int32_t>(at->end - at->token.offset),
-                       std::move(subject), {}, {}});
+                       std::u16string(subject), {}, {}});
     }
 
     void fault(const Nodes& q, const CssNode* at)

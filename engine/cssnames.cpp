@@ -1,22 +1,16 @@
 #include "engine/cssnames.h"
 
 #include "engine/text.h"
+#include "foundation/charclass.h"
 #include "foundation/textmatch.h"
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 namespace {
 
 bool equalNoCase(std::u16string_view a, std::u16string_view b) { return TextMatch::equal(a, b, true); }
-
-template <typename Entry, typename Name>
-const Entry* findSorted(std::span<const Entry> table, std::u16string_view lowerName, Name nameOf)
-{
-    auto it = std::lower_bound(table.begin(), table.end(), lowerName,
-                               [&](const Entry& e, std::u16string_view n) { return std::u16string_view(nameOf(e)) < n; });
-    return it != table.end() && std::u16string_view(nameOf(*it)) == lowerName ? &*it : nullptr;
-}
 
 constexpr std::array<std::u16string_view, 5> wideKeywords = {u"initial", u"inherit", u"unset", u"revert",
                                                               u"revert-layer"};
@@ -33,6 +27,20 @@ constexpr std::array<std::u16string_view, 37> mediaFeatures = {
     u"prefers-color-scheme", u"prefers-contrast", u"prefers-reduced-data", u"prefers-reduced-motion",
     u"prefers-reduced-transparency", u"resolution", u"scan", u"scripting", u"update", u"video-color-gamut",
     u"video-dynamic-range", u"width", u"horizontal-viewport-segments", u"vertical-viewport-segments",
+};
+
+// Hashing and comparing names in any ASCII case (the tables' names are in lower case).
+struct NoCaseHash {
+    std::size_t operator()(std::u16string_view name) const
+    {
+        std::size_t h = 14695981039346656037u;
+        for (char16_t c : name) h = (h ^ CharClass::foldNoCase(c)) * 1099511628211u;
+        return h;
+    }
+};
+
+struct NoCaseEqual {
+    bool operator()(std::u16string_view a, std::u16string_view b) const { return equalNoCase(a, b); }
 };
 
 template <std::size_t N>
@@ -61,8 +69,14 @@ std::u16string_view withoutVendorPrefix(std::u16string_view name)
 
 const CssPropertyEntry* property(std::u16string_view name)
 {
-    std::u16string lower = EngineText::lowerAscii(name);
-    return findSorted(CssTables::properties(), lower, [](const CssPropertyEntry& e) { return e.name; });
+    // Hashed once: every declaration of every sheet asks.
+    static const auto index = [] {
+        std::unordered_map<std::u16string_view, const CssPropertyEntry*, NoCaseHash, NoCaseEqual> map;
+        for (const CssPropertyEntry& e : CssTables::properties()) map.emplace(e.name, &e);
+        return map;
+    }();
+    auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
 }
 
 bool isAtRule(std::u16string_view name)

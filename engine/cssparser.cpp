@@ -3,7 +3,12 @@
 #include "engine/limits.h"
 #include "foundation/textmatch.h"
 
+#include <utility>
+
 namespace {
+
+// Component values a kept buffer may have room for.
+constexpr std::size_t keptBufferRoom = 1024;
 
 CssTokenType closingOf(const CssToken& token)
 {
@@ -52,8 +57,25 @@ std::u16string_view cssSourceOf(std::u16string_view source, const std::vector<Cs
 
 CssParser::CssParser(std::u16string_view text, int32_t line, int32_t column, CssProblems& problems,
                      CssParserHandler& handler)
-    : tokenizer_(text, line, column, problems), problems_(problems), handler_(handler)
+    : tokenizer_(text, line, column, problems), problems_(problems), handler_(handler),
+      buffers_(std::exchange(spareBuffers(), {}))
 {
+}
+
+CssParser::~CssParser()
+{
+    // The room of ordinary rules is kept for the thread's next parser (a
+    // page has a parser per style attribute); that of huge ones is given back.
+    std::erase_if(buffers_, [](const auto& b) { return b->capacity() > keptBufferRoom; });
+    for (auto& b : buffers_) b->clear();
+    Buffers& spare = spareBuffers();
+    if (spare.empty()) spare = std::move(buffers_);
+}
+
+CssParser::Buffers& CssParser::spareBuffers()
+{
+    thread_local Buffers spare;
+    return spare;
 }
 
 CssToken CssParser::next()
@@ -86,15 +108,15 @@ bool CssParser::enter(const CssToken& at)
     return true;
 }
 
-void CssParser::report(CssIssue issue, const CssToken& at, std::u16string subject, std::u16string detail)
+void CssParser::report(CssIssue issue, const CssToken& at, std::u16string_view subject)
 {
     if (problems_.stopped) return;
-    problems_.add({issue, at.line, at.column, static_cast<int32_t>(at.length), std::move(subject), std::move(detail), {}});
+    problems_.add({issue, at.line, at.column, static_cast<int32_t>(at.length), std::u16string(subject), {}, {}});
 }
 
 void CssParser::unexpected(const CssToken& token)
 {
-    report(CssIssue::UnexpectedToken, token, std::u16string(cssSourceOf(tokenizer_.source(), token)));
+    report(CssIssue::UnexpectedToken, token, cssSourceOf(tokenizer_.source(), token));
 }
 
 void CssParser::parseStyleSheet()
@@ -121,26 +143,35 @@ void CssParser::parseDeclarationList()
     consumeBlockContents(CssBlockContent::Declarations, {}, start, true);
 }
 
-bool CssParser::keep(CssNode& into, CssNode child)
+bool CssParser::keep()
 {
     if (nodesLeft_ == 0) {
         truncated_ = true;
         return false;
     }
     --nodesLeft_;
-    into.children.push_back(std::move(child));
     return true;
 }
 
-CssNode CssParser::consumeComponent(CssToken token)
+std::vector<CssNode>& CssParser::buffer()
 {
-    CssNode node;
+    auto depth = static_cast<std::size_t>(depth_);
+    while (buffers_.size() <= depth) buffers_.push_back(std::make_unique<std::vector<CssNode>>());
+    buffers_[depth]->clear();
+    return *buffers_[depth];
+}
+
+void CssParser::consumeComponent(std::vector<CssNode>& into, const CssToken& token)
+{
+    std::vector<CssNode> dropped;
+    CssNode& node = (keep() ? into : dropped).emplace_back();
+    node.token = token;
     node.end = token.offset + token.length;
     CssTokenType closing = closingOf(token);
-    node.token = std::move(token);
-    if (closing == CssTokenType::Eof) return node;
-    node.kind = node.token.is(CssTokenType::Function) ? CssNode::Function : CssNode::Block;
-    if (!enter(node.token)) return node;
+    if (closing == CssTokenType::Eof) return;
+    node.kind = token.is(CssTokenType::Function) ? CssNode::Function : CssNode::Block;
+    if (!enter(token)) return;
+    node.children.reserve(8);   // one allocation for most arguments ("rgb(0, 0, 0)")
     for (;;) {
         CssToken t = next();
         if (t.type == closing) {
@@ -152,10 +183,9 @@ CssNode CssParser::consumeComponent(CssToken token)
             node.end = tokenizer_.source().size();
             break;
         }
-        keep(node, consumeComponent(std::move(t)));
+        consumeComponent(node.children, t);   // another list: `node` stays in place
     }
     leave();
-    return node;
 }
 
 void CssParser::skipBlock(const CssToken& opening)
@@ -174,7 +204,7 @@ void CssParser::skipBlock(const CssToken& opening)
 
 void CssParser::consumeAtRule(CssToken name, bool inStyleRule, bool nestedInBlock)
 {
-    CssNode prelude;   // its children are the prelude
+    std::vector<CssNode>& prelude = buffer();
     nodesLeft_ = EngineLimits::maxCssNodes;
     truncated_ = false;
     for (;;) {
@@ -183,13 +213,13 @@ void CssParser::consumeAtRule(CssToken name, bool inStyleRule, bool nestedInBloc
                     (nestedInBlock && t.is(CssTokenType::RightBrace));
         if (ends) {
             if (!t.is(CssTokenType::Semicolon)) reconsume(std::move(t));
-            if (!problems_.stopped && !truncated_) handler_.atRule(name, prelude.children, false);
+            if (!problems_.stopped && !truncated_) handler_.atRule(name, prelude, false);
             return;
         }
         if (t.is(CssTokenType::LeftBrace)) {
             CssBlockContent content = problems_.stopped || truncated_
                                           ? CssBlockContent::Skip
-                                          : handler_.atRule(name, prelude.children, true);
+                                          : handler_.atRule(name, prelude, true);
             if (content == CssBlockContent::Skip) {
                 skipBlock(t);
                 return;
@@ -204,32 +234,32 @@ void CssParser::consumeAtRule(CssToken name, bool inStyleRule, bool nestedInBloc
             consumeBlockContents(content, descriptorsOf, t, false);
             return;
         }
-        keep(prelude, consumeComponent(std::move(t)));
+        consumeComponent(prelude, t);
     }
 }
 
 void CssParser::consumeQualifiedRule(CssToken first, bool nested, bool keyframe)
 {
-    CssNode prelude;
+    std::vector<CssNode>& prelude = buffer();
     nodesLeft_ = EngineLimits::maxCssNodes;
     truncated_ = false;
     CssToken t = std::move(first);
     for (;;) {
         if (t.is(CssTokenType::Eof) || (depth_ > 0 && t.is(CssTokenType::RightBrace))) {
-            if (prelude.children.empty()) report(CssIssue::RuleWithoutBlock, t);
+            if (prelude.empty()) report(CssIssue::RuleWithoutBlock, t);
             else {
-                const CssToken& at = prelude.children.front().token;
+                const CssToken& at = prelude.front().token;
                 report(CssIssue::RuleWithoutBlock, at);
             }
             reconsume(std::move(t));
             return;
         }
         if (t.is(CssTokenType::LeftBrace)) {
-            if (!problems_.stopped && !truncated_) handler_.styleRule(prelude.children, t, nested, keyframe);
+            if (!problems_.stopped && !truncated_) handler_.styleRule(prelude, t, nested, keyframe);
             consumeBlockContents(CssBlockContent::Declarations, {}, t, false);
             return;
         }
-        keep(prelude, consumeComponent(std::move(t)));
+        consumeComponent(prelude, t);
         t = next();
     }
 }
@@ -267,7 +297,7 @@ void CssParser::consumeBlockContents(CssBlockContent content, const std::u16stri
 
 void CssParser::consumeDeclarationOrRule(CssToken first, const std::u16string& atRule)
 {
-    CssNode items;
+    std::vector<CssNode>& items = buffer();
     nodesLeft_ = EngineLimits::maxCssNodes;
     truncated_ = false;
     bool custom = first.is(CssTokenType::Ident) && first.text.starts_with(u"--");
@@ -284,14 +314,14 @@ void CssParser::consumeDeclarationOrRule(CssToken first, const std::u16string& a
                 skipBlock(t);
                 return;
             }
-            if (!problems_.stopped && !truncated_) handler_.styleRule(items.children, t, true, false);
+            if (!problems_.stopped && !truncated_) handler_.styleRule(items, t, true, false);
             consumeBlockContents(CssBlockContent::Declarations, {}, t, false);
             return;
         }
-        keep(items, consumeComponent(std::move(t)));
+        consumeComponent(items, t);
         t = next();
     }
-    if (!problems_.stopped && !truncated_) declaration(items.children, atRule);
+    if (!problems_.stopped && !truncated_) declaration(items, atRule);
 }
 
 void CssParser::declaration(std::vector<CssNode>& items, const std::u16string& atRule)
@@ -300,7 +330,7 @@ void CssParser::declaration(std::vector<CssNode>& items, const std::u16string& a
     if (items.empty()) return;
     const CssNode& first = items.front();
     if (first.kind != CssNode::Token || !first.token.is(CssTokenType::Ident)) {
-        report(CssIssue::DeclarationExpected, first.token, std::u16string(cssSourceOf(tokenizer_.source(), items)));
+        report(CssIssue::DeclarationExpected, first.token, cssSourceOf(tokenizer_.source(), items));
         return;
     }
     std::size_t i = 1;
@@ -309,8 +339,9 @@ void CssParser::declaration(std::vector<CssNode>& items, const std::u16string& a
         report(CssIssue::MissingColon, first.token, first.token.text);
         return;
     }
-    CssDeclaration d;
+    CssDeclaration& d = declaration_;
     d.name = first.token;
+    d.important = false;
     d.value.assign(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(i + 1)),
                    std::make_move_iterator(items.end()));
     trimWhitespace(d.value);

@@ -8,6 +8,7 @@
 
 #include "engine/csstokenizer.h"
 
+#include <memory>
 #include <vector>
 
 // A component value: a token, or a function or block with its contents.
@@ -48,6 +49,9 @@ class CssParser {
 public:
     CssParser(std::u16string_view text, int32_t line, int32_t column, CssProblems& problems,
               CssParserHandler& handler);
+    ~CssParser();
+    CssParser(const CssParser&) = delete;
+    CssParser& operator=(const CssParser&) = delete;
 
     void parseStyleSheet();
     // The declarations of a style attribute.
@@ -59,7 +63,7 @@ private:
     // One level deeper; false when too deep: the check stops.
     bool enter(const CssToken& at);
     void leave() { --depth_; }
-    void report(CssIssue issue, const CssToken& at, std::u16string subject = {}, std::u16string detail = {});
+    void report(CssIssue issue, const CssToken& at, std::u16string_view subject = {});
 
     void consumeAtRule(CssToken name, bool inStyleRule, bool nestedInBlock);
     void consumeQualifiedRule(CssToken first, bool nested, bool keyframe);
@@ -68,9 +72,15 @@ private:
     void consumeBlockContents(CssBlockContent content, const std::u16string& atRule, const CssToken& opening,
                               bool toEnd);
     void skipBlock(const CssToken& opening);
-    CssNode consumeComponent(CssToken token);
+    // Reads the component value that starts with `token` onto the end of
+    // `into`, unless the rule holds too many already (then it is read and dropped).
+    void consumeComponent(std::vector<CssNode>& into, const CssToken& token);
     void consumeDeclarationOrRule(CssToken first, const std::u16string& atRule);
-    bool keep(CssNode& into, CssNode child);
+    // Counts one more component value of the rule; false past the limit.
+    bool keep();
+    // The emptied list for the component values of a rule's prelude or a
+    // declaration at the current depth; its room is kept for the next one.
+    std::vector<CssNode>& buffer();
     void declaration(std::vector<CssNode>& items, const std::u16string& atRule);
     void unexpected(const CssToken& token);
 
@@ -82,6 +92,11 @@ private:
     int depth_ = 0;
     std::size_t nodesLeft_ = 0;   // nodes the current rule prelude or declaration may still hold
     bool truncated_ = false;      // it held more: it is not checked
+    using Buffers = std::vector<std::unique_ptr<std::vector<CssNode>>>;
+    // By depth; taken over from the thread's last parser and handed on.
+    Buffers buffers_;
+    static Buffers& spareBuffers();
+    CssDeclaration declaration_;                  // the one at hand; its room is kept
 };
 
 // The text of a token as written in the source.

@@ -4,39 +4,44 @@
 #include "engine/text.h"
 #include "foundation/textmatch.h"
 
+#include <span>
+
 namespace {
 
-using Nodes = std::vector<const CssNode*>;
+using NodeList = std::vector<const CssNode*>;
+using Nodes = std::span<const CssNode* const>;
 
 bool isWhitespace(const CssNode* n) { return n->kind == CssNode::Token && n->token.is(CssTokenType::Whitespace); }
 bool isToken(const CssNode* n, CssTokenType type) { return n->kind == CssNode::Token && n->token.is(type); }
 bool isDelim(const CssNode* n, char16_t c) { return n->kind == CssNode::Token && n->token.isDelim(c); }
 
-Nodes view(const std::vector<CssNode>& nodes)
+NodeList view(const std::vector<CssNode>& nodes)
 {
-    Nodes out;
+    NodeList out;
+    out.reserve(nodes.size());
     for (const CssNode& n : nodes) out.push_back(&n);
     return out;
 }
 
 Nodes trimmed(Nodes nodes)
 {
-    while (!nodes.empty() && isWhitespace(nodes.back())) nodes.pop_back();
+    while (!nodes.empty() && isWhitespace(nodes.back())) nodes = nodes.first(nodes.size() - 1);
     std::size_t lead = 0;
     while (lead < nodes.size() && isWhitespace(nodes[lead])) ++lead;
-    nodes.erase(nodes.begin(), nodes.begin() + static_cast<std::ptrdiff_t>(lead));
-    return nodes;
+    return nodes.subspan(lead);
 }
 
-std::vector<Nodes> splitAtCommas(const Nodes& nodes)
+// Hands each part between commas, trimmed, to `part` until it answers false.
+template <typename Part>
+bool eachPart(Nodes nodes, Part part)
 {
-    std::vector<Nodes> parts(1);
-    for (const CssNode* n : nodes) {
-        if (isToken(n, CssTokenType::Comma)) parts.emplace_back();
-        else parts.back().push_back(n);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= nodes.size(); ++i) {
+        if (i < nodes.size() && !isToken(nodes[i], CssTokenType::Comma)) continue;
+        if (!part(trimmed(nodes.subspan(start, i - start)))) return false;
+        start = i + 1;
     }
-    for (Nodes& part : parts) part = trimmed(std::move(part));
-    return parts;
+    return true;
 }
 
 // "odd", "even", "3", "-n+2", "2n + 1"...
@@ -69,16 +74,12 @@ public:
     SelectorChecker(std::u16string_view source, CssProblems& problems) : source_(source), problems_(problems) {}
 
     // False after a structural fault (reported once).
-    bool list(const Nodes& nodes, bool relative)
+    bool list(Nodes nodes, bool relative)
     {
-        for (const Nodes& complex : splitAtCommas(nodes)) {
-            if (complex.empty()) {
-                const CssNode* at = nodes.empty() ? nullptr : nodes.front();
-                return fault(at);
-            }
-            if (!this->complex(complex, relative)) return false;
-        }
-        return true;
+        return eachPart(nodes, [&](Nodes complex) {
+            if (complex.empty()) return fault(nodes.empty() ? nullptr : nodes.front());
+            return this->complex(complex, relative);
+        });
     }
 
 private:
@@ -101,7 +102,7 @@ private:
                        std::move(subject), {}, {}});
     }
 
-    static bool combinatorAt(const Nodes& n, std::size_t i, std::size_t& width)
+    static bool combinatorAt(Nodes n, std::size_t i, std::size_t& width)
     {
         if (i >= n.size()) return false;
         if (isDelim(n[i], u'>') || isDelim(n[i], u'+') || isDelim(n[i], u'~')) {
@@ -115,7 +116,7 @@ private:
         return false;
     }
 
-    bool complex(const Nodes& n, bool relative)
+    bool complex(Nodes n, bool relative)
     {
         std::size_t i = 0, width = 0;
         if (relative && combinatorAt(n, i, width)) {
@@ -142,7 +143,7 @@ private:
         }
     }
 
-    bool typeSelector(const Nodes& n, std::size_t& i)
+    bool typeSelector(Nodes n, std::size_t& i)
     {
         auto name = [&](std::size_t k) { return k < n.size() && (isToken(n[k], CssTokenType::Ident) || isDelim(n[k], u'*')); };
         auto bar = [&](std::size_t k) {
@@ -163,7 +164,7 @@ private:
         return false;
     }
 
-    bool compound(const Nodes& n, std::size_t& i)
+    bool compound(Nodes n, std::size_t& i)
     {
         typeSelector(n, i);
         while (i < n.size()) {
@@ -190,7 +191,8 @@ private:
 
     bool attribute(const CssNode* block)
     {
-        Nodes n = trimmed(view(block->children));
+        NodeList contents = view(block->children);
+        Nodes n = trimmed(contents);
         std::size_t i = 0;
         if (!typeSelector(n, i) || isDelim(n[i - 1], u'*')) return fault(block);
         while (i < n.size() && isWhitespace(n[i])) ++i;
@@ -215,7 +217,7 @@ private:
         return i == n.size() || fault(n[i]);
     }
 
-    bool pseudo(const Nodes& n, std::size_t& i)
+    bool pseudo(Nodes n, std::size_t& i)
     {
         const CssNode* colon = n[i];
         bool element = i + 1 < n.size() && isToken(n[i + 1], CssTokenType::Colon);
@@ -225,10 +227,10 @@ private:
         bool functional = name->kind == CssNode::Function;
         if (!functional && !isToken(name, CssTokenType::Ident)) return fault(name);
         ++i;
-        const std::u16string& word = name->token.text;
-        std::u16string written = (element ? u"::" : u":") + word + (functional ? u"()" : u"");
+        std::u16string_view word = name->token.text;
         const CssPseudoEntry* entry = CssNames::pseudo(word, element);
         if (!entry || entry->functional != functional) {
+            std::u16string written = (element ? u"::" : u":") + std::u16string(word) + (functional ? u"()" : u"");
             CssIssue issue = CssNames::isVendorPrefixed(word) ? CssIssue::VendorPseudo
                              : element                        ? CssIssue::UnknownPseudoElement
                                                               : CssIssue::UnknownPseudoClass;
@@ -242,7 +244,8 @@ private:
 
     bool arguments(const CssNode* function, const std::u16string& name)
     {
-        Nodes args = trimmed(view(function->children));
+        NodeList arguments = view(function->children);
+        Nodes args = trimmed(arguments);
         if (args.empty()) return fault(function);
         if (name == u"not" || name == u"is" || name == u"where") return list(args, false);
         if (name == u"has") return list(args, true);
@@ -251,15 +254,13 @@ private:
             while (of < args.size() && !(isToken(args[of], CssTokenType::Ident) &&
                                          TextMatch::equal(args[of]->token.text, u"of", true)))
                 ++of;
-            Nodes step(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(of));
-            step = trimmed(std::move(step));
+            Nodes step = trimmed(args.first(of));
             if (step.empty()) return fault(function);
             std::u16string text(source_.substr(step.front()->token.offset, step.back()->end - step.front()->token.offset));
             if (!isAnPlusB(text)) return fault(step.front());
             if (of < args.size()) {
                 if (name != u"nth-child" && name != u"nth-last-child") return fault(args[of]);
-                Nodes selectors(args.begin() + static_cast<std::ptrdiff_t>(of) + 1, args.end());
-                selectors = trimmed(std::move(selectors));
+                Nodes selectors = trimmed(args.subspan(of + 1));
                 if (selectors.empty()) return fault(args[of]);
                 return list(selectors, false);
             }
@@ -280,24 +281,26 @@ void checkSelectorList(std::u16string_view source, const std::vector<CssNode>& p
                        CssProblems& problems)
 {
     SelectorChecker checker(source, problems);
-    checker.list(trimmed(view(prelude)), relative);
+    NodeList all = view(prelude);
+    checker.list(trimmed(all), relative);
 }
 
 void checkKeyframeSelector(std::u16string_view source, const std::vector<CssNode>& prelude, CssProblems& problems)
 {
-    for (const Nodes& part : splitAtCommas(view(prelude))) {
+    NodeList all = view(prelude);
+    eachPart(all, [&](Nodes part) {
         bool ok = part.size() == 1 &&
                   (isToken(part[0], CssTokenType::Percentage) ||
                    (isToken(part[0], CssTokenType::Ident) && (TextMatch::equal(part[0]->token.text, u"from", true) ||
                                                               TextMatch::equal(part[0]->token.text, u"to", true))));
-        if (ok) continue;
+        if (ok) return true;
         const CssNode* at = part.empty() ? &prelude.front() : part[0];
         std::size_t end = part.empty() ? at->end : part.back()->end;
         problems.add({CssIssue::BadKeyframeSelector, at->token.line, at->token.column,
                       static_cast<int32_t>(end - at->token.offset),
                       std::u16string(source.substr(at->token.offset, end - at->token.offset))});
-        return;
-    }
+        return false;
+    });
 }
 
 } // namespace CssSelectors

@@ -3,6 +3,7 @@
 #include "engine/text.h"
 #include "foundation/hexdigitvalue.h"
 
+#include <array>
 #include <charconv>
 #include <string>
 
@@ -10,12 +11,23 @@ namespace {
 
 bool isNewline(char16_t c) { return c == u'\n' || c == u'\r' || c == u'\f'; }
 bool isWhitespace(char16_t c) { return c == u' ' || c == u'\t' || isNewline(c); }
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+constexpr bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool isHex(char16_t c) { return hexDigitValue(c) >= 0; }
-bool isLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool isNameStart(char16_t c) { return isLetter(c) || c == u'_' || c >= 0x80; }
-bool isNameChar(char16_t c) { return isNameStart(c) || isDigit(c) || c == u'-'; }
+constexpr bool isLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+constexpr bool isNameStart(char16_t c) { return isLetter(c) || c == u'_' || c >= 0x80; }
+// The ASCII characters of names, looked up rather than compared: names are most of a sheet.
+constexpr std::array<bool, 128> asciiNameChars = [] {
+    std::array<bool, 128> table{};
+    for (char16_t c = 0; c < 128; ++c) table[c] = isNameStart(c) || isDigit(c) || c == u'-';
+    return table;
+}();
+bool isNameChar(char16_t c) { return c >= 0x80 || asciiNameChars[c]; }
 bool isNonPrintable(char16_t c) { return c <= 0x8 || c == 0xB || (c >= 0xE && c <= 0x1F) || c == 0x7F; }
+// What ends or breaks the plain run of an unquoted url().
+bool isUrlSpecial(char16_t c)
+{
+    return c == u')' || isWhitespace(c) || c == u'"' || c == u'\'' || c == u'(' || c == u'\\' || isNonPrintable(c);
+}
 
 // An escaped code point; NUL, surrogates and values past Unicode read as U+FFFD.
 void appendCodePoint(std::u16string& out, char32_t c)
@@ -111,20 +123,39 @@ char32_t CssTokenizer::consumeEscape()
     return value;
 }
 
-std::u16string CssTokenizer::consumeName()
+void CssTokenizer::collectUpTo(Collected& text, std::size_t end)
 {
-    std::u16string name;
+    if (text.copy) text.copy->append(text_.substr(pos_, end - pos_));
+    else text.to = end;
+    pos_ = end;
+}
+
+void CssTokenizer::decode(Collected& text)
+{
+    if (!text.copy) text.copy = &decoded_.emplace_front(text_.substr(text.from, text.to - text.from));
+}
+
+void CssTokenizer::collectEscape(Collected& text, char32_t c)
+{
+    decode(text);
+    appendCodePoint(*text.copy, c);
+}
+
+std::u16string_view CssTokenizer::collected(const Collected& text) const
+{
+    return text.copy ? std::u16string_view(*text.copy) : text_.substr(text.from, text.to - text.from);
+}
+
+std::u16string_view CssTokenizer::consumeName()
+{
+    Collected name = collectFrom(pos_);
     for (;;) {
-        char16_t c = at(pos_);
-        if (pos_ < text_.size() && isNameChar(c)) {
-            name += c;
-            advance();
-        } else if (validEscape(pos_)) {
-            advance();
-            appendCodePoint(name, consumeEscape());
-        } else {
-            return name;
-        }
+        std::size_t end = pos_;
+        while (end < text_.size() && isNameChar(text_[end])) ++end;
+        collectUpTo(name, end);
+        if (!validEscape(pos_)) return collected(name);
+        advance();
+        collectEscape(name, consumeEscape());
     }
 }
 
@@ -132,19 +163,39 @@ void CssTokenizer::consumeNumber(CssToken& token)
 {
     std::size_t start = pos_;
     token.integer = true;
+    bool negative = at(pos_) == u'-';
     if (at(pos_) == u'+' || at(pos_) == u'-') advance();
-    while (isDigit(at(pos_))) advance();
+    // The digits as an integer (digits are no line breaks: no line to count).
+    uint64_t mantissa = 0;
+    int digits = 0;
+    auto digitRun = [&] {
+        for (; isDigit(at(pos_)); ++pos_, ++digits) mantissa = mantissa * 10 + static_cast<uint64_t>(text_[pos_] - u'0');
+    };
+    digitRun();
+    int fraction = 0;
     if (at(pos_) == u'.' && isDigit(at(pos_ + 1))) {
+        token.integer = false;
+        ++pos_;
+        int before = digits;
+        digitRun();
+        fraction = digits - before;
+    }
+    char16_t e = at(pos_);
+    bool exponent = (e == u'e' || e == u'E') &&
+                    (isDigit(at(pos_ + 1)) || ((at(pos_ + 1) == u'+' || at(pos_ + 1) == u'-') && isDigit(at(pos_ + 2))));
+    if (exponent) {
         token.integer = false;
         advance(2);
         while (isDigit(at(pos_))) advance();
     }
-    char16_t e = at(pos_);
-    if ((e == u'e' || e == u'E') &&
-        (isDigit(at(pos_ + 1)) || ((at(pos_ + 1) == u'+' || at(pos_ + 1) == u'-') && isDigit(at(pos_ + 2))))) {
-        token.integer = false;
-        advance(2);
-        while (isDigit(at(pos_))) advance();
+    // Up to 15 digits without an exponent: the integer and the power of ten
+    // are exact doubles, and their quotient is the correctly rounded value.
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (!exponent && digits <= 15) {
+        double value = static_cast<double>(mantissa) / powersOfTen[fraction];
+        token.number = negative ? -value : value;
+        return;
     }
     std::string ascii;
     ascii.reserve(pos_ - start);
@@ -196,7 +247,12 @@ void CssTokenizer::consumeString(CssToken& token, char16_t quote)
     int32_t line = line_, column = columnAt(pos_);
     advance();
     token.type = CssTokenType::String;
+    Collected value = collectFrom(pos_);
     for (;;) {
+        std::size_t end = pos_;
+        while (end < text_.size() && text_[end] != quote && text_[end] != u'\\' && !isNewline(text_[end])) ++end;
+        collectUpTo(value, end);
+        token.text = collected(value);
         if (atEnd()) {
             problems_.add({CssIssue::UnterminatedString, line, column, 1, {}, {}, {}});
             return;
@@ -211,30 +267,31 @@ void CssTokenizer::consumeString(CssToken& token, char16_t quote)
             token.type = CssTokenType::BadString;
             return;
         }
-        if (c == u'\\') {
-            if (pos_ + 1 >= text_.size()) {
-                advance();
-                continue;
-            }
-            if (isNewline(at(pos_ + 1))) {
-                advance(at(pos_ + 1) == u'\r' && at(pos_ + 2) == u'\n' ? 3 : 2);
-                continue;
-            }
+        // A backslash.
+        if (pos_ + 1 >= text_.size()) {
             advance();
-            appendCodePoint(token.text, consumeEscape());
             continue;
         }
-        token.text += c;
+        if (isNewline(at(pos_ + 1))) {
+            decode(value);
+            advance(at(pos_ + 1) == u'\r' && at(pos_ + 2) == u'\n' ? 3 : 2);
+            continue;
+        }
         advance();
+        collectEscape(value, consumeEscape());
     }
 }
 
 void CssTokenizer::consumeUrl(CssToken& token)
 {
     token.type = CssTokenType::Url;
-    token.text.clear();
     while (isWhitespace(at(pos_))) advance();
+    Collected value = collectFrom(pos_);
     for (;;) {
+        std::size_t end = pos_;
+        while (end < text_.size() && !isUrlSpecial(text_[end])) ++end;
+        collectUpTo(value, end);
+        token.text = collected(value);
         if (atEnd()) {
             problems_.add({CssIssue::BadUrl, line_, columnAt(pos_), 0, {}, {}, {}});
             return;
@@ -249,15 +306,9 @@ void CssTokenizer::consumeUrl(CssToken& token)
             if (at(pos_) == u')' || atEnd()) continue;
             break;
         }
-        if (c == u'"' || c == u'\'' || c == u'(' || isNonPrintable(c)) break;
-        if (c == u'\\') {
-            if (!validEscape(pos_)) break;
-            advance();
-            appendCodePoint(token.text, consumeEscape());
-            continue;
-        }
-        token.text += c;
+        if (c != u'\\' || !validEscape(pos_)) break;
         advance();
+        collectEscape(value, consumeEscape());
     }
     problems_.add({CssIssue::BadUrl, line_, columnAt(pos_), 1, {}, {}, {}});
     consumeBadUrlRemnants();
@@ -282,7 +333,7 @@ void CssTokenizer::consumeBadUrlRemnants()
 
 CssToken CssTokenizer::next()
 {
-    skipComments();
+    if (at(pos_) == u'/') skipComments();
     CssToken token;
     std::size_t start = pos_;
     int32_t line = line_, column = columnAt(pos_);
@@ -297,48 +348,58 @@ CssToken CssTokenizer::next()
     };
     auto delim = [&] {
         token.type = CssTokenType::Delim;
-        token.text.assign(1, c);
+        token.text = text_.substr(pos_, 1);
         advance();
     };
-    if (isWhitespace(c)) {
+    if (isLetter(c)) {
+        consumeIdentLike(token);   // the commonest start, tried first
+    } else if (isWhitespace(c)) {
         while (isWhitespace(at(pos_))) advance();
         token.type = CssTokenType::Whitespace;
-    } else if (c == u'"' || c == u'\'') {
-        consumeString(token, c);
-    } else if (c == u'#') {
-        if (pos_ + 1 < text_.size() && (isNameChar(at(pos_ + 1)) || validEscape(pos_ + 1))) {
-            advance();
-            token.type = CssTokenType::Hash;
-            token.idHash = startsIdent(pos_);
-            token.text = consumeName();
-        } else {
-            delim();
-        }
-    } else if (c == u'(') single(CssTokenType::LeftParen);
-    else if (c == u')') single(CssTokenType::RightParen);
-    else if (c == u',') single(CssTokenType::Comma);
-    else if (c == u':') single(CssTokenType::Colon);
-    else if (c == u';') single(CssTokenType::Semicolon);
-    else if (c == u'[') single(CssTokenType::LeftBracket);
-    else if (c == u']') single(CssTokenType::RightBracket);
-    else if (c == u'{') single(CssTokenType::LeftBrace);
-    else if (c == u'}') single(CssTokenType::RightBrace);
-    else if (startsNumber(pos_)) consumeNumeric(token);
-    else if (c == u'-' && at(pos_ + 1) == u'-' && at(pos_ + 2) == u'>') {
-        advance(3);
-        token.type = CssTokenType::Cdc;
-    } else if (c == u'<' && text_.substr(pos_).starts_with(u"<!--")) {
-        advance(4);
-        token.type = CssTokenType::Cdo;
-    } else if (c == u'@' && startsIdent(pos_ + 1)) {
-        advance();
-        token.type = CssTokenType::AtKeyword;
-        token.text = consumeName();
-    } else if (startsIdent(pos_)) {
-        consumeIdentLike(token);
     } else {
-        if (c == u'\\') problems_.add({CssIssue::UnexpectedToken, line, column, 1, u"\\", {}, {}});
-        delim();
+        switch (c) {
+        case u'"':
+        case u'\'': consumeString(token, c); break;
+        case u'#':
+            if (pos_ + 1 < text_.size() && (isNameChar(at(pos_ + 1)) || validEscape(pos_ + 1))) {
+                advance();
+                token.type = CssTokenType::Hash;
+                token.idHash = startsIdent(pos_);
+                token.text = consumeName();
+            } else {
+                delim();
+            }
+            break;
+        case u'(': single(CssTokenType::LeftParen); break;
+        case u')': single(CssTokenType::RightParen); break;
+        case u',': single(CssTokenType::Comma); break;
+        case u':': single(CssTokenType::Colon); break;
+        case u';': single(CssTokenType::Semicolon); break;
+        case u'[': single(CssTokenType::LeftBracket); break;
+        case u']': single(CssTokenType::RightBracket); break;
+        case u'{': single(CssTokenType::LeftBrace); break;
+        case u'}': single(CssTokenType::RightBrace); break;
+        default:
+            if (startsNumber(pos_)) {
+                consumeNumeric(token);
+            } else if (c == u'-' && at(pos_ + 1) == u'-' && at(pos_ + 2) == u'>') {
+                advance(3);
+                token.type = CssTokenType::Cdc;
+            } else if (c == u'<' && text_.substr(pos_).starts_with(u"<!--")) {
+                advance(4);
+                token.type = CssTokenType::Cdo;
+            } else if (c == u'@' && startsIdent(pos_ + 1)) {
+                advance();
+                token.type = CssTokenType::AtKeyword;
+                token.text = consumeName();
+            } else if (startsIdent(pos_)) {
+                consumeIdentLike(token);
+            } else {
+                if (c == u'\\') problems_.add({CssIssue::UnexpectedToken, line, column, 1, u"\\", {}, {}});
+                delim();
+            }
+            break;
+        }
     }
     place(token, start, line, column);
     return token;

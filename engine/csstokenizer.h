@@ -8,6 +8,7 @@
 #include "engine/cssproblems.h"
 
 #include <cstdint>
+#include <forward_list>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,10 @@ struct CssToken {
     CssTokenType type = CssTokenType::Eof;
     // Ident, function and at-keyword names (without "(" and "@"), a hash's
     // name (without "#"), a string's or url's value, a dimension's unit, the
-    // character of a delim.
-    std::u16string text;
+    // character of a delim. A view of the source, or of the tokenizer's
+    // decoded copy where escapes make the text differ from what is written;
+    // valid as long as the tokenizer.
+    std::u16string_view text;
     double number = 0;           // Number, Percentage, Dimension
     bool integer = false;        // written without a fraction or exponent
     bool idHash = false;         // the hash's name is an identifier
@@ -51,12 +54,27 @@ private:
     int32_t columnAt(std::size_t offset) const;
     void place(CssToken& token, std::size_t start, int32_t line, int32_t column) const;
 
+    // A token's text as it is read: a stretch of the source up to the first
+    // escape, a decoded copy from there on.
+    struct Collected {
+        std::size_t from = 0;
+        std::size_t to = 0;
+        std::u16string* copy = nullptr;
+    };
+    Collected collectFrom(std::size_t pos) const { return {pos, pos, nullptr}; }
+    // Takes the characters up to `end`, none of them a line break.
+    void collectUpTo(Collected& text, std::size_t end);
+    // From here on the text is not the source as written.
+    void decode(Collected& text);
+    void collectEscape(Collected& text, char32_t c);
+    std::u16string_view collected(const Collected& text) const;
+
     bool validEscape(std::size_t i) const;
     bool startsIdent(std::size_t i) const;
     bool startsNumber(std::size_t i) const;
     void skipComments();
     char32_t consumeEscape();
-    std::u16string consumeName();
+    std::u16string_view consumeName();
     void consumeNumber(CssToken& token);
     void consumeNumeric(CssToken& token);
     void consumeIdentLike(CssToken& token);
@@ -71,4 +89,5 @@ private:
     std::size_t lineStart_ = 0;
     int32_t firstLine_;
     int32_t firstColumn_;
+    std::forward_list<std::u16string> decoded_;   // texts with escapes, kept while the tokens are in use
 };

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -16,8 +19,36 @@ using Kind = CssSyntaxNode::Kind;
 constexpr std::size_t maxSteps = 200000;
 // Component values of one declaration that the matcher takes on.
 constexpr std::size_t maxItems = 2000;
+// Results kept for values met again: how many, and up to what length.
+constexpr std::size_t maxRemembered = 4096;
+constexpr std::size_t maxRememberedLength = 128;
 
-bool equalNoCase(std::u16string_view a, std::u16string_view b) { return TextMatch::equal(a, b, true); }
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+};
+using Results = std::unordered_map<std::u16string, CssMatch, TextHash, std::equal_to<>>;
+
+// What values matched or were left unchecked, by grammar and by the value as
+// written: the same text always reads into the same component values, and
+// pages repeat their declarations, in many style attributes and from one
+// document to the next. A mismatch is matched again, for the node to report.
+// Kept per thread (a job runs on one), emptied when full.
+struct Remembered {
+    std::unordered_map<const CssSyntaxNode*, Results> byGrammar;
+    std::size_t count = 0;
+};
+
+Remembered& remembered()
+{
+    thread_local Remembered kept;
+    return kept;
+}
+
+bool equalNoCase(std::u16string_view a, std::u16string_view b)
+{
+    return a.size() == b.size() && TextMatch::equal(a, b, true);
+}
 
 template <std::size_t N>
 bool listed(std::u16string_view word, const std::array<std::u16string_view, N>& list)
@@ -48,16 +79,6 @@ const CssToken& tokenOf(const Item& item) { return item.node->token; }
 bool isToken(const Item& item, CssTokenType type) { return item.node->kind == CssNode::Token && tokenOf(item).is(type); }
 
 bool inRange(const CssSyntaxNode* n, double value) { return value >= n->low && value <= n->high; }
-
-std::vector<Item> itemsOf(const std::vector<CssNode>& nodes)
-{
-    std::vector<Item> items;
-    for (const CssNode& node : nodes) {
-        if (node.kind == CssNode::Token && node.token.is(CssTokenType::Whitespace)) continue;
-        items.push_back({&node, node.kind == CssNode::Token ? std::vector<Item>{} : itemsOf(node.children)});
-    }
-    return items;
-}
 
 std::size_t countItems(const std::vector<CssNode>& nodes)
 {
@@ -99,8 +120,12 @@ bool isHexColor(const CssToken& t)
 }
 
 // A basic type that stands for one component value.
-bool singleItemType(Builtin type, const CssSyntaxNode* n, const Item& item)
+} // namespace
+
+// A basic type that stands for one component value.
+bool CssValueMatcher::singleItemType(const CssSyntaxNode* n, const Item& item) const
 {
+    Builtin type = n->builtin;
     const CssToken& t = tokenOf(item);
     bool token = item.node->kind == CssNode::Token;
     switch (type) {
@@ -129,36 +154,69 @@ bool singleItemType(Builtin type, const CssSyntaxNode* n, const Item& item)
         if (token) return t.is(CssTokenType::Url);
         if (item.node->kind != CssNode::Function || !(equalNoCase(t.text, u"url") || equalNoCase(t.text, u"src")))
             return false;
-        return !item.children.empty() && isToken(item.children.front(), CssTokenType::String);
+        return item.count > 0 && isToken(childrenOf(item).front(), CssTokenType::String);
     default: return false;
     }
 }
 
-} // namespace
-
-CssMatch CssValueMatcher::match(const CssSyntaxNode* grammar, const std::vector<CssNode>& value, const CssNode*& offending)
+std::pair<uint32_t, uint32_t> CssValueMatcher::list(const std::vector<CssNode>& nodes)
 {
-    offending = nullptr;
-    if (countItems(value) > maxItems) return CssMatch::Unchecked;
-    std::vector<Item> items = itemsOf(value);
-    top_ = &items;
-    furthest_ = 0;
-    steps_ = 0;
-    exhausted_ = false;
-    bool matched = node(grammar, items, 0, [&](std::size_t pos) { return pos == items.size(); });
-    if (exhausted_) return CssMatch::Unchecked;
-    if (matched) return CssMatch::Match;
-    if (!items.empty()) offending = items[std::min(furthest_, items.size() - 1)].node;
-    return CssMatch::Mismatch;
+    auto first = static_cast<uint32_t>(items_.size());
+    for (const CssNode& node : nodes)
+        if (!(node.kind == CssNode::Token && node.token.is(CssTokenType::Whitespace))) items_.push_back({&node});
+    auto count = static_cast<uint32_t>(items_.size() - first);
+    for (uint32_t i = first; i < first + count; ++i) {
+        if (items_[i].node->kind == CssNode::Token) continue;
+        auto [contentsFirst, contentsCount] = list(items_[i].node->children);   // may move the list
+        items_[i].first = contentsFirst;
+        items_[i].count = contentsCount;
+    }
+    return {first, count};
 }
 
-bool CssValueMatcher::consumed(const std::vector<Item>& in, std::size_t pos, std::size_t count, const Next& next)
+CssMatch CssValueMatcher::match(std::u16string_view source, const CssSyntaxNode* grammar,
+                                const std::vector<CssNode>& value, const CssNode*& offending)
 {
-    if (&in == top_) furthest_ = std::max(furthest_, pos + count);
+    offending = nullptr;
+    std::u16string_view text = cssSourceOf(source, value);
+    bool rememberable = text.size() <= maxRememberedLength;
+    Remembered& kept = remembered();
+    if (rememberable) {
+        if (auto g = kept.byGrammar.find(grammar); g != kept.byGrammar.end())
+            if (auto it = g->second.find(text); it != g->second.end()) return it->second;
+    }
+    source_ = source;
+    CssMatch result = CssMatch::Unchecked;
+    if (countItems(value) <= maxItems) {
+        items_.clear();
+        auto [first, count] = list(value);
+        Items items = Items(items_).subspan(first, count);
+        top_ = items.data();
+        furthest_ = 0;
+        steps_ = 0;
+        exhausted_ = false;
+        bool matched = node(grammar, items, 0, [&](std::size_t pos) { return pos == items.size(); });
+        result = exhausted_ ? CssMatch::Unchecked : matched ? CssMatch::Match : CssMatch::Mismatch;
+        if (result == CssMatch::Mismatch && !items.empty()) offending = items[std::min(furthest_, items.size() - 1)].node;
+    }
+    if (result != CssMatch::Mismatch && rememberable) {
+        if (kept.count == maxRemembered) {
+            kept.byGrammar.clear();
+            kept.count = 0;
+        }
+        kept.byGrammar[grammar].emplace(text, result);
+        ++kept.count;
+    }
+    return result;
+}
+
+bool CssValueMatcher::consumed(Items in, std::size_t pos, std::size_t count, const Next& next)
+{
+    if (in.data() == top_) furthest_ = std::max(furthest_, pos + count);
     return next(pos + count);
 }
 
-bool CssValueMatcher::node(const CssSyntaxNode* n, const std::vector<Item>& in, std::size_t pos, const Next& next)
+bool CssValueMatcher::node(const CssSyntaxNode* n, Items in, std::size_t pos, const Next& next)
 {
     if (++steps_ > maxSteps) {
         exhausted_ = true;
@@ -168,7 +226,7 @@ bool CssValueMatcher::node(const CssSyntaxNode* n, const std::vector<Item>& in, 
     return repeat(n, in, pos, 0, next);
 }
 
-bool CssValueMatcher::repeat(const CssSyntaxNode* n, const std::vector<Item>& in, std::size_t pos, uint32_t count,
+bool CssValueMatcher::repeat(const CssSyntaxNode* n, Items in, std::size_t pos, uint32_t count,
                              const Next& next)
 {
     if (exhausted_) return true;
@@ -188,12 +246,19 @@ bool CssValueMatcher::repeat(const CssSyntaxNode* n, const std::vector<Item>& in
     return count >= n->min && next(pos);
 }
 
-bool CssValueMatcher::whole(const CssSyntaxNode* n, const std::vector<Item>& in)
+bool CssValueMatcher::isKeyword(const CssToken& t, std::u16string_view keyword) const
+{
+    if (t.is(CssTokenType::Ident)) return equalNoCase(t.text, keyword);
+    // Numbers written as keywords ("0 | 1").
+    return t.is(CssTokenType::Number) && cssSourceOf(source_, t) == keyword;
+}
+
+bool CssValueMatcher::whole(const CssSyntaxNode* n, Items in)
 {
     return node(n, in, 0, [&](std::size_t p) { return p == in.size(); });
 }
 
-bool CssValueMatcher::once(const CssSyntaxNode* n, const std::vector<Item>& in, std::size_t pos, const Next& next)
+bool CssValueMatcher::once(const CssSyntaxNode* n, Items in, std::size_t pos, const Next& next)
 {
     if (exhausted_) return true;
     switch (n->kind) {
@@ -209,11 +274,7 @@ bool CssValueMatcher::once(const CssSyntaxNode* n, const std::vector<Item>& in, 
     const CssToken& t = tokenOf(item);
     switch (n->kind) {
     case Kind::Keyword:
-        if (item.node->kind != CssNode::Token) return false;
-        if (t.is(CssTokenType::Ident) && equalNoCase(t.text, n->name)) return consumed(in, pos, 1, next);
-        // Numbers written as keywords ("0 | 1").
-        if (t.is(CssTokenType::Number) && cssSourceOf(source_, t) == n->name) return consumed(in, pos, 1, next);
-        return false;
+        return item.node->kind == CssNode::Token && isKeyword(t, n->name) && consumed(in, pos, 1, next);
     case Kind::Literal:
         if (literal == u',' && !isToken(item, CssTokenType::Comma) && (pos == 0 || isToken(in[pos - 1], CssTokenType::Comma)))
             return next(pos);   // a comma next to omitted terms is omitted too
@@ -226,17 +287,17 @@ bool CssValueMatcher::once(const CssSyntaxNode* n, const std::vector<Item>& in, 
         return false;
     case Kind::Function:
         if (item.node->kind != CssNode::Function || !equalNoCase(t.text, n->name)) return false;
-        return whole(n->terms.front(), item.children) && consumed(in, pos, 1, next);
+        return whole(n->terms.front(), childrenOf(item)) && consumed(in, pos, 1, next);
     case Kind::Block: {
         CssTokenType opening = n->name == u"(" ? CssTokenType::LeftParen : CssTokenType::LeftBracket;
         if (item.node->kind != CssNode::Block || !t.is(opening)) return false;
-        return whole(n->terms.front(), item.children) && consumed(in, pos, 1, next);
+        return whole(n->terms.front(), childrenOf(item)) && consumed(in, pos, 1, next);
     }
     default: return false;
     }
 }
 
-bool CssValueMatcher::group(const CssSyntaxNode* n, const std::vector<Item>& in, std::size_t pos, const Next& next)
+bool CssValueMatcher::group(const CssSyntaxNode* n, Items in, std::size_t pos, const Next& next)
 {
     if (n->nonEmpty) {
         auto progressed = [&](std::size_t p) { return p > pos && next(p); };
@@ -245,26 +306,39 @@ bool CssValueMatcher::group(const CssSyntaxNode* n, const std::vector<Item>& in,
     return terms(n, in, pos, next);
 }
 
-bool CssValueMatcher::terms(const CssSyntaxNode* n, const std::vector<Item>& in, std::size_t pos, const Next& next)
+bool CssValueMatcher::terms(const CssSyntaxNode* n, Items in, std::size_t pos, const Next& next)
 {
     switch (n->combinator) {
     case CssSyntaxNode::Combinator::Sequence: return sequence(n, 0, in, pos, next);
-    case CssSyntaxNode::Combinator::OneOf:
-        for (const CssSyntaxNode* term : n->terms)
-            if (node(term, in, pos, next)) return true;
+    case CssSyntaxNode::Combinator::OneOf: {
+        // Long lists of keywords ("<named-color>") are tried here without a
+        // call per keyword, each still counted as a step.
+        const CssToken* word = pos < in.size() && in[pos].node->kind == CssNode::Token ? &tokenOf(in[pos]) : nullptr;
+        for (const CssSyntaxNode* term : n->terms) {
+            if (term->kind != Kind::Keyword || term->min != 1 || term->max != 1) {
+                if (node(term, in, pos, next)) return true;
+                continue;
+            }
+            if (++steps_ > maxSteps) {
+                exhausted_ = true;
+                return true;
+            }
+            if (word && isKeyword(*word, term->name) && consumed(in, pos, 1, next)) return true;
+        }
         return false;
+    }
     default: return anyOrder(n, 0, in, pos, next);
     }
 }
 
-bool CssValueMatcher::sequence(const CssSyntaxNode* n, std::size_t term, const std::vector<Item>& in, std::size_t pos,
+bool CssValueMatcher::sequence(const CssSyntaxNode* n, std::size_t term, Items in, std::size_t pos,
                                const Next& next)
 {
     if (term == n->terms.size()) return next(pos);
     return node(n->terms[term], in, pos, [&](std::size_t p) { return sequence(n, term + 1, in, p, next); });
 }
 
-bool CssValueMatcher::anyOrder(const CssSyntaxNode* n, uint64_t used, const std::vector<Item>& in, std::size_t pos,
+bool CssValueMatcher::anyOrder(const CssSyntaxNode* n, uint64_t used, Items in, std::size_t pos,
                                const Next& next)
 {
     bool all = n->combinator == CssSyntaxNode::Combinator::AllInAnyOrder;
@@ -287,7 +361,7 @@ bool CssValueMatcher::anyOrder(const CssSyntaxNode* n, uint64_t used, const std:
     return used != 0 && next(pos);
 }
 
-bool CssValueMatcher::urange(const std::vector<Item>& in, std::size_t pos, const Next& next)
+bool CssValueMatcher::urange(Items in, std::size_t pos, const Next& next)
 {
     // "U+0025-00FF", "u+4??": an identifier starting with "u" and what is
     // written right after it, read back from the source.
@@ -320,7 +394,7 @@ bool CssValueMatcher::urange(const std::vector<Item>& in, std::size_t pos, const
     return text.empty() && consumed(in, pos, end - pos, next);
 }
 
-bool CssValueMatcher::type(const CssSyntaxNode* n, const std::vector<Item>& in, std::size_t pos, const Next& next)
+bool CssValueMatcher::type(const CssSyntaxNode* n, Items in, std::size_t pos, const Next& next)
 {
     switch (n->builtin) {
     case Builtin::None: return n->resolved && node(n->resolved, in, pos, next);
@@ -329,6 +403,6 @@ bool CssValueMatcher::type(const CssSyntaxNode* n, const std::vector<Item>& in, 
             if (consumed(in, pos, end - pos, next)) return true;
         return false;
     case Builtin::Urange: return urange(in, pos, next);
-    default: return pos < in.size() && singleItemType(n->builtin, n, in[pos]) && consumed(in, pos, 1, next);
+    default: return pos < in.size() && singleItemType(n, in[pos]) && consumed(in, pos, 1, next);
     }
 }

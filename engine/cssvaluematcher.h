@@ -8,6 +8,9 @@
 #include "engine/cssparser.h"
 #include "engine/csssyntax.h"
 
+#include <span>
+#include <utility>
+
 enum class CssMatch { Match, Mismatch, Unchecked };
 
 // What the matcher does once a part of the grammar has matched up to a
@@ -29,39 +32,48 @@ private:
 
 class CssValueMatcher {
 public:
-    explicit CssValueMatcher(std::u16string_view source) : source_(source) {}
-
     // Unchecked when the value is too large or too ambiguous to be matched in
     // bounded time. On a mismatch `offending` is the value's node where the
-    // match broke off.
-    CssMatch match(const CssSyntaxNode* grammar, const std::vector<CssNode>& value, const CssNode*& offending);
+    // match broke off. `source` is the text the value was read from.
+    CssMatch match(std::u16string_view source, const CssSyntaxNode* grammar, const std::vector<CssNode>& value,
+                   const CssNode*& offending);
 
+    // A component value, whitespace left out; the items of a function's
+    // arguments or a block's contents follow one another in the matcher's list.
     struct Item {
         const CssNode* node;
-        std::vector<Item> children;   // of a function or block, whitespace left out
+        uint32_t first = 0;
+        uint32_t count = 0;
     };
+    using Items = std::span<const Item>;
 
 private:
     using Next = CssContinuation;
 
-    bool node(const CssSyntaxNode* n, const std::vector<Item>& in, std::size_t pos, const Next& next);
-    bool repeat(const CssSyntaxNode* n, const std::vector<Item>& in, std::size_t pos, uint32_t count,
-                const Next& next);
-    bool once(const CssSyntaxNode* n, const std::vector<Item>& in, std::size_t pos, const Next& next);
-    bool group(const CssSyntaxNode* n, const std::vector<Item>& in, std::size_t pos, const Next& next);
+    // Appends the items of `nodes` (and after them those of their contents)
+    // to the list; answers where they start and how many there are.
+    std::pair<uint32_t, uint32_t> list(const std::vector<CssNode>& nodes);
+    Items childrenOf(const Item& item) const { return Items(items_).subspan(item.first, item.count); }
+
+    bool node(const CssSyntaxNode* n, Items in, std::size_t pos, const Next& next);
+    bool repeat(const CssSyntaxNode* n, Items in, std::size_t pos, uint32_t count, const Next& next);
+    bool once(const CssSyntaxNode* n, Items in, std::size_t pos, const Next& next);
+    bool group(const CssSyntaxNode* n, Items in, std::size_t pos, const Next& next);
     // The group's terms by its combinator, "!" left aside.
-    bool terms(const CssSyntaxNode* n, const std::vector<Item>& in, std::size_t pos, const Next& next);
-    bool sequence(const CssSyntaxNode* n, std::size_t term, const std::vector<Item>& in, std::size_t pos,
-                  const Next& next);
-    bool anyOrder(const CssSyntaxNode* n, uint64_t used, const std::vector<Item>& in, std::size_t pos,
-                  const Next& next);
-    bool type(const CssSyntaxNode* n, const std::vector<Item>& in, std::size_t pos, const Next& next);
-    bool whole(const CssSyntaxNode* n, const std::vector<Item>& in);
-    bool consumed(const std::vector<Item>& in, std::size_t pos, std::size_t count, const Next& next);
-    bool urange(const std::vector<Item>& in, std::size_t pos, const Next& next);
+    bool terms(const CssSyntaxNode* n, Items in, std::size_t pos, const Next& next);
+    bool sequence(const CssSyntaxNode* n, std::size_t term, Items in, std::size_t pos, const Next& next);
+    bool anyOrder(const CssSyntaxNode* n, uint64_t used, Items in, std::size_t pos, const Next& next);
+    bool type(const CssSyntaxNode* n, Items in, std::size_t pos, const Next& next);
+    bool singleItemType(const CssSyntaxNode* n, const Item& item) const;
+    // A component value the keyword matches.
+    bool isKeyword(const CssToken& t, std::u16string_view keyword) const;
+    bool whole(const CssSyntaxNode* n, Items in);
+    bool consumed(Items in, std::size_t pos, std::size_t count, const Next& next);
+    bool urange(Items in, std::size_t pos, const Next& next);
 
     std::u16string_view source_;
-    const std::vector<Item>* top_ = nullptr;
+    std::vector<Item> items_;   // of the value at hand; its room is kept for the next value
+    const Item* top_ = nullptr;
     std::size_t furthest_ = 0;
     std::size_t steps_ = 0;
     bool exhausted_ = false;

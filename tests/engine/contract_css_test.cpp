@@ -95,6 +95,23 @@ TEST_F(CssChecker, PagesHaveTheirStyleElementsAndAttributesChecked)
     EXPECT_TRUE(pageMessages(cfg, page, "CSS->").empty());
 }
 
+TEST_F(CssChecker, RepeatedValuesAreJudgedEachTimeByTheirProperty)
+{
+    // One value text under two properties, a bad value met again, a page's
+    // sheet and attributes sharing declarations.
+    std::vector<std::string> page = {
+        "<!DOCTYPE html>",
+        "<html lang=\"en\"><head><title>T</title><style>p { width: red; color: red }</style></head><body>",
+        "<p style=\"color: red\">a</p>",
+        "<p style=\"width: red\">b</p>",
+        "<p style=\"color: red; width: red\">c</p>",
+        "<p style=\"z-index: 1px; width: 1px; z-index: 1px\">d</p></body></html>",
+    };
+    EXPECT_EQ(pageMessages(cfg, page, "CSS->"),
+              (std::vector<Expected>{{30014, 2, 57, error}, {30014, 4, 18, error}, {30014, 5, 30, error},
+                                     {30014, 6, 20, error}, {30014, 6, 46, error}}));
+}
+
 TEST_F(CssChecker, HostileSheetsEndWithAMessage)
 {
     auto run = [&](const std::vector<std::string>& sheet) { return runChecked(cfg, 10, sheet, "sheet.css"); };
