@@ -177,7 +177,9 @@ TEST_F(EngineContract, MarkupWrittenInCapitals)
     EXPECT_EQ(outline, (std::vector<std::string>{"<html>", "  <head>", "    <title>", "  <body>", "    <div id=\"Top\">",
                                                  "      <a>", "      <img>"}));
     for (int32_t r = 0; r < e.ZorpGetIntegerEZ(result, 6006); ++r)
-        if (text(e.ZorpGetString2W(result, 12003, r)) == "div") EXPECT_EQ(e.ZorpGetInteger2EZ(result, 15007, r), 1);
+        if (text(e.ZorpGetString2W(result, 12003, r)) == "div") {
+            EXPECT_EQ(e.ZorpGetInteger2EZ(result, 15007, r), 1);
+        }
 
     auto array = [&](const char16_t* name) { return e.ZorpGetInteger4EZW(result, 23000, name); };
     int32_t links = array(u"links"), types = array(u"linkstypes"), status = array(u"links_statusint_loc");
