@@ -24,7 +24,9 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
+#include <queue>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -929,28 +931,45 @@ void ConformancePass::checkTable(const GumboNode* table)
     int markup = grid.markup();
     int columns = markup > 0 ? markup : -1;
     auto rowGroup = [&](const GumboElement& group) {
-        std::vector<int> carried;   // rows each column is still taken for, by rowspans from above
+        // Per column, the row (from 0) it is free again from, after the rowspans
+        // of the cells above; and the column after the cell that took it, so the
+        // search for a free slot passes a taken cell in one step. The last
+        // columns of the cells placed, widest first, give a row's width without
+        // a pass over every column: a hostile page's rows can be millions wide.
+        std::vector<int> freeFrom, spanEnd;
+        std::priority_queue<int> lastColumns;
         grid.startGroup(group);
+        int rowIndex = 0;
         for (unsigned i = 0; i < group.children.length; ++i) {
             auto* row = static_cast<const GumboNode*>(group.children.data[i]);
             if (row->type != GUMBO_NODE_ELEMENT || row->v.element.tag != GUMBO_TAG_TR) continue;
             const GumboElement& r = row->v.element;
-            int column = 0, width = 0;
+            auto taken = [&](int c) { return c < static_cast<int>(freeFrom.size()) && freeFrom[c] > rowIndex; };
+            int column = 0;
             for (unsigned j = 0; j < r.children.length; ++j) {
                 auto* cell = static_cast<const GumboNode*>(r.children.data[j]);
                 if (cell->type != GUMBO_NODE_ELEMENT ||
                     (cell->v.element.tag != GUMBO_TAG_TD && cell->v.element.tag != GUMBO_TAG_TH))
                     continue;
-                while (column < static_cast<int>(carried.size()) && carried[column] > 0) ++column;
+                while (taken(column)) column = spanEnd[column];
                 int colspan = std::max(1, spanOf(cell->v.element, "colspan", 1, maxSpan));
                 int rowspan = spanOf(cell->v.element, "rowspan", 1, 65534);
-                if (column + colspan > static_cast<int>(carried.size())) carried.resize(column + colspan, 0);
-                for (int c = column; c < column + colspan; ++c) carried[c] = rowspan == 0 ? 65535 : rowspan;
+                if (column + colspan > static_cast<int>(freeFrom.size())) {
+                    freeFrom.resize(column + colspan, 0);
+                    spanEnd.resize(column + colspan, 0);
+                }
+                // A rowspan of 0 (or not a number) reaches the end of the row group.
+                const int until = rowspan == 0 ? std::numeric_limits<int>::max() : rowIndex + rowspan;
+                for (int c = column; c < column + colspan; ++c) {
+                    freeFrom[c] = until;
+                    spanEnd[c] = column + colspan;
+                }
+                lastColumns.push(column + colspan - 1);
                 grid.cell(cell->v.element, column, colspan, rowspan, problems_);
                 column += colspan;
             }
-            for (std::size_t c = 0; c < carried.size(); ++c)
-                if (carried[c] > 0) width = static_cast<int>(c) + 1;
+            while (!lastColumns.empty() && !taken(lastColumns.top())) lastColumns.pop();
+            const int width = lastColumns.empty() ? 0 : lastColumns.top() + 1;
             grid.endRow(r, problems_);
             // At the row's end, where its width is known.
             const GumboSourcePosition& end = r.end_pos.line > 0 ? r.end_pos : r.start_pos;
@@ -963,8 +982,7 @@ void ConformancePass::checkTable(const GumboNode* table)
                 add(markup > 0 ? HtmlIssue::RowNarrowerThanColumns : HtmlIssue::RowTooNarrow, end,
                     std::to_string(width), std::to_string(columns));
             }
-            for (int& c : carried)
-                if (c > 0 && c < 65535) --c;
+            ++rowIndex;
         }
     };
     const GumboElement& t = table->v.element;

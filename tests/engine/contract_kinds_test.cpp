@@ -51,3 +51,26 @@ TEST_F(EngineContract, AccessibilityChecksAreFlagged)
     EXPECT_GT(accessibilityMessages(), 0);
     EXPECT_EQ(text(e.ZorpGetString6W(27003, 0x2)), "Accessibility");
 }
+
+TEST_F(EngineContract, AccessibilityChecksTakeHeaderCellsWithBlankSpans)
+{
+    // Spans with no value or a blank one, which the accessibility pass is
+    // kept from crashing on; an image without a text after each cell is still
+    // reported where it stands.
+    const char* const cells[] = {"<th colspan>", "<th ROWSPAN>", "<th colspan=\"\">", "<th rowspan=' '>",
+                                 "<th colspan=>", "<th colspan = \"&#32;\">", "<th scope=\"col\" rowspan\n>"};
+    e.ZorpSetFlag(cfg, 1021, 0x100000, 1);
+    for (const char* cell : cells) {
+        const std::string row = std::string("<table><tr>") + cell + "h</th></tr></table>";
+        std::vector<std::string> page = {"<!DOCTYPE html>", "<html lang=\"en\"><head><title>A</title></head><body>",
+                                         row + "<img src=\"chart.png\">", "</body></html>"};
+        int32_t result = runLines(cfg, 6, page);
+        ASSERT_GE(result, 0) << cell;
+        auto messages = messagesOf(result);
+        e.ZorpFreeHandle(result, 0);
+        const int32_t imageLine = std::string_view(cell).find('\n') == std::string_view::npos ? 3 : 4;
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const ReadMessage& m) {
+            return (m.flags & 0x2) && m.line == imageLine && m.text.find("img") != std::string::npos;
+        })) << cell;
+    }
+}
