@@ -1088,8 +1088,8 @@ void ConformancePass::collectReferences(const GumboNode* node, const std::string
     // Of the ARIA references only the active descendant must name an element
     // of the page (one that is not written yet may be added by a script).
     if (const GumboAttribute* a = attribute(AriaActiveDescendant))
-        if (string_view id = a->value; !id.empty() && std::none_of(id.begin(), id.end(), isSpace)) {
-            refer(HtmlIssue::IdReferenceMissing, *a, id);
+        if (string_view id = a->value; !id.empty()) {
+            if (std::none_of(id.begin(), id.end(), isSpace)) refer(HtmlIssue::IdReferenceMissing, *a, id);
             // Its descendants come after it: the walk finds the one it names there.
             if (!attribute(AriaOwns)) activeDescendants_[id].push_back(node);
         }

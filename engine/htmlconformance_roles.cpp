@@ -138,9 +138,12 @@ void checkSummary(const GumboNode* node, HtmlProblems& problems)
     }
     const GumboElement& e = node->v.element;
     for (unsigned i = 0; i < e.attributes.length; ++i) {
-        string_view attribute = static_cast<const GumboAttribute*>(e.attributes.data[i])->name;
+        const GumboAttribute& a = *static_cast<const GumboAttribute*>(e.attributes.data[i]);
+        string_view attribute = a.name;
         if (attribute == "role" || (HtmlAria::isAriaAttribute(attribute) && !HtmlAria::isGlobalAriaAttribute(attribute)))
             addHtmlProblem(problems, HtmlIssue::SummaryAriaState, e.start_pos, attribute);
+        if (attribute == "role" && string_view(a.value) == "button")
+            addHtmlProblem(problems, HtmlIssue::RedundantRole, a.name_start, "button", "summary");
     }
 }
 

@@ -440,6 +440,16 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
         {"unknown role token, in full", page({"<div role=\"foo button\" tabindex=\"0\">x</div>"}), 1, 5, 6,
          "Discarding unrecognized token \u201cfoo\u201d from value of attribute \u201crole\u201d. Browsers ignore any token "
          "that is not a defined ARIA non-abstract role."},
+        {"empty ID reference", page({"<div role=\"combobox\" aria-expanded=\"false\" aria-errormessage=\"\">x</div>"}),
+         1, 5, 44,
+         "Bad value \u201c\u201d for attribute \u201caria-errormessage\u201d on element \u201cdiv\u201d: An ID must not be "
+         "the empty string."},
+        {"blank ID references", page({"<div role=\"combobox\" aria-expanded=\"false\" aria-controls=\" \">x</div>"}),
+         1, 5, 44,
+         "Bad value \u201c \u201d for attribute \u201caria-controls\u201d on element \u201cdiv\u201d: An IDREFS value must "
+         "contain at least one non-whitespace character."},
+        {"button role on a summary", page({"<details><summary role=\"button\">S</summary>x</details>"}), 2, 5, 19,
+         "The \u201cbutton\u201d role is unnecessary for element \u201csummary\u201d."},
         // ARIA warnings.
         {"tab inside a tab",
          page({"<div role=\"tablist\"><div role=\"tab\" aria-selected=\"false\"><span role=\"tab\">x</span></div></div>"}),
