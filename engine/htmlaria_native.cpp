@@ -102,11 +102,13 @@ struct Fit {
     string_view added;      // what else would do, "|"-separated
     string_view addedTo;    // the states and properties `added` is for; "" all
     string_view kept;       // what of the list above still does; "" all
-    string_view required;   // those that need a role and nothing else (instead of the list above)
+    string_view required;   // those that need a role and nothing else (instead of the list above), or
+                            // "name=attribute" for another attribute
     string_view overrides;  // "name=needs" each, " "-separated
 };
 
-constexpr string_view tableCell = "colindex colspan expanded readonly required rowindex rowspan selected";
+// What the role of a text field takes.
+constexpr string_view textField = "activedescendant autocomplete multiline placeholder readonly required";
 
 constexpr Fit fits[] = {
     {"li", "expanded level posinset setsize", "", "", "", "", "pressed", ""},
@@ -120,6 +122,35 @@ constexpr Fit fits[] = {
     {"input", "activedescendant autocomplete multiline placeholder readonly required",
      "colcount modal multiselectable rowcount sort", "alt|type", "", "", "",
      "expanded=alt|list|role|type orientation=alt|aria-expanded|aria-valuenow|list|role|type"},
+    {"input text", textField,
+     "checked colcount colindex colspan level modal multiselectable posinset pressed rowcount rowindex rowspan selected "
+     "setsize sort",
+     "", "", "", "expanded orientation valuemax valuemin valuenow valuetext", ""},
+    {"input search", textField,
+     "checked colcount colindex colspan expanded level modal multiselectable orientation posinset pressed rowcount "
+     "rowindex rowspan selected setsize sort valuemax valuemin valuenow valuetext",
+     "", "", "", "", ""},
+    {"input email", textField,
+     "checked colcount colindex colspan level modal multiselectable posinset pressed rowcount rowindex rowspan selected "
+     "setsize sort valuemax valuemin valuenow valuetext",
+     "", "", "", "expanded=list orientation", ""},
+    {"input password", "placeholder required",
+     "activedescendant autocomplete checked colcount colindex colspan expanded level modal multiline multiselectable "
+     "orientation posinset pressed readonly rowcount rowindex rowspan selected setsize sort valuemax valuemin valuenow "
+     "valuetext",
+     "", "", "", "", ""},
+    {"input number", "placeholder required valuemax valuemin valuenow valuetext",
+     "autocomplete checked colcount colindex colspan expanded level modal multiline multiselectable orientation posinset "
+     "pressed rowcount rowindex rowspan selected setsize sort",
+     "", "", "", "activedescendant readonly", ""},
+    {"input range", "orientation valuemax valuemin valuenow valuetext",
+     "activedescendant autocomplete checked colcount colindex colspan expanded level modal multiline multiselectable "
+     "placeholder posinset pressed required rowcount rowindex rowspan selected setsize sort",
+     "", "", "", "readonly", ""},
+    {"input radio", "checked posinset required selected setsize",
+     "activedescendant autocomplete colcount colindex colspan level modal multiline multiselectable orientation "
+     "placeholder pressed readonly rowcount rowindex rowspan sort valuemax valuemin valuenow valuetext",
+     "", "", "", "expanded", ""},
     {"input button", "expanded pressed", "colcount modal multiline multiselectable placeholder rowcount sort", "", "", "",
      "activedescendant autocomplete colindex colspan rowindex rowspan", ""},
     {"input checkbox", "checked expanded readonly required",
@@ -143,7 +174,7 @@ constexpr Fit fits[] = {
 // of their own, which take the lists as they stand.
 const Fit* fitOf(const GumboElement& e, string_view name, string_view type)
 {
-    string_view key = name;
+    std::string key(name);
     if (name == "a" && gumbo_get_attribute(&e.attributes, "href")) key = "a href";
     if (name == "img") {
         const GumboAttribute* alt = gumbo_get_attribute(&e.attributes, "alt");
@@ -154,7 +185,10 @@ const Fit* fitOf(const GumboElement& e, string_view name, string_view type)
         // A text field whose type is written takes fewer of them.
         if (!gumbo_get_attribute(&e.attributes, "type")) key = "input";
         else if (type == "button" || type == "submit" || type == "reset") key = "input button";
-        else if (type == "checkbox") key = "input checkbox";
+        else if (type == "email" || type == "tel" || type == "url") key = "input email";
+        else if (type == "text" || type == "search" || type == "password" || type == "number" || type == "range" ||
+                 type == "radio" || type == "checkbox")
+            key = "input " + std::string(type);
         else return nullptr;
     }
     for (const Fit& f : fits)
@@ -193,13 +227,25 @@ std::string needsOf(const Beside& b, string_view bare, const Fit* fit)
     return needs;
 }
 
+// The attribute the state or property needs and nothing else will do for,
+// by the fit's list of them; "" for none.
+string_view requiredOf(string_view bare, string_view list)
+{
+    string_view what;
+    HtmlTokens::forEachToken(list, [&](string_view entry) {
+        std::size_t equals = entry.find('=');
+        if (entry.substr(0, equals) == bare) what = equals == string_view::npos ? "role" : entry.substr(equals + 1);
+    });
+    return what;
+}
+
 // One message for the element: what all its states and properties need. A
 // role alone, where no state of their own would do for them all, is required.
 void checkWithoutRole(const GumboElement& e, string_view name, const Fit* fit, HtmlProblems& problems)
 {
     struct Found {
         std::string needs;
-        bool roleOnly;
+        string_view required;   // the one attribute it needs; "" where a list will do
     };
     std::vector<Found> found;
     for (unsigned i = 0; i < e.attributes.length; ++i) {
@@ -215,7 +261,7 @@ void checkWithoutRole(const GumboElement& e, string_view name, const Fit* fit, H
             addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, a.name_start, attribute, name);
             continue;
         }
-        found.push_back({needsOf(*b, bare, fit), fit ? HtmlTokens::listed(bare, fit->required, ' ') : b->roleOnly});
+        found.push_back({needsOf(*b, bare, fit), fit ? requiredOf(bare, fit->required) : b->roleOnly ? "role" : ""});
     }
     if (found.empty()) return;
     std::string needs;
@@ -224,8 +270,10 @@ void checkWithoutRole(const GumboElement& e, string_view name, const Fit* fit, H
         if (all) needs += (needs.empty() ? "" : "|") + std::string(need);
     });
     bool someList = std::any_of(found.begin(), found.end(), [&](const Found& f) { return f.needs == needs; });
-    bool roleOnly = std::any_of(found.begin(), found.end(), [](const Found& f) { return f.roleOnly; });
-    if (roleOnly || (!someList && needs == "role"))
+    auto required = std::find_if(found.begin(), found.end(), [](const Found& f) { return !f.required.empty(); });
+    if (required != found.end())
+        addHtmlProblem(problems, HtmlIssue::MissingAttribute, e.start_pos, required->required, name);
+    else if (!someList && needs == "role")
         addHtmlProblem(problems, HtmlIssue::MissingAttribute, e.start_pos, "role", name);
     else
         addHtmlProblem(problems, HtmlIssue::MissingOneOf, e.start_pos, name, needs);

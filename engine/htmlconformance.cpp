@@ -323,8 +323,15 @@ private:
     std::unordered_set<string_view> ids_;
     std::unordered_set<string_view> datalistIds_;
     std::unordered_set<string_view> labelableIds_;
-    // Elements with an active descendant, not yet found inside them, by the id they name.
-    std::unordered_map<string_view, std::vector<const GumboNode*>> activeDescendants_;
+    // Elements with an active descendant, and those among them waiting for the
+    // first element of the id they name, by that id.
+    struct ActiveOwner {
+        GumboSourcePosition at;   // of the attribute
+        bool open = true;         // the walk is inside it
+        bool inside = false;      // the element it names is a descendant
+    };
+    std::vector<ActiveOwner> activeOwners_;
+    std::unordered_map<string_view, std::vector<std::size_t>> activeWaiting_;
     std::unordered_set<string_view> formIds_;
     std::unordered_set<string_view> mapNames_;
     std::set<std::pair<int, string_view>> headerIds_;   // th ids by table
@@ -581,12 +588,15 @@ bool ConformancePass::walk(const GumboNode* node, Context context, int depth)
             add(HtmlIssue::TabInsideTab, e.start_pos);
         inner.insideTab = context.insideTab || first == "tab";
     }
+    std::size_t owners = activeOwners_.size();
     collectReferences(node, foreign ? std::string() : name, context);
+    bool owner = activeOwners_.size() > owners;
     if (!misplaced) roleContext_.element(node, problems_);
     for (unsigned i = 0; i < e.children.length && !problems_.full(); ++i) {
         const GumboNode* child = static_cast<const GumboNode*>(e.children.data[i]);
         if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) walk(child, inner, depth + 1);
     }
+    if (owner) activeOwners_[owners].open = false;
     return misplaced;
 }
 
@@ -1053,12 +1063,11 @@ void ConformancePass::collectReferences(const GumboNode* node, const std::string
         ids_.insert(value);
         if (name == "datalist") datalistIds_.insert(value);
         if (labelable(name, attributes_[Type])) labelableIds_.insert(value);
-        if (auto owners = activeDescendants_.find(value); owners != activeDescendants_.end())
-            std::erase_if(owners->second, [&](const GumboNode* owner) {
-                for (const GumboNode* p = node->parent; p; p = p->parent)
-                    if (p == owner) return true;
-                return false;
-            });
+        // The first element of the id is inside those still open.
+        if (auto waiting = activeWaiting_.find(value); waiting != activeWaiting_.end()) {
+            for (std::size_t i : waiting->second) activeOwners_[i].inside = activeOwners_[i].open;
+            activeWaiting_.erase(waiting);
+        }
         if (name == "form") formIds_.insert(value);
         if (name == "th") headerIds_.emplace(context.table, value);
     }
@@ -1091,17 +1100,18 @@ void ConformancePass::collectReferences(const GumboNode* node, const std::string
         if (string_view id = a->value; !id.empty()) {
             if (std::none_of(id.begin(), id.end(), isSpace)) refer(HtmlIssue::IdReferenceMissing, *a, id);
             // Its descendants come after it: the walk finds the one it names there.
-            if (!attribute(AriaOwns)) activeDescendants_[id].push_back(node);
+            if (!attribute(AriaOwns)) {
+                activeWaiting_[id].push_back(activeOwners_.size());
+                activeOwners_.push_back({a->name_start});
+            }
         }
 }
 
 void ConformancePass::resolveReferences()
 {
     if (idsUnknown_) return;
-    for (const auto& [id, owners] : activeDescendants_)
-        for (const GumboNode* owner : owners)
-            add(HtmlIssue::ActiveDescendantOutside,
-                gumbo_get_attribute(&owner->v.element.attributes, "aria-activedescendant")->name_start);
+    for (const ActiveOwner& owner : activeOwners_)
+        if (!owner.inside) add(HtmlIssue::ActiveDescendantOutside, owner.at);
     for (const Reference& r : references_) {
         bool found = false;
         switch (r.issue) {

@@ -429,6 +429,10 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
         {"input without a type", page({"<p><input aria-expanded=\"true\" name=\"n\"></p>"}), 1, 5, 4,
          "Element \u201cinput\u201d is missing one or more of the following attributes: \u201calt\u201d, \u201clist\u201d, "
          "\u201crole\u201d, \u201ctype\u201d."},
+        {"text field refusing a state", page({"<p><input type=\"text\" name=\"n\" aria-checked=\"true\"></p>"}), 1, 5,
+         32, "Attribute \u201caria-checked\u201d not allowed on element \u201cinput\u201d at this point."},
+        {"e-mail field expanding without a list", page({"<p><input type=\"email\" name=\"n\" aria-expanded=\"true\"></p>"}),
+         1, 5, 4, "Element \u201cinput\u201d is missing required attribute \u201clist\u201d."},
         {"table cell", page({"<table><tr><td aria-pressed=\"true\">1</td></tr></table>"}), 1, 5, 12,
          "Element \u201ctd\u201d is missing required attribute \u201crole\u201d."},
         // Labels and lists of suggestions.
