@@ -98,7 +98,7 @@ constexpr Pair pairs[] = {
 struct Fit {
     string_view element;    // the element, with what decides its role
     string_view own;        // states and properties its own role takes, " "-separated, without "aria-"
-    string_view refused;    // those it never takes
+    string_view refused;    // those it never takes; "*" all but its own and the required ones
     string_view added;      // what else would do, "|"-separated
     string_view addedTo;    // the states and properties `added` is for; "" all
     string_view kept;       // what of the list above still does; "" all
@@ -122,35 +122,14 @@ constexpr Fit fits[] = {
     {"input", "activedescendant autocomplete multiline placeholder readonly required",
      "colcount modal multiselectable rowcount sort", "alt|type", "", "", "",
      "expanded=alt|list|role|type orientation=alt|aria-expanded|aria-valuenow|list|role|type"},
-    {"input text", textField,
-     "checked colcount colindex colspan level modal multiselectable posinset pressed rowcount rowindex rowspan selected "
-     "setsize sort",
-     "", "", "", "expanded orientation valuemax valuemin valuenow valuetext", ""},
-    {"input search", textField,
-     "checked colcount colindex colspan expanded level modal multiselectable orientation posinset pressed rowcount "
-     "rowindex rowspan selected setsize sort valuemax valuemin valuenow valuetext",
-     "", "", "", "", ""},
-    {"input email", textField,
-     "checked colcount colindex colspan level modal multiselectable posinset pressed rowcount rowindex rowspan selected "
-     "setsize sort valuemax valuemin valuenow valuetext",
-     "", "", "", "expanded=list orientation", ""},
-    {"input password", "placeholder required",
-     "activedescendant autocomplete checked colcount colindex colspan expanded level modal multiline multiselectable "
-     "orientation posinset pressed readonly rowcount rowindex rowspan selected setsize sort valuemax valuemin valuenow "
-     "valuetext",
-     "", "", "", "", ""},
-    {"input number", "placeholder required valuemax valuemin valuenow valuetext",
-     "autocomplete checked colcount colindex colspan expanded level modal multiline multiselectable orientation posinset "
-     "pressed rowcount rowindex rowspan selected setsize sort",
-     "", "", "", "activedescendant readonly", ""},
-    {"input range", "orientation valuemax valuemin valuenow valuetext",
-     "activedescendant autocomplete checked colcount colindex colspan expanded level modal multiline multiselectable "
-     "placeholder posinset pressed required rowcount rowindex rowspan selected setsize sort",
-     "", "", "", "readonly", ""},
-    {"input radio", "checked posinset required selected setsize",
-     "activedescendant autocomplete colcount colindex colspan level modal multiline multiselectable orientation "
-     "placeholder pressed readonly rowcount rowindex rowspan sort valuemax valuemin valuenow valuetext",
-     "", "", "", "expanded", ""},
+    {"input text", textField, "*", "", "", "", "expanded orientation valuemax valuemin valuenow valuetext", ""},
+    {"input search", textField, "*", "", "", "", "", ""},
+    {"input email", textField, "*", "", "", "", "expanded=list orientation", ""},
+    {"input password", "placeholder required", "*", "", "", "", "", ""},
+    {"input number", "placeholder required valuemax valuemin valuenow valuetext", "*", "", "", "",
+     "activedescendant readonly", ""},
+    {"input range", "orientation valuemax valuemin valuenow valuetext", "*", "", "", "", "readonly", ""},
+    {"input radio", "checked posinset required selected setsize", "*", "", "", "", "expanded", ""},
     {"input button", "expanded pressed", "colcount modal multiline multiselectable placeholder rowcount sort", "", "", "",
      "activedescendant autocomplete colindex colspan rowindex rowspan", ""},
     {"input checkbox", "checked expanded readonly required",
@@ -257,11 +236,12 @@ void checkWithoutRole(const GumboElement& e, string_view name, const Fit* fit, H
             continue;
         string_view bare = attribute.substr(5);
         if (fit && HtmlTokens::listed(bare, fit->own, ' ')) continue;
-        if (fit && HtmlTokens::listed(bare, fit->refused, ' ')) {
+        string_view required = fit ? requiredOf(bare, fit->required) : b->roleOnly ? "role" : "";
+        if (fit && (HtmlTokens::listed(bare, fit->refused, ' ') || (fit->refused == "*" && required.empty()))) {
             addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, a.name_start, attribute, name);
             continue;
         }
-        found.push_back({needsOf(*b, bare, fit), fit ? requiredOf(bare, fit->required) : b->roleOnly ? "role" : ""});
+        found.push_back({needsOf(*b, bare, fit), required});
     }
     if (found.empty()) return;
     std::string needs;
