@@ -14,6 +14,7 @@
 enum class KnownAttribute : uint8_t {
     Alt,
     AriaActiveDescendant,
+    AriaOwns,
     Controls,
     Dir,
     For,
@@ -28,6 +29,7 @@ enum class KnownAttribute : uint8_t {
     Lang,
     List,
     Name,
+    Role,
     Sizes,
     Src,
     Type,
@@ -38,8 +40,8 @@ enum class KnownAttribute : uint8_t {
 
 // The name of each known attribute, in the order above.
 inline constexpr std::array<std::string_view, static_cast<std::size_t>(KnownAttribute::Count)> knownAttributeNames = {
-    "alt", "aria-activedescendant", "controls", "dir", "for", "form", "headers", "href", "http-equiv",
-    "id", "imagesrcset", "itemref", "label", "lang", "list", "name", "sizes", "src", "type", "usemap",
+    "alt", "aria-activedescendant", "aria-owns", "controls", "dir", "for", "form", "headers", "href", "http-equiv",
+    "id", "imagesrcset", "itemref", "label", "lang", "list", "name", "role", "sizes", "src", "type", "usemap",
     "xml:lang"};
 
 class ElementAttributes {

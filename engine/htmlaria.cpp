@@ -39,6 +39,12 @@ constexpr std::string_view ariaAttributes[] = {
     "roledescription", "rowcount", "rowindex", "rowspan", "selected", "setsize", "sort",
     "valuemax", "valuemin", "valuenow", "valuetext"};
 
+// Those every element takes. Sorted, without the "aria-" prefix.
+constexpr std::string_view globalAttributes[] = {
+    "atomic", "braillelabel", "brailleroledescription", "busy", "controls", "current", "describedby", "description",
+    "details", "disabled", "dropeffect", "errormessage", "flowto", "grabbed", "haspopup", "hidden", "invalid",
+    "keyshortcuts", "label", "labelledby", "live", "owns", "relevant", "roledescription"};
+
 struct Implicit {
     std::string_view element;
     std::string_view role;
@@ -77,6 +83,13 @@ bool isAriaAttribute(std::string_view name)
     if (!name.starts_with("aria-")) return false;
     name.remove_prefix(5);
     return std::binary_search(std::begin(ariaAttributes), std::end(ariaAttributes), name);
+}
+
+bool isGlobalAriaAttribute(std::string_view name)
+{
+    if (!name.starts_with("aria-")) return false;
+    name.remove_prefix(5);
+    return std::binary_search(std::begin(globalAttributes), std::end(globalAttributes), name);
 }
 
 std::string_view implicitRole(const ElementFacts& e)

@@ -11,6 +11,8 @@ namespace HtmlAria {
 // is for browsers only.
 bool isRole(std::string_view role);
 bool isAriaAttribute(std::string_view name);
+// An "aria-" attribute every element may take, whatever its role.
+bool isGlobalAriaAttribute(std::string_view name);
 
 // The role a browser takes from a "role" value: its first role token; ""
 // for none.

@@ -14,7 +14,7 @@ using std::string_view;
 using HtmlTokens::listed;
 using HtmlValues::Verdict;
 
-enum class Syntax { Keyword, Relevant, Positive, CountOrUnknown, Number };
+enum class Syntax { Keyword, Relevant, Positive, CountOrUnknown, Number, Id, Ids };
 
 struct ValueRule {
     string_view attribute;   // without "aria-"
@@ -24,6 +24,7 @@ struct ValueRule {
 
 // Sorted by attribute.
 constexpr ValueRule rules[] = {
+    {"activedescendant", Syntax::Id, ""},
     {"atomic", Syntax::Keyword, "true|false"},
     {"autocomplete", Syntax::Keyword, "inline|list|both|none"},
     {"busy", Syntax::Keyword, "true|false"},
@@ -31,19 +32,26 @@ constexpr ValueRule rules[] = {
     {"colcount", Syntax::CountOrUnknown, ""},
     {"colindex", Syntax::Positive, ""},
     {"colspan", Syntax::Positive, ""},
+    {"controls", Syntax::Ids, ""},
     {"current", Syntax::Keyword, "page|step|location|date|time|true|false"},
+    {"describedby", Syntax::Ids, ""},
+    {"details", Syntax::Id, ""},
     {"disabled", Syntax::Keyword, "true|false"},
+    {"errormessage", Syntax::Id, ""},
     {"expanded", Syntax::Keyword, "true|false|undefined"},
+    {"flowto", Syntax::Ids, ""},
     {"grabbed", Syntax::Keyword, "true|false|undefined"},
     {"haspopup", Syntax::Keyword, "false|true|menu|listbox|tree|grid|dialog"},
     {"hidden", Syntax::Keyword, "true|false"},
     {"invalid", Syntax::Keyword, "grammar|false|spelling|true"},
+    {"labelledby", Syntax::Ids, ""},
     {"level", Syntax::Positive, ""},
     {"live", Syntax::Keyword, "assertive|off|polite"},
     {"modal", Syntax::Keyword, "true|false"},
     {"multiline", Syntax::Keyword, "true|false"},
     {"multiselectable", Syntax::Keyword, "true|false"},
     {"orientation", Syntax::Keyword, "horizontal|vertical|undefined"},
+    {"owns", Syntax::Ids, ""},
     {"posinset", Syntax::Positive, ""},
     {"pressed", Syntax::Keyword, "true|false|mixed|undefined"},
     {"readonly", Syntax::Keyword, "true|false"},
@@ -130,6 +138,11 @@ Verdict valueVerdict(string_view attribute, string_view value)
     case Syntax::Positive: return HtmlValues::positiveInteger(value);
     case Syntax::CountOrUnknown: return value == "-1" ? Verdict() : HtmlValues::nonNegativeInteger(value);
     case Syntax::Number: return floatingPoint(value);
+    case Syntax::Id: return HtmlValues::id(value);
+    case Syntax::Ids:
+        if (std::all_of(value.begin(), value.end(), HtmlTokens::isSpace))
+            return std::string("An IDREFS value must contain at least one non-whitespace character.");
+        return std::nullopt;
     }
     return std::nullopt;
 }

@@ -92,9 +92,10 @@ std::string elementName(const GumboElement& e)
     return tagNameAt(e.original_tag.data);
 }
 
-// Elements whose content is phrasing content only.
+// Elements whose content is phrasing content only (a datalist's options
+// are checked by the parent rules).
 constexpr string_view phrasingParents[] = {
-    "abbr", "b",  "bdi", "bdo", "cite", "code", "data", "dfn", "em", "h1",    "h2",     "h3",  "h4",   "h5",
+    "abbr", "b",  "bdi", "bdo", "cite", "code", "data", "datalist", "dfn", "em", "h1",    "h2",     "h3",  "h4",   "h5",
     "h6",   "i",  "kbd", "label", "mark", "meter", "output", "p", "pre", "progress", "q", "rp", "rt", "ruby", "s",
     "samp", "small", "span", "strong", "sub", "sup", "time", "u", "var", "legend", "button"};
 
@@ -278,6 +279,7 @@ private:
         int insideButton = 0;     // open button elements
         bool placeReported = false;   // inside an element reported out of place: no more such reports
         int table = -1;           // the innermost open table, numbered in document order
+        bool insideTab = false;   // inside an element of the role "tab"
     };
 
     // An attribute naming an id (or a map's name), resolved once the whole
@@ -288,6 +290,7 @@ private:
         std::string element;
         GumboSourcePosition at;
         int table;
+        const GumboNode* node;   // the element that refers
     };
 
     void add(HtmlIssue issue, const GumboSourcePosition& at, std::string subject = {}, std::string detail = {},
@@ -309,9 +312,10 @@ private:
     void checkRole(const GumboElement& e, const std::string& name, const GumboAttribute& role);
     void checkChildren(const GumboNode* node, const std::string& name);
     void checkHeading(const GumboNode* node, int level);
+    void checkDetailsStart(const GumboElement& details);
     void checkTable(const GumboNode* table);
     void checkHead(const GumboNode* head);
-    void collectReferences(const GumboElement& e, const std::string& name, const Context& context);
+    void collectReferences(const GumboNode* node, const std::string& name, const Context& context);
     void resolveReferences();
 
     const ConformanceInput& input_;
@@ -320,6 +324,16 @@ private:
     Version version_ = Version::Html5;
     std::unordered_set<string_view> ids_;
     std::unordered_set<string_view> datalistIds_;
+    std::unordered_set<string_view> labelableIds_;
+    // Elements with an active descendant, and those among them waiting for the
+    // first element of the id they name, by that id.
+    struct ActiveOwner {
+        GumboSourcePosition at;   // of the attribute
+        bool open = true;         // the walk is inside it
+        bool inside = false;      // the element it names is a descendant
+    };
+    std::vector<ActiveOwner> activeOwners_;
+    std::unordered_map<string_view, std::vector<std::size_t>> activeWaiting_;
     std::unordered_set<string_view> formIds_;
     std::unordered_set<string_view> mapNames_;
     std::set<std::pair<int, string_view>> headerIds_;   // th ids by table
@@ -508,6 +522,26 @@ void ConformancePass::parserError(const GumboErrors::Error& e)
     }
 }
 
+// Whether an element comes before the node among its parent's children.
+bool elementBefore(const GumboNode* node)
+{
+    const GumboVector& siblings = node->parent->v.element.children;
+    for (unsigned i = 0; i < node->index_within_parent && i < siblings.length; ++i) {
+        auto type = static_cast<const GumboNode*>(siblings.data[i])->type;
+        if (type == GUMBO_NODE_ELEMENT || type == GUMBO_NODE_TEMPLATE) return true;
+    }
+    return false;
+}
+
+// Whether a label may name the element: a form control that is not hidden.
+// A custom element may be one.
+bool labelable(string_view name, const GumboAttribute* type)
+{
+    if (name == "input") return !(type && equalNoCase(type->value, "hidden"));
+    return name == "button" || name == "meter" || name == "output" || name == "progress" || name == "select" ||
+           name == "textarea" || name.find('-') != string_view::npos;
+}
+
 // The text of an element and its descendants has something to read.
 bool hasContent(const GumboNode* node, int depth = 0)
 {
@@ -548,12 +582,23 @@ bool ConformancePass::walk(const GumboNode* node, Context context, int depth)
     if (!foreign && e.tag == GUMBO_TAG_A) ++inner.insideA;
     if (!foreign && e.tag == GUMBO_TAG_BUTTON) ++inner.insideButton;
     if (!foreign && e.tag == GUMBO_TAG_TABLE) inner.table = tables_++;
-    collectReferences(e, foreign ? std::string() : name, context);
+    if (const GumboAttribute* role = attributes_[KnownAttribute::Role]) {
+        string_view first = HtmlAria::firstRole(role->value);
+        int tokens = 0;
+        HtmlTokens::forEachToken(role->value, [&](string_view) { ++tokens; });
+        if (context.insideTab && first == "tab" && tokens == 1)
+            add(HtmlIssue::TabInsideTab, e.start_pos);
+        inner.insideTab = context.insideTab || first == "tab";
+    }
+    std::size_t owners = activeOwners_.size();
+    collectReferences(node, foreign ? std::string() : name, context);
+    bool owner = activeOwners_.size() > owners;
     if (!misplaced) roleContext_.element(node, problems_);
     for (unsigned i = 0; i < e.children.length && !problems_.full(); ++i) {
         const GumboNode* child = static_cast<const GumboNode*>(e.children.data[i]);
         if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) walk(child, inner, depth + 1);
     }
+    if (owner) activeOwners_[owners].open = false;
     return misplaced;
 }
 
@@ -585,6 +630,8 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
         if ((factsOf(parent) & PhrasingParent) && (nameFacts & FlowOnly)) allowed = false;
         for (const ParentRule& r : parentRules)
             if (r.child == name && !inList(parent, r.parents)) allowed = false;
+        // A details element's summary is its first child.
+        if (e.tag == GUMBO_TAG_SUMMARY && parent == "details" && node->parent && elementBefore(node)) allowed = false;
         if ((e.tag == GUMBO_TAG_DT || e.tag == GUMBO_TAG_DD) && parent == "div" &&
             !HtmlMiscRules::groupsListEntries(node->parent))
             allowed = false;
@@ -888,8 +935,35 @@ void ConformancePass::checkChildren(const GumboNode* node, const std::string& na
             add(HtmlIssue::MissingChild, at, name);
     } else if ((name == "ul" || name == "ol") && version_ == Version::Legacy && childCount(GUMBO_TAG_LI) == 0) {
         add(HtmlIssue::MissingChild, at, name, "li");
+    } else if (name == "details") {
+        checkDetailsStart(e);
     } else if (name == "title" && !input_.php && !hasContent(node)) {
         add(HtmlIssue::EmptyTitle, e.start_pos);
+    }
+}
+
+// What a details element starts with: its summary, not text nor another element.
+void ConformancePass::checkDetailsStart(const GumboElement& details)
+{
+    for (unsigned i = 0; i < details.children.length; ++i) {
+        auto* c = static_cast<const GumboNode*>(details.children.data[i]);
+        if (c->type == GUMBO_NODE_ELEMENT || c->type == GUMBO_NODE_TEMPLATE) {
+            if (c->v.element.tag != GUMBO_TAG_SUMMARY) add(HtmlIssue::MissingChild, c->v.element.start_pos, "details", "summary");
+            return;
+        }
+        if (c->type != GUMBO_NODE_TEXT) continue;
+        // At the text's first character that is not a space.
+        GumboSourcePosition at = c->v.text.start_pos;
+        for (const char* p = c->v.text.text; *p && isSpace(*p); ++p) {
+            if (*p == '\n') {
+                ++at.line;
+                at.column = 1;
+            } else {
+                ++at.column;
+            }
+        }
+        add(HtmlIssue::MisplacedText, at, "details");
+        return;
     }
 }
 
@@ -995,8 +1069,9 @@ void ConformancePass::checkTable(const GumboNode* table)
     grid.report(problems_);
 }
 
-void ConformancePass::collectReferences(const GumboElement& e, const std::string& name, const Context& context)
+void ConformancePass::collectReferences(const GumboNode* node, const std::string& name, const Context& context)
 {
+    const GumboElement& e = node->v.element;
     using enum KnownAttribute;
     auto attribute = [&](KnownAttribute n) { return attributes_[n]; };
     auto unknown = [&](string_view value) { return input_.php && std::any_of(value.begin(), value.end(), isSpace); };
@@ -1005,6 +1080,12 @@ void ConformancePass::collectReferences(const GumboElement& e, const std::string
         idsUnknown_ = idsUnknown_ || unknown(value);
         ids_.insert(value);
         if (name == "datalist") datalistIds_.insert(value);
+        if (labelable(name, attributes_[Type])) labelableIds_.insert(value);
+        // The first element of the id is inside those still open.
+        if (auto waiting = activeWaiting_.find(value); waiting != activeWaiting_.end()) {
+            for (std::size_t i : waiting->second) activeOwners_[i].inside = activeOwners_[i].open;
+            activeWaiting_.erase(waiting);
+        }
         if (name == "form") formIds_.insert(value);
         if (name == "th") headerIds_.emplace(context.table, value);
     }
@@ -1015,7 +1096,7 @@ void ConformancePass::collectReferences(const GumboElement& e, const std::string
         }
     if (e.original_tag.length == 0) return;   // an element the parser made has no attributes of the page
     auto refer = [&](HtmlIssue issue, const GumboAttribute& a, string_view target) {
-        if (!unknown(a.value)) references_.push_back({issue, target, name, e.start_pos, context.table});
+        if (!unknown(a.value)) references_.push_back({issue, target, name, e.start_pos, context.table, node});
     };
     if (name == "label")
         if (const GumboAttribute* a = attribute(For)) refer(HtmlIssue::LabelForMissing, *a, a->value);
@@ -1034,17 +1115,26 @@ void ConformancePass::collectReferences(const GumboElement& e, const std::string
     // Of the ARIA references only the active descendant must name an element
     // of the page (one that is not written yet may be added by a script).
     if (const GumboAttribute* a = attribute(AriaActiveDescendant))
-        if (string_view id = a->value; !id.empty() && std::none_of(id.begin(), id.end(), isSpace))
-            refer(HtmlIssue::IdReferenceMissing, *a, id);
+        if (string_view id = a->value; !id.empty()) {
+            if (std::none_of(id.begin(), id.end(), isSpace)) refer(HtmlIssue::IdReferenceMissing, *a, id);
+            // Its descendants come after it: the walk finds the one it names there.
+            if (!attribute(AriaOwns)) {
+                activeWaiting_[id].push_back(activeOwners_.size());
+                activeOwners_.push_back({a->name_start});
+            }
+        }
 }
 
 void ConformancePass::resolveReferences()
 {
     if (idsUnknown_) return;
+    for (const ActiveOwner& owner : activeOwners_)
+        if (!owner.inside) add(HtmlIssue::ActiveDescendantOutside, owner.at);
     for (const Reference& r : references_) {
         bool found = false;
         switch (r.issue) {
         case HtmlIssue::ListMissing: found = datalistIds_.contains(r.target); break;
+        case HtmlIssue::LabelForMissing: found = labelableIds_.contains(r.target); break;
         case HtmlIssue::FormMissing: found = formIds_.contains(r.target); break;
         case HtmlIssue::UsemapMissing: found = mapNames_.contains(r.target); break;
         case HtmlIssue::HeadersMissing: found = headerIds_.contains({r.table, r.target}); break;

@@ -124,6 +124,29 @@ bool pageWide(const GumboNode* node)
     return true;
 }
 
+// The summary of a details element is its disclosure button: it takes no
+// role, nor a state or property of some roles only.
+void checkSummary(const GumboNode* node, HtmlProblems& problems)
+{
+    const GumboNode* details = node->parent;
+    if (!details || details->type != GUMBO_NODE_ELEMENT || details->v.element.tag != GUMBO_TAG_DETAILS) return;
+    const GumboVector& siblings = details->v.element.children;
+    for (unsigned i = 0; i < siblings.length; ++i) {
+        auto* sibling = static_cast<const GumboNode*>(siblings.data[i]);
+        if (sibling == node) break;
+        if (sibling->type == GUMBO_NODE_ELEMENT && sibling->v.element.tag == GUMBO_TAG_SUMMARY) return;
+    }
+    const GumboElement& e = node->v.element;
+    for (unsigned i = 0; i < e.attributes.length; ++i) {
+        const GumboAttribute& a = *static_cast<const GumboAttribute*>(e.attributes.data[i]);
+        string_view attribute = a.name;
+        if (attribute == "role" || (HtmlAria::isAriaAttribute(attribute) && !HtmlAria::isGlobalAriaAttribute(attribute)))
+            addHtmlProblem(problems, HtmlIssue::SummaryAriaState, e.start_pos, attribute);
+        if (attribute == "role" && string_view(a.value) == "button")
+            addHtmlProblem(problems, HtmlIssue::RedundantRole, a.name_start, "button", "summary");
+    }
+}
+
 } // namespace
 
 void check(const GumboNode* node, string_view name, HtmlProblems& problems)
@@ -134,6 +157,7 @@ void check(const GumboNode* node, string_view name, HtmlProblems& problems)
         addHtmlProblem(problems, HtmlIssue::AttributeNotAllowed, roleAttribute->name_start, "role", name);
         return;
     }
+    if (e.tag == GUMBO_TAG_SUMMARY) checkSummary(node, problems);
     std::string role(HtmlAria::firstRole(roleAttribute ? roleAttribute->value : ""));
     if (role.empty()) return;
     if (name == "input") {

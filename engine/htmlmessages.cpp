@@ -79,7 +79,13 @@ Kind kindOf(HtmlIssue issue)
     case HtmlIssue::AriaValueWithLimit:
     case HtmlIssue::NamingProhibited:
     case HtmlIssue::UnknownRoleToken:
+    case HtmlIssue::SummaryAriaState:
     case HtmlIssue::RoleOnEmptyAlt: return {TypeError, u"HTML->ARIA"};
+    case HtmlIssue::DeprecatedAriaAttribute:
+    case HtmlIssue::PresentationWithGlobalAria:
+    case HtmlIssue::TabInsideTab:
+    case HtmlIssue::ActiveDescendantOutside:
+    case HtmlIssue::AriaOnPresentation:
     case HtmlIssue::InputRoleUnnecessary:
     case HtmlIssue::AriaUnnecessary:
     case HtmlIssue::AriaDiscouraged:
@@ -122,7 +128,8 @@ std::u16string textOf(const HtmlProblem& p)
                u". Ignoring the slash and treating as a start tag.";
     case HtmlIssue::ObsoleteElement: return u"The " + q(s) + u" element is obsolete. Use CSS or a current element instead.";
     case HtmlIssue::ElementNotAllowed:
-        return u"Element " + q(s) + u" not allowed as child of element " + q(d) + u" in this context.";
+        return u"Element " + q(s) + u" not allowed as child of element " + q(d) +
+               u" in this context. (Suppressing further errors from this subtree.)";
     case HtmlIssue::ObsoleteAttribute:
         return u"The " + q(s) + u" attribute on the " + q(d) + u" element is obsolete.";
     case HtmlIssue::AttributeNotAllowed:
@@ -180,8 +187,26 @@ std::u16string textOf(const HtmlProblem& p)
     case HtmlIssue::RowNarrowerThanColumns:
         return u"A table row was " + s + u" columns wide, which is less than the column count established using column "
                u"markup (" + d + u").";
+    case HtmlIssue::SummaryAriaState:
+        return u"The " + q(s) + u" attribute must not be used on any \u201csummary\u201d element that is a summary for "
+               u"its parent \u201cdetails\u201d element.";
+    case HtmlIssue::DeprecatedAriaAttribute:
+        return u"The " + q(s) + u" attribute is deprecated and should not be used. Support for it is poor and is unlikely "
+               u"to improve.";
+    case HtmlIssue::PresentationWithGlobalAria:
+        return u"The " + q(s) + u" role does not affect elements that have global ARIA attributes.";
+    case HtmlIssue::AriaOnPresentation:
+        return u"The " + q(s) + u" attribute should not be used on any element which has " + q(u"role=" + d) + u".";
+    case HtmlIssue::TabInsideTab:
+        return u"An element with the attribute \u201crole=tab\u201d should not appear as a descendant of an element "
+               u"with the attribute \u201crole=tab\u201d.";
+    case HtmlIssue::ActiveDescendantOutside:
+        return u"Attribute \u201caria-activedescendant\u201d value should either refer to a descendant element, or "
+               u"should be accompanied by attribute \u201caria-owns\u201d.";
     case HtmlIssue::UnknownRoleToken:
-        return u"Discarding unrecognized token " + q(s) + u" from value of attribute \u201crole\u201d.";
+        return u"Discarding unrecognized token " + q(s) +
+               u" from value of attribute \u201crole\u201d. Browsers ignore any token that is not a defined ARIA "
+               u"non-abstract role.";
     case HtmlIssue::MissingLang:
         return u"Consider adding a \u201clang\u201d attribute to the \u201chtml\u201d start tag to declare the language "
                u"of this document.";

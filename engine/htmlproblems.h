@@ -93,6 +93,12 @@ enum class HtmlIssue : int32_t {
     CompatibilityNotEdge = 87,
     RowWithoutCells = 88,       // subject: the row in its group, from 1, detail: the group's element
     CellPastRowGroup = 89,      // subject: the group's element
+    SummaryAriaState = 90,      // subject: the attribute
+    DeprecatedAriaAttribute = 91, // subject: the attribute
+    PresentationWithGlobalAria = 92, // subject: the role
+    TabInsideTab = 93,
+    ActiveDescendantOutside = 94,
+    AriaOnPresentation = 95,    // subject: the attribute, detail: the role
 };
 
 using HtmlProblem = CheckProblem<HtmlIssue>;

@@ -406,6 +406,76 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
         {"XHTML 1.0 bad URL", olderPage(xhtml10, {"<p><a href=\"a%2\">x</a></p>"}), 1, 5, 7,
          "not followed by two hexadecimal digits"},
         {"XHTML 1.0 CSS in style", olderPage(xhtml10, {"<p style=\"colr: red\">x</p>"}), 1, 5, 11, "colr"},
+        // The summary of a details element, and what a details element starts with.
+        {"state on a summary", page({"<details><summary aria-expanded=\"true\">S</summary>x</details>"}), 1, 5, 10,
+         "The \u201caria-expanded\u201d attribute must not be used on any \u201csummary\u201d element that is a summary "
+         "for its parent \u201cdetails\u201d element."},
+        {"details starting with another element", page({"<details><p>x</p><summary>S</summary></details>"}), 1, 5, 10,
+         "Element \u201cdetails\u201d is missing a required instance of child element \u201csummary\u201d."},
+        {"summary after the start", page({"<details><p>x</p><summary>S</summary></details>"}), 1, 5, 18,
+         "Element \u201csummary\u201d not allowed as child of element \u201cdetails\u201d in this context. (Suppressing "
+         "further errors from this subtree.)"},
+        {"details starting with text", page({"<details>", "  Text <summary>S</summary></details>"}), 1, 6, 3,
+         "Text not allowed in element \u201cdetails\u201d in this context."},
+        // States and properties of some roles on elements of other roles, without a role.
+        {"list item", page({"<ul><li aria-checked=\"true\">a</li></ul>"}), 1, 5, 5,
+         "Element \u201cli\u201d is missing one or more of the following attributes: \u201crole\u201d."},
+        {"anchor", page({"<p><a aria-checked=\"true\">x</a></p>"}), 1, 5, 4,
+         "Element \u201ca\u201d is missing one or more of the following attributes: \u201chref\u201d, \u201crole\u201d."},
+        {"link", page({"<p><a href=\"#\" aria-level=\"2\">x</a></p>"}), 1, 5, 4,
+         "Element \u201ca\u201d is missing required attribute \u201crole\u201d."},
+        {"link refusing a property", page({"<p><a href=\"#\" aria-sort=\"ascending\">x</a></p>"}), 1, 5, 16,
+         "Attribute \u201caria-sort\u201d not allowed on element \u201ca\u201d at this point."},
+        {"button", page({"<p><button aria-selected=\"true\">x</button></p>"}), 1, 5, 4,
+         "Element \u201cbutton\u201d is missing one or more of the following attributes: \u201caria-checked\u201d, "
+         "\u201crole\u201d, \u201ctype\u201d."},
+        {"input without a type", page({"<p><input aria-expanded=\"true\" name=\"n\"></p>"}), 1, 5, 4,
+         "Element \u201cinput\u201d is missing one or more of the following attributes: \u201calt\u201d, \u201clist\u201d, "
+         "\u201crole\u201d, \u201ctype\u201d."},
+        {"text field refusing a state", page({"<p><input type=\"text\" name=\"n\" aria-checked=\"true\"></p>"}), 1, 5,
+         32, "Attribute \u201caria-checked\u201d not allowed on element \u201cinput\u201d at this point."},
+        {"e-mail field expanding without a list", page({"<p><input type=\"email\" name=\"n\" aria-expanded=\"true\"></p>"}),
+         1, 5, 4, "Element \u201cinput\u201d is missing required attribute \u201clist\u201d."},
+        {"table cell", page({"<table><tr><td aria-pressed=\"true\">1</td></tr></table>"}), 1, 5, 12,
+         "Element \u201ctd\u201d is missing required attribute \u201crole\u201d."},
+        // Labels and lists of suggestions.
+        {"label naming no control", page({"<p><label for=\"d1\">L</label></p><div id=\"d1\">d</div>"}), 1, 5, 4,
+         "The value of the \u201cfor\u201d attribute of the \u201clabel\u201d element must be the ID of a non-hidden form "
+         "control."},
+        {"block in a datalist", page({"<datalist id=\"d\"><div>x</div><option value=\"a\"></datalist>"}), 1, 5, 18,
+         "Element \u201cdiv\u201d not allowed as child of element \u201cdatalist\u201d"},
+        {"unknown role token, in full", page({"<div role=\"foo button\" tabindex=\"0\">x</div>"}), 1, 5, 6,
+         "Discarding unrecognized token \u201cfoo\u201d from value of attribute \u201crole\u201d. Browsers ignore any token "
+         "that is not a defined ARIA non-abstract role."},
+        {"empty ID reference", page({"<div role=\"combobox\" aria-expanded=\"false\" aria-errormessage=\"\">x</div>"}),
+         1, 5, 44,
+         "Bad value \u201c\u201d for attribute \u201caria-errormessage\u201d on element \u201cdiv\u201d: An ID must not be "
+         "the empty string."},
+        {"blank ID references", page({"<div role=\"combobox\" aria-expanded=\"false\" aria-controls=\" \">x</div>"}),
+         1, 5, 44,
+         "Bad value \u201c \u201d for attribute \u201caria-controls\u201d on element \u201cdiv\u201d: An IDREFS value must "
+         "contain at least one non-whitespace character."},
+        {"button role on a summary", page({"<details><summary role=\"button\">S</summary>x</details>"}), 2, 5, 19,
+         "The \u201cbutton\u201d role is unnecessary for element \u201csummary\u201d."},
+        // ARIA warnings.
+        {"tab inside a tab",
+         page({"<div role=\"tablist\"><div role=\"tab\" aria-selected=\"false\"><span role=\"tab\">x</span></div></div>"}),
+         2, 5, 59,
+         "An element with the attribute \u201crole=tab\u201d should not appear as a descendant of an element with the "
+         "attribute \u201crole=tab\u201d."},
+        {"none with a global state", page({"<div role=\"none\" aria-label=\"x\">n</div>"}), 2, 5, 6,
+         "The \u201cnone\u201d role does not affect elements that have global ARIA attributes."},
+        {"control state on presentation", page({"<div role=\"presentation\" aria-disabled=\"true\">p</div>"}), 2, 5, 26,
+         "The \u201caria-disabled\u201d attribute should not be used on any element which has \u201crole=presentation\u201d."},
+        {"active descendant outside",
+         page({"<div role=\"listbox\" aria-activedescendant=\"o1\" tabindex=\"0\"></div>",
+               "<div role=\"listbox\"><div role=\"option\" id=\"o1\" aria-selected=\"true\">o</div></div>"}),
+         2, 5, 21,
+         "Attribute \u201caria-activedescendant\u201d value should either refer to a descendant element, or should be "
+         "accompanied by attribute \u201caria-owns\u201d."},
+        {"deprecated drag state", page({"<div aria-grabbed=\"false\">g</div>"}), 2, 5, 6,
+         "The \u201caria-grabbed\u201d attribute is deprecated and should not be used. Support for it is poor and is "
+         "unlikely to improve."},
     };
     for (const auto& c : cases) {
         int32_t result = runLines(cfg, 6, c.lines);
@@ -603,8 +673,8 @@ TEST_F(HtmlConformanceFalsePositives, ValidModernDocumentsGiveNoMessage)
         {"typed values",
          {"<p lang=\"en-GB\" data-x=\"1\" id=\"p1\"><time datetime=\"2024-05-01\">May</time>",
           "<a href=\"https://example.org/a%20b?q=1&amp;r=2#frag\" hreflang=\"de\" type=\"text/html\">x</a>",
-          "<input type=\"checkbox\" checked> <input type=\"number\" min=\"1\" max=\"9\">",
-          "<label for=\"p1\">L</label></p>"}},
+          "<input type=\"checkbox\" id=\"c1\" checked> <input type=\"number\" min=\"1\" max=\"9\">",
+          "<label for=\"c1\">L</label></p>"}},
         {"tables", {"<table><caption>C</caption><thead><tr><th scope=\"col\">A</th><th>B</th></tr></thead>",
                     "<tbody><tr><td rowspan=\"2\">1</td><td>2</td></tr><tr><td>3</td></tr>",
                     "<tr><td colspan=\"2\">4</td></tr></tbody></table>"}},
@@ -711,6 +781,24 @@ TEST_F(HtmlConformanceFalsePositives, ValidModernDocumentsGiveNoMessage)
          {"<p><b>bold <i>both</i></b> <a href=\"#\"><em>x</em></a></p>",
           "<script>document.write('</b>');</script><!-- </i> --><p title=\"</b>\">x</p>",
           "<textarea></a></textarea>"}},
+        {"ARIA of summaries, list items, links, table parts, labels and active descendants",
+         {"<details><summary aria-describedby=\"h1\">More</summary><p id=\"h1\">x</p></details>",
+          "<details><!-- before --> <summary>Less</summary></details>",
+          "<ul><li aria-level=\"1\" aria-setsize=\"2\">a</li></ul>",
+          "<table><tr aria-rowindex=\"1\"><td aria-colindex=\"1\">1</td><th aria-sort=\"ascending\">h</th></tr></table>",
+          "<p><a href=\"#\" aria-expanded=\"false\">x</a> <button aria-pressed=\"true\">b</button> <input "
+          "aria-autocomplete=\"list\" name=\"q\"></p>",
+          "<p><label for=\"o\">Out</label> <output id=\"o\">1</output> <label for=\"m\">M</label> <meter id=\"m\" "
+          "value=\"1\">1</meter></p>",
+          "<p><input list=\"dl\" name=\"c\"><datalist id=\"dl\">Pick: <b>one</b> <option value=\"a\"></datalist></p>",
+          "<div role=\"listbox\" aria-activedescendant=\"o1\" tabindex=\"0\"><div role=\"option\" id=\"o1\" "
+          "aria-selected=\"true\">o</div></div>",
+          "<div role=\"listbox\" aria-activedescendant=\"o2\" aria-owns=\"o2\" tabindex=\"0\"></div><div role=\"option\" "
+          "id=\"o2\" aria-selected=\"false\">o</div>",
+          "<div role=\"presentation\" aria-hidden=\"true\">p</div>",
+          "<div role=\"tablist\"><button role=\"tab\" aria-selected=\"false\">T</button><button role=\"tab\" "
+          "aria-selected=\"false\">U</button></div>",
+          "<img src=\"a.png\" alt=\"A\" aria-describedby=\"h1\">"}},
         {"details and scripts",
          {"<details><summary>More</summary><p>x</p></details>", "<script type=\"module\">import x from './x.js';</script>",
           "<script>var a = 1;</script>"}},
