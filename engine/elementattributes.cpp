@@ -1,11 +1,13 @@
 #include "engine/elementattributes.h"
 
+#include "engine/htmltokens.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+using HtmlTokens::lowerAscii;
 
 // The known attribute of that name, or Count. The names are sorted by length:
 // a name is compared with the few of its length only.
@@ -21,7 +23,7 @@ KnownAttribute known(std::string_view name)
     if (name.size() > longest) return KnownAttribute::Count;
     for (uint8_t i : byLength[name.size()]) {
         std::string_view candidate = knownAttributeNames[i];
-        if (std::equal(name.begin(), name.end(), candidate.begin(), [](char a, char b) { return lower(a) == b; }))
+        if (std::equal(name.begin(), name.end(), candidate.begin(), [](char a, char b) { return lowerAscii(a) == b; }))
             return static_cast<KnownAttribute>(i);
     }
     return KnownAttribute::Count;

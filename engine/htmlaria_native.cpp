@@ -13,6 +13,8 @@ namespace HtmlAriaNative {
 
 namespace {
 
+using HtmlTokens::among;
+
 using std::string_view;
 
 std::string lower(string_view text)
@@ -74,12 +76,6 @@ constexpr Beside besides[] = {
     {"aria-valuenow", "role", false},
     {"aria-valuetext", "aria-valuenow|role", false},
 };
-
-template <std::size_t N>
-bool among(string_view word, const string_view (&words)[N])
-{
-    return std::find(std::begin(words), std::end(words), word) != std::end(words);
-}
 
 struct Pair {
     const char* aria;

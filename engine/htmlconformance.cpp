@@ -34,19 +34,14 @@
 
 namespace {
 
+using HtmlTokens::isSpace;
+using HtmlTokens::lowerAscii;
+using HtmlTokens::equalNoCase;
+using HtmlTokens::among;
+
 using std::string_view;
 
 enum class Version { Html5, Legacy };
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-bool equalNoCase(string_view a, string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
-}
 
 bool containsNoCase(string_view text, string_view part)
 {
@@ -56,17 +51,9 @@ bool containsNoCase(string_view text, string_view part)
     return false;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-
 bool blank(string_view text)
 {
     return std::all_of(text.begin(), text.end(), isSpace);
-}
-
-template <std::size_t N>
-bool among(string_view name, const string_view (&names)[N])
-{
-    return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
 // The tag name at the start of a tag's source text ("<name" or "</name"), as written.

@@ -1,6 +1,7 @@
 #include "engine/htmlconformance_nesting.h"
 
 #include "engine/gumboerrors.h"
+#include "engine/htmltokens.h"
 #include "engine/limits.h"
 #include "foundation/char16.h"
 
@@ -14,12 +15,12 @@ namespace HtmlNesting {
 
 namespace {
 
+using HtmlTokens::lowerAscii;
+
 using std::string_view;
 
 constexpr string_view formattingElements[] = {"a",     "b",      "big", "code",   "em", "font", "i",
                                               "nobr",  "s",      "small", "strike", "strong", "tt", "u"};
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 bool endsName(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == '/' || c == '>'; }
 

@@ -11,9 +11,9 @@ namespace HtmlRoleRules {
 
 namespace {
 
-using std::string_view;
+using HtmlTokens::lowerAscii;
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+using std::string_view;
 
 struct InputRoles {
     string_view types;   // " "-separated
@@ -77,7 +77,7 @@ void checkInput(const GumboElement& e, const std::string& role, HtmlProblems& pr
     std::string typeName = "text";
     if (type) {
         typeName.clear();
-        for (char c : string_view(type->value)) typeName += lower(c);
+        for (char c : string_view(type->value)) typeName += lowerAscii(c);
     }
     if (HtmlTokens::listed(typeName, "text search email tel url", ' ')) {
         checkTextField(e, typeName, role, problems);

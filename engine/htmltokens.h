@@ -1,12 +1,43 @@
 #pragma once
 // The space-separated tokens of an HTML attribute value ("class", "role",
-// "aria-owns" ...), and the word lists of the checks' tables.
+// "aria-owns" ...), the word lists of the checks' tables, and the small ASCII
+// helpers the HTML checks share.
 
+#include <algorithm>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 namespace HtmlTokens {
 
 constexpr bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+constexpr char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// Equal but for the case of ASCII letters.
+constexpr bool equalNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
+// Without the spaces at either end.
+constexpr std::string_view trimmed(std::string_view v)
+{
+    while (!v.empty() && isSpace(v.front())) v.remove_prefix(1);
+    while (!v.empty() && isSpace(v.back())) v.remove_suffix(1);
+    return v;
+}
+
+// The text in the curly quotes of the messages, UTF-8.
+inline std::string quoted(std::string_view s) { return "\xe2\x80\x9c" + std::string(s) + "\xe2\x80\x9d"; }
+
+template <std::size_t N>
+bool among(std::string_view word, const std::string_view (&words)[N])
+{
+    return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
 
 template <typename Each>
 void forEachToken(std::string_view value, Each each)

@@ -1,31 +1,20 @@
 #include "engine/htmlvalues.h"
 
+#include "engine/htmltokens.h"
+
 namespace HtmlValues {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+using HtmlTokens::isSpace;
+using HtmlTokens::lowerAscii;
+using HtmlTokens::equalNoCase;
+using HtmlTokens::trimmed;
+using HtmlTokens::quoted;
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-std::string_view trimmed(std::string_view v)
-{
-    while (!v.empty() && isSpace(v.front())) v.remove_prefix(1);
-    while (!v.empty() && isSpace(v.back())) v.remove_suffix(1);
-    return v;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
-
-std::string quoted(std::string_view s) { return "\xe2\x80\x9c" + std::string(s) + "\xe2\x80\x9d"; }
 
 // Characters that the URL standard does not allow unescaped in any part.
 bool illegalInUrl(char c)
@@ -135,7 +124,7 @@ Verdict url(std::string_view value, bool nonEmpty)
     std::size_t slash = v.find_first_of("/?#");
     if (colon != std::string_view::npos && colon < slash && colon > 0) {
         std::string s;
-        for (std::size_t i = 0; i < colon; ++i) s += lower(v[i]);
+        for (std::size_t i = 0; i < colon; ++i) s += lowerAscii(v[i]);
         if (s == "file" && !v.substr(colon + 1).starts_with("//"))
             return std::string("\"file\" scheme is not followed by \"//\".");
         if ((s == "http" || s == "https" || s == "ftp" || s == "ws" || s == "wss") &&
@@ -243,12 +232,12 @@ Verdict languageTag(std::string_view value, bool allowEmpty)
         bool letters = true;
         for (char c : part) letters = letters && isAlpha(c);
         if (index == 0) {
-            if (part.size() == 1 && lower(part[0]) == 'x') privateUse = true;
-            else if (part.size() == 1 && lower(part[0]) == 'i') extension = true;   // grandfathered i- tags
+            if (part.size() == 1 && lowerAscii(part[0]) == 'x') privateUse = true;
+            else if (part.size() == 1 && lowerAscii(part[0]) == 'i') extension = true;   // grandfathered i- tags
             else if (!letters || part.size() == 4 || part.size() < 2)
                 return "Bad language tag: language subtag " + quoted(part) + " is not valid.";
         } else if (part.size() == 1) {
-            if (lower(part[0]) == 'x') privateUse = true;
+            if (lowerAscii(part[0]) == 'x') privateUse = true;
             else extension = true;
         } else if (!privateUse && !extension && part.size() < 5 && !(part.size() == 4 && letters) &&
                    !(part.size() == 2 && letters) && !(part.size() == 3) && !(part.size() == 4 && isDigit(part[0]))) {
@@ -303,11 +292,11 @@ Verdict refresh(std::string_view value)
     if (at < value.size() && (value[at] == ';' || value[at] == ',')) ++at;
     while (at < value.size() && isSpace(value[at])) ++at;
     if (at == value.size()) return std::nullopt;
-    if (lower(value[at]) != 'u')
+    if (lowerAscii(value[at]) != 'u')
         return "Expected a space character or the letter \xe2\x80\x9cu\xe2\x80\x9d, but saw " +
                quoted(std::string(1, value[at])) + " instead.";
     std::string_view rest = value.substr(at);
-    if (rest.size() < 4 || lower(rest[1]) != 'r' || lower(rest[2]) != 'l')
+    if (rest.size() < 4 || lowerAscii(rest[1]) != 'r' || lowerAscii(rest[2]) != 'l')
         return std::string("Expected \xe2\x80\x9curl=\xe2\x80\x9d.");
     std::size_t eq = 3;
     while (eq < rest.size() && isSpace(rest[eq])) ++eq;

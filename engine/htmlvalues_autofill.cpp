@@ -1,5 +1,7 @@
 #include "engine/htmlvalues.h"
 
+#include "engine/htmltokens.h"
+
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -7,6 +9,9 @@
 namespace HtmlValues {
 
 namespace {
+
+using HtmlTokens::among;
+using HtmlTokens::quoted;
 
 using std::string_view;
 
@@ -25,14 +30,6 @@ constexpr string_view contactFieldNames[] = {
     "tel-local-suffix", "tel-extension", "email", "impp"};
 
 constexpr string_view contactKinds[] = {"home", "work", "mobile", "fax", "pager"};
-
-template <std::size_t N>
-bool among(string_view token, const string_view (&list)[N])
-{
-    return std::find(std::begin(list), std::end(list), token) != std::end(list);
-}
-
-std::string quoted(string_view s) { return "\xe2\x80\x9c" + std::string(s) + "\xe2\x80\x9d"; }
 
 } // namespace
 

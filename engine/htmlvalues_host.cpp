@@ -1,18 +1,20 @@
 #include "engine/htmlvalues.h"
 
+#include "engine/htmltokens.h"
+
 #include <vector>
 
 namespace HtmlValues {
 
 namespace {
 
+using HtmlTokens::quoted;
+
 using std::string_view;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 int hexValue(char c) { return isDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
-
-std::string quoted(string_view s) { return "\xe2\x80\x9c" + std::string(s) + "\xe2\x80\x9d"; }
 
 // Code points a domain must not hold (the URL standard's forbidden domain code points).
 bool forbiddenInDomain(unsigned char c)

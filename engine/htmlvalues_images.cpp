@@ -1,5 +1,7 @@
 #include "engine/htmlvalues.h"
 
+#include "engine/htmltokens.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
@@ -9,12 +11,13 @@ namespace HtmlValues {
 
 namespace {
 
+using HtmlTokens::isSpace;
+using HtmlTokens::trimmed;
+using HtmlTokens::quoted;
+
 using std::string_view;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string quoted(string_view s) { return "\xe2\x80\x9c" + std::string(s) + "\xe2\x80\x9d"; }
 
 // A valid floating-point number of the HTML standard; its value in `number`.
 bool floatingPoint(string_view v, double& number)
@@ -82,13 +85,6 @@ Verdict sourceSizeValue(string_view v)
     if (std::find(std::begin(lengthUnits), std::end(lengthUnits), lower) != std::end(lengthUnits)) return std::nullopt;
     return "Expected units (one of " + unitList() + ") but found " + (unit.empty() ? "no units" : quoted(unit)) +
            " at " + quoted(v) + ".";
-}
-
-string_view trimmed(string_view v)
-{
-    while (!v.empty() && isSpace(v.front())) v.remove_prefix(1);
-    while (!v.empty() && isSpace(v.back())) v.remove_suffix(1);
-    return v;
 }
 
 // The context of a fault in a "sizes" entry as the checker shows it: the

@@ -643,6 +643,7 @@ public:
     QAction* RevalidateLastDocument1 = nullptr;
     int beginnerModeNoteCalls = 0;   // ShowBeginnerModeNote's calls in this run
     bool fullModeNoteShown = false;  // the note on choosing "Full" in beginner mode
+    int linksPageVisits = 0;         // visits of the Links page, for its tip at the third
 
     // Edit documents.
     std::unique_ptr<EditDocument> MasterEditDocument;

@@ -69,9 +69,6 @@ constexpr TabToggle tabToggles[] = {
      &interfaceclass::flags3, 0x10000},
 };
 
-// Visits of the Links page in this run.
-int linksPageVisits = 0;
-
 interfaceclass& settings()
 {
     return *prg->interfaceSettings;
