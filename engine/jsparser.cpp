@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <set>
 #include <unordered_set>
 #include <vector>
@@ -238,9 +239,9 @@ private:
 
     template <typename T>
     struct Pushed {
-        Pushed(std::vector<T>& stack, T value) : stack(stack) { stack.push_back(std::move(value)); }
+        Pushed(std::deque<T>& stack, T value) : stack(stack) { stack.push_back(std::move(value)); }
         ~Pushed() { stack.pop_back(); }
-        std::vector<T>& stack;
+        std::deque<T>& stack;
     };
 
     // ---- names -------------------------------------------------------------
@@ -703,14 +704,20 @@ private:
     {
         JsToken label = tok_;
         checkIdentifier(label, false);
-        auto& labels = ctx().labels;
+        const auto& labels = ctx().labels;
         if (std::find(labels.begin(), labels.end(), label.text) != labels.end())
             report(JsIssue::DuplicateLabel, label, label.text);
         advance();
         advance();   // ":"
         bool loop = labelsLoop();
-        labels.push_back(label.text);
+        // The labelled statement pushes and pops contexts of its own (an arrow
+        // body, a class): the label's context is looked up again afterwards.
+        ctx().labels.push_back(label.text);
         ctx().labelIsLoop.push_back(loop);
+        auto unlabel = [this] {
+            ctx().labels.pop_back();
+            ctx().labelIsLoop.pop_back();
+        };
         try {
             if (atName(u"function")) {
                 if (strict()) fail();
@@ -719,12 +726,10 @@ private:
                 statement(false, false);
             }
         } catch (...) {
-            labels.pop_back();
-            ctx().labelIsLoop.pop_back();
+            unlabel();
             throw;
         }
-        labels.pop_back();
-        ctx().labelIsLoop.pop_back();
+        unlabel();
     }
 
     // "a = 1, [b, c] = d": answers how many were declared.
@@ -2051,9 +2056,10 @@ private:
     JsProblems& problems_;
     JsCheckOptions options_;
     JsToken tok_;
-    std::vector<FunctionContext> contexts_;
-    std::vector<Scope> scopes_;
-    std::vector<ClassScope> classes_;
+    // Stacks whose elements stay in place while deeper ones come and go.
+    std::deque<FunctionContext> contexts_;
+    std::deque<Scope> scopes_;
+    std::deque<ClassScope> classes_;
     std::vector<JsToken>* bindingNames_ = nullptr;
     int depth_ = 0;
     bool defaultExport_ = false;

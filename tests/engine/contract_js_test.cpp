@@ -40,6 +40,10 @@ TEST_F(JsChecker, ScriptsGiveTheirSyntaxErrorsWithPositions)
         // A faulty token read ahead (after nested labels, after "async") is reported once.
         {"n.js", {"a: b: 'open", "c: d: \\u0030;", "x = async a\\u0020b;"},
          {{40002, 1, 7, error}, {40009, 2, 7, error}, {40009, 3, 12, error}, {40001, 3, 11, error}}},
+        // A labelled statement whose body pushes contexts of its own (an arrow
+        // body, a class, a function): the label's context outlives them.
+        {"labels.js", {"o:b=>{}", "p: q: r => { s: t => { u: class { m() { v: w => 1 } } } }", "x: async () => { y: 1 }"},
+         {}},
         // A module by its name, or by its import and export declarations.
         {"mod.mjs", {"import x from 'y';", "export const z = await x;"}, {}},
         {"mod.js", {"import x from 'y';", "export default x;"}, {}},
@@ -84,6 +88,7 @@ TEST_F(JsChecker, PagesHaveTheirScriptsAndHandlersChecked)
         "<!DOCTYPE html>",
         "<html lang=\"en\"><head><title>T</title>",
         "<script>var a = 1 2;</script>",
+        "<script>o:b=>{}</script>",
         "<script type=\"module\">import x from 'y'; export default x;</script>",
         "<script type=\"application/json\">{\"not\": script}</script>",
         "<script type=\"text/x-template\"><p>{{ x }}</p></script>",
@@ -92,7 +97,7 @@ TEST_F(JsChecker, PagesHaveTheirScriptsAndHandlersChecked)
     auto scriptMessages = [&] { return pageMessages(cfg, page, "JavaScript->"); };
     // An attribute is checked with its character references decoded, its
     // messages placed in the value as written.
-    EXPECT_EQ(scriptMessages(), (std::vector<CheckerMessage>{{40001, 3, 19, error}, {40001, 7, 57, error}}));
+    EXPECT_EQ(scriptMessages(), (std::vector<CheckerMessage>{{40001, 3, 19, error}, {40001, 8, 57, error}}));
     ASSERT_EQ(e.ZorpSetFlag(cfg, 1032, 0x10000, 0), 0);
     EXPECT_TRUE(scriptMessages().empty());
 }
