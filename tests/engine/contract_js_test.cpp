@@ -42,7 +42,7 @@ TEST_F(JsChecker, ScriptsGiveTheirSyntaxErrorsWithPositions)
          {{40002, 1, 7, error}, {40009, 2, 7, error}, {40009, 3, 12, error}, {40001, 3, 11, error}}},
         // A labelled statement whose body pushes contexts of its own (an arrow
         // body, a class, a function): the label's context outlives them.
-        {"labels.js", {"o:b=>{}", "p: q: r => { s: t => { u: class { m() { v: w => 1 } } } }", "x: async () => { y: 1 }"},
+        {"labels.js", {"o:b=>{}", "p: q: r => { s: t => { u: { class K { m() { v: w => 1 } } } } }", "x: async () => { y: 1 }"},
          {}},
         // A module by its name, or by its import and export declarations.
         {"mod.mjs", {"import x from 'y';", "export const z = await x;"}, {}},
