@@ -1,6 +1,7 @@
 // Zorp: the program's entry point. The process exit codes are those of
 // app/startup.h.
 
+#include "app/commandlineconventions.h"
 #include "app/prgclass.h"
 #include "app/splashform.h"
 #include "app/startup.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
     // A write past the file-size limit must fail like any other write (the
     // save keeps the old file and says why) instead of ending the process.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (const int code = HandleCommandLineConventions(argc, argv); code >= 0) return code;
     ZorpApplication app(argc, argv);
     // The program ends when the main window is gone, not when its last
     // visible window closes (the splash window, a failed start's hidden form).

@@ -14,6 +14,7 @@ namespace ExitCode {
 constexpr int Normal = 0;
 constexpr int SettingsNotRead = 1;     // the settings could not be read
 constexpr int StartFailed = 2;         // no usable engine, or a hand-over that did not arrive
+constexpr int NoDisplay = 2;           // no display to show the window on
 constexpr int OperationDone = 6;       // the command-line operation ("-x") was done; no window
 constexpr int HandedOver = 7;          // the command line went to the running instance
 constexpr int EngineDialogOpen = 10;   // the engine's options dialog or configuration editor is open

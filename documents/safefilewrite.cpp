@@ -30,18 +30,32 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-// The file a path names: a symbolic link's target (the link stays).
-std::string resolvedTarget(const std::string& path)
-{
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
 std::string folderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path names: a symbolic link's target (the link stays), also a
+// target that does not exist (yet), which the write then creates. False for
+// a chain of links without end.
+bool resolveTarget(const std::string& path, std::string& target)
+{
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved)) {
+        target = resolved;
+        return true;
+    }
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(target.c_str(), link, sizeof link);
+        if (n <= 0) return true;   // no link (any more): the file itself
+        const std::string next(link, static_cast<std::size_t>(n));
+        target = next[0] == '/' ? next : folderOf(target) + "/" + next;
+    }
+    return false;
 }
 
 void syncFolder(const std::string& folder)
@@ -67,7 +81,8 @@ bool writeInPlace(const std::string& target, std::string_view bytes, std::string
 
 bool writeFileSafely(const std::string& path, std::string_view bytes, std::string& error)
 {
-    const std::string target = resolvedTarget(path);
+    std::string target;
+    if (!resolveTarget(path, target)) return fail(error, "Can't follow", path, ELOOP);
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) return fail(error, "Not a file:", target, EISDIR);

@@ -3,8 +3,10 @@
 // file created exclusively in the target's folder ("~zorp_save_" + random)
 // with the old file's mode (owner and group kept where allowed), which is
 // synced and renamed over the target; then the folder is synced. A symbolic
-// link is followed: its target is replaced and the link stays. Any failure
-// removes the temporary file and leaves the old file untouched.
+// link is followed: its target is replaced and the link stays. A link whose
+// target is gone gets that target written anew where its folder exists, and
+// is refused otherwise. Any failure removes the temporary file and leaves the
+// old file untouched.
 //
 // A file without any write permission is read-only and refused.
 //

@@ -69,9 +69,12 @@ void showOpenError(const char16_t* document)
     request.plain = true;
     request.title = u"Error: Could Not Open Document";
     request.content = u"The operating system was unable to open the document \"" + std::u16string(document) +
-                      u"\". If this document is a URL or HTML document, then you may need an installed web browser "
-                      u"and/or an active Internet connection to view it. Otherwise, you may need to tell Windows to "
-                      u"associate a program with the file extension of the document.";
+                      u"\". The desktop's default handler (xdg-open) was asked to open it. If this document is a "
+                      u"URL or HTML document, then you may need an installed web browser and/or an active Internet "
+                      u"connection to view it.\n\nA default web browser is set in the desktop's default "
+                      u"applications settings, or with \"xdg-settings set default-web-browser "
+                      u"<browser>.desktop\"; a program for other documents with \"xdg-mime default "
+                      u"<program>.desktop <type>\".";
     request.icon = TaskIcon::Error;
     request.commonButtons = {TaskButton::Ok};
     request.escapeButton = TaskButton::Ok;

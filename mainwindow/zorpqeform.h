@@ -106,6 +106,18 @@ public:
     // The encoding dialog, made on first use and centred on the window after.
     TFileEncodingDlg* prepareFileEncodingDialog();
 
+    // Documents from the web (zorpqeform_web.cpp).
+    // The Open from the Web dialog, then the fetch of what it describes.
+    void FileOpenFromTheWebClick();
+    // Flag of OpenWebDocument: fetch a copy of the request; the caller keeps
+    // its record. Without it the window takes the record over.
+    static constexpr int OpenWebCopy = 0x2;
+    // Fetches the request into the temporary folder's body file of that name
+    // and opens what came back as an untitled document. 0 started; -1 no
+    // request; -2 the fetch did not start (it said why; the record is gone).
+    int OpenWebDocument(fileinfoextraclass* request, const char16_t* bodyFileName, int flags);
+    QAction* FileOpenFromTheWeb = nullptr;
+
     // Opening with the Open dialog (zorpqeform_openfiles.cpp).
     // Flags of OpenFiles.
     static constexpr int OpenWithEncoding = 0x1;
@@ -753,13 +765,18 @@ private:
     void showEditorPage();
     void tabMoved(QTabBar* tabRow, int from, int to);
     int startDownload(AddNewFileTabParmClass* parm, const char16_t* name, std::unique_ptr<fileinfoextraclass> given);
+    // The temporary folder's file of that name, or a numbered one while a
+    // running download writes to it.
+    StrStoreW bodyFileFor(const char16_t* name) const;
     // 0 go on (flags may gain WebDocument), 1 declined, 3 handed to the batch wizard.
     int askFileType(const char16_t* name, uint32_t& flags);
     // The load loop: 0 loaded and added, 5 cancel all, -6 given up.
     int loadNamedDocument(std::unique_ptr<fileinfoclass>& document, const char16_t* name, uint32_t flags);
     void reopenLastOpenFiles();
 
-    std::vector<PendingDownload> pendingDownloads;   // started downloads with their completion records
+    // Running downloads the window started, with their completion records;
+    // each is released when its fetch hands it over.
+    std::vector<PendingDownload> pendingDownloads;
     int runningSelections = 0;
     int programTabChanges = 0;   // tab rows changed by the window itself, not by the user
 

@@ -122,18 +122,30 @@ int QueryExitWork()
     if (!state.engineModule || (state.stateFlags & volatileclass::StartFailed)) return 1;
 
     // 4-5. A quit request closes without questions, unless the batch wizard
-    // is busy: then the deferred close tries again.
+    // is busy: then the deferred close tries again. With a modified document
+    // it asks as File > Exit does, so that no change is lost unasked; a
+    // refusal then keeps the program running and ends the request.
     bool interactive = true;
+    bool quitAsks = false;
     if (state.stateFlags & volatileclass::QuitReceived) {
         if (batchWizardRunning()) {
             window->ShowStatusText(u"Quit signal received--waiting for Batch Wizard to finish before exiting...",
                                    MainWindowServices::StatusNavy);
             return 0;
         }
-        interactive = false;
-        window->ShowStatusText(u"Quit signal received--exiting--unsaved changes will be lost.",
-                               MainWindowServices::StatusRed);
+        quitAsks = !allDocumentsUnmodified(state.documents);
+        interactive = quitAsks;
+        if (!quitAsks)
+            window->ShowStatusText(u"Quit signal received--exiting--unsaved changes will be lost.",
+                                   MainWindowServices::StatusRed);
     }
+    auto refuse = [&] {
+        if (quitAsks) {
+            state.stateFlags &= ~volatileclass::QuitReceived;
+            window->ShowStatusText(u"Quit signal cancelled--Zorp keeps running.", MainWindowServices::StatusNavy);
+        }
+        return 0;
+    };
     if (batchWizardRunning()) {
         batchWizardServices->showWizard(0, false, false);
         TaskMessageBox(window,
@@ -147,18 +159,18 @@ int QueryExitWork()
     // unsaved configuration.
     zorpDll.ZorpSetFlag2(26000, 0x1, 1);
     if (interactive && zorpDll.ZorpHTMLConfiguration(engineOwner(window), state.getConfigHandle(), 256) == 1)
-        return 0;
+        return refuse();
 
     // 9. Each modified document asks to be saved (unasked after a quit
     // request); the documents stay open.
     constexpr int askOnly = TZorpQEForm::CloseAllAskOnly | TZorpQEForm::CloseAllKeepTabs;
-    if (window->CloseALLFiles(interactive ? askOnly : askOnly | TZorpQEForm::CloseAllDiscard) == 1) return 0;
+    if (window->CloseALLFiles(interactive ? askOnly : askOnly | TZorpQEForm::CloseAllDiscard) == 1) return refuse();
 
     // 10. The open documents are reopened at the next start; then every
     // document closes without questions.
     if (interactive) {
         window->SaveLastOpenFiles(0);
-        if (window->CloseALLFiles(TZorpQEForm::CloseAllDiscard | TZorpQEForm::CloseAllKeepTabs) == 1) return 0;
+        if (window->CloseALLFiles(TZorpQEForm::CloseAllDiscard | TZorpQEForm::CloseAllKeepTabs) == 1) return refuse();
     }
 
     // 11. From here on the sequence cannot be cancelled.

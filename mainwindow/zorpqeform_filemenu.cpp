@@ -23,6 +23,8 @@ void TZorpQEForm::buildFileCommands()
     FileNew = item("FileNew", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { FileNewClick(); });
     FileOpen = item("FileOpen", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { FileOpenClick(); });
     FileOpenWithEncoding = item("FileOpenWithEncoding", "Open with Encoding...", {}, [this] { FileOpenClick(); });
+    FileOpenFromTheWeb = item("FileOpenFromTheWeb", "Open from the We&b...", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_O),
+                              [this] { FileOpenFromTheWebClick(); });
     MainFileSubmenu->addSeparator();
     FileSave = item("FileSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { FileSaveClick(); });
     FileSaveWithEncoding = item("FileSaveWithEncoding", "Save with Encoding...", {}, [this] { FileSaveClick(); });

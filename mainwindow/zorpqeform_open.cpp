@@ -204,7 +204,7 @@ int TZorpQEForm::AddNewFileTab(AddNewFileTabParmClass* parm)
 int TZorpQEForm::startDownload(AddNewFileTabParmClass* parm, const char16_t* name,
                                std::unique_ptr<fileinfoextraclass> given)
 {
-    const StrStoreW body = joinPath(prg->runState->tempFolder.view(), u"ZorpAddNewHTTP.txt");
+    const StrStoreW body = bodyFileFor(u"ZorpAddNewHTTP.txt");
     PendingDownload download;
     download.request = given ? std::move(given) : std::make_unique<fileinfoextraclass>();
     if (name) download.request->url.setString(name);

@@ -32,14 +32,6 @@ int TZorpQEForm::ShowMessageDialog(const char16_t* text, const char16_t* caption
     return (flags & (MessageQuestion | BoxResult)) ? answer : 0;
 }
 
-void TZorpQEForm::WebDocumentLoaded(fileinfoextraclass*)
-{
-    // The hand-over of a finished download to AddNewFileTab comes with the
-    // open-from-the-web command; until then the body file stays where the
-    // request put it, and a download AddNewFileTab started stays with the
-    // window (pendingDownloads).
-}
-
 void TZorpQEForm::ShowNoMessagesNotice(int flags)
 {
     struct Notice {

@@ -1,5 +1,6 @@
 #include "foundation_qt/shellopen.h"
 
+#include "foundation/char16.h"
 #include "platform/taskdialog/taskdialoganswers.h"
 
 #include <QDesktopServices>
@@ -71,4 +72,8 @@ TEST(WindowHelpers, OpenDocumentFailureShowsTheErrorBox)
     EXPECT_EQ(shown[0].icon, TaskIcon::Error);
     EXPECT_EQ(shown[0].content.substr(0, 72),
               u"The operating system was unable to open the document \" nosuchscheme:x \".");
+    // What was tried, and how to set a program on this system.
+    for (const std::u16string_view part : {u"xdg-open", u"xdg-settings set default-web-browser", u"xdg-mime default"})
+        EXPECT_NE(shown[0].content.find(part), std::u16string::npos) << toUtf8(part);
+    EXPECT_EQ(shown[0].content.find(u"Windows"), std::u16string::npos);
 }

@@ -3,8 +3,9 @@
 // fresh settings folder (ZORP_CONFIG_HOME), runtime folder (XDG_RUNTIME_DIR,
 // where the single-instance socket lies) and data folder, while this thread
 // keeps serving its events (a socket of the test may be the one zorp talks
-// to). Also: waiting on the event loop, and an environment variable set for a
-// scope.
+// to). Also: an environment variable set for a scope.
+
+#include "tests/support/pumpuntil.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -14,23 +15,6 @@
 
 #include <functional>
 #include <optional>
-
-// Runs the event loop until the condition holds or the time is up; the
-// condition's last value.
-inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 60000)
-{
-    if (done()) return true;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start();
-    loop.exec();
-    return done();
-}
 
 // The pattern of a fresh folder below the test's temporary folder.
 inline QString testTempPattern(const char* name)
