@@ -84,8 +84,17 @@ void TargetListModel::setCells(TargetListRow* row, unsigned parts, const std::ar
         first = TargetColumn;
         last = std::max(last, static_cast<int>(TargetColumn));
     }
-    if (updateDepth == 0 && last >= first)
+    if (updateDepth > 0 || last < first) return;
+    if (cellUpdateDepth == 0) {
         emit dataChanged(index(row->position, first), index(row->position, last));
+        return;
+    }
+    const int top = changedFirst.isValid() ? std::min(changedFirst.row(), row->position) : row->position;
+    const int left = changedFirst.isValid() ? std::min(changedFirst.column(), first) : first;
+    const int bottom = changedLast.isValid() ? std::max(changedLast.row(), row->position) : row->position;
+    const int right = changedLast.isValid() ? std::max(changedLast.column(), last) : last;
+    changedFirst = index(top, left);
+    changedLast = index(bottom, right);
 }
 
 void TargetListModel::deleteRow(TargetListRow* row)
@@ -144,4 +153,16 @@ void TargetListModel::compactRows()
     std::erase(rows, nullptr);
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i]->position = static_cast<int>(i);
     rowsRemoved = false;
+}
+
+void TargetListModel::beginCellUpdate()
+{
+    ++cellUpdateDepth;
+}
+
+void TargetListModel::endCellUpdate()
+{
+    if (cellUpdateDepth == 0 || --cellUpdateDepth > 0) return;
+    if (changedFirst.isValid() && changedLast.isValid()) emit dataChanged(changedFirst, changedLast);
+    changedFirst = changedLast = QModelIndex();
 }

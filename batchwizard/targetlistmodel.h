@@ -6,8 +6,10 @@
 // last sort.
 //
 // Between beginUpdate and endUpdate (nested) rows change without a signal of
-// their own; the end resets the model once. The model owns its image list;
-// its rows never own their targets.
+// their own; the end resets the model once. Between beginCellUpdate and
+// endCellUpdate the cells of existing rows change quietly and the end
+// reports them in one change. The model owns its image list; its rows never
+// own their targets.
 
 #include "batchwizard/targetimages.h"
 
@@ -61,6 +63,8 @@ public:
 
     void beginUpdate();
     void endUpdate();
+    void beginCellUpdate();
+    void endCellUpdate();
 
     // Asks the window to show the page that holds the list view.
     void requestListPage() { emit showListPage(); }
@@ -74,6 +78,9 @@ private:
     std::vector<std::unique_ptr<TargetListRow>> rows;
     int updateDepth = 0;
     bool rowsRemoved = false;   // rows left empty slots during an update
+    int cellUpdateDepth = 0;
+    QModelIndex changedFirst;   // the cells changed during a cell update
+    QModelIndex changedLast;
     TargetImageList imageList;
 };
 

@@ -106,10 +106,12 @@ int updateTargetListView(BatchTargetList& list, TargetListModel& model, int how)
         sortModel(model, currentSortMode());
         model.endUpdate();
     } else if (how == RefreshResults) {
+        model.beginCellUpdate();
         for (unsigned i = 0; i < n; ++i)
             if (BatchWizTargetClass* target = list.getPointer(i))
                 target->updateListItem(BatchWizTargetClass::RowResults | BatchWizTargetClass::RowCreateUnsorted |
                                        BatchWizTargetClass::RowNoPage);
+        model.endCellUpdate();
         const int mode = currentSortMode();
         if ((mode & ~TargetSort::Ascending) == TargetSort::Results) sortModel(model, mode);
     }

@@ -30,8 +30,9 @@ constexpr int RefreshResults = 2;
 
 // RefreshAllRows: every target's row is written again in one model update (a
 // missing row is made, which asks for the list's page), then the rows are
-// sorted once. RefreshResults: every row's Results column, sorted again only
-// while the view is sorted by results. Returns 0.
+// sorted once. RefreshResults: every row's Results column in one change of
+// the model (rows and selections stay), sorted again only while the view is
+// sorted by results. Returns 0.
 int updateTargetListView(BatchTargetList& list, TargetListModel& model, int how);
 // Frees the rows of the list's targets; their extras then have no row and no model.
 void clearTargetListItems(BatchTargetList& list);

@@ -126,7 +126,8 @@ TEST_F(TargetListModel, PageRequests)
     EXPECT_EQ(pageRequests, 2) << "once per row made";
 }
 
-// One model reset per whole-list refresh, and none for a results refresh.
+// One model reset per whole-list refresh; a results refresh changes the
+// Results cells in one change.
 TEST_F(TargetListModel, WholeListRefreshResetsOnce)
 {
     for (int i = 0; i < 5; ++i) add(u"/f/" + fromUtf8(std::to_string(i)) + u".htm", T::File);
@@ -142,8 +143,15 @@ TEST_F(TargetListModel, WholeListRefreshResetsOnce)
     EXPECT_EQ(model.rowCount(), 5);
 
     list.getPointer(2)->errors = 1;
+    QModelIndex first, last;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) {
+        first = a, last = b;
+    });
     updateTargetListView(list, model, RefreshResults);
     EXPECT_EQ(resets, 2);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(std::vector<int>({first.row(), first.column(), last.row(), last.column()}),
+              std::vector<int>({0, Model::ResultsColumn, 4, Model::ResultsColumn}));
     EXPECT_EQ(layouts, 0) << "not sorted by results";
     EXPECT_EQ(column(Model::ResultsColumn)[2], u"01e,-1w,00b,00m");
     sortMode() = TargetSort::Results;
