@@ -13,6 +13,7 @@ prgclass::prgclass()
         runState = std::make_unique<volatileclass>();
         toolSettings = std::make_unique<toolsclass>();
         editorOptions = std::make_unique<prgconfigclass>();
+        if (makeBatchWizardOptions) batchWizardOptions = makeBatchWizardOptions();
         if (makeAccessControl) accessControl = makeAccessControl();
         interfaceSettings = std::make_unique<interfaceclass>(folders.registry.get(), runState.get());
     } catch (...) {
@@ -26,6 +27,7 @@ prgclass::~prgclass()
     interfaceSettings.reset();
     editorOptions.reset();
     toolSettings.reset();
+    batchWizardOptions.reset();
     accessControl.reset();
     runState.reset();
     folders.registry.reset();

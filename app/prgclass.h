@@ -5,9 +5,10 @@
 // and the members made before it.
 //
 // Construction: folders and registry accessor, `prg`, run-time state, tool
-// settings, editor options, update-check state, interface settings.
-// Destruction: interface settings, editor options, tool settings, update-check
-// state, run-time state, registry accessor, folders.
+// settings, editor options, batch wizard options, update-check state,
+// interface settings.
+// Destruction: interface settings, editor options, tool settings, batch wizard
+// options, update-check state, run-time state, registry accessor, folders.
 
 #include "app/globalconfigclass.h"
 #include "foundation_qt/criticalsection.h"
@@ -15,6 +16,7 @@
 #include <memory>
 
 class AccessControlW;
+class batchwizclass;
 class interfaceclass;
 class prgconfigclass;
 class toolsclass;
@@ -31,6 +33,7 @@ public:
     std::unique_ptr<volatileclass> runState;
     std::unique_ptr<prgconfigclass> editorOptions;
     std::unique_ptr<toolsclass> toolSettings;
+    std::shared_ptr<batchwizclass> batchWizardOptions;   // made through makeBatchWizardOptions; may be null
     std::shared_ptr<AccessControlW> accessControl;   // made through makeAccessControl; may be null
     CriticalSection downloadLock;   // the batch run's download slots
     CriticalSection queueLock;      // the command queue; taken with try-enter only
@@ -41,6 +44,8 @@ public:
 // in a higher folder, which sets this when the program links it; without it
 // the program object has none.
 inline std::shared_ptr<AccessControlW> (*makeAccessControl)() = nullptr;
+// How it makes the batch wizard options, likewise: the batch wizard sets it.
+inline std::shared_ptr<batchwizclass> (*makeBatchWizardOptions)() = nullptr;
 
 // The program object; null before it is made and after it ends.
 inline prgclass* prg = nullptr;

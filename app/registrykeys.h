@@ -5,6 +5,7 @@ inline constexpr const char16_t* ProgramRegistryKey = u"Software\\Morvane\\Zorp 
 inline constexpr const char16_t* EditorRegistryKey = u"Software\\Morvane\\Zorp v4\\Editor";
 inline constexpr const char16_t* InterfaceRegistryKey = u"Software\\Morvane\\Zorp v4\\Editor\\Interface";
 inline constexpr const char16_t* OptionsRegistryKey = u"Software\\Morvane\\Zorp v4\\Editor\\Options";
+inline constexpr const char16_t* BatchWizardRegistryKey = u"Software\\Morvane\\Zorp v4\\Editor\\BatchWizard";
 inline constexpr const char16_t* ToolsRegistryKey = u"Software\\Morvane\\Zorp v4\\Editor\\Tools";
 inline constexpr const char16_t* FileFiltersRegistryKey = u"Software\\Morvane\\Zorp v4\\Editor\\Shell\\FileFilters";
 inline constexpr const char16_t* OpenFromWebRegistryKey = u"Software\\Morvane\\Zorp v4\\Editor\\OpenFromWeb";

@@ -75,12 +75,14 @@ bool LoadSettings()
     ok = registry->readBool(FirstTimeValue, firstStart, JkRegistryExW::NoWriteBack) && ok;
     registry->closeKey();
 
-    ok = settings::loadKey(*registry, program, EditorRegistryKey) && ok;
-    ok = settings::loadKey(*registry, program, InterfaceRegistryKey) && ok;
+    const std::span<const settings::Value> rows = settings::table();
+    ok = settings::loadKey(*registry, program, EditorRegistryKey, rows) && ok;
+    ok = settings::loadKey(*registry, program, InterfaceRegistryKey, rows) && ok;
     setNormalBounds(program);
-    ok = settings::loadKey(*registry, program, OptionsRegistryKey) && ok;
-    ok = settings::loadKey(*registry, program, ToolsRegistryKey) && ok;
-    ok = settings::loadKey(*registry, program, FileFiltersRegistryKey) && ok;
+    ok = settings::loadKey(*registry, program, OptionsRegistryKey, rows) && ok;
+    if (settings::batchWizardKey.load) ok = settings::batchWizardKey.load(*registry, program) && ok;
+    ok = settings::loadKey(*registry, program, ToolsRegistryKey, rows) && ok;
+    ok = settings::loadKey(*registry, program, FileFiltersRegistryKey, rows) && ok;
 
     if (firstStart && ok && ApplyFirstRunDefaults())
         ok = registry->openKey(ProgramRegistryKey, true) && registry->writeInteger(FirstTimeValue, 0);
@@ -101,10 +103,13 @@ bool SaveSettings()
     JkRegistryExW* registry = settingsRegistry(false);
     if (!registry) return false;
     prgclass& program = *prg;
+    const std::span<const settings::Value> rows = settings::table();
     bool ok = true;
-    for (const char16_t* key :
-         {EditorRegistryKey, InterfaceRegistryKey, OptionsRegistryKey, ToolsRegistryKey, FileFiltersRegistryKey})
-        ok = settings::saveKey(*registry, program, key) && ok;
+    for (const char16_t* key : {EditorRegistryKey, InterfaceRegistryKey, OptionsRegistryKey})
+        ok = settings::saveKey(*registry, program, key, rows) && ok;
+    if (settings::batchWizardKey.save) ok = settings::batchWizardKey.save(*registry, program) && ok;
+    for (const char16_t* key : {ToolsRegistryKey, FileFiltersRegistryKey})
+        ok = settings::saveKey(*registry, program, key, rows) && ok;
     registry->close();
     // The file-type scheme records last, each below "FileTypesAndParsers".
     if (SaveParserSchemeRecords(program.runState->schemes.get(), FileTypesAndParsersKey) < 0) ok = false;

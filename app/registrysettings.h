@@ -5,7 +5,9 @@
 // LoadSettings reads every value of the settings table once at start-up, with
 // the default-profile fallback on, and writes the missing ones back so that
 // after the first start every key holds a full set; SaveSettings writes them
-// at exit and when the editor options are confirmed. One failed open or write
+// at exit and when the editor options are confirmed. The batch wizard's key
+// is read and written through the batch wizard when the program links it
+// (settings::batchWizardKey). One failed open or write
 // makes the result false; every other value is still read or written.
 
 class QWidget;

@@ -151,7 +151,7 @@ bool saveRow(JkRegistryExW& registry, prgclass& program, const Value& v)
 }
 
 template <typename Handle>
-bool forKey(JkRegistryExW& registry, const char16_t* key, Handle handle)
+bool forKey(JkRegistryExW& registry, const char16_t* key, std::span<const Value> rows, Handle handle)
 {
     registry.closeKey();
     bool ok = registry.openKey(key, true);
@@ -168,14 +168,14 @@ std::span<const Value> table()
     return rows;
 }
 
-bool loadKey(JkRegistryExW& registry, prgclass& program, const char16_t* key)
+bool loadKey(JkRegistryExW& registry, prgclass& program, const char16_t* key, std::span<const Value> rows)
 {
-    return forKey(registry, key, [&](const Value& v) { return loadRow(registry, program, v); });
+    return forKey(registry, key, rows, [&](const Value& v) { return loadRow(registry, program, v); });
 }
 
-bool saveKey(JkRegistryExW& registry, prgclass& program, const char16_t* key)
+bool saveKey(JkRegistryExW& registry, prgclass& program, const char16_t* key, std::span<const Value> rows)
 {
-    return forKey(registry, key, [&](const Value& v) { return !v.saved || saveRow(registry, program, v); });
+    return forKey(registry, key, rows, [&](const Value& v) { return !v.saved || saveRow(registry, program, v); });
 }
 
 } // namespace settings

@@ -107,13 +107,26 @@ constexpr Value row(const char16_t* key, const char16_t* name, WriteBack writeBa
             minimum, saved};
 }
 
-// Every row, grouped by key in the order the keys are read and written.
+// Every row of the program's own objects, grouped by key in the order the
+// keys are read and written.
 std::span<const Value> table();
 
-// Reads or writes the rows of one key into or from the program object: opens
-// the key (created when missing), then every row; false when the open or any
-// read's write-back or write failed, every row being handled all the same.
-bool loadKey(JkRegistryExW& registry, prgclass& program, const char16_t* key);
-bool saveKey(JkRegistryExW& registry, prgclass& program, const char16_t* key);
+// Reads or writes the rows of the table that belong to one key into or from
+// the program object: opens the key (created when missing), then every row;
+// false when the open or any read's write-back or write failed, every row
+// being handled all the same.
+bool loadKey(JkRegistryExW& registry, prgclass& program, const char16_t* key, std::span<const Value> rows);
+bool saveKey(JkRegistryExW& registry, prgclass& program, const char16_t* key, std::span<const Value> rows);
+
+// The key of the batch wizard options ("Editor\BatchWizard"), read after
+// "Editor\Options" and before "Editor\Tools". The batch wizard sets both
+// functions when the program links it, and walks rows of its own; without
+// them the key is left alone. Each returns false when an open, a write-back
+// or a write failed.
+struct KeyHandlers {
+    bool (*load)(JkRegistryExW& registry, prgclass& program) = nullptr;
+    bool (*save)(JkRegistryExW& registry, prgclass& program) = nullptr;
+};
+inline KeyHandlers batchWizardKey;
 
 } // namespace settings

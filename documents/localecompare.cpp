@@ -1,5 +1,8 @@
 #include "documents/localecompare.h"
 
+#include "foundation/textmatch.h"
+#include "foundation_qt/qtext.h"
+
 #include <QCollator>
 
 int compareLocale(const QString& a, const QString& b, Qt::CaseSensitivity caseSensitivity)
@@ -16,4 +19,10 @@ int compareLocale(const QString& a, const QString& b, Qt::CaseSensitivity caseSe
         return collator;
     }();
     return (caseSensitivity == Qt::CaseSensitive ? sensitive : insensitive).compare(a, b);
+}
+
+int compareResultTexts(const QString& left, const QString& right, bool ascending)
+{
+    const QString missing = ascending ? QStringLiteral("zzzzzz") : QStringLiteral("000000");
+    return TextMatch::compareNoCase(viewOf(left.isEmpty() ? missing : left), viewOf(right.isEmpty() ? missing : right));
 }

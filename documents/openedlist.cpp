@@ -8,7 +8,6 @@
 #include "documents/fileinfoclass.h"
 #include "documents/localecompare.h"
 #include "documents/sortstate.h"
-#include "foundation/textmatch.h"
 #include "foundation_qt/qtext.h"
 #include "mainwindow/mainwindowservices.h"
 
@@ -148,15 +147,8 @@ int compareOpenedItems(const QTreeWidgetItem* a, const QTreeWidgetItem* b, int s
     if (state & OpenedSort::Name) return byLocale(OpenedColumn::Name);
     if (state & OpenedSort::Parser) return byLocale(OpenedColumn::Parser);
     if (state & OpenedSort::FullName) return byLocale(OpenedColumn::FullName);
-    if (state & OpenedSort::Results) {
-        // A row without results reads as sorting after every other row.
-        const QString missing = ascending ? QStringLiteral("zzzzzz") : QStringLiteral("000000");
-        auto results = [&](const QTreeWidgetItem* row) {
-            const QString text = row->text(OpenedColumn::Results);
-            return text.isEmpty() ? missing : text;
-        };
-        return TextMatch::compareNoCase(viewOf(results(left)), viewOf(results(right)));
-    }
+    if (state & OpenedSort::Results)
+        return compareResultTexts(left->text(OpenedColumn::Results), right->text(OpenedColumn::Results), ascending);
     return 0;
 }
 
