@@ -2,9 +2,11 @@
 
 #include "engine/limits.h"
 #include "foundation/char16.h"
+#include "foundation/safefilewrite.h"
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -60,11 +62,10 @@ bool write(const std::u16string& path, const SettingsMap& settings)
     std::filesystem::path file(toUtf8(path));
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const auto& [name, value] : settings)
-        out << toUtf8(name) << '=' << escape(toUtf8(value)) << '\n';
-    return static_cast<bool>(out.flush());
+    std::string bytes;
+    for (const auto& [name, value] : settings) bytes += toUtf8(name) + '=' + escape(toUtf8(value)) + '\n';
+    std::string error;
+    return writeFileSafely(file.string(), bytes, error);
 }
 
 } // namespace ConfigFile

@@ -15,8 +15,23 @@ struct Table {
 
 Table& table()
 {
-    static Table t;
-    return t;
+    // Never destroyed: a link checker thread ending while the process exits
+    // still frees the handles of its run.
+    static Table* t = new Table;
+    return *t;
+}
+
+// Removes the handle when it names `only` (any object when null).
+bool erase(int32_t handle, const EngineObject* only)
+{
+    std::shared_ptr<EngineObject> doomed;   // destroyed outside the table's lock
+    Table& t = table();
+    std::lock_guard guard(t.lock);
+    auto it = t.objects.find(handle);
+    if (it == t.objects.end() || (only && it->second.get() != only)) return false;
+    doomed = std::move(it->second);
+    t.objects.erase(it);
+    return true;
 }
 
 } // namespace
@@ -44,17 +59,9 @@ std::shared_ptr<EngineObject> find(int32_t handle)
     return it == t.objects.end() ? nullptr : it->second;
 }
 
-bool remove(int32_t handle)
-{
-    std::shared_ptr<EngineObject> doomed;   // destroyed outside the table's lock
-    Table& t = table();
-    std::lock_guard guard(t.lock);
-    auto it = t.objects.find(handle);
-    if (it == t.objects.end()) return false;
-    doomed = std::move(it->second);
-    t.objects.erase(it);
-    return true;
-}
+bool remove(int32_t handle) { return erase(handle, nullptr); }
+
+bool remove(int32_t handle, const std::shared_ptr<EngineObject>& object) { return object && erase(handle, object.get()); }
 
 int32_t count()
 {

@@ -17,6 +17,9 @@ std::shared_ptr<EngineObject> find(int32_t handle);
 
 // Removes the handle; false when it was unknown.
 bool remove(int32_t handle);
+// Removes the handle only while it names `object` (another caller may have
+// freed it already); false otherwise.
+bool remove(int32_t handle, const std::shared_ptr<EngineObject>& object);
 
 int32_t count();
 

@@ -37,20 +37,31 @@ std::shared_ptr<T> objectOf(int32_t handle, HandleKind kind)
 
 // Starts the link checker (its lines, a window and a message number, are not
 // needed: progress goes to the service of 30004) and answers an empty result.
-int32_t startLinkCheck(Job& job, Configuration& configuration)
+// The program frees neither the job nor the result: the engine frees both
+// when the run they started or joined ends, and the job at once when the
+// start is refused.
+int32_t startLinkCheck(int32_t jobHandle, const std::shared_ptr<Job>& job, Configuration& configuration)
 {
+    auto result = std::make_shared<Result>(ResultData());
+    const int32_t resultHandle = Handles::add(result);
+    std::shared_ptr<void> handles(nullptr, [jobHandle, job, resultHandle, result](void*) {
+        Handles::remove(jobHandle, job);
+        Handles::remove(resultHandle, result);
+    });
+    if (resultHandle < 0) {
+        std::lock_guard guard(job->lock());
+        job->setErrorText(u"Too many handles are open.");
+        return -1;
+    }
     std::u16string error;
     int32_t status;
     {
         std::lock_guard guard(configuration.lock());
-        status = LinkChecker::start(configuration, error);
+        status = LinkChecker::start(configuration, error, std::move(handles));
     }
-    std::lock_guard guard(job.lock());
-    job.setErrorText(error);
-    if (status < 0) return status;
-    int32_t result = Handles::add(std::make_shared<Result>(ResultData()));
-    if (result < 0) job.setErrorText(u"Too many handles are open.");
-    return result;
+    std::lock_guard guard(job->lock());
+    job->setErrorText(error);
+    return status < 0 ? status : resultHandle;
 }
 
 } // namespace
@@ -80,7 +91,7 @@ int32_t runJob(ZorpWindow owner, int32_t configurationHandle, int32_t jobHandle)
         input.kind = kindTidy;
     }
     if (isDocumentTool(input.kind)) return runDocumentTool(*job, *configuration, input);
-    if (input.kind == kindLinkCheck) return startLinkCheck(*job, *configuration);
+    if (input.kind == kindLinkCheck) return startLinkCheck(jobHandle, job, *configuration);
     if (input.kind != kindValidate && input.kind != kindLinksOnly && input.kind != kindStyleSheet &&
         input.kind != kindScript && input.kind != kindSpellCheck)
         return fail(refused, u"The engine does not run jobs of kind " + formatInt(input.kind) + u".");

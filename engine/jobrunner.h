@@ -4,6 +4,10 @@
 // -10 a job kind this engine does not run, or a spell check with no spell
 // checker to ask, -20 the user cancelled the job's dialog) with the reason in
 // the job's 8007. The job's dialogs belong to the owner window.
+//
+// Kind 7 (the link checker's start) hands its job to the engine: the engine
+// frees the job and the result handle when the run ends, and the job at once
+// when the start is refused; callers free neither.
 
 #include "engine/zorpvalidator.h"
 

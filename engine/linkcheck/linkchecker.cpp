@@ -53,12 +53,12 @@ int32_t integerSetting(Configuration& c, int32_t id, int32_t fallback, int32_t l
 void checkerThread()
 {
     LinkCheckList& list = LinkCheckList::instance();
-    bool last = false;
+    LinkCheckList::ThreadEnd end;
     {
         HttpLinkCheck http([&list] { return list.stopBits() != 0; });
         if (http.multi()) list.addWaker(http.multi());
         LinkCheckList::Task task;
-        while (list.takeNext(task, last)) {
+        while (list.takeNext(task, end)) {
             std::shared_ptr<const LinkCheckSettings> settings = list.settings();
             LinkCheckOutcome outcome = TextMatch::startsWith(task.request.url, u"file:", true)
                                            ? checkFileLink(task.request.url)
@@ -67,7 +67,9 @@ void checkerThread()
         }
         if (http.multi()) list.removeWaker(http.multi());
     }
-    if (last) postEnd();
+    if (!end.lastThread) return;
+    end.kept.clear();   // freed before the end is told
+    postEnd();
 }
 
 } // namespace
@@ -89,7 +91,7 @@ LinkCheckSettings settingsOf(Configuration& c)
     return s;
 }
 
-int32_t start(Configuration& configuration, std::u16string& error)
+int32_t start(Configuration& configuration, std::u16string& error, std::shared_ptr<void> keep)
 {
     if (configuration.getFlag(1004, 0x20000) == 1) {
         error = u"Links are not checked in offline mode.";
@@ -99,12 +101,12 @@ int32_t start(Configuration& configuration, std::u16string& error)
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     LinkCheckList& list = LinkCheckList::instance();
     bool recheckBad = configuration.getFlag(1033, 0x20) == 1;
-    int threads = list.beginRun(settingsOf(configuration), recheckBad);
+    int threads = list.beginRun(settingsOf(configuration), recheckBad, std::move(keep));
     for (int i = 0; i < threads; ++i) {
         try {
             std::thread(checkerThread).detach();
         } catch (const std::system_error&) {
-            list.threadNotStarted();
+            list.threadNotStarted();   // the last one frees what the run kept
         }
     }
     return 0;

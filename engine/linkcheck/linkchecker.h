@@ -9,6 +9,8 @@
 #include "engine/linkcheck/linkcheckoutcome.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 class Configuration;
 
@@ -25,7 +27,8 @@ LinkCheckSettings settingsOf(Configuration& configuration);
 
 // 0 when the run started or goes on; -10 in offline mode (1004 bit 0x20000).
 // With "recheck bad links" (1033 bit 0x20) the links found bad are checked again.
-int32_t start(Configuration& configuration, std::u16string& error);
+// `keep` is held until the run ends (dropped at once when nothing starts).
+int32_t start(Configuration& configuration, std::u16string& error, std::shared_ptr<void> keep);
 
 void setProgressService(void* function);
 

@@ -173,9 +173,10 @@ void LinkCheckList::requestStop(uint32_t bits)
     wake_.notify_all();
 }
 
-int LinkCheckList::beginRun(const LinkCheckSettings& settings, bool recheckBad)
+int LinkCheckList::beginRun(const LinkCheckSettings& settings, bool recheckBad, Keep keep)
 {
     std::lock_guard guard(lock_);
+    kept_.push_back(std::move(keep));
     stop_.store(0);
     if (recheckBad) {
         // The old result stays readable until the new one replaces it.
@@ -193,11 +194,16 @@ int LinkCheckList::beginRun(const LinkCheckSettings& settings, bool recheckBad)
     return settings.workers;
 }
 
-void LinkCheckList::threadNotStarted()
+LinkCheckList::ThreadEnd LinkCheckList::threadNotStarted()
 {
+    ThreadEnd end;
     std::lock_guard guard(lock_);
-    active_.fetch_sub(1);
-    if (active_.load() == 0) stop_.store(0);
+    end.lastThread = active_.fetch_sub(1) == 1;
+    if (end.lastThread) {
+        stop_.store(0);
+        end.kept.swap(kept_);
+    }
+    return end;
 }
 
 std::shared_ptr<const LinkCheckSettings> LinkCheckList::settings()
@@ -206,7 +212,7 @@ std::shared_ptr<const LinkCheckSettings> LinkCheckList::settings()
     return settings_;
 }
 
-bool LinkCheckList::takeNext(Task& task, bool& lastThread)
+bool LinkCheckList::takeNext(Task& task, ThreadEnd& end)
 {
     std::unique_lock guard(lock_);
     for (;;) {
@@ -236,8 +242,11 @@ bool LinkCheckList::takeNext(Task& task, bool& lastThread)
             wake_.wait(guard);
             continue;
         }
-        lastThread = active_.fetch_sub(1) == 1;
-        if (lastThread) stop_.store(0);
+        end.lastThread = active_.fetch_sub(1) == 1;
+        if (end.lastThread) {
+            stop_.store(0);
+            end.kept.swap(kept_);
+        }
         return false;
     }
 }

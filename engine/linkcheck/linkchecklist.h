@@ -65,16 +65,26 @@ public:
         uint64_t generation = 0;
         std::string host;
     };
+    // What a run keeps until it ends (the handles of the kind-7 jobs that
+    // started or joined it); dropping it frees what it holds.
+    using Keep = std::shared_ptr<void>;
+    // How a checker thread left: whether the run ended with it, and then
+    // what the run kept.
+    struct ThreadEnd {
+        bool lastThread = false;
+        std::vector<Keep> kept;
+    };
     // Starts a run of `threads` when none runs (stop bits cleared either way;
-    // with `recheckBad` the bad links are queued again); answers how many
-    // threads the caller must start (0 when a run goes on).
-    int beginRun(const LinkCheckSettings& settings, bool recheckBad);
+    // with `recheckBad` the bad links are queued again) and keeps `keep` until
+    // the run ends; answers how many threads the caller must start (0 when a
+    // run goes on).
+    int beginRun(const LinkCheckSettings& settings, bool recheckBad, Keep keep);
     // A thread that could not be started leaves the run.
-    void threadNotStarted();
+    ThreadEnd threadNotStarted();
     std::shared_ptr<const LinkCheckSettings> settings();
     // The next task of a checker thread; false when the thread is to end (it
-    // is then no longer counted; `lastThread` tells whether the run ended).
-    bool takeNext(Task& task, bool& lastThread);
+    // is then no longer counted).
+    bool takeNext(Task& task, ThreadEnd& end);
     // The outcome of a task; answers the run's percentage (0-100).
     int finish(const Task& task, const LinkCheckOutcome& outcome);
     // The multi handles of requests in flight, woken by a stop.
@@ -112,6 +122,7 @@ private:
     std::shared_ptr<const LinkCheckSettings> settings_ = std::make_shared<LinkCheckSettings>();
     std::size_t runDone_ = 0;
     std::set<CURLM*> wakers_;
+    std::vector<Keep> kept_;   // of the run going on
     std::atomic<int> active_{0};
     std::atomic<uint32_t> stop_{0};
 };

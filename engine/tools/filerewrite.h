@@ -1,9 +1,8 @@
 #pragma once
-// Rewrites a text file in place without a moment in which it is half
-// written: the new content goes to a temporary file created exclusively in the
-// same folder, is flushed to the disk, and then takes the file's name. A
-// symbolic link keeps pointing at the file it names; the file keeps its mode.
-// A file the user may not write is refused, though its folder would allow it.
+// Rewrites a text file without a moment in which it is half written (the
+// program's safe write: writeFileSafely). A symbolic link keeps pointing at the
+// file it names; the file keeps its mode. A file the user may not write is
+// refused, though its folder would allow it.
 
 #include <string>
 #include <vector>

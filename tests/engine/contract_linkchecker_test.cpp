@@ -162,7 +162,9 @@ TEST_F(LinkChecker, AgentLanguageCookiesAndCredentialsOnlyToTheirOrigin)
 
 TEST_F(LinkChecker, BadServersEndBadWithinTheTimeOut)
 {
-    e.ZorpSetInteger(cfg, 4022, 400);
+    // Room for reading the first 4 MB of "/huge" on a busy machine or under
+    // AddressSanitizer; far too short for all of it.
+    e.ZorpSetInteger(cfg, 4022, 2000);
     auto& s = server.server();
     s.Get("/silent", [&](const httplib::Request&, httplib::Response& res) {
         gate.wait();
@@ -278,6 +280,9 @@ TEST_F(LinkChecker, CertificatesAreVerified)
     LocalHttpServer secure(certificates.certFile, certificates.keyFile);
     secure.server().Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
     secure.start();
+    // The refusal comes at once; the time-out only leaves room for loading the
+    // system's certificates, which takes seconds under AddressSanitizer.
+    e.ZorpSetInteger(cfg, 4022, 30000);
     registerLink(secure.url("/"));
     checkAll();
     LinkResult r = resultOf(secure.url("/"));

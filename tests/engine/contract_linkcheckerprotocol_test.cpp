@@ -147,6 +147,47 @@ TEST_F(LinkCheckerProtocol, NewEntriesDuringARunAreTakenAndNoSecondCheckerStarts
     EXPECT_EQ(resultOf(server.url("/ok/late")).status, 2);
 }
 
+// The program frees neither a kind-7 job nor its result: the engine frees both
+// when the run ends, also those of a start that joined a running run, and a
+// refused start's job at once. A caller that frees the job itself loses
+// nothing else. A long session of checks leaves the handle count as it was.
+TEST_F(LinkCheckerProtocol, StartsLeaveNoHandlesBehind)
+{
+    startServer();
+    auto startAsTheProgram = [&] {
+        int32_t job = e.ZorpGetNewHandle(2);
+        e.ZorpSetInteger(job, 5001, 7);
+        e.ZorpSetStringW(job, 8002, u"4711");
+        e.ZorpSetStringW(job, 8002, u"32769");
+        return e.ZorpRunJob(0, cfg, job, 0);
+    };
+    const int32_t before = e.ZorpGetNumberOfHandles();
+    for (int i = 0; i < 20; ++i) {
+        registerLink(server.url("/ok/" + std::to_string(i)));
+        ProgressRecorder::instance().clear();
+        ASSERT_GE(i % 2 ? startAsTheProgram() : startRun(), 0);
+        ASSERT_TRUE(ProgressRecorder::instance().waitForEnd());
+        ASSERT_EQ(e.ZorpGetNumberOfHandles(), before) << "start " << i;
+    }
+
+    e.ZorpSetInteger(cfg, 4022, 60000);
+    registerLink(server.url("/slow"));
+    ProgressRecorder::instance().clear();
+    ASSERT_GE(startAsTheProgram(), 0);
+    ASSERT_TRUE(gate.waitForArrivals(1));
+    registerLink(server.url("/ok/late"));
+    ASSERT_GE(startAsTheProgram(), 0);
+    EXPECT_EQ(e.ZorpGetNumberOfHandles(), before + 4) << "two jobs and their results, kept while the run goes on";
+    gate.open();
+    ASSERT_TRUE(ProgressRecorder::instance().waitForEnd());
+    EXPECT_EQ(e.ZorpGetNumberOfHandles(), before);
+    EXPECT_EQ(resultOf(server.url("/ok/late")).status, 2);
+
+    e.ZorpSetFlag(cfg, 1004, 0x20000, 1);   // offline: refused
+    EXPECT_EQ(startAsTheProgram(), -10);
+    EXPECT_EQ(e.ZorpGetNumberOfHandles(), before);
+}
+
 TEST_F(LinkCheckerProtocol, ResetEmptiesTheListAndAsksForEveryLinkAgain)
 {
     startServer();

@@ -1,4 +1,4 @@
-#include "documents/safefilewrite.h"
+#include "foundation/safefilewrite.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
