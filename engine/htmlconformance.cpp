@@ -8,6 +8,7 @@
 #include "engine/htmlaria_values.h"
 #include "engine/htmlconformance_attributes.h"
 #include "engine/htmlconformance_context.h"
+#include "engine/htmlconformance_doctype.h"
 #include "engine/htmlconformance_misc.h"
 #include "engine/htmlconformance_roles.h"
 #include "engine/htmlconformance_nesting.h"
@@ -329,7 +330,9 @@ private:
     int tables_ = 0;
     bool idsUnknown_ = false;   // PHP prints some id or name: a reference may name it
     int lastHeading_ = 0;
-    bool seenDoctype_ = false;
+    std::size_t doctypeOffset_ = string_view::npos;   // of the page's own doctype
+    bool doctypeReported_ = false;                     // the parser faulted the page's own doctype
+    bool legacyCompat_ = false;                        // which is "<!DOCTYPE html SYSTEM "about:legacy-compat">"
     bool xmlSyntax_ = false;   // an XHTML document, or a page with an XHTML doctype
 };
 
@@ -342,6 +345,8 @@ bool legacyDoctype(const GumboDocument& d)
 
 void ConformancePass::readDoctype(const GumboDocument& document)
 {
+    if (document.has_doctype) doctypeOffset_ = HtmlDoctype::ownOffset(input_.utf8);
+    legacyCompat_ = HtmlDoctype::legacyCompat(document);
     if (document.has_doctype && legacyDoctype(document)) version_ = Version::Legacy;
     xmlSyntax_ = input_.xhtml || (document.has_doctype && document.public_identifier &&
                                   containsNoCase(document.public_identifier, "//DTD XHTML"));
@@ -452,11 +457,16 @@ void ConformancePass::parserError(const GumboErrors::Error& e)
     std::string tag = p.inputTag != GUMBO_TAG_UNKNOWN ? gumbo_normalized_tagname(p.inputTag) : tagNameAt(e.originalText);
     switch (p.inputType) {
     case GumboErrors::TokenDoctype:
-        // The parser says so of the page's own doctype when it is not
-        // "<!DOCTYPE html>", and of every later one.
-        if (seenDoctype_) add(HtmlIssue::StrayDoctype, e.position);
-        else if (version_ == Version::Html5) add(HtmlIssue::QuirkyDoctype, e.position);
-        seenDoctype_ = true;
+        // The parser says so of every doctype after the page's own, and of
+        // the page's own when it is not "<!DOCTYPE html>", the legacy form
+        // with "about:legacy-compat" included (which the standard allows).
+        if (e.position.offset != doctypeOffset_) {
+            add(HtmlIssue::StrayDoctype, e.position);
+        } else {
+            doctypeReported_ = true;
+            if (version_ == Version::Html5 && !legacyCompat_)
+                add(HtmlIssue::QuirkyDoctype, e.position);
+        }
         return;
     case GumboErrors::TokenStartTag:
     case GumboErrors::TokenEndTag:
@@ -592,11 +602,16 @@ bool ConformancePass::walk(const GumboNode* node, Context context, int depth)
 void ConformancePass::checkElement(const GumboNode* node, const std::string& name, const Context& context)
 {
     const GumboElement& e = node->v.element;
-    // Elements the parser made (implied ones, copies of formatting elements
-    // it reopened) say nothing about the document's markup.
+    // Elements the parser made (implied ones, copies of formatting elements)
+    // say nothing about the document's markup, but for where the parser
+    // reopened a formatting element the page left open: the copy stands there
+    // in the document (a "b" reopened in a "ul" after the "li" that held it
+    // closed) and is reported there, once, if obsolete or out of place; out
+    // of place, what the parser put inside it is not reported again.
     constexpr unsigned copies = GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT | GUMBO_INSERTION_ADOPTION_AGENCY_CLONED;
     bool implied = e.original_tag.length == 0 || (node->parse_flags & copies) != 0;
-    const GumboSourcePosition& at = e.start_pos;
+    bool reopened = HtmlNesting::isReopened(node);
+    const GumboSourcePosition at = reopened ? HtmlNesting::reopenedAt(node) : e.start_pos;
     bool custom = name.find('-') != std::string::npos;
     const HtmlTables::ElementEntry* entry = custom ? nullptr : HtmlTables::findElement(name);
     string_view parent = HtmlNesting::parentBeforeRepair(node, context.parent);
@@ -607,12 +622,12 @@ void ConformancePass::checkElement(const GumboNode* node, const std::string& nam
         if (unclosed(node, name, entry)) add(HtmlIssue::UnclosedElement, at, name);
         return;
     }
-    if (entry && (entry->flags & HtmlTables::Obsolete) &&
+    if ((!implied || reopened) && entry && (entry->flags & HtmlTables::Obsolete) &&
         !(version_ == Version::Legacy && (entry->flags & HtmlTables::InHtml4)))
         add(HtmlIssue::ObsoleteElement, at, name);
 
     // Where the element stands.
-    if (!implied && parent != "template" && !parent.empty()) {
+    if ((!implied || reopened) && parent != "template" && !parent.empty()) {
         bool allowed = true;
         if ((factsOf(parent) & PhrasingParent) && (nameFacts & FlowOnly)) allowed = false;
         for (const ParentRule& r : parentRules)
@@ -1147,8 +1162,14 @@ HtmlProblems ConformancePass::run()
     options.max_errors = static_cast<int>(EngineLimits::maxMessages);
     const GumboOutput* output = gumbo_parse_with_options(&options, input_.utf8.data(), input_.utf8.size());
     if (!output) return std::move(problems_);
-    readDoctype(output->document->v.document);
+    const GumboDocument& document = output->document->v.document;
+    readDoctype(document);
     parseErrors(output->errors);
+    // A doctype with a system identifier other than "about:legacy-compat",
+    // which the parser lets pass.
+    if (!doctypeReported_ && version_ == Version::Html5 && doctypeOffset_ != string_view::npos &&
+        HtmlDoctype::otherSystemIdentifier(document))
+        add(HtmlIssue::QuirkyDoctype, HtmlDoctype::positionOf(input_.utf8, doctypeOffset_));
     // The tokenizer reports some faults once per character (a comment of
     // many dashes) and may use up the parser's errors before the end.
     if (output->errors.length >= static_cast<unsigned>(options.max_errors) && !input_.lines.empty() &&

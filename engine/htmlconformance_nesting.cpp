@@ -19,6 +19,10 @@ using HtmlTokens::lowerAscii;
 
 using std::string_view;
 
+// The marks of the copies the parser makes of formatting elements. A copy
+// keeps the marks of what it copies.
+constexpr unsigned copies = GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT | GUMBO_INSERTION_ADOPTION_AGENCY_CLONED;
+
 constexpr string_view formattingElements[] = {"a",     "b",      "big", "code",   "em", "font", "i",
                                               "nobr",  "s",      "small", "strike", "strong", "tt", "u"};
 
@@ -125,6 +129,32 @@ bool openAtEnd(const GumboNode* root, std::size_t end)
     return false;
 }
 
+bool isReopened(const GumboNode* node)
+{
+    // A copy the repair of misnesting made of a reopened one is no reopened one.
+    return (node->parse_flags & copies) == GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT;
+}
+
+GumboSourcePosition reopenedAt(const GumboNode* copy)
+{
+    const GumboNode* node = copy;
+    for (int depth = 0; depth < EngineLimits::maxNestingDepth && node->v.element.children.length > 0; ++depth) {
+        auto* first = static_cast<const GumboNode*>(node->v.element.children.data[0]);
+        switch (first->type) {
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_WHITESPACE:
+        case GUMBO_NODE_CDATA: return first->v.text.start_pos;
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE:
+            if (!isReopened(first)) return first->v.element.start_pos;
+            node = first;
+            break;
+        default: return copy->v.element.start_pos;
+        }
+    }
+    return copy->v.element.start_pos;
+}
+
 string_view parentBeforeRepair(const GumboNode* node, string_view parent)
 {
     if (!(node->parse_flags & GUMBO_INSERTION_ADOPTION_AGENCY_MOVED) || !node->parent) return parent;
@@ -138,8 +168,6 @@ string_view parentBeforeRepair(const GumboNode* node, string_view parent)
         if (sibling->type == GUMBO_NODE_ELEMENT) before = sibling;
         else if (sibling->type != GUMBO_NODE_WHITESPACE && sibling->type != GUMBO_NODE_COMMENT) break;
     }
-    constexpr unsigned copies =
-        GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT | GUMBO_INSERTION_ADOPTION_AGENCY_CLONED;
     if (!before || (before->parse_flags & copies)) return parent;
     const GumboElement& e = node->v.element;
     for (unsigned i = 0; i < e.children.length; ++i) {

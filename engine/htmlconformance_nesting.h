@@ -23,6 +23,14 @@ bool closedByRepair(const GumboElement& element, std::string_view source);
 // puts a copy of the formatting element inside. `parent` is its parent now.
 std::string_view parentBeforeRepair(const GumboNode* node, std::string_view parent);
 
+// Whether the element is a copy the parser made to reopen a formatting
+// element the page left open (to carry its formatting on).
+bool isReopened(const GumboNode* node);
+
+// Where the parser reopened it: the start of the text or element that made it
+// reopen, the first content of the innermost copy of that run.
+GumboSourcePosition reopenedAt(const GumboNode* copy);
+
 // Whether the end of the document (at offset `end`) closed an element that
 // needs its end tag.
 bool openAtEnd(const GumboNode* root, std::size_t end);

@@ -8,7 +8,11 @@ Source: Debian's node-mdn-data package (/usr/share/nodejs/mdn-data/css):
   selectors.json   the pseudo-classes and pseudo-elements
 
 The data lacks a few things the checker needs; they are added below, each
-with its reason (OUR_SYNTAXES, OUR_PROPERTIES, OUR_AT_RULES, OUR_PSEUDOS). The types the
+with its reason (OUR_SYNTAXES, OUR_PROPERTIES, OUR_AT_RULES, OUR_PSEUDOS). Where the
+data lags the CSS modules that define a value grammar (CSS Text 3 and 4, CSS Color 4
+and 5, CSS Sizing 4), the module's grammar replaces the data's, each with its module
+(NEWER_SYNTAXES, NEWER_PROPERTIES); the script fails when the data no longer has a
+grammar it replaces. The types the
 checker reads itself (numbers, dimensions, identifiers, strings, URLs...)
 are listed in BUILT_IN_TYPES; the script fails when a syntax refers to a type
 that is neither defined nor built in.
@@ -57,6 +61,53 @@ OUR_SYNTAXES = {
     # Only in the at-rules' own syntaxes, which the checker does not match.
     "declaration": "<any-value>",
     "declaration-list": "<any-value>",
+    # CSS Color 4: the color functions and system colors the data lacks.
+    "color-base": "<hex-color> | <color-function> | <named-color> | <color-mix()> | transparent",
+    "color-function": "<rgb()> | <rgba()> | <hsl()> | <hsla()> | <hwb()> | <lab()> | <lch()> | <oklab()> | "
+                      "<oklch()> | <color()>",
+    "oklab()": "oklab( [ <percentage> | <number> | none ] [ <percentage> | <number> | none ] "
+               "[ <percentage> | <number> | none ] [ / [ <alpha-value> | none ] ]? )",
+    "oklch()": "oklch( [ <percentage> | <number> | none ] [ <percentage> | <number> | none ] [ <hue> | none ] "
+               "[ / [ <alpha-value> | none ] ]? )",
+    "color()": "color( <colorspace-params> [ / [ <alpha-value> | none ] ]? )",
+    "colorspace-params": "<predefined-rgb-params> | <xyz-params>",
+    "predefined-rgb-params": "<predefined-rgb> [ <number> | <percentage> | none ]{3}",
+    "predefined-rgb": "srgb | srgb-linear | display-p3 | a98-rgb | prophoto-rgb | rec2020",
+    "xyz-params": "<xyz-space> [ <number> | <percentage> | none ]{3}",
+    "xyz-space": "xyz | xyz-d50 | xyz-d65",
+    "system-color": "AccentColor | AccentColorText | ActiveText | ButtonBorder | ButtonFace | ButtonText | Canvas | "
+                    "CanvasText | Field | FieldText | GrayText | Highlight | HighlightText | LinkText | Mark | "
+                    "MarkText | SelectedItem | SelectedItemText | VisitedText",
+    # CSS Color 5: color-mix() (the interpolation method may be left out, and
+    # more than two colors mixed) and light-dark().
+    "color-mix()": "color-mix( [ <color-interpolation-method> , ]? [ <color> && <percentage [0,100]>? ]# )",
+    "color-interpolation-method": "in [ <rectangular-color-space> | <polar-color-space> <hue-interpolation-method>? ]",
+    "rectangular-color-space": "srgb | srgb-linear | display-p3 | a98-rgb | prophoto-rgb | rec2020 | lab | oklab | "
+                               "xyz | xyz-d50 | xyz-d65",
+    "polar-color-space": "hsl | hwb | lch | oklch",
+    "hue-interpolation-method": "[ shorter | longer | increasing | decreasing ] hue",
+    "light-dark()": "light-dark( <color> , <color> )",
+}
+
+# Value types whose grammar the data gives as an older module had it.
+NEWER_SYNTAXES = {
+    # CSS Color 4 and 5: every color function, the system colors, color-mix()
+    # and light-dark(); the deprecated system colors stay valid.
+    "color": "<color-base> | currentcolor | <system-color> | <deprecated-system-color> | <light-dark()>",
+    # CSS Color 4: the modern syntax takes numbers and percentages mixed, and
+    # "none" for a missing component; the legacy comma syntax stays as it was.
+    "rgb()": "rgb( <percentage>#{3} , <alpha-value>? ) | rgb( <number>#{3} , <alpha-value>? ) | "
+             "rgb( [ <number> | <percentage> | none ]{3} [ / [ <alpha-value> | none ] ]? )",
+    "rgba()": "rgba( <percentage>#{3} , <alpha-value>? ) | rgba( <number>#{3} , <alpha-value>? ) | "
+              "rgba( [ <number> | <percentage> | none ]{3} [ / [ <alpha-value> | none ] ]? )",
+    "hsl()": "hsl( <hue> , <percentage> , <percentage> , <alpha-value>? ) | "
+             "hsl( [ <hue> | none ] [ <percentage> | <number> | none ] [ <percentage> | <number> | none ] "
+             "[ / [ <alpha-value> | none ] ]? )",
+    "hsla()": "hsla( <hue> , <percentage> , <percentage> , <alpha-value>? ) | "
+              "hsla( [ <hue> | none ] [ <percentage> | <number> | none ] [ <percentage> | <number> | none ] "
+              "[ / [ <alpha-value> | none ] ]? )",
+    "hwb()": "hwb( [ <hue> | none ] [ <percentage> | <number> | none ] [ <percentage> | <number> | none ] "
+             "[ / [ <alpha-value> | none ] ]? )",
 }
 
 # Grammars of the data that describe rules, not values (unbalanced
@@ -66,8 +117,6 @@ RULE_SYNTAXES = {
     "keyframe-block": "<any-value>",
 }
 
-# At-rules newer than the data (CSS Containment 3, Cascade 6, Fonts 4,
-# Transitions 2), and the page-margin boxes of @page (Paged Media 3).
 # The SVG presentation properties (CSS Fill and Stroke, SVG 2), which style
 # sheets and style attributes of inline SVG use and the data leaves out.
 SVG_PAINT = "none | <color> | <url> [ none | <color> ]? | context-fill | context-stroke"
@@ -93,6 +142,36 @@ OUR_PROPERTIES = {
     "text-anchor": "start | middle | end", "vector-effect": "none | non-scaling-stroke",
 }
 
+# CSS Text 4: text-wrap and white-space become shorthands of these.
+OUR_PROPERTIES.update({
+    "text-wrap": "<'text-wrap-mode'> || <'text-wrap-style'>",
+    "text-wrap-mode": "wrap | nowrap",
+    "text-wrap-style": "auto | balance | stable | pretty",
+    "white-space-collapse": "collapse | discard | preserve | preserve-breaks | preserve-spaces | break-spaces",
+    "white-space-trim": "none | discard-before || discard-after || discard-inner",
+})
+
+# Properties whose grammar the data gives as an older module had it.
+NEWER_PROPERTIES = {
+    # CSS Text 3: word-wrap is the legacy name of overflow-wrap and takes its values.
+    "word-wrap": "normal | break-word | anywhere",
+    # CSS Text 4: a shorthand of white-space-collapse, text-wrap-mode and
+    # white-space-trim besides its own keywords ("nowrap" and "break-spaces"
+    # are values of the first two).
+    "white-space": "normal | pre | pre-wrap | pre-line | "
+                   "<'white-space-collapse'> || <'text-wrap-mode'> || <'white-space-trim'>",
+    # CSS Text 3: justify-all; CSS Text 4: auto-phrase, and spacings in percentages.
+    "text-align": "start | end | left | right | center | justify | match-parent | justify-all",
+    "word-break": "normal | break-all | keep-all | break-word | auto-phrase",
+    "letter-spacing": "normal | <length-percentage>",
+    "word-spacing": "normal | <length-percentage>",
+    # CSS Sizing 4: "auto" and a ratio together (the ratio applies to replaced
+    # elements without one of their own).
+    "aspect-ratio": "auto || <ratio>",
+}
+
+# At-rules newer than the data (CSS Containment 3, Cascade 6, Fonts 4,
+# Transitions 2), and the page-margin boxes of @page (Paged Media 3).
 OUR_AT_RULES = [
     "@container", "@scope", "@starting-style", "@font-palette-values",
     "@top-left-corner", "@top-left", "@top-center", "@top-right", "@top-right-corner",
@@ -157,6 +236,12 @@ def main():
     for name, syntax in RULE_SYNTAXES.items():
         assert name in syntaxes, name
         syntaxes[name] = syntax
+    for name, syntax in NEWER_SYNTAXES.items():
+        assert name in syntaxes, name
+        syntaxes[name] = syntax
+    for name, syntax in NEWER_PROPERTIES.items():
+        assert name in properties, name
+        properties[name]["syntax"] = syntax
 
     descriptors = []
     for rule in sorted(at_rules):

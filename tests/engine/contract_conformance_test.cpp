@@ -3,6 +3,7 @@
 #include "engine/htmltables.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -75,6 +76,10 @@ TEST_F(HtmlConformance, EachMessageClassAtItsPlace)
          "without seeing a doctype"},
         {"quirky doctype", {"<!DOCTYPE foo>", "<html lang=\"en\"><head><title>T</title></head></html>"}, 1, 1, 1,
          "Quirky doctype"},
+        {"doctype with another system identifier",
+         {"<!-- c -->", "<!DOCTYPE html SYSTEM \"About:Legacy-Compat\">", "<html lang=\"en\"><head><title>T</title></head></html>"},
+         1, 2, 1, "Quirky doctype"},
+        {"second doctype", page({"<!DOCTYPE html>"}), 1, 5, 1, "Stray doctype"},
         {"stray end tag", page({"<p>x</p></span>"}), 1, 5, 9, "Stray end tag \u201cspan\u201d"},
         {"end tag with open elements", page({"<div><span>x</div>"}), 1, 5, 13,
          "End tag \u201cdiv\u201d seen, but there were open elements"},
@@ -653,7 +658,23 @@ TEST_F(HtmlConformanceFalsePositives, ValidModernDocumentsGiveNoMessage)
     struct Case {
         const char* what;
         std::vector<std::string> body;
+        std::string doctype = "<!DOCTYPE html>";
     } cases[] = {
+        {"the legacy doctype string", {"<p>x</p>"}, "<!DOCTYPE html SYSTEM \"about:legacy-compat\">"},
+        {"text values of CSS Text 3 and 4",
+         {"<p style=\"word-wrap: anywhere; overflow-wrap: anywhere; word-break: auto-phrase; text-align: justify-all\">a</p>",
+          "<p style=\"text-wrap: wrap pretty; white-space: preserve nowrap; letter-spacing: 5%; word-spacing: 1%\">b</p>",
+          "<p style=\"white-space: break-spaces; white-space-collapse: preserve-breaks; text-wrap-mode: nowrap; "
+          "text-wrap-style: balance; white-space-trim: discard-before discard-after\">c</p>"}},
+        {"boxes of CSS Box Alignment, Sizing 4 and Logical Properties",
+         {"<div style=\"display: flex; gap: 1em 2%; row-gap: normal; aspect-ratio: auto 16 / 9\">",
+          "<p style=\"position: absolute; inset: 0 auto; inset-inline: 10% auto; aspect-ratio: 1.5\">x</p></div>"}},
+        {"colors of CSS Color 4 and 5",
+         {"<p style=\"color: color(display-p3 1 0.5 0); background-color: oklch(70% 0.1 200 / 50%)\">a</p>",
+          "<p style=\"color: lab(50% 40 59.5); border-color: oklab(0.6 -0.1 0.1); outline-color: lch(52% 72 56deg)\">b</p>",
+          "<p style=\"color: rgb(0 0 0 / 50%); background: hsl(120 100 50); accent-color: hwb(194 0 0 / none)\">c</p>",
+          "<p style=\"color: color-mix(in oklch longer hue, red 40%, blue); background-color: light-dark(white, black); "
+          "border-color: Canvas; outline-color: color(xyz-d65 0.1 0.2 none)\">d</p>"}},
         {"empty href", {"<p><a href=\"\">this page</a> <a href=\"#\">top</a></p>"}},
         {"custom elements", {"<my-widget some-setting=\"1\"><p>x</p></my-widget>"}},
         {"template", {"<template id=\"row\"><tr><td>cell</td></tr></template>"}},
@@ -804,14 +825,92 @@ TEST_F(HtmlConformanceFalsePositives, ValidModernDocumentsGiveNoMessage)
           "<script>var a = 1;</script>"}},
     };
     for (const auto& c : cases) {
-        int32_t result = runLines(cfg, 6, page(c.body, "<meta charset=\"utf-8\"><meta http-equiv=\"refresh\" "
-                                                       "content=\"300; url=index.html\"><meta name=\"description\" "
-                                                       "content=\"A page\"><meta property=\"og:title\" "
-                                                       "content=\"Valid\"><title>Valid</title>"));
+        std::vector<std::string> lines = page(c.body, "<meta charset=\"utf-8\"><meta http-equiv=\"refresh\" "
+                                                      "content=\"300; url=index.html\"><meta name=\"description\" "
+                                                      "content=\"A page\"><meta property=\"og:title\" "
+                                                      "content=\"Valid\"><title>Valid</title>");
+        lines[0] = c.doctype;
+        int32_t result = runLines(cfg, 6, lines);
         ASSERT_GE(result, 0) << c.what;
         auto messages = messagesOf(result);
         EXPECT_EQ(e.ZorpGetIntegerEZ(result, 6000), 0) << c.what << describe(messages);
         EXPECT_EQ(e.ZorpGetIntegerEZ(result, 6001), 0) << c.what << describe(messages);
         e.ZorpFreeHandle(result, 0);
     }
+}
+
+// A formatting element misnested or left open is reported once, as the
+// reference checker does: where its end tag breaks the nesting, and where the
+// parser reopened it out of place (a "b" reopened in the "ul" after the "li"
+// that held it), not again at each element the parser put inside it; the
+// same in a page whose bytes are in the legacy encoding it declares.
+TEST_F(HtmlConformanceFalsePositives, MisnestedFormattingElementReportedOnce)
+{
+    struct Error {
+        int32_t line, character;   // character 0: not compared
+        std::string part;
+    };
+    const std::string viaNesting = "End tag \u201cb\u201d violates nesting rules";
+    const std::vector<Error> listErrors = {
+        {6, 5, "Unclosed element \u201cb\u201d"},
+        {6, 17, "End tag \u201cli\u201d seen, but there were open elements"},
+        {6, 22, "Element \u201cb\u201d not allowed as child of element \u201cul\u201d"},
+        {9, 1, "End tag \u201cul\u201d seen, but there were open elements"},
+        {10, 1, "End tag \u201cbody\u201d seen, but there were open elements"},
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<Error> errors;
+    } cases[] = {
+        {"end tag across another", page({"<p>a <b><i>bold</b>italic</i> text</p>"}), {{5, 16, viaNesting}}},
+        {"left open in a list item", page({"<ul>", "<li><b>bold text</li>", "<li>next</li>", "<li>last</li>", "</ul>"}),
+         listErrors},
+        {"obsolete and reopened",
+         page({"<p><font color=\"red\">a</p>", "<p>b</p>"}),
+         {{5, 4, "The \u201cfont\u201d element is obsolete"},
+          {5, 4, "Unclosed element \u201cfont\u201d"},
+          {5, 23, "End tag \u201cp\u201d seen, but there were open elements"},
+          {5, 27, "The \u201cfont\u201d element is obsolete"},
+          {7, 1, "End tag \u201cbody\u201d seen, but there were open elements"}}},
+    };
+    auto compare = [&](const char* what, int32_t result, const std::vector<Error>& expected) {
+        auto messages = messagesOf(result);
+        std::vector<ReadMessage> errors;
+        std::copy_if(messages.begin(), messages.end(), std::back_inserter(errors),
+                     [](const ReadMessage& m) { return m.type == 1; });
+        ASSERT_EQ(errors.size(), expected.size()) << what << describe(messages);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(errors[i].line, expected[i].line) << what << describe(messages);
+            if (expected[i].character) {
+                EXPECT_EQ(errors[i].character, expected[i].character) << what << describe(messages);
+            }
+            EXPECT_NE(errors[i].text.find(expected[i].part), std::string::npos) << what << describe(messages);
+        }
+    };
+    for (const auto& c : cases) {
+        int32_t result = runLines(cfg, 6, c.lines);
+        compare(c.what, result, c.errors);
+        e.ZorpFreeHandle(result, 0);
+    }
+
+    // Korean text in EUC-KR, which the page declares (an error of its own).
+    std::string page = "<!DOCTYPE html>\n<html lang=\"ko\">\n"
+                       "<head><meta charset=\"euc-kr\"><title>\xBD\xC3\xC7\xE8</title></head>\n<body>\n"
+                       "<p>\xC7\xD1\xB1\xB9\xBE\xEE <b><i>\xB1\xBD\xC0\xBA \xB1\xE2\xBF\xEF\xC0\xD3</b>"
+                       "\xB1\xE2\xBF\xEF\xC0\xD3</i> \xB1\xDB\xC0\xDA.</p>\n"
+                       "<ul>\n<li><b>\xB1\xBD\xC0\xBA \xB1\xDB\xC0\xDA</li>\n<li>\xB4\xD9\xC0\xBD</li>\n</ul>\n"
+                       "</body>\n</html>\n";
+    int32_t job = -1;
+    int32_t result = runFile(cfg, writeTempFile("euc-kr.html", page), -1, 1, 6, job);
+    compare("EUC-KR", result,
+            {{3, 0, "Bad value \u201ceuc-kr\u201d for attribute \u201ccharset\u201d"},
+             {5, 0, viaNesting},
+             {7, 0, "Unclosed element \u201cb\u201d"},
+             {7, 0, "End tag \u201cli\u201d seen, but there were open elements"},
+             {7, 0, "Element \u201cb\u201d not allowed as child of element \u201cul\u201d"},
+             {9, 0, "End tag \u201cul\u201d seen, but there were open elements"},
+             {10, 0, "End tag \u201cbody\u201d seen, but there were open elements"}});
+    e.ZorpFreeHandle(result, 0);
+    e.ZorpFreeHandle(job, 0);
 }

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-// The tables written by scripts/gen_css_tables.py from Debian's mdn-data 2.0.30 and the SVG
-// presentation properties added to it.
+// The tables written by scripts/gen_css_tables.py from Debian's mdn-data 2.0.30, the SVG
+// presentation properties and the newer CSS Text and CSS Color grammars added to it.
 TEST(CssTables, HoldEveryGrammarOfTheDataAndAllAreRead)
 {
-    EXPECT_EQ(CssTables::properties().size(), 557u);
-    EXPECT_EQ(CssTables::syntaxes().size(), 302u);
+    EXPECT_EQ(CssTables::properties().size(), 562u);
+    EXPECT_EQ(CssTables::syntaxes().size(), 319u);
     EXPECT_EQ(CssTables::descriptors().size(), 42u);
     EXPECT_EQ(CssTables::atRules().size(), 35u);
     EXPECT_EQ(CssTables::pseudos().size(), 110u);
