@@ -159,7 +159,10 @@ int startLinkChecker(int options)
     if (zorpDll.ZorpGetInteger3EZ(CheckerThreads) > 0) return 2;
     const int32_t job = GetNewHandle(NewJobHandle);
     if (job < 0) return -1;
-    if (SetInteger(job, JobKind, LinkCheckJob) < 0) return -2;
+    if (SetInteger(job, JobKind, LinkCheckJob) < 0) {
+        FreeHandle(job, 0);   // the engine keeps only a job it has started
+        return -2;
+    }
     if (options & 0x8) zorpDll.ZorpSetFlag(job, JobOptionFlags, 0x80000, 1);
     if (options & 0x20) zorpDll.ZorpSetFlag(job, JobOptionFlags, 0x10000, 1);
     int32_t mode = 0x1;

@@ -88,13 +88,17 @@ int TZorpQEForm::CheckLinks(QObject*, int flags)
         UpdateLinkCheckButtons();
         return 0;
     }
-    // 9. The engine keeps the job; neither it nor its result is freed here.
+    // 9. The engine keeps the job it starts; neither it nor its result is
+    // freed here. A job that never reached the engine is.
     const int32_t job = GetNewHandle(NewJobHandle);
-    if (job < 0 || SetInteger(job, JobKindId, StartLinkChecker) < 0 ||
+    if (job < 0) return 0;
+    if (SetInteger(job, JobKindId, StartLinkChecker) < 0 ||
         SetStringW(job, JobInputLine, messageWindowToken().c_str()) < 0 ||
-        SetStringW(job, JobInputLine, ProgressMessage) < 0 ||
-        RunJob(this, prg->runState->getConfigHandle(), job, 0) < 0)
+        SetStringW(job, JobInputLine, ProgressMessage) < 0) {
+        FreeHandle(job, 0);
         return 0;
+    }
+    if (RunJob(this, prg->runState->getConfigHandle(), job, 0) < 0) return 0;
     ShowStatusText(u"Checking links...", 0);
     UpdateLinkCheckButtons();
     // 10.
