@@ -82,6 +82,11 @@ bool StatusLineRelease::uncover(uint32_t& lastFlags)
 
 bool StatusLineRelease::release(const QString& text)
 {
+    // Kept back and done before it could show: it never will.
+    if (waiting && QString::fromStdU16String(waitingText) == text) {
+        waiting = false;
+        timer->stop();
+    }
     if (covering) {
         if (covered.text == text) {
             covered.text.clear();

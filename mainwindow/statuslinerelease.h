@@ -43,7 +43,7 @@ public:
     bool uncover(uint32_t& lastFlags);
 
     // The line lets go of a step's text; true when it showed it (and is now
-    // empty). A covered text of the step is dropped the same way.
+    // empty). The step's text kept back or covered by a hint goes too.
     bool release(const QString& text);
 
     // The end of the hold: the notice kept back shows.

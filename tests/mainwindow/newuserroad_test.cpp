@@ -279,6 +279,12 @@ TEST_F(NewUserRoad, TheStatusLineLetsGoOfStartUpAndGetsBackWhatAHintCovered)
     EXPECT_FALSE(window->statusRelease->holdTimer()->isActive());
     window->statusRelease->showKeptBack();
     EXPECT_EQ(statusText(), u"Saved \"d.html\".");
+
+    // A step done while the hold kept its text back never shows.
+    window->ShowStatusText(u"Loading configuration...", 0);
+    window->releaseStatusText(u"Loading configuration...");
+    window->statusRelease->showKeptBack();
+    EXPECT_EQ(statusText(), u"Saved \"d.html\".");
 }
 
 TEST_F(NewUserRoad, AValidationUnderWayShowsOnTheLine)
@@ -365,6 +371,44 @@ TEST_F(NewUserRoad, TheResultsHeightStaysThroughRestarts)
             EXPECT_EQ(settings().horzSplit1Position, height) << "stored, run " << run;
         }
     }
+}
+
+TEST_F(NewUserRoad, TheFirstResultsHeightListsMessagesAndLinks)
+{
+    // On a 1280 x 800 and a 1600 x 1000 screen (their work areas under a
+    // panel) with a 15-pixel line: thirteen rows; a small screen or a large
+    // font keeps two thirds of the height for the editors.
+    struct Case {
+        int workArea, lineSpacing, height;
+    };
+    for (const Case& c : {Case{770, 15, 247}, Case{970, 15, 247}, Case{500, 15, 166}, Case{770, 30, 256},
+                          Case{400, 8, 150}})
+        EXPECT_EQ(interfaceclass::defaultResultsHeight(c.workArea, c.lineSpacing), c.height) << c.workArea;
+
+    // The first start on this screen: a page of many messages and links.
+    window.reset();
+    program.reset();
+    makeProgram();
+    setProgramFolder(builtEngineFolder());
+    settings().flags2V45 &= ~(0x800000u | 0x2000000u);
+    makeWindow();
+    idle(3);
+    std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head>\n<body>\n";
+    for (int i = 1; i <= 20; ++i)
+        page += "<p id=\"a\"><a href=\"p" + std::to_string(i) + ".html\">" + std::to_string(i) + "</a><b>x</p>\n";
+    page += "</body></html>\n";
+    fileinfoclass* many = openDocument("many.html", page);
+    makeCurrent(many);
+    ASSERT_EQ(window->ValidateIt(many, TZorpQEForm::ValidateItGiven, -1), 0);
+    QCoreApplication::processEvents();
+    auto rowsShown = [](QAbstractItemView* list) {
+        const int row = list->sizeHintForRow(0);
+        return row > 0 ? list->viewport()->height() / row : 0;
+    };
+    EXPECT_GE(rowsShown(window->ResultsListView), 8);
+    window->ResultsPageControl->setCurrentWidget(window->LinksSheet);
+    QCoreApplication::processEvents();
+    EXPECT_GE(rowsShown(window->LinksListView), 5);
 }
 
 TEST_F(NewUserRoad, ValidateAllShowsOneBoxAtATime)
