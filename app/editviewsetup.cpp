@@ -1,6 +1,7 @@
 #include "app/editviewsetup.h"
 
 #include "app/editviewcaret.h"
+#include "app/editviewplace.h"
 
 #include "app/parserclass.h"
 #include "app/volatileclass.h"
@@ -153,12 +154,17 @@ void SetViewDocument(QsciScintilla* view, EditDocument* document)
     view->setUpdatesEnabled(false);
     EditDocument* previous = EditDocument::ofView(view);
     if (previous != document && flashLineHooks.viewChangesDocument) flashLineHooks.viewChangesDocument(view);
-    if (previous) previous->detachView(view);
+    if (previous) {
+        RememberViewPlace(view, previous);
+        previous->detachView(view);
+    }
     view->SendScintilla(Sci::SCI_SETSCROLLWIDTHTRACKING, precise ? 1UL : 0UL);
     document->attachView(view);
     // Tab widths and the read-only state belong to Scintilla's document.
     applyTabWidths(view);
     if (view->property(ReadOnlyRoleProperty).toBool()) document->setReadOnly(true);
+    // The document comes back where the view left it.
+    RestoreViewPlace(view, document);
     view->setUpdatesEnabled(true);
 }
 

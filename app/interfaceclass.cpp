@@ -7,9 +7,11 @@
 #include "foundation/jkregistryexw.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 
@@ -57,6 +59,13 @@ interfaceclass::interfaceclass(JkRegistryExW* registry, volatileclass* state)
     buildDialogFilter();
 }
 
+int32_t interfaceclass::defaultResultsHeight(int workAreaHeight, int lineSpacing)
+{
+    constexpr int Rows = 13;
+    constexpr int RowPadding = 4;   // a list row is a line of text and a little
+    return std::clamp((lineSpacing + RowPadding) * Rows, 150, std::max(150, workAreaHeight / 3));
+}
+
 void interfaceclass::setScreenDefaults()
 {
     const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
@@ -64,6 +73,7 @@ void interfaceclass::setScreenDefaults()
                                 : nullptr;
     if (!screen) return;
     const QRect area = screen->availableGeometry();
+    horzSplit1Position = defaultResultsHeight(area.height(), QFontMetrics(QGuiApplication::font()).lineSpacing());
     if (area.width() > 1023) {
         mainFormLeft = 20;
         mainFormWidth = area.width() - 2 * mainFormLeft;

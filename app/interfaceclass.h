@@ -1,7 +1,8 @@
 #pragma once
 // interfaceclass: the user-interface settings ("Editor\Interface" and the
 // lists below "Editor"). The constructor sets the defaults (the main window's
-// bounds from the screen's work area) and merges the file filters:
+// bounds and the results window's height from the screen's work area and the
+// interface font) and merges the file filters:
 //
 // - the stored list "Editor\Shell\FileFilters" is read whole;
 // - the 16 built-in filters go to its front, "All Files (*.*)" first; each
@@ -36,7 +37,7 @@ public:
     int32_t mainFormWidth = 780;               // "MainFormWidth"
     int32_t horzSplit2Position = 140;          // "HorzSplit2Position"
     int32_t horzSplit2Position2 = 140;         // "HorzSplit2Position2"
-    int32_t horzSplit1Position = 150;          // "HorzSplit1Position": the results panel height
+    int32_t horzSplit1Position = 150;          // "HorzSplit1Position": the results panel height (see below)
     int32_t vertSplit1Position = 225;          // "VertSplit1Position"
     float editorSplitPosition = 0.5f;          // "EditorSplitPosition": share of the first editor pane
     uint32_t flags40 = 0x2dc2018f;             // "Flags40"
@@ -91,6 +92,12 @@ public:
     StrStoreExW editorSearchDlgOptions;        // "EditorSearchDlgOptions": the search dialog's four numbers
     int32_t editorMaxLineLengthToParse = 2000; // "EditorMaxLineLengthToParse", at least 256
     int32_t editorPreciseScrollbarsMaxSize = 200000;   // "EditorPreciseScrollbarsMaxSize"
+
+    // The results window's first height: thirteen list rows of the interface
+    // font, so that the Links page lists about five links under its toolbar,
+    // headings and link panel; at least 150 pixels, at most a third of the
+    // work area's height.
+    static int32_t defaultResultsHeight(int workAreaHeight, int lineSpacing);
 
 private:
     void setScreenDefaults();

@@ -5,51 +5,103 @@
 #include "app/statustext.h"
 #include "foundation_qt/uvistafuncs.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
+
+namespace {
+
+constexpr QSize FormSize(568, 97);
+
+// The window system shows the window only after it was told so: until then
+// a repaint draws nothing and the window stays black.
+void waitUntilExposed(QWidget* widget)
+{
+    QWindow* window = widget->windowHandle();
+    if (!window) return;
+    QElapsedTimer waited;
+    waited.start();
+    while (!window->isExposed() && waited.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (!window->isExposed()) QThread::msleep(5);
+    }
+}
+
+} // namespace
 
 TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("SplashForm"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(QStringLiteral("Zorp"));
-    setFixedSize(568, 97);
+    setAutoFillBackground(true);
 
     auto* panel = new QFrame(this);
     panel->setFrameShape(QFrame::Box);
-    panel->setGeometry(0, 0, 568, 97);
+    panel->setAutoFillBackground(true);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(panel);
+
     LoadingLabel = new QLabel(QStringLiteral("Loading Zorp..."), panel);
     LoadingLabel->setObjectName(QStringLiteral("LoadingLabel"));
-    LoadingLabel->setGeometry(12, 14, 540, 16);
     LoadingLabel->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
     RightsLabel = new QLabel(panel);
     RightsLabel->setObjectName(QStringLiteral("RightsLabel"));
-    RightsLabel->setGeometry(12, 32, 500, 19);
     ZorpHomeLinkLabel = new QLabel(panel);
     ZorpHomeLinkLabel->setObjectName(QStringLiteral("ZorpHomeLinkLabel"));
-    ZorpHomeLinkLabel->setGeometry(12, 65, 180, 19);
-    ZorpHomeLinkLabel->setTextFormat(Qt::PlainText);
     ZorpHomeLinkLabel->setText(QStringLiteral("https://www.zorp.example/"));
-    QFont link = ZorpHomeLinkLabel->font();
-    link.setUnderline(true);
-    ZorpHomeLinkLabel->setFont(link);
-    ZorpHomeLinkLabel->setStyleSheet(QStringLiteral("color: navy;"));
+    ZorpHomeLinkLabel->setStyleSheet(QStringLiteral("color: navy; text-decoration: underline;"));
     StatusLabel = new QLabel(QStringLiteral("Status"), panel);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
-    StatusLabel->setGeometry(196, 59, 361, 25);
     StatusLabel->setAlignment(Qt::AlignCenter);
     StatusLabel->setStyleSheet(QStringLiteral("color: black; font-weight: bold;"));
-    for (QLabel* label : {LoadingLabel, RightsLabel, StatusLabel}) label->setTextFormat(Qt::PlainText);
-    SetVistaFonts(this);
+    for (QLabel* label : {LoadingLabel, RightsLabel, ZorpHomeLinkLabel, StatusLabel}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(false);
+    }
 
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
+    // The rows of the form: the product, the rights notice, then the home
+    // page at the left and the status beside it.
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(12, 12, 12, 10);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(LoadingLabel, 0, 0, 1, 2);
+    grid->addWidget(RightsLabel, 1, 0, 1, 2);
+    grid->setRowMinimumHeight(2, 4);
+    grid->addWidget(ZorpHomeLinkLabel, 3, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(StatusLabel, 3, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(2, 1);
+    SetVistaFonts(this);
+    fitToContents();
+}
+
+void TSplashForm::setStatus(const QString& text)
+{
+    StatusLabel->setText(text);
+    fitToContents();
+}
+
+void TSplashForm::fitToContents()
+{
+    layout()->activate();
+    const QSize wanted = layout()->sizeHint().expandedTo(FormSize);
+    if (wanted == size() && minimumSize() == wanted) return;
+    setFixedSize(wanted);
+    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), wanted);
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
     }
 }
 
@@ -68,6 +120,7 @@ void ShowSplashScreen()
     SplashForm->RightsLabel->setText(QStringLiteral("Copyright \u00A9 Morvane. All rights reserved."));
     SetStatusText(u"Loading...", 0);
     SplashForm->show();
+    waitUntilExposed(SplashForm);
     SplashForm->repaint();
 }
 

@@ -12,7 +12,7 @@ void SetStatusText(const char16_t* text, int flags)
 {
     if (!text) return;
     if (SplashForm) {
-        SplashForm->StatusLabel->setText(toQString(std::u16string_view(text)));
+        SplashForm->setStatus(toQString(std::u16string_view(text)));
         SplashForm->show();
         SplashForm->repaint();
     }

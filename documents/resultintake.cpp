@@ -200,6 +200,7 @@ int fileinfoclass::getResultsFromDLL(int flags)
     if (flags & 0x8) {
         if (messages->ownerWord1) return 3;
         messages->clearArray();
+        selectedMessage = nullptr;   // it went with the others
         messages->header.reset();
         categories->clearArray();
         if (resultHandle < 0) {

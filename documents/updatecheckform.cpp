@@ -153,7 +153,11 @@ void TUpdateCheckForm::showEvent(QShowEvent* event)
     cancelButton_->setEnabled(true);
     closeButton_->setEnabled(false);
     ConfigureEditView(log_, LogRole);
-    log_->setFont(QFont(QStringLiteral("Courier New")));
+    // A fixed-pitch face at the size of the window's own (interface) font.
+    QFont logFont = font();
+    logFont.setFamilies({QStringLiteral("Courier New")});
+    logFont.setStyleHint(QFont::TypeWriter);
+    log_->setFont(logFont);
     log_->setMarginsFont(log_->font());
     for (int margin = 1; margin < 5; ++margin) log_->setMarginWidth(margin, 0);
     log_->setMarginType(0, QsciScintilla::NumberMargin);

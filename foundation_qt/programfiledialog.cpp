@@ -4,17 +4,20 @@
 #include "platform/taskdialog/filedialoganswers.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
 // "Web Files (*.htm;*.html)" with "*.htm;*.html" becomes "Web Files (*.htm *.html)".
+// A comma parts patterns too ("*.xml,*.xsd").
 QString nameFilter(const QString& name, const QString& patterns)
 {
     QString shown = name;
     const qsizetype open = shown.lastIndexOf(u'(');
     if (open > 0) shown = shown.left(open).trimmed();
     QStringList list;
-    for (const QString& pattern : patterns.split(u';', Qt::SkipEmptyParts))
+    static const QRegularExpression separators(QStringLiteral("[;,]"));
+    for (const QString& pattern : patterns.split(separators, Qt::SkipEmptyParts))
         list << (pattern.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : pattern.trimmed());
     return shown + QStringLiteral(" (") + list.join(u' ') + u')';
 }

@@ -1,15 +1,53 @@
 #include "mainwindow/menucommand.h"
 
-#include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QShortcutEvent>
+
+std::function<Qt::KeyboardModifiers()> keyboardModifiersNow = [] { return QGuiApplication::queryKeyboardModifiers(); };
+
+namespace {
+
+// The key whose command runs now; nested commands (from a dialog's own loop)
+// put theirs in front and give the outer one back.
+QKeySequence currentKey;
+
+} // namespace
+
+MenuCommand::MenuCommand(const QString& caption, QObject* parent) : QAction(caption, parent) {}
+
+QKeySequence MenuCommand::runningKey()
+{
+    return currentKey;
+}
+
+bool MenuCommand::event(QEvent* event)
+{
+    if (event->type() != QEvent::Shortcut) return QAction::event(event);
+    const QKeySequence outer = currentKey;
+    currentKey = static_cast<QShortcutEvent*>(event)->key();
+    const bool handled = QAction::event(event);
+    currentKey = outer;
+    return handled;
+}
 
 QAction* addMenuCommand(QMenu* menu, const char* name, const char* caption, const QKeySequence& key)
 {
-    QAction* action = menu->addAction(QString::fromLatin1(caption));
+    auto* action = new MenuCommand(QString::fromLatin1(caption), menu);
+    menu->addAction(action);
     action->setObjectName(QString::fromLatin1(name));
     if (!key.isEmpty()) {
         action->setShortcut(key);
         action->setShortcutContext(Qt::WindowShortcut);
     }
     return action;
+}
+
+bool shiftHeldBeyondCommandKey()
+{
+    if (!(keyboardModifiersNow() & Qt::ShiftModifier)) return false;
+    const QKeySequence key = MenuCommand::runningKey();
+    for (int i = 0; i < key.count(); ++i)
+        if (key[i].keyboardModifiers() & Qt::ShiftModifier) return false;
+    return true;
 }

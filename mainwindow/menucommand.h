@@ -1,10 +1,35 @@
 #pragma once
-// A command of one of the window's menus.
+// A command of one of the window's menus, and what its handler may ask about
+// the way it was run.
 
+#include <QAction>
 #include <QKeySequence>
 
-class QAction;
+#include <functional>
+
 class QMenu;
+
+// A window command. While its own key runs it, that key is known to the
+// handler (MenuCommand::runningKey), so a modifier that belongs to the key is
+// not taken for one held on top of it.
+class MenuCommand : public QAction {
+public:
+    MenuCommand(const QString& caption, QObject* parent);
+
+    // The key of the command its key is running now; empty when the command
+    // running came from a click (or nothing runs).
+    static QKeySequence runningKey();
+
+protected:
+    bool event(QEvent* event) override;
+};
 
 // Appends an item with its object name and, unless empty, its key (for the whole window).
 QAction* addMenuCommand(QMenu* menu, const char* name, const char* caption, const QKeySequence& key);
+
+// The keyboard modifiers held now. Tests set a source of their own.
+extern std::function<Qt::KeyboardModifiers()> keyboardModifiersNow;
+
+// Shift is held for the command running now, beyond its own key: a Shift that
+// is part of the key that ran it does not count.
+bool shiftHeldBeyondCommandKey();

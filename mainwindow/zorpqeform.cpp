@@ -27,6 +27,7 @@
 #include "foundation_qt/uvistafuncs.h"
 #include "foundation_qt/windowcontrol.h"
 #include "mainwindow/addnewfiletabparmclass.h"
+#include "mainwindow/statuslinerelease.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -151,6 +152,7 @@ TZorpQEForm::TZorpQEForm()
     buildStatusBar();
     openDialog = new ProgramFileDialog(this, ProgramFileDialog::Open);
     SaveDialog = new ProgramFileDialog(this, ProgramFileDialog::Save);
+    fileDialogFilterIndex = settings.webFilesFilterNumber;
     buildEditorArea();
     buildResultsWindow();
     buildLinksPage();
@@ -203,9 +205,13 @@ TZorpQEForm::TZorpQEForm()
 
     SetStatusText(u"Initializing other properties...", 0);
 
-    // 14. The results window's height, at least 150 pixels.
+    // 14. The results window's height, at least 150 pixels. The editors take
+    // every change of the window's height, so the results window keeps the
+    // height stored at the last exit exactly.
     ResultsPanel->setMinimumHeight(150);
     const int resultsHeight = std::max(150, static_cast<int>(settings.horzSplit1Position));
+    EditorResultsSplitter->setStretchFactor(0, 1);
+    EditorResultsSplitter->setStretchFactor(1, 0);
     EditorResultsSplitter->setSizes({std::max(1, height() - resultsHeight), resultsHeight});
 
     // 15. The Structure and Scratch pages' split ratios: kept in range now,
@@ -317,6 +323,13 @@ void TZorpQEForm::buildStatusBar()
     bar->addWidget(EditorStatusBarInsOvrLabel);
     bar->addWidget(DocModifiedStatusBarLabel);
     bar->addWidget(StatusTextStatusBarLabel, 1);
+    statusRelease = new StatusLineRelease(StatusTextStatusBarLabel, [this](const char16_t* text, int flags, bool hint) {
+        if (hint) {
+            showHint(text);
+            return 1;
+        }
+        return ShowStatusText(text, flags);
+    });
 }
 
 void TZorpQEForm::buildEditorArea()

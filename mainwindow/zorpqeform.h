@@ -43,6 +43,7 @@ class fileinfoextraclass;
 class msginfoclass;
 class QAbstractItemView;
 class QModelIndex;
+class StatusLineRelease;
 class StringArrayStoreW;
 class tabinfoclass;
 
@@ -124,6 +125,9 @@ public:
     static constexpr int OpenFromRecentList = 0x4;
     // The dialog starts at the file name when one is given, else at the folder.
     void OpenFiles(QObject* sender, const char16_t* folder, const char16_t* fileName, int encoding, int flags);
+    // The folder an open or save dialog starts in: the stored one; without
+    // it the current document's folder, else the home folder.
+    StrStoreW dialogStartFolder(const StrStoreW& stored);
 
     // Saving by tab (zorpqeform_saveall.cpp).
     // Row null: the current pane; a negative index: its current tab.
@@ -206,7 +210,8 @@ public:
     int CheckForFileTimeChange(int flags, int* inOut) override;
     uint8_t reloadAllRunning = 0;
 
-    // The open and save dialogs of every file command, and the filter last chosen in them.
+    // The open and save dialogs of every file command, and the filter last
+    // chosen in them (at first the "Web Files" filter).
     ProgramFileDialog* openDialog = nullptr;
     ProgramFileDialog* SaveDialog = nullptr;
     int fileDialogFilterIndex = 1;
@@ -228,6 +233,13 @@ public:
     static constexpr int EditModifiedChanged = 0x80;
     void SetStatusLineText(const char16_t* text, int flags);
     void SetStatusBarLabel(const char16_t* text);
+    // A text that stops being true (a step of the start-up that is done): the
+    // status line lets go of it, hold or not, when it still shows it.
+    void releaseStatusText(const char16_t* text);
+    // A hint shows on the status line while the pointer rests on its item; an
+    // empty one gives back the text (and colour) that the hint covered, unless
+    // something else was written meanwhile.
+    void showHint(const char16_t* text);
     // 1 while the program is not ready (start-up unfinished or shutting down), else 0.
     int UpdateDocumentStatus(int flags, bool notModified, bool readOnly);
     void LMDEditStatusChanged(QsciScintilla* view, int changes);
@@ -536,6 +548,11 @@ public:
     // 0x40: the focus stays). 0 filled, 1 the results window is hidden, 3
     // shutting down.
     int ShowDocumentResults(fileinfoclass* document, int flags, int focusFlag);
+    // The Message Window shows the document's selected message as it stands
+    // now, with the messages of its line counted afresh, or nothing; the Line
+    // page fills it from the caret's line itself.
+    void ShowSelectedMessage(fileinfoclass* document);
+    int messageWindowLines = -1;   // the line count of the document it was filled for
     // The current document's counts on the status line (the Links page: its
     // link summary). 0 done, 1 shutting down, 2 no current document.
     int ShowResultsSummary(int value) override;
@@ -666,6 +683,9 @@ public:
 
     QsciScintilla* currentEditView = nullptr;
     StrStoreW hintText;
+    // What a hint covers and what a hold keeps back (made with the status bar).
+    StatusLineRelease* statusRelease = nullptr;
+    bool writingHint = false;
     StrStoreW captionText;
     int64_t lastWeightyNoticeTick = 0;
     unsigned statusBarTag = 0;   // the state field 4 shows
@@ -741,7 +761,6 @@ public:
 private:
     void FormShow();
     bool isShuttingDown() const;
-    static bool shiftHeld();
     int documentIndex(const fileinfoclass* document) const;
     bool confirmOverwriteChangesOnDisk(fileinfoclass* document);
     int writeCopy(fileinfoclass* document, int codePage, bool preamble);

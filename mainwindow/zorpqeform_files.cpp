@@ -21,6 +21,7 @@
 #include "foundation_qt/programfiledialog.h"
 #include "foundation_qt/qtext.h"
 #include "foundation_qt/windowcontrol.h"
+#include "mainwindow/menucommand.h"
 #include "platform/editdoc/editdocument.h"
 #include "platform/taskdialog/taskdialogrequest.h"
 
@@ -57,11 +58,6 @@ bool TZorpQEForm::isShuttingDown() const
     return !prg || !prg->runState || prg->runState->closing || QCoreApplication::closingDown();
 }
 
-bool TZorpQEForm::shiftHeld()
-{
-    return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
-}
-
 TFileEncodingDlg* TZorpQEForm::prepareFileEncodingDialog()
 {
     if (!fileEncodingDialog) {
@@ -87,9 +83,10 @@ int TZorpQEForm::SaveFileTab(fileinfoclass* document, const char16_t* folder, in
     if (!document) return ReportFunctionError(-1, u"SaveFileTab", u"ficptr is NULL, bad index?");
     interfaceclass& settings = *prg->interfaceSettings;
 
-    // Shift asks for the encoding dialog; an inner save never asks again.
+    // Shift asks for the encoding dialog (not the Shift of the command's own
+    // key); an inner save never asks again.
     TFileEncodingDlg* encodingDialog = nullptr;
-    if ((flags & SaveWithEncoding) || (!(flags & (SaveInner | SaveCopyNow)) && shiftHeld())) {
+    if ((flags & SaveWithEncoding) || (!(flags & (SaveInner | SaveCopyNow)) && shiftHeldBeyondCommandKey())) {
         encodingDialog = prepareFileEncodingDialog();
         encodingDialog->edPath->setReadOnly(false);
         encodingDialog->setWindowTitle((flags & SaveCopyBackup) ? QStringLiteral("Save Copy/Backup with Encoding")
@@ -172,6 +169,7 @@ int TZorpQEForm::savePlain(fileinfoclass* document)
         document->getStatusText(encoding, 1 | 8);
         notice.append(encoding);
         ShowStatusText(notice.getText(), StatusGreen);
+        UpdateCaption(nullptr, document);
         return 0;
     }
     SetFileChanged(document);
@@ -207,9 +205,10 @@ int TZorpQEForm::saveUnderNewName(fileinfoclass* document, const char16_t* folde
         if (encodingDialog)
             encodingDialog->edPath->setText(toQString(folder && *folder ? proposed : document->path));
     } else {
+        const StrStoreW start = dialogStartFolder(settings.lastSaveFileFolder);
         setupFileDialog(SaveDialog, nullptr);
-        SaveDialog->setDirectory(toQString(settings.lastSaveFileFolder));
-        if (encodingDialog) encodingDialog->edPath->setText(toQString(settings.lastSaveFileFolder));
+        SaveDialog->setDirectory(toQString(start));
+        if (encodingDialog) encodingDialog->edPath->setText(toQString(start));
     }
 
     for (;;) {
@@ -277,9 +276,11 @@ int TZorpQEForm::saveAs(fileinfoclass* document, const StrStoreW& name)
         document->hasFile = oldHasFile;
         if (wasModified) SetFileChanged(document);
         else SetFileSaved(document);
-        return result;
+    } else {
+        document->updateFileType();
     }
-    document->updateFileType();
+    // The caption names the document as it is called now.
+    UpdateCaption(nullptr, document);
     return result;
 }
 

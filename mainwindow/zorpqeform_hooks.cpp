@@ -107,7 +107,7 @@ void TZorpQEForm::ApplicationHint(const QString& text)
     if (closingOrEnding()) return;
     hintText = StrStoreW(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
     if (batchWizardServices) batchWizardServices->updateStatusBar(hintText.getText(), BatchWizardServices::StatusText);
-    ShowStatusText(hintText.getText(), 0);
+    showHint(hintText.getText());
 }
 
 void TZorpQEForm::ApplicationActivate()

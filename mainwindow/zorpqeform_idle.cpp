@@ -139,6 +139,10 @@ void TZorpQEForm::ApplicationEvents1Idle()
             ResultsListRefreshClick();
         }
     }
+    // The Message Window's line count follows the lines of its message.
+    if (fileinfoclass* current = getCurrentFileInfo();
+        current && current->editDocument && current->editDocument->lineCount() != messageWindowLines)
+        ShowSelectedMessage(current);
     // 14.
     warnOfLongLines();
 }
@@ -242,6 +246,8 @@ void TZorpQEForm::FinishStartup()
     }
     UpdateCaption(nullptr, nullptr);
     CloseSplashScreen();
+    // Start-up is over: its last step leaves the line unless something took it.
+    releaseStatusText(u"Finishing up...");
 }
 
 void TZorpQEForm::LoadConfigurationOnIdle()
@@ -250,6 +256,7 @@ void TZorpQEForm::LoadConfigurationOnIdle()
     if (state.configHandle < 0) {
         ShowStatusText(u"Loading configuration...", 0);
         state.loadDLLConfig();
+        releaseStatusText(u"Loading configuration...");
     }
     GetNetworkConfig(&state.networkConfig, 2);
     if (state.stateFlags & volatileclass::StartMinimized) showMinimized();

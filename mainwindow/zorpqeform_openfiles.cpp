@@ -8,6 +8,7 @@
 #include "app/prgconfigclass.h"
 #include "app/taskmessagebox.h"
 #include "app/volatileclass.h"
+#include "documents/fileinfoclass.h"
 #include "editortools/fileencodingdlg.h"
 #include "foundation/char16.h"
 #include "foundation_qt/filedialog.h"
@@ -15,7 +16,9 @@
 #include "foundation_qt/qtext.h"
 #include "foundation_qt/windowcontrol.h"
 #include "mainwindow/addnewfiletabparmclass.h"
+#include "mainwindow/menucommand.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTabWidget>
@@ -44,13 +47,24 @@ std::u16string withLiteralBackslashN(std::u16string_view name)
 
 }  // namespace
 
+StrStoreW TZorpQEForm::dialogStartFolder(const StrStoreW& stored)
+{
+    if (!stored.isEmpty()) return stored;
+    const fileinfoclass* current = getCurrentFileInfo();
+    if (current && current->hasFile && !current->path.isEmpty()) {
+        StrStoreW folder = folderPart(current->path.view());
+        if (!folder.isEmpty()) return folder;
+    }
+    return StrStoreW(viewOf(QDir::homePath()));
+}
+
 void TZorpQEForm::OpenFiles(QObject* sender, const char16_t* folder, const char16_t* fileName, int encoding,
                             int flags)
 {
     if (isShuttingDown() || !prg->runState->startupFinished) return;
     interfaceclass& settings = *prg->interfaceSettings;
     const bool withEncoding =
-        (flags & OpenWithEncoding) || (sender && sender == FileOpenWithEncoding) || shiftHeld();
+        (flags & OpenWithEncoding) || (sender && sender == FileOpenWithEncoding) || shiftHeldBeyondCommandKey();
     const bool named = fileName && *fileName;
     if (named) settings.lastOpenFileFolder = folderPart(fileName);
     else if (folder && *folder) settings.lastOpenFileFolder.setString(folder);
@@ -59,7 +73,7 @@ void TZorpQEForm::OpenFiles(QObject* sender, const char16_t* folder, const char1
     openDialog->setFilterIndex(fileDialogFilterIndex);
     openDialog->setWindowTitle(QStringLiteral("Select File or Files to Open"));
     setupFileDialog(openDialog, nullptr);
-    openDialog->setDirectory(toQString(settings.lastOpenFileFolder));
+    openDialog->setDirectory(toQString(dialogStartFolder(settings.lastOpenFileFolder)));
     const bool wasMultiSelect = openDialog->multiSelect();
     openDialog->setMultiSelect(true);
     if (named) {

@@ -1,5 +1,6 @@
 // The main window's status line, its document fields and the caption.
 #include "mainwindow/statusline.h"
+#include "mainwindow/statuslinerelease.h"
 #include "mainwindow/zorpqeform.h"
 
 #include "app/editviewcaret.h"
@@ -60,19 +61,24 @@ void setLabelColour(QLabel* label, const QColor& colour, bool bold)
 
 int TZorpQEForm::ShowStatusText(const char16_t* text, int flags)
 {
-    // 1-2. The hold of the last coloured notice.
+    // 1-2. The hold of the last coloured notice; what it keeps back shows when it ends.
     const int64_t now = statusLineTickCount();
     if (!statusHoldReleased
         && (now - lastWeightyNoticeTick > HoldMilliseconds
             || ((flags & (StatusGreen | StatusNavy)) && !(lastStatusFlags & StatusRed))))
         statusHoldReleased = 1;
-    if (!(flags & StatusRed) && !statusHoldReleased) return 2;
+    if (!(flags & StatusRed) && !statusHoldReleased) {
+        statusRelease->keptBack(text, flags, writingHint, HoldMilliseconds - (now - lastWeightyNoticeTick));
+        return 2;
+    }
     // 3-4.
     if (flags & StatusClear) {
+        statusRelease->written(false);
         StatusTextStatusBarLabel->clear();
         return 1;
     }
     if (!text || !*text) return 1;
+    statusRelease->written(writingHint);
     // 5.
     StrStoreW shown(text);
     if (flags & StatusTrim) shown.removeTags();
@@ -99,8 +105,9 @@ int TZorpQEForm::ShowStatusText(const char16_t* text, int flags)
         setLabelColour(StatusTextStatusBarLabel, QApplication::palette(StatusTextStatusBarLabel).color(QPalette::WindowText),
                        false);
     }
-    // 8-10.
-    StatusTextStatusBarLabel->update();
+    // 8-10. Painted now: the work that follows a notice ("Validating...")
+    // may keep the event loop from painting until it is done.
+    StatusTextStatusBarLabel->repaint();
     if ((flags & StatusBeep) && (statusBar()->isVisible() || (flags & StatusTrim))) QApplication::beep();
     lastStatusFlags = static_cast<uint32_t>(flags);
     return 1;
@@ -115,6 +122,29 @@ void TZorpQEForm::SetStatusLineText(const char16_t* text, int flags)
     }
     SetStatusBarLabel(folded.getText());
     if (flags & StatusCaption) setWindowTitle(toQString(folded));
+}
+
+void TZorpQEForm::releaseStatusText(const char16_t* text)
+{
+    if (!statusRelease->release(toQString(std::u16string_view(text ? text : u"")))) return;
+    // The step's hold goes with it: what it kept back shows now.
+    statusHoldReleased = 1;
+    lastStatusFlags = 0;
+    statusRelease->showKeptBack();
+}
+
+void TZorpQEForm::showHint(const char16_t* text)
+{
+    if (!text || !*text) {
+        uint32_t flags = lastStatusFlags;
+        if (statusRelease->uncover(flags)) lastStatusFlags = flags;
+        return;
+    }
+    statusRelease->coverBy(lastStatusFlags);
+    writingHint = true;
+    const int written = ShowStatusText(text, 0);
+    writingHint = false;
+    statusRelease->hintWritten(written == 1);
 }
 
 void TZorpQEForm::SetStatusBarLabel(const char16_t* text)

@@ -10,6 +10,8 @@
 #include "documents/documentlist.h"
 #include "documents/enginejobs.h"
 #include "documents/fileinfoclass.h"
+#include "documents/msginfoclass.h"
+#include "platform/editdoc/editdocument.h"
 #include "foundation/exception.h"
 #include "mainwindow/countedtext.h"
 #include "platform/taskdialog/taskdialogrequest.h"
@@ -128,9 +130,25 @@ int TZorpQEForm::ShowDocumentResults(fileinfoclass* document, int flags, int foc
     if (!ResultsPanel->isVisibleTo(this)) return 1;
     if (!document) return 0;
     document->updateResults(flags & 0x27);
+    ShowSelectedMessage(document);
     if ((prg->interfaceSettings->flags2V45 & JumpToFirstMessage) && (document->flags & fileinfoclass::NewResults))
         document->selectResultsSheet(focusFlag);
     return 0;
+}
+
+void TZorpQEForm::ShowSelectedMessage(fileinfoclass* document)
+{
+    if (!document || !document->editDocument) return;
+    messageWindowLines = document->editDocument->lineCount();
+    if (activeResultsPage() == ResultsPage::Line) return;
+    msginfoclass* message = document->selectedMessage;
+    if (message && isMessageInStore(document->messages.get(), message)) {
+        document->syncMessageLines();
+        fileinfoclass::fillMessageView(document, message);
+    } else {
+        document->selectedMessage = nullptr;
+        LMDResultsMessageEditDoc->clear();
+    }
 }
 
 int TZorpQEForm::ShowResultsSummary(int)

@@ -162,7 +162,6 @@ void TZorpQEForm::ValidateModeItemClick(QAction* item)
 void TZorpQEForm::ValidateAllDocuments(int flags)
 {
     if (isShuttingDown()) return;
-    ShowBeginnerModeNote();
     volatileclass& state = *prg->runState;
     interfaceclass& settings = *prg->interfaceSettings;
     fileinfoclass* const remembered = getCurrentFileInfo();
@@ -206,21 +205,23 @@ void TZorpQEForm::ValidateAllDocuments(int flags)
     if (remembered && getCurrentFileInfo() != remembered) selectTab(nullptr, remembered, 0, nullptr);
     zorpDll.ZorpSetInteger3(ValidatedSeveral, 1);
     ShowResultsSummary(0);
-    if (!summary) return;
-
-    std::u16string text = countedText(validated, u"document") + u" validated\n" +
-                          countedText(notValidatable, u"document") + u" can't be validated\n" +
-                          countedText(withErrors, u"document") + u" with errors\n" +
-                          countedText(withWarnings, u"document") + u" with warnings\n" +
-                          formatInt(totalErrors) + u" total errors\n" +
-                          formatInt(totalWarnings) + u" total warnings";
-    if (failed > 0) text += u"\n" + countedText(failed, u"document") + u" could not be validated";
-    JkTDInfo info;
-    info.verificationText = std::make_unique<StrStoreW>(u"Show these results");
-    info.flags |= JkTDInfo::VerificationChecked;
-    TaskMessageBox(this, text.c_str(), u"Zorp: Validate All Results", 0x10040, u"The 'validate all' results are...",
-                   &info);
-    if (!(info.results & JkTDInfo::VerificationResult)) settings.flags4 &= ~ShowValidateAllResults;
+    if (summary) {
+        std::u16string text = countedText(validated, u"document") + u" validated\n" +
+                              countedText(notValidatable, u"document") + u" can't be validated\n" +
+                              countedText(withErrors, u"document") + u" with errors\n" +
+                              countedText(withWarnings, u"document") + u" with warnings\n" +
+                              formatInt(totalErrors) + u" total errors\n" +
+                              formatInt(totalWarnings) + u" total warnings";
+        if (failed > 0) text += u"\n" + countedText(failed, u"document") + u" could not be validated";
+        JkTDInfo info;
+        info.verificationText = std::make_unique<StrStoreW>(u"Show these results");
+        info.flags |= JkTDInfo::VerificationChecked;
+        TaskMessageBox(this, text.c_str(), u"Zorp: Validate All Results", 0x10040,
+                       u"The 'validate all' results are...", &info);
+        if (!(info.results & JkTDInfo::VerificationResult)) settings.flags4 &= ~ShowValidateAllResults;
+    }
+    // One box at a time: the tip on beginner mode waits until the summary is closed.
+    ShowBeginnerModeNote();
 }
 
 void TZorpQEForm::ValidateWithBatchWizard(QObject* sender, int flags)

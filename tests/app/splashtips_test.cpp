@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -119,4 +120,31 @@ TEST_F(SplashTips, SplashCarriesTheStatusText)
     EXPECT_TRUE(main.statusTexts.empty()) << "start-up has not finished";
     CloseSplashScreen();
     EXPECT_EQ(SplashForm, nullptr);
+}
+
+TEST_F(SplashTips, TheSplashShowsEveryLineWholeAndIsPaintedAtOnce)
+{
+    settings().flags5 |= 0x100;
+    state().startupFinished = 0;
+    ShowSplashScreen();
+    ASSERT_NE(SplashForm, nullptr);
+    // Painted before start-up goes on: the window system shows it already.
+    ASSERT_NE(SplashForm->windowHandle(), nullptr);
+    EXPECT_TRUE(SplashForm->windowHandle()->isExposed());
+    EXPECT_GE(SplashForm->width(), 568);
+    EXPECT_GE(SplashForm->height(), 97);
+    // At a font twice as large, with a status text longer than any of start-up.
+    QFont large = SplashForm->font();
+    large.setPointSizeF(large.pointSizeF() * 2);
+    SplashForm->setFont(large);
+    SetStatusText(u"Initializing editors and other controls... and a little more besides", 0);
+    for (QLabel* label : {SplashForm->LoadingLabel, SplashForm->RightsLabel, SplashForm->ZorpHomeLinkLabel,
+                          SplashForm->StatusLabel}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_GE(label->contentsRect().width(), needed);
+        EXPECT_GE(label->contentsRect().height(), label->fontMetrics().height());
+        const QRect inWindow(label->mapTo(SplashForm, QPoint()), label->size());
+        EXPECT_TRUE(SplashForm->rect().contains(inWindow));
+    }
 }
