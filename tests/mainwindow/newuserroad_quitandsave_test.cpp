@@ -16,16 +16,16 @@
 
 namespace {
 
-class NewUserRoad : public MainWindowFixture {
+class NewUserRoadQuitAndSave : public MainWindowFixture {
 protected:
-    NewUserRoad()
+    NewUserRoadQuitAndSave()
     {
         folder = configHome.folder() + "/docs";
         std::filesystem::create_directories(folder);
         makeWindow();
         idle(3);
     }
-    ~NewUserRoad() override { window.reset(); }
+    ~NewUserRoadQuitAndSave() override { window.reset(); }
 
     fileinfoclass* open(const std::string& path)
     {
@@ -52,7 +52,7 @@ protected:
 
 } // namespace
 
-TEST_F(NewUserRoad, AQuitRequestAsksAboutAModifiedDocumentAndCancelKeepsIt)
+TEST_F(NewUserRoadQuitAndSave, AQuitRequestAsksAboutAModifiedDocumentAndCancelKeepsIt)
 {
     writeBytes(folder + "/page.html", "old");
     fileinfoclass* document = open(folder + "/page.html");
@@ -82,7 +82,7 @@ TEST_F(NewUserRoad, AQuitRequestAsksAboutAModifiedDocumentAndCancelKeepsIt)
     EXPECT_EQ(state().closing, 1);
 }
 
-TEST_F(NewUserRoad, AQuitRequestWithoutChangesClosesUnasked)
+TEST_F(NewUserRoadQuitAndSave, AQuitRequestWithoutChangesClosesUnasked)
 {
     writeBytes(folder + "/page.html", "old");
     ASSERT_NE(open(folder + "/page.html"), nullptr);
@@ -91,7 +91,7 @@ TEST_F(NewUserRoad, AQuitRequestWithoutChangesClosesUnasked)
     EXPECT_EQ(state().closing, 1);
 }
 
-TEST_F(NewUserRoad, ASaveThroughALinkWhoseTargetIsGoneKeepsTheLink)
+TEST_F(NewUserRoadQuitAndSave, ASaveThroughALinkWhoseTargetIsGoneKeepsTheLink)
 {
     namespace fs = std::filesystem;
     struct Case {
