@@ -40,6 +40,13 @@ public:
     // The eight texts, the functions file and a copy of the loaded node.
     void assign(const batchwizclass2& other);
 
+    // Reads the options from an "options" node, keeping a copy of it.
+    void loadFromNode(const JkNodeClassW& node);
+    // Appends an "options" node to the parent: a copy of the loaded node
+    // (when there is one) whose known attributes are set to the texts, an
+    // empty text removing its attribute. 0, or -1 when no node was made.
+    int saveToNode(JkNodeClassW* parent) const;
+
     StrStoreW functionsFile;                 // the user functions file of runs of this list
     std::unique_ptr<JkNodeClassW> loadedNode;   // the "options" node the options were read from
 

@@ -25,6 +25,7 @@ class BatchTargetOwner;
 class EditorLinkStore_Loc;
 class ErrorStoreW;
 class FileStoreW;
+class JkNodeClassW;
 class TargetListModel;
 class batchwiztargetextraclass;
 class fileinfoclass;
@@ -193,6 +194,18 @@ public:
 
     bool isOpenDocument() const { return openDocument != nullptr; }
     bool sendsCredentials() const;
+    // The extra, made when missing (EOutOfMemoryError "Exception 2011050402"
+    // when it cannot be).
+    batchwiztargetextraclass& ensureExtra();
+
+    // The stored form of a target list (targetlistfile.h): a "target" node.
+    // loadFromNode fills the target from the node's attributes and its "fiec"
+    // child and keeps a copy of the node in the extra; 0. saveToNode appends a
+    // "target" node to the parent, a copy of the kept node (when there is
+    // one) with the known attributes written again; the counts of a run are
+    // never written. An Exception when no node can be made.
+    int loadFromNode(const JkNodeClassW& node);
+    void saveToNode(JkNodeClassW* parent) const;
 
     BatchTargetOwner* owner = nullptr;
     StrStoreW text;
@@ -227,6 +240,4 @@ public:
 private:
     StrStoreW& getStringAuxUnguarded(StrStoreW& out, unsigned which);
     const StrStoreW& getFolderKey();
-    // The extra, made when missing.
-    batchwiztargetextraclass& ensureExtra();
 };

@@ -12,6 +12,7 @@
 class AddNewFileTabParmClass;
 class EditDocument;
 class JkTDInfo;
+class ProgramFileDialog;
 class fileinfoclass;
 class QsciScintilla;
 struct ResultViewSet;
@@ -117,6 +118,10 @@ public:
     // Checks the open documents for changes on disk (flags and in/out word as
     // the window's check); 3 while shutting down.
     virtual int CheckForFileTimeChange(int flags, int* inOut) { return 0; }
+    // The window's shared open dialog (save false) or save dialog (save true),
+    // lent to the batch wizard's list commands, which put back what they
+    // change. Null when the window has none.
+    virtual ProgramFileDialog* sharedFileDialog(bool save) { return nullptr; }
 };
 
 // The pages of the results window.

@@ -74,6 +74,7 @@ public:
     void setResultsTabImage(int page, int image) override;
     bool isStructurePanelVisible() override;
     int AddNewFileTab(AddNewFileTabParmClass* parm) override;
+    ProgramFileDialog* sharedFileDialog(bool save) override { return save ? SaveDialog : openDialog; }
     // The lower folders' selections: the line pointer is not used.
     int selectTab(QTabBar* tabRow, fileinfoclass* document, int* line, int flags) override;
     int selectTabWithIndex(QTabBar* tabRow, int index, int flags) override;

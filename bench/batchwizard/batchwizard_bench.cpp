@@ -2,11 +2,12 @@
 // folders (real files, so their pictures are looked up) and 5,000 web
 // addresses. Creating the targets and inserting each at its sorted place;
 // making every row of the view (texts and pictures); sorting the rows by
-// each column.
+// each column. Writing the list to a file in the XML form, and reading it.
 #include "app/prgclass.h"
 #include "batchwizard/batchwiztargetclass.h"
 #include "batchwizard/batchwiztargetextraclass.h"
 #include "batchwizard/targetlist.h"
+#include "batchwizard/targetlistfile.h"
 #include "batchwizard/targetlistmodel.h"
 #include "batchwizard/targetlistview.h"
 #include "foundation/char16.h"
@@ -137,5 +138,35 @@ void BM_SortByColumn(benchmark::State& state)
     list.clearArray();
 }
 BENCHMARK(BM_SortByColumn)->DenseRange(0, TargetListModel::ColumnCount - 1)->Unit(benchmark::kMillisecond);
+
+// The whole list as a ".lst" file: each web address with its request node.
+void BM_WriteTargetList(benchmark::State& state)
+{
+    const BenchProgram setup;
+    BatchTargetList list;
+    setup.fill(list);
+    const std::u16string path = fromUtf8(setup.folder + "/list.lst");
+    for (auto _ : state)
+        if (writeTargetListNodes(list, path.c_str()) != 0) state.SkipWithError("the list was not written");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(list.getCount()));
+    list.clearArray();
+}
+BENCHMARK(BM_WriteTargetList)->Unit(benchmark::kMillisecond);
+
+// Reading it back: the list emptied, every target made and inserted sorted.
+void BM_ReadTargetList(benchmark::State& state)
+{
+    const BenchProgram setup;
+    BatchTargetList list;
+    setup.fill(list);
+    const std::u16string path = fromUtf8(setup.folder + "/list.lst");
+    writeTargetListNodes(list, path.c_str());
+    TargetListModel model;
+    for (auto _ : state)
+        if (readTargetList(list, path.c_str(), &model, nullptr) != 0) state.SkipWithError("the list was not read");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(list.getCount()));
+    list.clearArray();
+}
+BENCHMARK(BM_ReadTargetList)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,0 +1,74 @@
+#include "batchwizard/addtarget.h"
+
+#include "app/prgclass.h"
+#include "app/taskmessagebox.h"
+#include "batchwizard/batchwizardservices.h"
+#include "batchwizard/batchwizclass.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The kind of createTarget: the lowest kind bit of the flags.
+unsigned kindOf(unsigned flags)
+{
+    for (const unsigned kind : {AddTargetFlags::ProbeFolder, AddTargetFlags::File, AddTargetFlags::Folder,
+                                AddTargetFlags::Url})
+        if (flags & kind) return kind;
+    return 0;
+}
+
+uint32_t wizardFlags40()
+{
+    return prg && prg->batchWizardOptions ? prg->batchWizardOptions->flags40 : 0;
+}
+
+void showExistsNotice(const char16_t* text)
+{
+    const std::u16string message = u"Can't add the target \"" + std::u16string(text) + u"\" because it already exists.";
+    TaskMessageBox(batchWizardServices ? batchWizardServices->widget() : nullptr, message.c_str(),
+                   u"Zorp: Target Already Exists", 0x10010, u"Target already exists.");
+}
+
+} // namespace
+
+int addTarget(BatchTargetList* list, const char16_t* text, unsigned flags, BatchTargetOwner* owner,
+              BatchWizTargetClass** added)
+{
+    using namespace AddTargetFlags;
+    if (added) *added = nullptr;
+    if (!list) return AddTargetResult::NoList;
+    if (!text) return AddTargetResult::NoText;
+    const unsigned kind = kindOf(flags);
+    std::unique_ptr<BatchWizTargetClass> target(BatchWizTargetClass::createTarget(
+        owner, text, nullptr, kind | ((flags & NoRow) ? BatchWizTargetClass::WithoutExtra : 0)));
+    if (!target) return AddTargetResult::NotCreated;
+
+    const bool search = kind == ProbeFolder || !(flags & EvenWhenEqual);
+    if (search && findTarget(*list, target.get()) != BatchTargetList::NotFound) {
+        if (flags & ExistsNotice) showExistsNotice(text);
+        return AddTargetResult::Exists;
+    }
+    BatchWizTargetClass* inserted = target.release();
+    insertTarget(*list, inserted);
+    setListUnchanged(*list, false);
+    if (!(flags & NoRow))
+        inserted->updateListItem(BatchWizTargetClass::RowCreate | ((flags & RowUnsorted) ? 0 : BatchWizTargetClass::RowSort));
+
+    bool flagsChanged = false;
+    const uint32_t options = wizardFlags40();
+    if ((flags & AutoIncludeSubfolders) && (inserted->flags & BatchWizTargetClass::KindFolder)
+        && (options & WizardFlags40::AutoSetIncludeSubfolders)) {
+        inserted->flags |= BatchWizTargetClass::IncludeSubfolders;
+        flagsChanged = true;
+    }
+    if (options & WizardFlags40::AutoFollowLinks) {
+        inserted->setFlag(BatchWizTargetClass::FollowLinks, 1, BatchWizTargetClass::DefaultLimitTo);
+        flagsChanged = true;
+    }
+    if (flagsChanged && !(flags & NoRow))
+        inserted->updateListItem(BatchWizTargetClass::RowNoPage | BatchWizTargetClass::RowFlags);
+    if (added) *added = inserted;
+    return AddTargetResult::Added;
+}
