@@ -124,6 +124,12 @@ bool decode(StrStoreW& text, const unsigned char* data, std::size_t size, int co
 int loadWholeFile(FileStoreW& store, std::FILE* file, int codePage, unsigned flags)
 {
     if (!file) return FileStoreW::LoadFailed;
+    // A folder opens for reading on Linux and seeks to an end far beyond any file.
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        store.error().setError(2026121601, u"a folder, not a file, in loadWholeFile()");
+        return FileStoreW::LoadFailed;
+    }
     if (std::fseek(file, 0, SEEK_END) != 0) {
         store.error().setError(2006040601, u"fseek() failed in loadWholeFile()");
         return FileStoreW::LoadFailed;

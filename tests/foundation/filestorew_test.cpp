@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,20 @@ TEST(FileStoreW, FailedReadEmptiesTheStoreButKeepsTheError)
     EXPECT_EQ(store.getLineCount(), 0u);
     EXPECT_EQ(store.codePage, 0);
     EXPECT_EQ(store.fileName.view(), folder.path16("in.txt"));
+}
+
+// A folder opens for reading on Linux; it is refused before any size is taken from it.
+TEST(FileStoreW, AFolderIsRefusedAsNoFile)
+{
+    TempFolder folder;
+    const std::u16string path = folder.path16("list.lst");
+    std::filesystem::create_directory(toUtf8(path));
+    FileStoreW store;
+    EXPECT_EQ(store.loadFileEx(path.c_str(), "rb", -1, 0), FileStoreW::LoadFailed);
+    ASSERT_NE(store.errorSlot, nullptr);
+    EXPECT_EQ(store.errorSlot->code, 2026121601);
+    EXPECT_EQ(store.errorSlot->text->view(), u"a folder, not a file, in loadWholeFile()");
+    EXPECT_EQ(store.getLineCount(), 0u);
 }
 
 TEST(FileStoreW, LoadingUnsupportedCodePageFails)
