@@ -91,7 +91,8 @@ std::string withoutBlankSpans(std::string utf8)
             while (i < utf8.size() && HtmlTokens::isSpace(utf8[i])) ++i;
             std::size_t end = i;
             if (i < utf8.size() && (utf8[i] == '"' || utf8[i] == '\'')) {
-                end = utf8.find(utf8[i], ++i);
+                const char quote = utf8[i++];
+                end = utf8.find(quote, i);
                 if (end == std::string::npos) end = utf8.size();
             } else {
                 while (end < utf8.size() && !HtmlTokens::isSpace(utf8[end]) && utf8[end] != '>') ++end;

@@ -6,9 +6,13 @@
 
 #include <libxml/catalog.h>
 #include <libxml/parser.h>
+#include <libxml/uri.h>
 #include <libxml/xmlerror.h>
 
+#include <filesystem>
+#include <memory>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -47,6 +51,64 @@ void collect(void* context, xmlErrorPtr error)
 
 void silent(void*, const char*, ...) {}
 
+// The messages of the check running on this thread, for the entity loader.
+thread_local Collected* collecting = nullptr;
+
+// The local path an entity's address names, as libxml2 would open it; empty
+// for an address of another scheme.
+std::string localPath(std::string_view url)
+{
+    if (url.starts_with("file://localhost/")) return std::string(url.substr(16));
+    if (url.starts_with("file:///")) return std::string(url.substr(7));
+    if (url.starts_with("file:/")) return std::string(url.substr(5));
+    std::size_t colon = url.find(':');
+    std::size_t slash = url.find('/');
+    if (colon != std::string_view::npos && colon > 1 && (slash == std::string_view::npos || colon < slash)) return {};
+    return std::string(url);
+}
+
+// Whether the path (as written or unescaped) names something on this
+// machine that is not a regular file.
+bool notRegularFile(const std::string& path)
+{
+    auto other = [](const std::string& p) {
+        std::error_code ec;
+        auto status = std::filesystem::status(p, ec);
+        return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+    };
+    if (path.empty()) return false;
+    if (other(path)) return true;
+    std::unique_ptr<char, void (*)(void*)> unescaped(xmlURIUnescapeString(path.c_str(), 0, nullptr), xmlFree);
+    return unescaped && other(unescaped.get());
+}
+
+xmlExternalEntityLoader systemLoader = nullptr;
+
+// A document may name any file as its DTD or as an external entity. One that
+// is no regular file (a terminal, a pipe, a device) could keep the parser
+// reading for ever: it is not read, and the document is told so.
+xmlParserInputPtr regularFilesOnly(const char* url, const char* id, xmlParserCtxtPtr ctxt)
+{
+    // Called by libxml2: nothing may be thrown from here.
+    try {
+        if (url && notRegularFile(localPath(url))) {
+            if (Collected* c = collecting; c && c->messages.size() < EngineLimits::maxMessages) {
+                Message m;
+                m.type = TypeError;
+                m.category = u"XML->Validity";
+                m.text = u"\"" + fromUtf8(url) + u"\" was not read: it is not a file.";
+                m.line = ctxt && ctxt->input ? std::max(0, ctxt->input->line) : 0;
+                c->positions.place(m.line, ctxt && ctxt->input ? ctxt->input->col : 0, m.character, m.length);
+                c->messages.push_back(std::move(m));
+            }
+            return nullptr;
+        }
+    } catch (...) {
+        return nullptr;
+    }
+    return systemLoader(url, id, ctxt);
+}
+
 bool namesExternalDtd(const std::string& text)
 {
     std::size_t doctype = text.find("<!DOCTYPE");
@@ -75,6 +137,8 @@ std::vector<Message> checkXml(const std::vector<std::u16string>& lines, const st
     std::call_once(initialised, [] {
         xmlInitParser();
         xmlInitializeCatalog();
+        systemLoader = xmlGetExternalEntityLoader();
+        xmlSetExternalEntityLoader(regularFilesOnly);
     });
 
     Collected collected{MessagePositions(lines), {}};
@@ -85,6 +149,7 @@ std::vector<Message> checkXml(const std::vector<std::u16string>& lines, const st
     // libxml2 keeps its error handlers per thread.
     xmlSetStructuredErrorFunc(&collected, collect);
     xmlSetGenericErrorFunc(nullptr, silent);
+    collecting = &collected;
     {
         ParserContext parser;
         if (parser.ctxt) {
@@ -94,6 +159,7 @@ std::vector<Message> checkXml(const std::vector<std::u16string>& lines, const st
             if (doc) xmlFreeDoc(doc);
         }
     }
+    collecting = nullptr;
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     xmlSetGenericErrorFunc(nullptr, nullptr);
     return std::move(collected.messages);

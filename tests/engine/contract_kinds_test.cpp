@@ -74,3 +74,27 @@ TEST_F(EngineContract, AccessibilityChecksTakeHeaderCellsWithBlankSpans)
         })) << cell;
     }
 }
+
+TEST_F(EngineContract, AccessibilityChecksSeeHeaderCellSpansWithValues)
+{
+    // A span with a value, quoted either way, reaches the accessibility pass,
+    // which asks for header markup on the table it widens.
+    const struct {
+        const char* cell;
+        int32_t id;
+    } cases[] = {{"<th colspan=\"2\">", 706}, {"<th colspan='2'>", 706}, {"<th rowspan=\"3\">", 707}, {"<th rowspan=3>", 707}};
+    e.ZorpSetFlag(cfg, 1021, 0x100000, 1);
+    for (const auto& c : cases) {
+        std::vector<std::string> page = {"<!DOCTYPE html>", "<html lang=\"en\"><head><title>A</title></head><body>",
+                                         std::string("<table><tr>") + c.cell + "h</th><th>g</th></tr>",
+                                         "<tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td></tr></table>",
+                                         "</body></html>"};
+        int32_t result = runLines(cfg, 6, page);
+        ASSERT_GE(result, 0) << c.cell;
+        auto messages = messagesOf(result);
+        e.ZorpFreeHandle(result, 0);
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const ReadMessage& m) {
+            return (m.flags & 0x2) && m.id == c.id && m.line == 3;
+        })) << c.cell;
+    }
+}

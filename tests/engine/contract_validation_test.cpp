@@ -1,5 +1,7 @@
 #include "tests/engine/enginefixture.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace {
@@ -231,4 +233,26 @@ TEST_F(EngineContract, XmlCheckedAgainstALocalDtd)
     }));
     e.ZorpFreeHandle(result, 0);
     e.ZorpFreeHandle(job, 0);
+}
+
+// A document may name anything as its DTD or an external entity: what is no
+// regular file (a pipe nobody writes to, a terminal) is not read, else the
+// check would wait for ever.
+TEST_F(EngineContract, XmlDtdThatIsNoFileIsNotRead)
+{
+    std::string pipe = std::filesystem::path(writeTempFile("pipe.keep", "")).parent_path() / "pipe.dtd";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& named : {pipe, "file://" + pipe}) {
+        int32_t result = runLines(cfg, 6,
+                                  {"<?xml version=\"1.0\"?>", "<!DOCTYPE notes SYSTEM \"" + named + "\">", "<notes/>"},
+                                  "notes.xml");
+        ASSERT_GE(result, 0) << named;
+        auto messages = messagesOf(result);
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const ReadMessage& m) {
+            return m.type == 1 && m.line == 2 && m.text == "\"" + named + "\" was not read: it is not a file.";
+        })) << named;
+        e.ZorpFreeHandle(result, 0);
+    }
+    std::filesystem::remove(pipe);
 }

@@ -1,0 +1,18 @@
+// Harness: the links of a document extracted by the engine (job kind 8, "link
+// check only"), given as lines through the exports, with each link read back
+// and resolved against the page's base as the Links page resolves it. The
+// first byte picks the document's name (an address or a file, and so its
+// type); the rest is the document as UTF-8.
+
+#include "fuzz/enginejob.h"
+#include "fuzz/fuzzinput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const char16_t* const names[] = {u"http://www.example.com/dir/page.html", u"/home/me/site/page.xhtml",
+                                            u"https://example.org/feed.xml", u"file:///home/me/a%20b/page.htm",
+                                            u"[Untitled]"};
+    const FuzzInput input(data, size);
+    EngineFuzz::runOnLines(8, input.text(), names[input.choice % std::size(names)]);
+    return 0;
+}
