@@ -12,7 +12,26 @@ constexpr std::size_t maxInputChars = 32u * 1024 * 1024;   // text of all input 
 constexpr std::size_t maxInputLines = 4u * 1024 * 1024;
 constexpr int maxNestingDepth = 2000;                      // open elements for the checkers
 constexpr int64_t maxCheckedElements = 500000;             // start tags for the checkers
+// Attributes of one tag that HTML Tidy and the HTML parser read: both compare
+// each attribute with all before it (tens of thousands take them seconds, a
+// megabyte of them hours). Real elements carry a few dozen; text that either
+// may read as a tag (in a script, say) can run to hundreds of words.
+constexpr uint32_t maxTagAttributes = 1000;
 constexpr std::size_t maxMessages = 5000;
+// Allocations HTML Tidy may make for a page, for the base and per byte of the
+// page: real pages take under one per byte, messages included; Tidy repeating
+// thousands of open elements in every block takes hundreds.
+constexpr uint64_t tidyAllocationsBase = 1000000;
+constexpr uint64_t tidyAllocationsPerByte = 4;
+// Processor time HTML Tidy may take for a page, for what the count of its
+// allocations cannot see (it takes a fraction of a second for a megabyte).
+constexpr int64_t tidySeconds = 4;
+// The SGML parser's work on a page, counted in the events it reports and the
+// characters they carry (a page makes about one per byte; its entities
+// expanding to entities, billions), and its processor time.
+constexpr uint64_t sgmlWorkBase = 1000000;
+constexpr uint64_t sgmlWorkPerByte = 8;
+constexpr int64_t sgmlSeconds = 4;
 constexpr std::size_t maxLinks = 200000;
 constexpr std::size_t maxStructureLines = 200000;
 constexpr std::size_t maxHandles = 100000;

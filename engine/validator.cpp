@@ -12,6 +12,7 @@
 #include "engine/phpcheck.h"
 #include "engine/sgml/dtdvalidation.h"
 #include "engine/structure.h"
+#include "engine/tagbound.h"
 #include "engine/text.h"
 #include "engine/textposition.h"
 #include "engine/xmlchecker.h"
@@ -114,6 +115,45 @@ bool checkEmbeddedCode(const EmbeddedCode& code, bool php, const ValidationOptio
     return css.complete() && scripts.complete();
 }
 
+// What the HTML parser and HTML Tidy are given of a tag with more attributes
+// than they can read in bounded time, said where the first such tag is.
+Message tagBoundMessage(const TagBound& bound, const std::vector<std::u16string>& lines,
+                        const ValidationOptions& options)
+{
+    std::u16string checks = options.tidyMessages && options.accessibility
+                                ? u"the HTML checks and the accessibility checks"
+                                : options.tidyMessages ? u"the HTML checks" : u"the accessibility checks";
+    std::u16string limit = formatInt(EngineLimits::maxTagAttributes);
+    Message m = limitMessage(u"A tag has more than " + limit + u" attributes: " + checks +
+                             (bound.unbounded ? u" were not made." : u" read only the first " + limit + u" of each such tag."));
+    m.line = bound.line;
+    MessagePositions(lines).place(bound.line, bound.column, m.character, m.length);
+    return m;
+}
+
+// The checks made by the HTML parser and HTML Tidy, on one UTF-8 copy of the
+// page for both. False when they could read only part of it.
+bool checkWithLibraries(const std::vector<std::u16string>& lines, bool xhtml, bool php,
+                        const ValidationOptions& options, std::vector<Message>& messages)
+{
+    TagBound bound = boundTags(joinedUtf8(lines));
+    if (bound.cut || bound.unbounded) messages.push_back(tagBoundMessage(bound, lines, options));
+    if (bound.unbounded) return false;
+    if (options.tidyMessages) {
+        std::vector<Message> conformance = checkConformance({lines, bound.copy, xhtml, php});
+        messages.insert(messages.end(), conformance.begin(), conformance.end());
+    }
+    bool complete = true;
+    if (options.accessibility) {
+        std::vector<Message> accessibility = checkAccessibility(lines, bound.copy, complete);
+        messages.insert(messages.end(), accessibility.begin(), accessibility.end());
+        if (!complete)
+            messages.push_back(limitMessage(u"HTML Tidy needed more work on this page than the engine allows: the "
+                                            u"accessibility checks were stopped."));
+    }
+    return complete && !bound.cut;
+}
+
 std::u16string joinedLines(const std::vector<std::u16string>& lines)
 {
     std::u16string text;
@@ -163,20 +203,13 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
             messages.insert(messages.end(), php.messages.begin(), php.messages.end());
         }
         if (html && (options.tidyMessages || options.accessibility)) {
-            // One UTF-8 copy of the page for both parsers.
             const std::vector<std::u16string>& lines = document.kind == DocumentKind::Php ? markup : document.lines;
-            std::string utf8 = joinedUtf8(lines);
-            if (options.tidyMessages) {
-                std::vector<Message> conformance =
-                    checkConformance({lines, utf8, document.kind == DocumentKind::Xhtml, hasPhp});
-                messages.insert(messages.end(), conformance.begin(), conformance.end());
-            }
-            if (options.accessibility) {
-                std::vector<Message> accessibility = checkAccessibility(lines, utf8);
-                messages.insert(messages.end(), accessibility.begin(), accessibility.end());
-            }
+            if (!checkWithLibraries(lines, document.kind == DocumentKind::Xhtml, hasPhp, options, messages))
+                result.note = partlyChecked;
         }
-        addDtdMessages(html && options.sgmlMessages, document.kind == DocumentKind::Php ? markup : document.lines, messages);
+        if (!addDtdMessages(html && options.sgmlMessages, document.kind == DocumentKind::Php ? markup : document.lines,
+                            messages))
+            result.note = partlyChecked;
     }
     if (html && !checkEmbeddedCode(code, document.kind == DocumentKind::Php, options, messages))
         result.note = partlyChecked;
