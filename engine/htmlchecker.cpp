@@ -36,9 +36,10 @@ void collectMessage(Collected& c, TidyMessage tm)
 }
 
 // Called by Tidy, so nothing may be thrown from here: a message that cannot
-// be kept is dropped.
+// be kept is dropped. The hold keeps Tidy from being stopped in between.
 Bool TIDY_CALL collect(TidyMessage tm)
 {
+    LibraryStop::Hold hold;
     try {
         collectMessage(*static_cast<Collected*>(tidyGetAppData(tidyGetMessageDoc(tm))), tm);
     } catch (...) {

@@ -17,6 +17,7 @@
 #include "engine/htmltables.h"
 #include "engine/htmltokens.h"
 #include "engine/htmlvalues.h"
+#include "engine/librarystop.h"
 #include "engine/limits.h"
 #include "foundation/char16.h"
 #include "foundation/numberformat.h"
@@ -258,6 +259,7 @@ public:
     explicit ConformancePass(const ConformanceInput& input) : input_(input) { problems_.limit = EngineLimits::maxMessages; }
 
     HtmlProblems run();
+    bool stopped() const { return stopped_; }
 
 private:
     struct Context {
@@ -331,6 +333,7 @@ private:
     int lastHeading_ = 0;
     bool seenDoctype_ = false;
     bool xmlSyntax_ = false;   // an XHTML document, or a page with an XHTML doctype
+    bool stopped_ = false;     // the parser was stopped at its time
 };
 
 bool legacyDoctype(const GumboDocument& d)
@@ -1145,7 +1148,19 @@ HtmlProblems ConformancePass::run()
     options.userdata = &arena;
     options.tab_stop = 1;   // columns count characters
     options.max_errors = static_cast<int>(EngineLimits::maxMessages);
-    const GumboOutput* output = gumbo_parse_with_options(&options, input_.utf8.data(), input_.utf8.size());
+    struct Parse {
+        const GumboOptions* options;
+        const std::string* text;
+        GumboOutput* output;
+    } parse{&options, &input_.utf8, nullptr};
+    LibraryStop stop(reinterpret_cast<const void*>(&gumbo_parse_with_options), input_.utf8.size());
+    stopped_ = !stop.run(
+        [](void* data) {
+            auto& p = *static_cast<Parse*>(data);
+            p.output = gumbo_parse_with_options(p.options, p.text->data(), p.text->size());
+        },
+        &parse);
+    const GumboOutput* output = parse.output;
     if (!output) return std::move(problems_);
     readDoctype(output->document->v.document);
     parseErrors(output->errors);
@@ -1170,9 +1185,11 @@ HtmlProblems ConformancePass::run()
 
 } // namespace
 
-std::vector<Message> checkConformance(const ConformanceInput& input)
+std::vector<Message> checkConformance(const ConformanceInput& input, bool& complete)
 {
-    HtmlProblems problems = ConformancePass(input).run();
+    ConformancePass pass(input);
+    HtmlProblems problems = pass.run();
+    complete = !pass.stopped();
     MessagePositions positions(input.lines);
     std::vector<Message> messages;
     messages.reserve(problems.list.size());

@@ -23,15 +23,17 @@ constexpr std::size_t maxMessages = 5000;
 // thousands of open elements in every block takes hundreds.
 constexpr uint64_t tidyAllocationsBase = 1000000;
 constexpr uint64_t tidyAllocationsPerByte = 4;
-// Processor time HTML Tidy may take for a page, for what the count of its
-// allocations cannot see (it takes a fraction of a second for a megabyte).
-constexpr int64_t tidySeconds = 4;
+// Processor time the HTML parser, HTML Tidy and the SGML parser may each take
+// for a page, for what counting their work cannot see (walking up thousands
+// of open elements for each element read): a base and a share per byte, five
+// times what a real page of a megabyte takes them.
+constexpr int64_t libraryTimeBase = 500000000;   // nanoseconds
+constexpr int64_t libraryTimePerByte = 500;
 // The SGML parser's work on a page, counted in the events it reports and the
 // characters they carry (a page makes about one per byte; its entities
-// expanding to entities, billions), and its processor time.
+// expanding to entities, billions).
 constexpr uint64_t sgmlWorkBase = 1000000;
 constexpr uint64_t sgmlWorkPerByte = 8;
-constexpr int64_t sgmlSeconds = 4;
 constexpr std::size_t maxLinks = 200000;
 constexpr std::size_t maxStructureLines = 200000;
 constexpr std::size_t maxHandles = 100000;

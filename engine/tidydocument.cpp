@@ -37,7 +37,7 @@ const TidyAllocatorVtbl TidyDocument::functions = {&TidyDocument::allocate, &Tid
 
 // Choosing Tidy's language before any document exists keeps Tidy from setting
 // the process locale on every document it creates (a race between threads).
-TidyDocument::TidyDocument(std::size_t inputBytes)
+TidyDocument::TidyDocument(std::size_t inputBytes) : stop_(reinterpret_cast<const void*>(&tidyParseBuffer), inputBytes)
 {
     static std::once_flag languageChosen;
     std::call_once(languageChosen, [] { tidySetLanguage("en"); });
@@ -58,36 +58,40 @@ TidyDocument::~TidyDocument()
     }
 }
 
+namespace {
+
+struct Steps {
+    void (*steps)(TidyDoc, void*);
+    TidyDoc doc;
+    void* data;
+};
+
+} // namespace
+
 bool TidyDocument::run(void (*steps)(TidyDoc, void*), void* data)
 {
-    if (setjmp(memory_.stop) != 0) {
-        memory_.armed = false;
-        stopped_ = true;
-        return false;
-    }
-    memory_.time.start();
-    memory_.armed = true;
-    steps(doc, data);
-    memory_.armed = false;
-    return true;
+    Steps work{steps, doc, data};
+    memory_.stop = &stop_;
+    stopped_ = !stop_.run(
+        [](void* work) {
+            const auto& w = *static_cast<Steps*>(work);
+            w.steps(w.doc, w.data);
+        },
+        &work);
+    memory_.stop = nullptr;
+    return !stopped_;
 }
 
 void TidyDocument::stopOrAbort(Memory& memory)
 {
-    if (!memory.armed) std::terminate();   // as Tidy does without memory
-    std::longjmp(memory.stop, 1);
+    if (!memory.stop || !memory.stop->running()) std::terminate();   // as Tidy does without memory
+    memory.stop->stop();
 }
 
-// Counts an allocation against the budgets: past one, a running Tidy stops.
-// Its time is looked at now and then: work that allocates nothing between
-// allocations (a search of a long list) would pass the count alone.
+// Counts an allocation against the budget: past it, a running Tidy stops.
 void TidyDocument::count(Memory& memory)
 {
-    ++memory.allocations;
-    if (!memory.armed) return;
-    if (memory.allocations > memory.budget) stopOrAbort(memory);
-    constexpr uint64_t timeLookEvery = 4096;
-    if (memory.allocations % timeLookEvery == 0 && memory.time.spent()) stopOrAbort(memory);
+    if (++memory.allocations > memory.budget && memory.stop && memory.stop->running()) memory.stop->stop();
 }
 
 void* TIDY_CALL TidyDocument::allocate(TidyAllocator* self, std::size_t size)

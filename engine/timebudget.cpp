@@ -1,5 +1,7 @@
 #include "engine/timebudget.h"
 
+#include "engine/limits.h"
+
 #include <time.h>
 
 namespace {
@@ -12,6 +14,12 @@ int64_t threadTime()
 }
 
 } // namespace
+
+TimeBudget::TimeBudget(std::size_t pageBytes)
+    : allowed_(EngineLimits::libraryTimeBase + EngineLimits::libraryTimePerByte * static_cast<int64_t>(pageBytes))
+{
+    start();
+}
 
 void TimeBudget::start() { started_ = threadTime(); }
 

@@ -1,13 +1,14 @@
 #pragma once
-// The processor time a library may take for a page: the time of the calling
-// thread since the budget was started, so that other work on the machine
-// does not count.
+// The processor time a library may take for a page (EngineLimits: a base
+// and a share per byte): the time of the calling thread since the budget was
+// started, so that other work on the machine does not count.
 
+#include <cstddef>
 #include <cstdint>
 
 class TimeBudget {
 public:
-    explicit TimeBudget(int64_t seconds) : allowed_(seconds * 1000000000) { start(); }
+    explicit TimeBudget(std::size_t pageBytes);
     void start();
     bool spent() const;   // more than the allowed time has passed
 

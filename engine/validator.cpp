@@ -18,6 +18,8 @@
 #include "engine/xmlchecker.h"
 #include "foundation/numberformat.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t phpCheckerTip = 0x20;   // result word 3002: no PHP interpreter checked the PHP code
@@ -54,22 +56,17 @@ std::u16string overLimits(const StructureBuilder& structure)
     return {};
 }
 
-Message limitMessage(std::u16string text)
-{
-    Message m;
-    m.type = TypeError;
-    m.flags = MessageHasNote;
-    m.text = std::move(text);
-    m.category = u"Document";
-    return m;
-}
-
-// Past the engine's bound the messages end with one saying so.
+// Past the engine's bound the messages end with one saying so. Those that say
+// what else was left out (flagged for the note) stay.
 void boundMessages(std::vector<Message>& messages, ResultData& result)
 {
     if (messages.size() < EngineLimits::maxMessages) return;
-    messages.resize(EngineLimits::maxMessages - 1);
-    messages.push_back(limitMessage(u"Too many messages: checking stopped."));
+    const auto noted = [](const Message& m) { return (m.flags & MessageHasNote) != 0; };
+    std::size_t room = EngineLimits::maxMessages - 1;
+    room -= std::min<std::size_t>(room, std::count_if(messages.begin(), messages.end(), noted));
+    std::size_t kept = 0;
+    std::erase_if(messages, [&](const Message& m) { return !noted(m) && kept++ >= room; });
+    messages.push_back(partlyCheckedMessage(u"Too many messages: checking stopped."));
     result.note = partlyChecked;
 }
 
@@ -124,7 +121,7 @@ Message tagBoundMessage(const TagBound& bound, const std::vector<std::u16string>
                                 ? u"the HTML checks and the accessibility checks"
                                 : options.tidyMessages ? u"the HTML checks" : u"the accessibility checks";
     std::u16string limit = formatInt(EngineLimits::maxTagAttributes);
-    Message m = limitMessage(u"A tag has more than " + limit + u" attributes: " + checks +
+    Message m = partlyCheckedMessage(u"A tag has more than " + limit + u" attributes: " + checks +
                              (bound.unbounded ? u" were not made." : u" read only the first " + limit + u" of each such tag."));
     m.line = bound.line;
     MessagePositions(lines).place(bound.line, bound.column, m.character, m.length);
@@ -139,19 +136,23 @@ bool checkWithLibraries(const std::vector<std::u16string>& lines, bool xhtml, bo
     TagBound bound = boundTags(joinedUtf8(lines));
     if (bound.cut || bound.unbounded) messages.push_back(tagBoundMessage(bound, lines, options));
     if (bound.unbounded) return false;
-    if (options.tidyMessages) {
-        std::vector<Message> conformance = checkConformance({lines, bound.copy, xhtml, php});
-        messages.insert(messages.end(), conformance.begin(), conformance.end());
-    }
     bool complete = true;
-    if (options.accessibility) {
-        std::vector<Message> accessibility = checkAccessibility(lines, bound.copy, complete);
-        messages.insert(messages.end(), accessibility.begin(), accessibility.end());
+    if (options.tidyMessages) {
+        std::vector<Message> conformance = checkConformance({lines, bound.copy, xhtml, php}, complete);
+        messages.insert(messages.end(), conformance.begin(), conformance.end());
         if (!complete)
-            messages.push_back(limitMessage(u"HTML Tidy needed more work on this page than the engine allows: the "
+            messages.push_back(partlyCheckedMessage(u"The HTML parser needed more time on this page than the engine "
+                                                    u"allows: the HTML checks were not made."));
+    }
+    bool accessible = true;
+    if (options.accessibility) {
+        std::vector<Message> accessibility = checkAccessibility(lines, bound.copy, accessible);
+        messages.insert(messages.end(), accessibility.begin(), accessibility.end());
+        if (!accessible)
+            messages.push_back(partlyCheckedMessage(u"HTML Tidy needed more work on this page than the engine allows: the "
                                             u"accessibility checks were stopped."));
     }
-    return complete && !bound.cut;
+    return complete && accessible && !bound.cut;
 }
 
 std::u16string joinedLines(const std::vector<std::u16string>& lines)
@@ -188,7 +189,7 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
     if (reason.empty() && html) reason = overLimits(everyTag);
     std::vector<Message> messages;
     if (!reason.empty()) {
-        messages.push_back(limitMessage(reason + u": the markup checks were not made."));
+        messages.push_back(partlyCheckedMessage(reason + u": the markup checks were not made."));
         result.note = partlyChecked;
     } else {
         if (document.kind == DocumentKind::Xml || document.kind == DocumentKind::Xhtml)

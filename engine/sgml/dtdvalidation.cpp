@@ -149,7 +149,7 @@ public:
     MessageCollector(const std::vector<std::u16string>& lines, std::u16string category, std::u16string pageName,
                      std::size_t pageBytes)
         : lines_(lines), category_(std::move(category)), pageName_(std::move(pageName)),
-          budget_(EngineLimits::sgmlWorkBase + EngineLimits::sgmlWorkPerByte * pageBytes)
+          budget_(EngineLimits::sgmlWorkBase + EngineLimits::sgmlWorkPerByte * pageBytes), time_(pageBytes)
     {
     }
 
@@ -247,7 +247,7 @@ private:
     uint64_t budget_;
     uint64_t spent_ = 0;
     uint64_t events_ = 0;
-    TimeBudget time_{EngineLimits::sgmlSeconds};
+    TimeBudget time_;
     bool stopped_ = false;
 };
 
@@ -257,14 +257,6 @@ Message notice(std::u16string text, std::u16string category, int32_t type)
     m.type = type;
     m.text = std::move(text);
     m.category = std::move(category);
-    return m;
-}
-
-// An error saying that part of the check was left out, with the result's note.
-Message stopNotice(std::u16string text, std::u16string category)
-{
-    Message m = notice(std::move(text), std::move(category), TypeError);
-    m.flags = MessageHasNote;
     return m;
 }
 
@@ -299,7 +291,7 @@ std::vector<Message> validateAgainstDtd(const std::vector<std::u16string>& lines
     std::vector<Message> messages;
     if (doctype.entitiesTooLarge) {
         complete = false;
-        messages.push_back(stopNotice(u"The entities that the internal subset of the document type declaration "
+        messages.push_back(partlyCheckedMessage(u"The entities that the internal subset of the document type declaration "
                                       u"declares expand to more text than the engine allows the SGML parser; the "
                                       u"subset was not read.",
                                       category));
@@ -330,7 +322,7 @@ std::vector<Message> validateAgainstDtd(const std::vector<std::u16string>& lines
     messages.insert(messages.end(), collector.messages().begin(), collector.messages().end());
     if (collector.stopped()) {
         complete = false;
-        messages.push_back(stopNotice(u"The SGML parser needed more work on this page than the engine allows: the "
+        messages.push_back(partlyCheckedMessage(u"The SGML parser needed more work on this page than the engine allows: the "
                                       u"check against the DTD was stopped.",
                                       category));
     }

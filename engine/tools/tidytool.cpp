@@ -15,6 +15,7 @@ struct TidyErrors {
 
 Bool TIDY_CALL collectError(TidyMessage tm)
 {
+    LibraryStop::Hold hold;
     try {
         TidyReportLevel level = tidyGetMessageLevel(tm);
         if (level == TidyError || level == TidyBadDocument || level == TidyFatal || level == TidyConfig) {
