@@ -1141,7 +1141,13 @@ void ConformancePass::resolveReferences()
 
 HtmlProblems ConformancePass::run()
 {
-    GumboArena arena;
+    LibraryStop stop(reinterpret_cast<const void*>(&gumbo_parse_with_options), input_.utf8.size());
+    GumboArena arena(
+        EngineLimits::gumboMemoryBase + EngineLimits::gumboMemoryPerByte * input_.utf8.size(),
+        [](void* stop) {
+            if (static_cast<LibraryStop*>(stop)->running()) static_cast<LibraryStop*>(stop)->stop();
+        },
+        &stop);
     GumboOptions options = kGumboDefaultOptions;
     options.allocator = &GumboArena::allocate;
     options.deallocator = &GumboArena::release;
@@ -1153,7 +1159,6 @@ HtmlProblems ConformancePass::run()
         const std::string* text;
         GumboOutput* output;
     } parse{&options, &input_.utf8, nullptr};
-    LibraryStop stop(reinterpret_cast<const void*>(&gumbo_parse_with_options), input_.utf8.size());
     stopped_ = !stop.run(
         [](void* data) {
             auto& p = *static_cast<Parse*>(data);

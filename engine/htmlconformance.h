@@ -17,6 +17,6 @@ struct ConformanceInput {
     bool php = false;                            // PHP blocks written as spaces: what they print is unknown
 };
 
-// `complete` is false when the parser was stopped at the time the engine
-// allows it: then no messages are made.
+// `complete` is false when the parser was stopped at the time or memory the
+// engine allows it: then no messages are made.
 std::vector<Message> checkConformance(const ConformanceInput& input, bool& complete);

@@ -23,12 +23,18 @@ constexpr std::size_t maxMessages = 5000;
 // thousands of open elements in every block takes hundreds.
 constexpr uint64_t tidyAllocationsBase = 1000000;
 constexpr uint64_t tidyAllocationsPerByte = 4;
+// Memory the HTML parser may take for a page, for the base and per byte of the
+// page: real pages take about 25 bytes per byte; copies of thousands of open
+// elements in every paragraph, gigabytes.
+constexpr std::size_t gumboMemoryBase = 64u * 1024 * 1024;
+constexpr std::size_t gumboMemoryPerByte = 64;
 // Processor time the HTML parser, HTML Tidy and the SGML parser may each take
 // for a page, for what counting their work cannot see (walking up thousands
-// of open elements for each element read): a base and a share per byte, five
-// times what a real page of a megabyte takes them.
-constexpr int64_t libraryTimeBase = 500000000;   // nanoseconds
-constexpr int64_t libraryTimePerByte = 500;
+// of open elements for each element read): a base and a share per byte, twice
+// what a real page of a megabyte of small elements takes them (a list of
+// 150,000 items takes Tidy a second).
+constexpr int64_t libraryTimeBase = 1000000000;   // nanoseconds
+constexpr int64_t libraryTimePerByte = 1000;
 // The SGML parser's work on a page, counted in the events it reports and the
 // characters they carry (a page makes about one per byte; its entities
 // expanding to entities, billions).

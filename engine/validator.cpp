@@ -141,7 +141,7 @@ bool checkWithLibraries(const std::vector<std::u16string>& lines, bool xhtml, bo
         std::vector<Message> conformance = checkConformance({lines, bound.copy, xhtml, php}, complete);
         messages.insert(messages.end(), conformance.begin(), conformance.end());
         if (!complete)
-            messages.push_back(partlyCheckedMessage(u"The HTML parser needed more time on this page than the engine "
+            messages.push_back(partlyCheckedMessage(u"The HTML parser needed more work on this page than the engine "
                                                     u"allows: the HTML checks were not made."));
     }
     bool accessible = true;
