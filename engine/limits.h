@@ -35,6 +35,11 @@ constexpr std::size_t gumboMemoryPerByte = 64;
 // 150,000 items takes Tidy a second).
 constexpr int64_t libraryTimeBase = 1000000000;   // nanoseconds
 constexpr int64_t libraryTimePerByte = 1000;
+// Attributes that libxml2 looks through for the elements of a document, as
+// its internal subset declares them for their types (the square of the
+// declared times the elements; about a nanosecond each): real documents
+// declare a few per type.
+constexpr uint64_t xmlDeclaredAttributeWork = 1000000000;
 // The SGML parser's work on a page, counted in the events it reports and the
 // characters they carry (a page makes about one per byte; its entities
 // expanding to entities, billions).

@@ -74,6 +74,8 @@ bool tidyNameChar(char c)
     return letter(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':' || c == '_';
 }
 bool quote(char c) { return c == '"' || c == '\''; }
+// Where an XML name may start: a letter, "_", ":" or a character past ASCII.
+bool xmlNameStart(char c) { return letter(c) || c == '_' || c == ':' || (static_cast<unsigned char>(c) & 0x80); }
 
 Step step(Mode m, char c)
 {
@@ -195,11 +197,11 @@ public:
             }
             const char c = text_[i];
             for (Mode m : live_) advance(m, c, i);
-            // Any "<" before a letter may open a tag, whatever the readers made
+            // Any "<" before a name may open a tag, whatever the readers made
             // of the text before it; "</" does for the HTML parser, whose end
             // tags hold attributes too.
             if (c == '<' && i + 1 < size) {
-                if (letter(text_[i + 1])) {
+                if (xmlNameStart(text_[i + 1])) {
                     enter(GName, Reader{0, i, none});
                     enter(TName, Reader{0, i, none});
                 } else if (text_[i + 1] == '/' && i + 2 < size && letter(text_[i + 2])) {
@@ -256,6 +258,8 @@ private:
 
     void ended(const Reader& r, std::size_t end)
     {
+        // A tag closing itself ("/>") keeps saying so.
+        if (end < text_.size() && text_[end] == '>' && end > 0 && text_[end - 1] == '/') --end;
         if (r.cutFrom != none && end > r.cutFrom) cuts_.emplace_back(r.cutFrom, end);
     }
 

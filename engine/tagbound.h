@@ -1,15 +1,16 @@
 #pragma once
-// The copy of a page that the HTML libraries read (libgumbo's parser and HTML
-// Tidy). Each of them compares every attribute of a tag with the ones before
-// it, so that a tag with tens of thousands of attributes takes them many
-// seconds, and a megabyte of them hours. In the copy, what a tag holds past
-// EngineLimits::maxTagAttributes attributes is written as spaces, keeping every
-// line and column.
+// The copy of a page that the markup libraries read (libgumbo's HTML parser,
+// HTML Tidy, libxml2). Each of them compares every attribute of a tag with the
+// ones before it, so that a tag with tens of thousands of attributes takes
+// them many seconds, and a megabyte of them hours. In the copy, what a tag
+// holds past EngineLimits::maxTagAttributes attributes is written as spaces,
+// keeping every line and column.
 //
 // Which text is a tag depends on how a reader tokenizes the page (a tag in a
 // comment, a script or an attribute value is text to one reader and a tag to
-// another), so every tag that either library could read anywhere is counted,
-// by the rules of each.
+// another), so every tag that any of them could read anywhere is counted, by
+// the rules of the HTML parser and of Tidy (XML's tags, stricter, are read
+// alike by the first).
 
 #include <cstdint>
 #include <string>

@@ -15,6 +15,7 @@
 #include "engine/tagbound.h"
 #include "engine/text.h"
 #include "engine/textposition.h"
+#include "engine/xmlbounds.h"
 #include "engine/xmlchecker.h"
 #include "foundation/numberformat.h"
 
@@ -112,33 +113,32 @@ bool checkEmbeddedCode(const EmbeddedCode& code, bool php, const ValidationOptio
     return css.complete() && scripts.complete();
 }
 
-// What the HTML parser and HTML Tidy are given of a tag with more attributes
-// than they can read in bounded time, said where the first such tag is.
+// What the markup libraries are given of a tag with more attributes than
+// they can read in bounded time, said where the first such tag is; `checks`
+// name those that read the page.
 Message tagBoundMessage(const TagBound& bound, const std::vector<std::u16string>& lines,
-                        const ValidationOptions& options)
+                        const std::vector<std::u16string>& checks)
 {
-    std::u16string checks = options.tidyMessages && options.accessibility
-                                ? u"the HTML checks and the accessibility checks"
-                                : options.tidyMessages ? u"the HTML checks" : u"the accessibility checks";
+    std::u16string named;
+    for (std::size_t i = 0; i < checks.size(); ++i)
+        named += (i == 0 ? u"" : i + 1 == checks.size() ? u" and " : u", ") + checks[i];
     std::u16string limit = formatInt(EngineLimits::maxTagAttributes);
-    Message m = partlyCheckedMessage(u"A tag has more than " + limit + u" attributes: " + checks +
-                             (bound.unbounded ? u" were not made." : u" read only the first " + limit + u" of each such tag."));
+    Message m = partlyCheckedMessage(u"A tag has more than " + limit + u" attributes: " + named +
+                                     (bound.unbounded ? u" were not made."
+                                                      : u" read only the first " + limit + u" of each such tag."));
     m.line = bound.line;
     MessagePositions(lines).place(bound.line, bound.column, m.character, m.length);
     return m;
 }
 
-// The checks made by the HTML parser and HTML Tidy, on one UTF-8 copy of the
-// page for both. False when they could read only part of it.
-bool checkWithLibraries(const std::vector<std::u16string>& lines, bool xhtml, bool php,
+// The checks made by the HTML parser and HTML Tidy on the page's bounded
+// copy. False when they could read only part of it.
+bool checkWithLibraries(const std::vector<std::u16string>& lines, const std::string& copy, bool xhtml, bool php,
                         const ValidationOptions& options, std::vector<Message>& messages)
 {
-    TagBound bound = boundTags(joinedUtf8(lines));
-    if (bound.cut || bound.unbounded) messages.push_back(tagBoundMessage(bound, lines, options));
-    if (bound.unbounded) return false;
     bool complete = true;
     if (options.tidyMessages) {
-        std::vector<Message> conformance = checkConformance({lines, bound.copy, xhtml, php}, complete);
+        std::vector<Message> conformance = checkConformance({lines, copy, xhtml, php}, complete);
         messages.insert(messages.end(), conformance.begin(), conformance.end());
         if (!complete)
             messages.push_back(partlyCheckedMessage(u"The HTML parser needed more work on this page than the engine "
@@ -146,13 +146,13 @@ bool checkWithLibraries(const std::vector<std::u16string>& lines, bool xhtml, bo
     }
     bool accessible = true;
     if (options.accessibility) {
-        std::vector<Message> accessibility = checkAccessibility(lines, bound.copy, accessible);
+        std::vector<Message> accessibility = checkAccessibility(lines, copy, accessible);
         messages.insert(messages.end(), accessibility.begin(), accessibility.end());
         if (!accessible)
-            messages.push_back(partlyCheckedMessage(u"HTML Tidy needed more work on this page than the engine allows: the "
-                                            u"accessibility checks were stopped."));
+            messages.push_back(partlyCheckedMessage(u"HTML Tidy needed more work on this page than the engine allows: "
+                                                    u"the accessibility checks were stopped."));
     }
-    return complete && accessible && !bound.cut;
+    return complete && accessible;
 }
 
 std::u16string joinedLines(const std::vector<std::u16string>& lines)
@@ -192,8 +192,6 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
         messages.push_back(partlyCheckedMessage(reason + u": the markup checks were not made."));
         result.note = partlyChecked;
     } else {
-        if (document.kind == DocumentKind::Xml || document.kind == DocumentKind::Xhtml)
-            messages = checkXml(document.lines, document.name);
         // A PHP document's markup, its PHP blocks written as spaces.
         std::vector<std::u16string> markup;
         if (document.kind == DocumentKind::Php) markup = document.lines;
@@ -203,14 +201,36 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
             if (!php.checked) result.flags3002 |= phpCheckerTip;
             messages.insert(messages.end(), php.messages.begin(), php.messages.end());
         }
-        if (html && (options.tidyMessages || options.accessibility)) {
-            const std::vector<std::u16string>& lines = document.kind == DocumentKind::Php ? markup : document.lines;
-            if (!checkWithLibraries(lines, document.kind == DocumentKind::Xhtml, hasPhp, options, messages))
+        const std::vector<std::u16string>& lines = document.kind == DocumentKind::Php ? markup : document.lines;
+        // One UTF-8 copy of the page for the markup libraries, bounded for them.
+        const bool xml = document.kind == DocumentKind::Xml || document.kind == DocumentKind::Xhtml;
+        const bool libraries = html && (options.tidyMessages || options.accessibility);
+        if (xml || libraries) {
+            TagBound bound = boundTags(joinedUtf8(lines));
+            if (bound.cut || bound.unbounded) {
+                std::vector<std::u16string> checks;
+                if (xml) checks.push_back(u"the XML checks");
+                if (libraries && options.tidyMessages) checks.push_back(u"the HTML checks");
+                if (libraries && options.accessibility) checks.push_back(u"the accessibility checks");
+                messages.push_back(tagBoundMessage(bound, lines, checks));
                 result.note = partlyChecked;
+            }
+            if (!bound.unbounded) {
+                if (xml && declaredAttributeWork(bound.copy) > EngineLimits::xmlDeclaredAttributeWork) {
+                    messages.push_back(partlyCheckedMessage(
+                        u"The internal subset declares more attributes for the document's elements than the engine "
+                        u"allows the XML parser to look through: the XML checks were not made."));
+                    result.note = partlyChecked;
+                } else if (xml) {
+                    std::vector<Message> found = checkXml(lines, bound.copy, document.name);
+                    messages.insert(messages.end(), found.begin(), found.end());
+                }
+                if (libraries && !checkWithLibraries(lines, bound.copy, document.kind == DocumentKind::Xhtml, hasPhp,
+                                                     options, messages))
+                    result.note = partlyChecked;
+            }
         }
-        if (!addDtdMessages(html && options.sgmlMessages, document.kind == DocumentKind::Php ? markup : document.lines,
-                            messages))
-            result.note = partlyChecked;
+        if (!addDtdMessages(html && options.sgmlMessages, lines, messages)) result.note = partlyChecked;
     }
     if (html && !checkEmbeddedCode(code, document.kind == DocumentKind::Php, options, messages))
         result.note = partlyChecked;

@@ -88,6 +88,11 @@ TEST_F(EngineContract, HostilePagesAreCheckedWithinTheLibrariesBounds)
         "The HTML parser needed more work on this page than the engine allows: the HTML checks were not made.";
     std::string emphases = "<p>";
     for (int i = 0; i < 1900; ++i) emphases += "<em id=\"e" + std::to_string(i) + "\">";
+    std::vector<std::string> defaults = {"<?xml version=\"1.0\"?>", "<!DOCTYPE top [", "<!ELEMENT top (r*)>",
+                                         "<!ELEMENT r EMPTY>"};
+    for (int i = 0; i < 2000; ++i) defaults.push_back("<!ATTLIST r a" + std::to_string(i) + " CDATA \"v\">");
+    defaults.push_back("]>");
+    defaults.push_back("<top>" + repeated("<r/>", 3000) + "</top>");
     const std::string entitiesUnread = "The entities that the internal subset of the document type declaration "
                                        "declares expand to more text than the engine allows the SGML parser; the "
                                        "subset was not read.";
@@ -105,6 +110,13 @@ TEST_F(EngineContract, HostilePagesAreCheckedWithinTheLibrariesBounds)
         {"a tag only a parser ignoring the script element reads", 6, "page.html",
          {"<!DOCTYPE html><html><frameset><script>a<p" + attributes(1500) + "></script></frameset></html>"},
          false, tooManyAttributes, 1, 41},
+        {"an XML element with 100,000 attributes", 6, "page.xml",
+         {"<?xml version=\"1.0\"?>", "<r" + attributes(100000, "=\"v\"") + "/>"}, false,
+         "A tag has more than 1000 attributes: the XML checks read only the first 1000 of each such tag.", 2, 1, {},
+         1},
+        {"attribute defaults declared 2000 times for 3000 elements", 6, "page.xml", defaults, false,
+         "The internal subset declares more attributes for the document's elements than the engine allows the XML "
+         "parser to look through: the XML checks were not made."},
         {"a tag behind an unclosed processing instruction", 6, "page.html",
          {html5Head, "<?x > <p" + attributes(1500) + "> ?>", pageTail}, false, tooManyAttributes, 2, 7},
         {"attributes repeated by Tidy into a thousand paragraphs", 6, "page.html", inlineElementsLeftOpen(), false,
