@@ -26,6 +26,8 @@ int JkSpellCheckArgsClass::start(const char16_t* source, bool countCharacters, u
         return -1;
     }
     started = true;
+    tokenEnd = 0;
+    closeAt = std::u16string::npos;
     counting = countCharacters;
     rules = ignoreRules;
     position = 0;
@@ -74,11 +76,31 @@ std::size_t JkSpellCheckArgsClass::wordLength() const
     return end - position;
 }
 
-std::u16string_view JkSpellCheckArgsClass::tokenAround(std::size_t from, std::size_t to) const
+bool JkSpellCheckArgsClass::inInternetAddress()
 {
-    while (from > 0 && !isWhitespace(text[from - 1])) --from;
-    while (to < text.size() && !isWhitespace(text[to])) ++to;
-    return std::u16string_view(text).substr(from, to - from);
+    // Every word of a run is in the same run: it is found and judged once.
+    if (position >= tokenEnd) {
+        std::size_t from = position, to = position;
+        while (from > 0 && !isWhitespace(text[from - 1])) --from;
+        while (to < text.size() && !isWhitespace(text[to])) ++to;
+        tokenEnd = to;
+        tokenIsAddress = spell::isInternetAddress(std::u16string_view(text).substr(from, to - from));
+    }
+    return tokenIsAddress;
+}
+
+std::size_t JkSpellCheckArgsClass::markupLength()
+{
+    const std::u16string_view rest = std::u16string_view(text).substr(position);
+    if (rest.empty() || rest[0] != u'<') return spell::markupLength(rest);
+    // A tag reaches the first ">" behind its "<": where none follows, no "<"
+    // further on starts one either.
+    if (closeAt == std::u16string::npos || closeAt <= position) {
+        closeAt = text.find(u'>', position + 1);
+        if (closeAt == std::u16string::npos) closeAt = text.size();
+    }
+    if (closeAt == text.size()) return 0;
+    return spell::markupLength(rest.substr(0, closeAt - position + 1));
 }
 
 bool JkSpellCheckArgsClass::skipsWord(std::size_t length) const
@@ -96,7 +118,7 @@ const char16_t* JkSpellCheckArgsClass::nextWord()
     if (!started) return nullptr;
     while (position < text.size()) {
         if (rules & SpellChecker::IgnoreMarkup) {
-            if (const std::size_t markup = spell::markupLength(std::u16string_view(text).substr(position))) {
+            if (const std::size_t markup = markupLength()) {
                 passOver(markup);
                 continue;
             }
@@ -106,12 +128,9 @@ const char16_t* JkSpellCheckArgsClass::nextWord()
             continue;
         }
         const std::size_t length = wordLength();
-        if (rules & SpellChecker::IgnoreInternet) {
-            const std::u16string_view token = tokenAround(position, position + length);
-            if (spell::isInternetAddress(token)) {
-                passOver(static_cast<std::size_t>(token.data() + token.size() - (text.data() + position)));
-                continue;
-            }
+        if ((rules & SpellChecker::IgnoreInternet) && inInternetAddress()) {
+            passOver(tokenEnd - position);
+            continue;
         }
         if (skipsWord(length)) {
             position += length;

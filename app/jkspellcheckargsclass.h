@@ -39,8 +39,11 @@ private:
     void passOver(std::size_t count);
     // The word starting at the position: its length.
     std::size_t wordLength() const;
-    // The run of non-white characters around [from, to).
-    std::u16string_view tokenAround(std::size_t from, std::size_t to) const;
+    // Whether the run of non-white characters holding the position is an
+    // internet or mail address.
+    bool inInternetAddress();
+    // The length of the markup or character reference at the position, 0 none.
+    std::size_t markupLength();
     bool skipsWord(std::size_t length) const;
 
     bool started = false;
@@ -48,5 +51,8 @@ private:
     uint32_t rules = 0;
     std::u16string text;
     std::size_t position = 0;
+    std::size_t tokenEnd = 0;        // end of the run last judged as an address or not
+    bool tokenIsAddress = false;
+    std::size_t closeAt = std::u16string::npos;   // the first ">" behind the last "<" looked at; the size: none
     StrStoreW word;
 };

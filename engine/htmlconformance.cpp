@@ -18,6 +18,7 @@
 #include "engine/htmltables.h"
 #include "engine/htmltokens.h"
 #include "engine/htmlvalues.h"
+#include "engine/librarystop.h"
 #include "engine/limits.h"
 #include "foundation/char16.h"
 #include "foundation/numberformat.h"
@@ -259,6 +260,7 @@ public:
     explicit ConformancePass(const ConformanceInput& input) : input_(input) { problems_.limit = EngineLimits::maxMessages; }
 
     HtmlProblems run();
+    bool stopped() const { return stopped_; }
 
 private:
     struct Context {
@@ -334,6 +336,7 @@ private:
     bool doctypeReported_ = false;                     // the parser faulted the page's own doctype
     bool legacyCompat_ = false;                        // which is "<!DOCTYPE html SYSTEM "about:legacy-compat">"
     bool xmlSyntax_ = false;   // an XHTML document, or a page with an XHTML doctype
+    bool stopped_ = false;     // the parser was stopped at its time
 };
 
 bool legacyDoctype(const GumboDocument& d)
@@ -1153,14 +1156,31 @@ void ConformancePass::resolveReferences()
 
 HtmlProblems ConformancePass::run()
 {
-    GumboArena arena;
+    LibraryStop stop(reinterpret_cast<const void*>(&gumbo_parse_with_options), input_.utf8.size());
+    GumboArena arena(
+        EngineLimits::gumboMemoryBase + EngineLimits::gumboMemoryPerByte * input_.utf8.size(),
+        [](void* stop) {
+            if (static_cast<LibraryStop*>(stop)->running()) static_cast<LibraryStop*>(stop)->stop();
+        },
+        &stop);
     GumboOptions options = kGumboDefaultOptions;
     options.allocator = &GumboArena::allocate;
     options.deallocator = &GumboArena::release;
     options.userdata = &arena;
     options.tab_stop = 1;   // columns count characters
     options.max_errors = static_cast<int>(EngineLimits::maxMessages);
-    const GumboOutput* output = gumbo_parse_with_options(&options, input_.utf8.data(), input_.utf8.size());
+    struct Parse {
+        const GumboOptions* options;
+        const std::string* text;
+        GumboOutput* output;
+    } parse{&options, &input_.utf8, nullptr};
+    stopped_ = !stop.run(
+        [](void* data) {
+            auto& p = *static_cast<Parse*>(data);
+            p.output = gumbo_parse_with_options(p.options, p.text->data(), p.text->size());
+        },
+        &parse);
+    const GumboOutput* output = parse.output;
     if (!output) return std::move(problems_);
     const GumboDocument& document = output->document->v.document;
     readDoctype(document);
@@ -1191,9 +1211,11 @@ HtmlProblems ConformancePass::run()
 
 } // namespace
 
-std::vector<Message> checkConformance(const ConformanceInput& input)
+std::vector<Message> checkConformance(const ConformanceInput& input, bool& complete)
 {
-    HtmlProblems problems = ConformancePass(input).run();
+    ConformancePass pass(input);
+    HtmlProblems problems = pass.run();
+    complete = !pass.stopped();
     MessagePositions positions(input.lines);
     std::vector<Message> messages;
     messages.reserve(problems.list.size());

@@ -17,4 +17,6 @@ struct ConformanceInput {
     bool php = false;                            // PHP blocks written as spaces: what they print is unknown
 };
 
-std::vector<Message> checkConformance(const ConformanceInput& input);
+// `complete` is false when the parser was stopped at the time or memory the
+// engine allows it: then no messages are made.
+std::vector<Message> checkConformance(const ConformanceInput& input, bool& complete);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <unordered_map>
 #include <vector>
 
 namespace HtmlValues {
@@ -205,7 +206,10 @@ Verdict srcset(string_view value, bool sizes, bool& widths)
         double density = 1;
         long width = -1;
     };
-    std::vector<Candidate> seen;
+    // The first candidate of each density (those without a width) and of each width.
+    std::unordered_map<double, string_view> densities;
+    std::unordered_map<long, string_view> widthsSeen;
+    bool any = false;
     widths = false;
     std::size_t at = 0;
     while (true) {
@@ -262,15 +266,18 @@ Verdict srcset(string_view value, bool sizes, bool& widths)
                    quoted(shown) + ". (When the \xe2\x80\x9csizes\xe2\x80\x9d attribute is present, all image candidate "
                    "strings must specify a width.)";
         }
-        for (const Candidate& before : seen) {
-            if (c.width < 0 && before.width < 0 && before.density == c.density)
-                return "Density for image " + quoted(c.url) + " is identical to density for image " + quoted(before.url) + ".";
-            if (c.width >= 0 && before.width == c.width)
-                return "Width for image " + quoted(c.url) + " is identical to width for image " + quoted(before.url) + ".";
+        if (c.width < 0) {
+            auto [before, added] = densities.emplace(c.density, c.url);
+            if (!added)
+                return "Density for image " + quoted(c.url) + " is identical to density for image " + quoted(before->second) + ".";
+        } else {
+            auto [before, added] = widthsSeen.emplace(c.width, c.url);
+            if (!added)
+                return "Width for image " + quoted(c.url) + " is identical to width for image " + quoted(before->second) + ".";
         }
-        seen.push_back(c);
+        any = true;
     }
-    if (seen.empty()) return std::string("Must contain one or more image candidate strings.");
+    if (!any) return std::string("Must contain one or more image candidate strings.");
     return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <deque>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -83,8 +84,9 @@ struct FunctionContext {
     bool newTarget = false;
     bool classField = false;        // a field initializer or static block: no await, no arguments
     bool parameters = false;        // reading the parameters: no await or yield expressions
-    std::vector<std::u16string_view> labels;
-    std::vector<bool> labelIsLoop;
+    // The labels around the statement at hand, by name: whether each labels a
+    // loop, innermost last (a repeated label is reported, and kept).
+    std::unordered_map<std::u16string_view, std::vector<bool>> labels;
     int loops = 0;
     int breakables = 0;
 };
@@ -601,10 +603,8 @@ private:
         bool isBreak = jsTextIs(keyword.text, u"break");
         advance();
         if (tok_.type == JsTokenType::Name && !tok_.newlineBefore && !isReserved(tok_.text)) {
-            auto& labels = ctx().labels;
-            auto it = std::find(labels.rbegin(), labels.rend(), tok_.text);
-            if (it == labels.rend()) report(JsIssue::UndefinedLabel, tok_, tok_.text);
-            else if (!isBreak && !ctx().labelIsLoop[static_cast<std::size_t>(labels.rend() - it - 1)])
+            auto it = ctx().labels.find(tok_.text);
+            if (it == ctx().labels.end() || (!isBreak && !it->second.back()))
                 report(JsIssue::UndefinedLabel, tok_, tok_.text);
             advance();
         } else if (isBreak ? ctx().breakables == 0 : ctx().loops == 0) {
@@ -682,9 +682,11 @@ private:
         return plain;
     }
 
-    // Whether the statement at hand, past any further labels, is a loop.
+    // Whether the statement at hand, past any further labels, is a loop. The
+    // answer holds for every label of the run, which is read once.
     bool labelsLoop()
     {
+        if (tok_.offset >= labelRunFrom_ && tok_.offset < labelRunTo_) return labelRunLoop_;
         JsTokenizer::State state = tokenizer_.state();
         JsToken saved = tok_;
         // Quiet: these tokens are read again, and reported then.
@@ -693,30 +695,30 @@ private:
             tok_ = tokenizer_.next();
             tok_ = tokenizer_.next();
         }
-        bool loop = atName(u"for") || atName(u"while") || atName(u"do");
+        labelRunLoop_ = atName(u"for") || atName(u"while") || atName(u"do");
+        labelRunFrom_ = saved.offset;
+        labelRunTo_ = tok_.offset;
         tokenizer_.quiet(false);
         tokenizer_.restore(state);
         tok_ = saved;
-        return loop;
+        return labelRunLoop_;
     }
 
     void labelled()
     {
         JsToken label = tok_;
         checkIdentifier(label, false);
-        const auto& labels = ctx().labels;
-        if (std::find(labels.begin(), labels.end(), label.text) != labels.end())
-            report(JsIssue::DuplicateLabel, label, label.text);
+        if (ctx().labels.count(label.text)) report(JsIssue::DuplicateLabel, label, label.text);
         advance();
         advance();   // ":"
         bool loop = labelsLoop();
         // The labelled statement pushes and pops contexts of its own (an arrow
         // body, a class): the label's context is looked up again afterwards.
-        ctx().labels.push_back(label.text);
-        ctx().labelIsLoop.push_back(loop);
-        auto unlabel = [this] {
-            ctx().labels.pop_back();
-            ctx().labelIsLoop.pop_back();
+        ctx().labels[label.text].push_back(loop);
+        auto unlabel = [this, &label] {
+            auto it = ctx().labels.find(label.text);
+            it->second.pop_back();
+            if (it->second.empty()) ctx().labels.erase(it);
         };
         try {
             if (atName(u"function")) {
@@ -2066,6 +2068,10 @@ private:
     bool functionStatementAllowed_ = false;
     bool arrowPending_ = false;
     bool unaryBeforeExponent_ = false;
+    // The last run of labels read ahead: the offsets of the statement after its
+    // first label and of the statement after them all, and whether that is a loop.
+    std::size_t labelRunFrom_ = 0, labelRunTo_ = 0;
+    bool labelRunLoop_ = false;
     // Lint: names declared anywhere, and plain assignments in sloppy code.
     std::unordered_set<std::u16string_view> declaredEverywhere_;
     std::vector<JsToken> assignments_;

@@ -12,7 +12,39 @@ constexpr std::size_t maxInputChars = 32u * 1024 * 1024;   // text of all input 
 constexpr std::size_t maxInputLines = 4u * 1024 * 1024;
 constexpr int maxNestingDepth = 2000;                      // open elements for the checkers
 constexpr int64_t maxCheckedElements = 500000;             // start tags for the checkers
+// Attributes of one tag that HTML Tidy and the HTML parser read: both compare
+// each attribute with all before it (tens of thousands take them seconds, a
+// megabyte of them hours). Real elements carry a few dozen; text that either
+// may read as a tag (in a script, say) can run to hundreds of words.
+constexpr uint32_t maxTagAttributes = 1000;
 constexpr std::size_t maxMessages = 5000;
+// Allocations HTML Tidy may make for a page, for the base and per byte of the
+// page: real pages take under one per byte, messages included; Tidy repeating
+// thousands of open elements in every block takes hundreds.
+constexpr uint64_t tidyAllocationsBase = 1000000;
+constexpr uint64_t tidyAllocationsPerByte = 4;
+// Memory the HTML parser may take for a page, for the base and per byte of the
+// page: real pages take about 25 bytes per byte; copies of thousands of open
+// elements in every paragraph, gigabytes.
+constexpr std::size_t gumboMemoryBase = 64u * 1024 * 1024;
+constexpr std::size_t gumboMemoryPerByte = 64;
+// Processor time the HTML parser, HTML Tidy and the SGML parser may each take
+// for a page, for what counting their work cannot see (walking up thousands
+// of open elements for each element read): a base and a share per byte, twice
+// what a real page of a megabyte of small elements takes them (a list of
+// 150,000 items takes Tidy a second).
+constexpr int64_t libraryTimeBase = 1000000000;   // nanoseconds
+constexpr int64_t libraryTimePerByte = 1000;
+// Attributes that libxml2 looks through for the elements of a document, as
+// its internal subset declares them for their types (the square of the
+// declared times the elements; about a nanosecond each): real documents
+// declare a few per type.
+constexpr uint64_t xmlDeclaredAttributeWork = 1000000000;
+// The SGML parser's work on a page, counted in the events it reports and the
+// characters they carry (a page makes about one per byte; its entities
+// expanding to entities, billions).
+constexpr uint64_t sgmlWorkBase = 1000000;
+constexpr uint64_t sgmlWorkPerByte = 8;
 constexpr std::size_t maxLinks = 200000;
 constexpr std::size_t maxStructureLines = 200000;
 constexpr std::size_t maxHandles = 100000;

@@ -25,6 +25,10 @@ struct Message {
     std::u16string category;   // "->" separated group path, empty none
 };
 
+// An error saying what part of the checks was left out and why, flagged for
+// the result's note ("The document was only partly checked.").
+Message partlyCheckedMessage(std::u16string text, std::u16string category = u"Document");
+
 // A named array: texts (20000) or integers (45000).
 struct NamedArray {
     std::u16string name;

@@ -12,10 +12,14 @@
 #include "engine/phpcheck.h"
 #include "engine/sgml/dtdvalidation.h"
 #include "engine/structure.h"
+#include "engine/tagbound.h"
 #include "engine/text.h"
 #include "engine/textposition.h"
+#include "engine/xmlbounds.h"
 #include "engine/xmlchecker.h"
 #include "foundation/numberformat.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -53,22 +57,17 @@ std::u16string overLimits(const StructureBuilder& structure)
     return {};
 }
 
-Message limitMessage(std::u16string text)
-{
-    Message m;
-    m.type = TypeError;
-    m.flags = MessageHasNote;
-    m.text = std::move(text);
-    m.category = u"Document";
-    return m;
-}
-
-// Past the engine's bound the messages end with one saying so.
+// Past the engine's bound the messages end with one saying so. Those that say
+// what else was left out (flagged for the note) stay.
 void boundMessages(std::vector<Message>& messages, ResultData& result)
 {
     if (messages.size() < EngineLimits::maxMessages) return;
-    messages.resize(EngineLimits::maxMessages - 1);
-    messages.push_back(limitMessage(u"Too many messages: checking stopped."));
+    const auto noted = [](const Message& m) { return (m.flags & MessageHasNote) != 0; };
+    std::size_t room = EngineLimits::maxMessages - 1;
+    room -= std::min<std::size_t>(room, std::count_if(messages.begin(), messages.end(), noted));
+    std::size_t kept = 0;
+    std::erase_if(messages, [&](const Message& m) { return !noted(m) && kept++ >= room; });
+    messages.push_back(partlyCheckedMessage(u"Too many messages: checking stopped."));
     result.note = partlyChecked;
 }
 
@@ -114,6 +113,48 @@ bool checkEmbeddedCode(const EmbeddedCode& code, bool php, const ValidationOptio
     return css.complete() && scripts.complete();
 }
 
+// What the markup libraries are given of a tag with more attributes than
+// they can read in bounded time, said where the first such tag is; `checks`
+// name those that read the page.
+Message tagBoundMessage(const TagBound& bound, const std::vector<std::u16string>& lines,
+                        const std::vector<std::u16string>& checks)
+{
+    std::u16string named;
+    for (std::size_t i = 0; i < checks.size(); ++i)
+        named += (i == 0 ? u"" : i + 1 == checks.size() ? u" and " : u", ") + checks[i];
+    std::u16string limit = formatInt(EngineLimits::maxTagAttributes);
+    Message m = partlyCheckedMessage(u"A tag has more than " + limit + u" attributes: " + named +
+                                     (bound.unbounded ? u" were not made."
+                                                      : u" read only the first " + limit + u" of each such tag."));
+    m.line = bound.line;
+    MessagePositions(lines).place(bound.line, bound.column, m.character, m.length);
+    return m;
+}
+
+// The checks made by the HTML parser and HTML Tidy on the page's bounded
+// copy. False when they could read only part of it.
+bool checkWithLibraries(const std::vector<std::u16string>& lines, const std::string& copy, bool xhtml, bool php,
+                        const ValidationOptions& options, std::vector<Message>& messages)
+{
+    bool complete = true;
+    if (options.tidyMessages) {
+        std::vector<Message> conformance = checkConformance({lines, copy, xhtml, php}, complete);
+        messages.insert(messages.end(), conformance.begin(), conformance.end());
+        if (!complete)
+            messages.push_back(partlyCheckedMessage(u"The HTML parser needed more work on this page than the engine "
+                                                    u"allows: the HTML checks were not made."));
+    }
+    bool accessible = true;
+    if (options.accessibility) {
+        std::vector<Message> accessibility = checkAccessibility(lines, copy, accessible);
+        messages.insert(messages.end(), accessibility.begin(), accessibility.end());
+        if (!accessible)
+            messages.push_back(partlyCheckedMessage(u"HTML Tidy needed more work on this page than the engine allows: "
+                                                    u"the accessibility checks were stopped."));
+    }
+    return complete && accessible;
+}
+
 std::u16string joinedLines(const std::vector<std::u16string>& lines)
 {
     std::u16string text;
@@ -148,11 +189,9 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
     if (reason.empty() && html) reason = overLimits(everyTag);
     std::vector<Message> messages;
     if (!reason.empty()) {
-        messages.push_back(limitMessage(reason + u": the markup checks were not made."));
+        messages.push_back(partlyCheckedMessage(reason + u": the markup checks were not made."));
         result.note = partlyChecked;
     } else {
-        if (document.kind == DocumentKind::Xml || document.kind == DocumentKind::Xhtml)
-            messages = checkXml(document.lines, document.name);
         // A PHP document's markup, its PHP blocks written as spaces.
         std::vector<std::u16string> markup;
         if (document.kind == DocumentKind::Php) markup = document.lines;
@@ -162,21 +201,36 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
             if (!php.checked) result.flags3002 |= phpCheckerTip;
             messages.insert(messages.end(), php.messages.begin(), php.messages.end());
         }
-        if (html && (options.tidyMessages || options.accessibility)) {
-            // One UTF-8 copy of the page for both parsers.
-            const std::vector<std::u16string>& lines = document.kind == DocumentKind::Php ? markup : document.lines;
-            std::string utf8 = joinedUtf8(lines);
-            if (options.tidyMessages) {
-                std::vector<Message> conformance =
-                    checkConformance({lines, utf8, document.kind == DocumentKind::Xhtml, hasPhp});
-                messages.insert(messages.end(), conformance.begin(), conformance.end());
+        const std::vector<std::u16string>& lines = document.kind == DocumentKind::Php ? markup : document.lines;
+        // One UTF-8 copy of the page for the markup libraries, bounded for them.
+        const bool xml = document.kind == DocumentKind::Xml || document.kind == DocumentKind::Xhtml;
+        const bool libraries = html && (options.tidyMessages || options.accessibility);
+        if (xml || libraries) {
+            TagBound bound = boundTags(joinedUtf8(lines));
+            if (bound.cut || bound.unbounded) {
+                std::vector<std::u16string> checks;
+                if (xml) checks.push_back(u"the XML checks");
+                if (libraries && options.tidyMessages) checks.push_back(u"the HTML checks");
+                if (libraries && options.accessibility) checks.push_back(u"the accessibility checks");
+                messages.push_back(tagBoundMessage(bound, lines, checks));
+                result.note = partlyChecked;
             }
-            if (options.accessibility) {
-                std::vector<Message> accessibility = checkAccessibility(lines, utf8);
-                messages.insert(messages.end(), accessibility.begin(), accessibility.end());
+            if (!bound.unbounded) {
+                if (xml && declaredAttributeWork(bound.copy) > EngineLimits::xmlDeclaredAttributeWork) {
+                    messages.push_back(partlyCheckedMessage(
+                        u"The internal subset declares more attributes for the document's elements than the engine "
+                        u"allows the XML parser to look through: the XML checks were not made."));
+                    result.note = partlyChecked;
+                } else if (xml) {
+                    std::vector<Message> found = checkXml(lines, bound.copy, document.name);
+                    messages.insert(messages.end(), found.begin(), found.end());
+                }
+                if (libraries && !checkWithLibraries(lines, bound.copy, document.kind == DocumentKind::Xhtml, hasPhp,
+                                                     options, messages))
+                    result.note = partlyChecked;
             }
         }
-        addDtdMessages(html && options.sgmlMessages, document.kind == DocumentKind::Php ? markup : document.lines, messages);
+        if (!addDtdMessages(html && options.sgmlMessages, lines, messages)) result.note = partlyChecked;
     }
     if (html && !checkEmbeddedCode(code, document.kind == DocumentKind::Php, options, messages))
         result.note = partlyChecked;

@@ -128,7 +128,8 @@ struct ParserContext {
 
 } // namespace
 
-std::vector<Message> checkXml(const std::vector<std::u16string>& lines, const std::u16string& name)
+std::vector<Message> checkXml(const std::vector<std::u16string>& lines, const std::string& text,
+                              const std::u16string& name)
 {
     static std::once_flag initialised;
     // The system catalog is set up lazily on first use and that set-up is not
@@ -142,7 +143,6 @@ std::vector<Message> checkXml(const std::vector<std::u16string>& lines, const st
     });
 
     Collected collected{MessagePositions(lines), {}};
-    std::string text = joinedUtf8(lines);
     int options = XML_PARSE_NONET | XML_PARSE_NOCDATA;
     if (namesExternalDtd(text)) options |= XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID;
 

@@ -7,5 +7,8 @@
 #include <string>
 #include <vector>
 
-// `name` is the document's path (relative DTD names resolve against it).
-std::vector<Message> checkXml(const std::vector<std::u16string>& lines, const std::u16string& name);
+// `name` is the document's path (relative DTD names resolve against it);
+// `utf8` is what libxml2 reads: `lines` joined with "\n", or a copy with the
+// same lines and columns.
+std::vector<Message> checkXml(const std::vector<std::u16string>& lines, const std::string& utf8,
+                              const std::u16string& name);

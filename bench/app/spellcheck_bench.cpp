@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -49,5 +50,42 @@ void SplitAndCheckEnglish(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size() * sizeof(char16_t)));
 }
 BENCHMARK(SplitAndCheckEnglish)->Unit(benchmark::kMillisecond);
+
+// Hostile texts of 200 KB for the splitter with every ignore rule: one run of
+// words without white space (an address or not), and many "<" without ">".
+struct HostileText {
+    const char* name;
+    std::u16string unit;
+};
+const HostileText hostileTexts[] = {
+    {"words joined by dots", u"a."},
+    {"words touching digits", u"a1"},
+    {"words joined by at signs", u"a@"},
+    {"tags never closed", u"<a "},
+};
+
+void SplitHostileText(benchmark::State& state)
+{
+    const HostileText& h = hostileTexts[state.range(0)];
+    state.SetLabel(h.name);
+    SpellChecker checker;
+    checker.setOptions(SpellChecker::IgnoreMarkup | SpellChecker::IgnoreInternet | SpellChecker::IgnoreNumbers);
+    RegisterSpellChecker(&checker);
+    std::u16string text;
+    while (text.size() * sizeof(char16_t) < 200 * 1024) text += h.unit;
+    int64_t words = 0;
+    for (auto _ : state) {
+        SpellCheckService(text.c_str(), 72);
+        while (const char16_t* word = reinterpret_cast<const char16_t*>(SpellCheckService(nullptr, 32))) {
+            if (!*word) break;
+            ++words;
+        }
+        SpellCheckService(nullptr, 16);
+    }
+    RegisterSpellChecker(nullptr);
+    benchmark::DoNotOptimize(words);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size() * sizeof(char16_t)));
+}
+BENCHMARK(SplitHostileText)->DenseRange(0, std::size(hostileTexts) - 1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "engine/sgml/doctypes.h"
 
+#include "engine/limits.h"
+#include "engine/sgml/entityexpansion.h"
 #include "engine/text.h"
 
 #include <array>
@@ -133,6 +135,9 @@ DoctypeFinding findKnownDoctype(std::u16string text)
         subsetClose = subsetEnd(view, at);
         if (subsetClose == std::u16string_view::npos) return finding;
         dropSubset = declaresExternalEntities(view.substr(at + 1, subsetClose - at - 1));
+        const uint64_t limit = EngineLimits::sgmlWorkBase + EngineLimits::sgmlWorkPerByte * view.size();
+        finding.entitiesTooLarge = !dropSubset && entityExpansion(view, at + 1, subsetClose, limit) > limit;
+        dropSubset = dropSubset || finding.entitiesTooLarge;
     } else if (at >= view.size() || view[at] != u'>') {
         return finding;
     }

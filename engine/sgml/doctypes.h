@@ -19,9 +19,11 @@ struct DoctypeFinding {
     const KnownDtd* dtd = nullptr;  // null: no declaration naming a known DTD
     // The text for the parser: the page with the public identifier spelt as
     // the catalog has it and, when the internal subset declares external
-    // entities, that subset written as spaces. Lines and columns stay.
+    // entities or entities that expand too far, that subset written as
+    // spaces. Lines and columns stay.
     std::u16string text;
     bool subsetDropped = false;
+    bool entitiesTooLarge = false;       // why it was: its entities expand beyond the parser's budget
     std::size_t declarationOffset = 0;   // where "<!DOCTYPE" starts in the text
 };
 

@@ -3,6 +3,7 @@
 #include "engine/limits.h"
 #include "engine/sgml/doctypes.h"
 #include "engine/text.h"
+#include "engine/timebudget.h"
 #include "foundation/char16.h"
 #include "foundation/numberformat.h"
 
@@ -144,15 +145,43 @@ int32_t utf16Column(const std::vector<std::u16string>& lines, int32_t line, int3
 
 class MessageCollector : public SGMLApplication {
 public:
-    MessageCollector(const std::vector<std::u16string>& lines, std::u16string category, std::u16string pageName)
-        : lines_(lines), category_(std::move(category)), pageName_(std::move(pageName))
+    // `pageBytes` sets the parser's budget.
+    MessageCollector(const std::vector<std::u16string>& lines, std::u16string category, std::u16string pageName,
+                     std::size_t pageBytes)
+        : lines_(lines), category_(std::move(category)), pageName_(std::move(pageName)),
+          budget_(EngineLimits::sgmlWorkBase + EngineLimits::sgmlWorkPerByte * pageBytes), time_(pageBytes)
     {
     }
 
-    void openEntityChange(const OpenEntityPtr& entity) override { entity_ = entity; }
+    // The parser's work is counted in the events it reports and the text they
+    // carry: entities that expand to entities (a thousand levels of ten each)
+    // make far more of them than the page holds. Past the budget, or past its
+    // time, the parse is halted.
+    void openEntityChange(const OpenEntityPtr& entity) override
+    {
+        entity_ = entity;
+        spend(1);
+    }
+    void data(const DataEvent& event) override { spend(1 + event.data.len); }
+    void sdata(const SdataEvent& event) override { spend(1 + event.text.len); }
+    void pi(const PiEvent& event) override { spend(1 + event.data.len); }
+    void endElement(const EndElementEvent&) override { spend(1); }
+    void startElement(const StartElementEvent& event) override
+    {
+        std::size_t units = 1;
+        for (std::size_t i = 0; i < event.nAttributes; ++i) {
+            const Attribute& a = event.attributes[i];
+            ++units;
+            if (a.type == Attribute::tokenized) units += a.tokens.len;
+            if (a.type == Attribute::cdata)
+                for (std::size_t c = 0; c < a.nCdataChunks; ++c) units += a.cdataChunks[c].data.len;
+        }
+        spend(units);
+    }
 
     void error(const ErrorEvent& event) override
     {
+        spend(1);
         if (messages_.size() >= EngineLimits::maxMessages) {
             if (generator_) generator_->halt();
             return;
@@ -195,14 +224,31 @@ public:
 
     void setGenerator(EventGenerator* generator) { generator_ = generator; }
     std::vector<Message>& messages() { return messages_; }
+    bool stopped() const { return stopped_; }
 
 private:
+    void spend(std::size_t units)
+    {
+        constexpr uint64_t timeLookEvery = 1024;
+        spent_ += units;
+        if (stopped_ || !generator_) return;
+        if (spent_ > budget_ || (++events_ % timeLookEvery == 0 && time_.spent())) {
+            stopped_ = true;
+            generator_->halt();
+        }
+    }
+
     const std::vector<std::u16string>& lines_;
     std::u16string category_;
     std::u16string pageName_;
     OpenEntityPtr entity_;
     EventGenerator* generator_ = nullptr;
     std::vector<Message> messages_;
+    uint64_t budget_;
+    uint64_t spent_ = 0;
+    uint64_t events_ = 0;
+    TimeBudget time_;
+    bool stopped_ = false;
 };
 
 Message notice(std::u16string text, std::u16string category, int32_t type)
@@ -226,8 +272,9 @@ std::u16string joined(const std::vector<std::u16string>& lines)
 
 } // namespace
 
-std::vector<Message> validateAgainstDtd(const std::vector<std::u16string>& lines)
+std::vector<Message> validateAgainstDtd(const std::vector<std::u16string>& lines, bool& complete)
 {
+    complete = true;
     DoctypeFinding doctype = findKnownDoctype(joined(lines));
     if (!doctype.dtd) return {};
     const std::u16string category = u"SGML->" + std::u16string(doctype.dtd->name);
@@ -237,16 +284,24 @@ std::vector<Message> validateAgainstDtd(const std::vector<std::u16string>& lines
         return {notice(u"The page was not checked against its DTD: the DTDs of the w3c-sgml-lib package are "
                        u"not installed.",
                        category, TypeWarning)};
-    MemoryFile page(toUtf8(doctype.text));
+    const std::string pageText = toUtf8(doctype.text);
+    MemoryFile page(pageText);
     if (page.fd() < 0) return {notice(u"The page could not be handed to the SGML parser.", category, TypeWarning)};
 
     std::vector<Message> messages;
-    if (doctype.subsetDropped)
+    if (doctype.entitiesTooLarge) {
+        complete = false;
+        messages.push_back(partlyCheckedMessage(u"The entities that the internal subset of the document type declaration "
+                                      u"declares expand to more text than the engine allows the SGML parser; the "
+                                      u"subset was not read.",
+                                      category));
+    } else if (doctype.subsetDropped) {
         messages.push_back(notice(u"The internal subset of the document type declaration declares external entities; "
                                   u"it was not read, as the engine reads no files or addresses that a page names.",
                                   category, TypeWarning));
+    }
     const std::string fd = std::to_string(page.fd());
-    MessageCollector collector(lines, category, fromUtf8(fd));
+    MessageCollector collector(lines, category, fromUtf8(fd), pageText.size());
     {
         std::lock_guard guard(parserLock());
         ParserEventGeneratorKit kit;
@@ -265,12 +320,20 @@ std::vector<Message> validateAgainstDtd(const std::vector<std::u16string>& lines
         generator->run(collector);
     }
     messages.insert(messages.end(), collector.messages().begin(), collector.messages().end());
+    if (collector.stopped()) {
+        complete = false;
+        messages.push_back(partlyCheckedMessage(u"The SGML parser needed more work on this page than the engine allows: the "
+                                      u"check against the DTD was stopped.",
+                                      category));
+    }
     return messages;
 }
 
-void addDtdMessages(bool wanted, const std::vector<std::u16string>& lines, std::vector<Message>& messages)
+bool addDtdMessages(bool wanted, const std::vector<std::u16string>& lines, std::vector<Message>& messages)
 {
-    if (!wanted) return;
-    std::vector<Message> found = validateAgainstDtd(lines);
+    if (!wanted) return true;
+    bool complete = true;
+    std::vector<Message> found = validateAgainstDtd(lines, complete);
     messages.insert(messages.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    return complete;
 }

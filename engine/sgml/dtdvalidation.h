@@ -9,8 +9,11 @@
 #include <vector>
 
 // The parser's messages for the page, with line and column, in the category
-// "SGML-><DTD name>". Nothing for a page without a known DTD.
-std::vector<Message> validateAgainstDtd(const std::vector<std::u16string>& lines);
+// "SGML-><DTD name>". Nothing for a page without a known DTD. `complete` is
+// false when the parser was stopped at the work the engine allows it (said in
+// a message flagged for the result's note).
+std::vector<Message> validateAgainstDtd(const std::vector<std::u16string>& lines, bool& complete);
 
-// Kind 6's hook: adds those messages when the configuration asks for them.
-void addDtdMessages(bool wanted, const std::vector<std::u16string>& lines, std::vector<Message>& messages);
+// Kind 6's hook: adds those messages when the configuration asks for them;
+// false when the check was stopped.
+bool addDtdMessages(bool wanted, const std::vector<std::u16string>& lines, std::vector<Message>& messages);

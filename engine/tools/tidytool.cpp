@@ -15,6 +15,7 @@ struct TidyErrors {
 
 Bool TIDY_CALL collectError(TidyMessage tm)
 {
+    LibraryStop::Hold hold;
     try {
         TidyReportLevel level = tidyGetMessageLevel(tm);
         if (level == TidyError || level == TidyBadDocument || level == TidyFatal || level == TidyConfig) {
@@ -34,6 +35,13 @@ Bool TIDY_CALL collectError(TidyMessage tm)
     return no;
 }
 
+// What one run of Tidy reads and makes.
+struct TidyRun {
+    const char* input;
+    TidyBuffer output;
+    int saved;   // tidySaveBuffer's status, negative when nothing was saved
+};
+
 // The settings the engine's tool always uses: UTF-8 text in and out, line
 // feeds, and nothing that Tidy would write to a file of its own.
 void fixSettings(TidyDoc d)
@@ -52,7 +60,8 @@ void fixSettings(TidyDoc d)
 void tidyDocument(ToolWork& work, const std::u16string& profile, bool xml)
 {
     TidyErrors errors;
-    TidyDocument document;
+    std::string input = toUtf8(work.text);
+    TidyDocument document(input.size());
     TidyDoc d = document.doc;
     tidySetAppData(d, &errors);
     tidySetMessageCallback(d, collectError);
@@ -74,16 +83,25 @@ void tidyDocument(ToolWork& work, const std::u16string& profile, bool xml)
         work.messages.push_back(std::move(m));
     }
     fixSettings(d);
-    std::string input = toUtf8(work.text);
-    int status = tidyParseString(d, input.c_str());
-    if (status >= 0) status = tidyCleanAndRepair(d);
-    TidyBuffer output;
-    tidyBufInit(&output);
-    int saved = status >= 0 && status < 2 ? tidySaveBuffer(d, &output) : -1;
-    std::string tidied = output.bp ? std::string(reinterpret_cast<const char*>(output.bp), output.size) : std::string();
-    tidyBufFree(&output);
+    TidyRun run{input.c_str(), {}, -1};
+    tidyBufInit(&run.output);
+    bool finished = document.run(
+        [](TidyDoc d, void* data) {
+            auto& run = *static_cast<TidyRun*>(data);
+            int status = tidyParseString(d, run.input);
+            if (status >= 0) status = tidyCleanAndRepair(d);
+            run.saved = status >= 0 && status < 2 ? tidySaveBuffer(d, &run.output) : -1;
+        },
+        &run);
+    std::string tidied =
+        finished && run.output.bp ? std::string(reinterpret_cast<const char*>(run.output.bp), run.output.size) : std::string();
+    tidyBufFree(&run.output);
     work.messages.insert(work.messages.end(), errors.messages.begin(), errors.messages.end());
-    if (saved < 0 || tidied.empty()) {
+    if (!finished) {
+        work.fail(u"HTML Tidy needed more work on this document than the engine allows; it was not changed.");
+        return;
+    }
+    if (run.saved < 0 || tidied.empty()) {
         work.fail(u"HTML Tidy cannot repair the document; it was not changed.");
         return;
     }

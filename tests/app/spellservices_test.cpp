@@ -132,6 +132,11 @@ TEST_F(SpellServices, SplittingSkipsWhatTheIgnoreRulesName)
         {u"see http://example.com/page or www.example.org and mail@example.com now", {u"see", u"or", u"and", u"now"}},
         {u"abc123 7th test", {u"test"}},
         {u"a < b and AT&T", {u"a", u"b", u"and", u"AT", u"T"}},
+        // A tag runs to the first ">" behind its "<"; without one, no "<" starts a tag.
+        {u"<a <b>c</b> d", {u"c", u"d"}},
+        {u"x<y and <z words", {u"x", u"y", u"and", u"z", u"words"}},
+        // A run of non-white characters is an address as a whole, or none of its words is.
+        {u"one.two.three@example.com four five.six", {u"four", u"five", u"six"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(toUtf8(c.text));
