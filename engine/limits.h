@@ -33,8 +33,24 @@ constexpr std::size_t gumboMemoryPerByte = 64;
 // of open elements for each element read): a base and a share per byte, twice
 // what a real page of a megabyte of small elements takes them (a list of
 // 150,000 items takes Tidy a second).
-constexpr int64_t libraryTimeBase = 1000000000;   // nanoseconds
-constexpr int64_t libraryTimePerByte = 1000;
+// Builds made to look for faults (with the address sanitizer, or
+// unoptimised) run the libraries' code many times slower; their budgets grow
+// with it, so that a page is cut short in them where it is in the program.
+#if defined(__has_feature)
+#define ZORP_ENGINE_ASAN_FEATURE __has_feature(address_sanitizer)
+#else
+#define ZORP_ENGINE_ASAN_FEATURE 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || ZORP_ENGINE_ASAN_FEATURE
+constexpr int64_t slowBuildFactor = 10;
+#elif !defined(__OPTIMIZE__)
+constexpr int64_t slowBuildFactor = 4;
+#else
+constexpr int64_t slowBuildFactor = 1;
+#endif
+#undef ZORP_ENGINE_ASAN_FEATURE
+constexpr int64_t libraryTimeBase = 1000000000 * slowBuildFactor;   // nanoseconds
+constexpr int64_t libraryTimePerByte = 1000 * slowBuildFactor;
 // Attributes that libxml2 looks through for the elements of a document, as
 // its internal subset declares them for their types (the square of the
 // declared times the elements; about a nanosecond each): real documents
