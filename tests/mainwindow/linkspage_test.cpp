@@ -5,6 +5,7 @@
 
 #include "foundation/char16.h"
 #include "foundation_qt/qtext.h"
+#include "mainwindow/menutree.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -29,7 +30,7 @@ protected:
     }
     std::u16string text(const QLabel* label) const { return std::u16string(viewOf(label->text())); }
     std::u16string clipboard() const { return std::u16string(viewOf(QGuiApplication::clipboard()->text())); }
-    QAction* columnItem(const char* name) const { return window->LinksColumns->findChild<QAction*>(name); }
+    QAction* columnItem(const char* name) const { return window->menuTree->action(name); }
 };
 
 TEST_F(LinksPage, RowsLabelsAndCopyLink)
