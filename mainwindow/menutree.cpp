@@ -153,7 +153,10 @@ void MenuTree::createRow(const MenuRow& row)
     if (row.image >= 0) made->setIcon(editorIcon(row.image));
     if (row.tag >= 0) made->setData(row.tag);
     if (row.flags & MenuFlag::Checkable) made->setCheckable(true);
-    if (row.flags & MenuFlag::Hidden) made->setVisible(false);
+    // A hidden toolbar button stays off its bar instead: Qt disables a hidden
+    // action, and the button's command still runs from elsewhere.
+    const bool onToolBar = row.parent && toolBars.count(textOf(row.parent));
+    if ((row.flags & MenuFlag::Hidden) && !onToolBar) made->setVisible(false);
     if (row.key) {
         const QKeySequence key = QKeySequence::fromString(textOf(row.key), QKeySequence::PortableText);
         if (row.flags & (MenuFlag::KeyShown | MenuFlag::ViewKey)) {
@@ -203,7 +206,9 @@ void MenuTree::placeRow(const MenuRow& row)
     switch (row.kind) {
     case MenuRowKind::TopMenu: window.menuBar()->addAction(actions[name]); break;
     case MenuRowKind::Menu:
-    case MenuRowKind::Item: place(actions[name]); break;
+    case MenuRowKind::Item:
+        if (!(parentBar && (row.flags & MenuFlag::Hidden))) place(actions[name]);
+        break;
     case MenuRowKind::Popup:
     case MenuRowKind::ToolBar:
     case MenuRowKind::WindowItem: break;

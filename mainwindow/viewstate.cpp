@@ -199,14 +199,17 @@ int ViewState::showResultsPanel(int show, int flags)
     // A resize keeps the height the user gave it, clamped again.
     if (shown && panel->isVisible()) s.horzSplit1Position = panel->height();
     panel->show();
+    // Before the window is first shown its area has no height of its own yet:
+    // the share is kept by the resize that comes with the first show.
+    const bool laidOut = w.EditorAndResultsPanel->isVisible();
     int height = s.horzSplit1Position;
     const int greatest = static_cast<int>(GreatestResultsShare * w.EditorAndResultsPanel->height());
     if (height < LeastResultsHeight) height = LeastResultsHeight;
-    else if (height > greatest) height = greatest;
+    else if (laidOut && height > greatest) height = greatest;
     s.horzSplit1Position = height;
     QSplitter* splitter = w.EditorResultsSplitter;
-    const int whole = splitter->height() - splitter->handleWidth();
-    splitter->setSizes({std::max(0, whole - height), height});
+    const int whole = laidOut ? splitter->height() - splitter->handleWidth() : w.height();
+    splitter->setSizes({std::max(1, whole - height), height});
     volatileclass& state = *prg->runState;
     if (!shown && state.startupFinished)
         state.postCommand(u"-IFACETIPFLAGRESULTSMESSAGETAB", volatileclass::QueueWithoutDuplicate);
@@ -304,13 +307,14 @@ void ViewState::storeWindowPlacement()
 
 void ViewState::watchBars()
 {
+    // A bar counts as shown unless it was hidden itself: a panel hidden with
+    // the window around it, or behind another panel's tab, keeps its option.
     auto watchBar = [this](QWidget* bar, uint32_t interfaceclass::*word, uint32_t bit) {
+        auto changed = [this, bar, word, bit] { barVisibilityChanged(word, bit, !bar->isHidden()); };
         if (auto* toolBar = qobject_cast<QToolBar*>(bar))
-            connect(toolBar, &QToolBar::visibilityChanged, this,
-                    [this, word, bit](bool visible) { barVisibilityChanged(word, bit, visible); });
+            connect(toolBar, &QToolBar::visibilityChanged, this, changed);
         else if (auto* panel = qobject_cast<QDockWidget*>(bar))
-            connect(panel, &QDockWidget::visibilityChanged, this,
-                    [this, word, bit](bool visible) { barVisibilityChanged(word, bit, visible); });
+            connect(panel, &QDockWidget::visibilityChanged, this, changed);
     };
     watchBar(w.menuTree->toolBar("MainToolbarSPX"), ViewOption::MainToolbar.word, ViewOption::MainToolbar.bit);
     watchBar(w.menuTree->toolBar("FileToolbarSPX"), ViewOption::FileToolbar.word, ViewOption::FileToolbar.bit);
@@ -326,6 +330,7 @@ void ViewState::barVisibilityChanged(uint32_t interfaceclass::*word, uint32_t bi
     // hidden or minimised) leaves the options alone.
     if (closing() || !prg->runState->viewStateReady || !w.isVisible() || w.isMinimized()) return;
     interfaceclass& s = settings();
+    if (((s.*word & bit) != 0) == visible) return;
     s.*word = visible ? s.*word | bit : s.*word & ~bit;
     update(0);
 }

@@ -218,6 +218,7 @@ TEST_F(LinksPage, LinkInformationPanel)
     window->HideLinkInformationPanelMenuItem->trigger();
     EXPECT_FALSE(window->LinksPanel->isVisibleTo(window->LinksSheet));
     EXPECT_FALSE(settings().flags2V45 & 0x10000u);
+    window->MainViewSubmenuPopup();
     EXPECT_FALSE(window->ViewLinkInfoPanel->isChecked());
     window->ViewLinkInfoPanel->trigger();
     EXPECT_TRUE(window->LinksPanel->isVisibleTo(window->LinksSheet));
