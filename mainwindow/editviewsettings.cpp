@@ -27,7 +27,8 @@ const interfaceclass* settings()
 EditViewSettings::EditViewSettings(QsciScintilla* first, QsciScintilla* second) : views{first, second}
 {
     for (QsciScintilla* view : views) {
-        view->installEventFilter(this);
+        // The text area's own size: the view's resize comes before it.
+        view->viewport()->installEventFilter(this);
         connect(view, &QsciScintillaBase::SCN_CHARADDED, this, [view](int character) {
             dropTrailingBlanks(view, character);
         });
@@ -71,7 +72,8 @@ void EditViewSettings::apply(QsciScintilla* view)
 bool EditViewSettings::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize && wrapsAtMargin())
-        sizeWrapMargin(static_cast<QsciScintilla*>(watched));
+        for (QsciScintilla* view : views)
+            if (view->viewport() == watched) sizeWrapMargin(view);
     return QObject::eventFilter(watched, event);
 }
 

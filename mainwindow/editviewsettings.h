@@ -12,7 +12,7 @@ class QsciScintilla;
 
 class EditViewSettings : public QObject {
 public:
-    // Watches the views' size and typed line breaks.
+    // Watches the views' text areas for their size, and typed line breaks.
     EditViewSettings(QsciScintilla* first, QsciScintilla* second);
 
     // Applies the options to both views.

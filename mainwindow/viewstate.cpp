@@ -196,8 +196,6 @@ int ViewState::showResultsPanel(int show, int flags)
         return 0;
     }
     if (shown && !(flags & ResultsAlways)) return 0;
-    // A resize keeps the height the user gave it, clamped again.
-    if (shown && panel->isVisible()) s.horzSplit1Position = panel->height();
     panel->show();
     // Before the window is first shown its area has no height of its own yet:
     // the share is kept by the resize that comes with the first show.
@@ -219,6 +217,8 @@ int ViewState::showResultsPanel(int show, int flags)
 void ViewState::windowResized()
 {
     if (closing() || !prg->runState->viewStateReady) return;
+    // The height the user gave the results window, clamped again.
+    if (w.ResultsPanel->isVisible()) settings().horzSplit1Position = w.ResultsPanel->height();
     showResultsPanel(-1, ResultsAlways);
 }
 
