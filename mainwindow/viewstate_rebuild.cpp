@@ -83,7 +83,6 @@ void ViewState::applyFonts(unsigned bits)
                                 w.LMDScratchPad2Edit})
         ApplyEditorFontAndColors(view, kind);
     ApplyEditorFontAndColors(w.LMDResultsMessageEdit, FontResultsLike);
-    // The batch wizard's progress view follows when that window exists.
 }
 
 void ViewState::applyBoldItalicKeys()

@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -67,6 +68,47 @@ TEST_F(ViewState, WrappingAtTheMarginLineTurnsWordWrapOnToo)
     EXPECT_FALSE(ViewOption::WrapAtMargin.isOn(settings()));
     EXPECT_TRUE(ViewOption::WordWrap.isOn(settings()));
     EXPECT_EQ(view->SendScintilla(QsciScintillaBase::SCI_GETMARGINRIGHT), 1);
+}
+
+TEST_F(ViewState, TheEditViewsFollowTheirOptions)
+{
+    using Sci = QsciScintillaBase;
+    const struct {
+        ViewOptionBit option;
+        std::function<bool(QsciScintilla*)> on;
+    } cases[] = {
+        {ViewOption::BackspaceUnindents, [](QsciScintilla* v) { return v->backspaceUnindents(); }},
+        {ViewOption::InsertTabs, [](QsciScintilla* v) { return v->indentationsUseTabs(); }},
+        {ViewOption::AutoIndent, [](QsciScintilla* v) { return v->autoIndent(); }},
+        {ViewOption::CaretLineHighlight, [](QsciScintilla* v) { return v->SendScintilla(Sci::SCI_GETCARETLINEVISIBLE) != 0; }},
+        {ViewOption::CaretBoundToCharacters,
+         [](QsciScintilla* v) { return v->SendScintilla(Sci::SCI_GETVIRTUALSPACEOPTIONS) == Sci::SCVS_NONE; }},
+    };
+    for (const auto& c : cases) {
+        for (bool on : {false, true}) {
+            c.option.set(settings(), on);
+            window->UpdateViewState(ViewUpdate::EditViewsOnly);
+            for (QsciScintilla* view : {window->LMDEdit1, window->LMDEdit2}) EXPECT_EQ(c.on(view), on) << c.option.bit;
+        }
+    }
+    // The font refresh leaves the caret's line as its option says.
+    ViewOption::CaretLineHighlight.set(settings(), false);
+    window->RebuildMenus(Rebuild::Fonts);
+    EXPECT_EQ(window->LMDEdit1->SendScintilla(Sci::SCI_GETCARETLINEVISIBLE), 0);
+}
+
+TEST_F(ViewState, ANewLineDropsTheBlanksLeftBehindUnlessKept)
+{
+    showWindow();
+    QsciScintilla* view = window->LMDEdit1;
+    for (bool keep : {true, false}) {
+        ViewOption::KeepTrailingBlanks.set(settings(), keep);
+        view->setText(QString());
+        view->setFocus();
+        QTest::keyClicks(view, QStringLiteral("abc  \t "));
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_EQ(view->text(0), keep ? QStringLiteral("abc  \t \n") : QStringLiteral("abc\n")) << keep;
+    }
 }
 
 TEST_F(ViewState, BeginnerModeKeepsTheMessageWindow)
