@@ -13,6 +13,8 @@
 #include "mainwindow/mainwindowservices.h"
 #include "platform/editdoc/editdocument.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -26,6 +28,7 @@ constexpr uint32_t ShowSpecialChars = 0x8;        // Flags2V45
 constexpr uint32_t ShowWrapMarks = 0x100;         // Flags3
 constexpr uint32_t ShowFoldBar = 0x400;           // Flags4
 constexpr uint32_t ShowBookmarkBar = 0x800;       // Flags4
+constexpr uint32_t HighlightCaretLine = 0x100000; // Flags4
 
 // Marks a view whose role is read-only: Scintilla keeps that state in the
 // document, so it is set again on each document the view shows.
@@ -62,6 +65,20 @@ void applyTabWidths(QsciScintilla* view)
     }
     view->setTabWidth(o.tabWidth);
     view->setIndentationWidth(o.indentWidth);
+}
+
+// The view takes the key bindings of the first pane's view (which has given
+// up the main window's keys).
+void copyKeyBindings(QsciScintilla* view)
+{
+    QsciScintilla* first = mainWindowServices ? mainWindowServices->editView(0) : nullptr;
+    if (!first || first == view) return;
+    const QList<QsciCommand*> from = first->standardCommands()->commands();
+    const QList<QsciCommand*> to = view->standardCommands()->commands();
+    for (qsizetype i = 0; i < from.size() && i < to.size(); ++i) {
+        to[i]->setKey(from[i]->key());
+        to[i]->setAlternateKey(from[i]->alternateKey());
+    }
 }
 
 void blackFoldLines(QsciScintilla* view)
@@ -143,6 +160,7 @@ void ConfigureEditView(QsciScintilla* view, int flags)
     blackFoldLines(view);
     view->setAutoCompletionSource(QsciScintilla::AcsNone);
     view->SendScintilla(Sci::SCI_SETSCROLLWIDTHTRACKING, 1UL);
+    copyKeyBindings(view);
     if (!(flags & ViewRoleNoHighlighting)) refreshScheme(view);
 }
 
@@ -189,7 +207,8 @@ void ApplyGutterAndTabSettings(QsciScintilla* view, int part)
         const bool special = settings->flags2V45 & ShowSpecialChars;
         view->setWhitespaceVisibility(special ? QsciScintilla::WsVisible : QsciScintilla::WsInvisible);
         view->setEolVisibility(special);
-        view->setWrapVisualFlags((settings->flags3 & ShowWrapMarks) ? QsciScintilla::WrapFlagByText
+        // Wrapped lines are marked on the line-number bar.
+        view->setWrapVisualFlags((settings->flags3 & ShowWrapMarks) ? QsciScintilla::WrapFlagInMargin
                                                                       : QsciScintilla::WrapFlagNone);
     }
     if (part == GutterAllParts || part == GutterTabs) applyTabWidths(view);
@@ -211,7 +230,8 @@ void ApplyEditorFontAndColors(QsciScintilla* view, int flags)
         ApplySpecialCharGlyphs(view, StrStoreW(viewOf(o->editorFont.family())));
         setBackground(view, colourOf(o->backgroundColor));
         view->setCaretLineBackgroundColor(colourOf(o->selectedLineBgColor));
-        view->setCaretLineVisible(true);
+        const interfaceclass* settings = interfaceSettings();
+        view->setCaretLineVisible(!settings || (settings->flags4 & HighlightCaretLine));
         view->setMarginsForegroundColor(colourOf(o->lineNumberColor));
         blackFoldLines(view);
     }

@@ -41,7 +41,8 @@ struct SpecialCharGlyphs {
 // syntax scheme.
 void SetupEditDocument(EditDocument* document, int flags);
 // The settings of the view's role, then for every role the tab and indent
-// widths, colours, font, gutter colours, no completion and precise scroll bars.
+// widths, colours, font, gutter colours, no completion and precise scroll
+// bars; any view but the first pane's takes that view's key bindings.
 void ConfigureEditView(QsciScintilla* view, int flags);
 // Shows the document in the view, inside one update, at the caret, selection
 // and first line the view left it at (the start when new to the view);

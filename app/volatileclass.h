@@ -115,6 +115,11 @@ public:
     uint8_t commandLineWork = 0;         // the command line holds work after the start-up options
     uint8_t normalBoundsValid = 0;
     int32_t normalBounds[4] = {0, 0, 0, 0};   // left, top, width, height of the main window, not maximised
+    // The main window's view state: 0 until its construction ends and while
+    // it applies the view options (nothing applies them again meanwhile).
+    uint8_t viewStateReady = 0;
+    int32_t fullScreenActive = 0;             // 1 while the main window has its full-screen form
+    uint8_t windowStateBeforeFullScreen = 0;  // 0 normal, 1 minimized, 2 maximized
     int32_t configHandle = -1;           // the editor's engine configuration handle
     StringArrayStoreW commandQueue;
     NetworkConfigClassW networkConfig;   // settings of the program's own requests

@@ -128,6 +128,7 @@ int updateAllDocuments(DocumentList* list, int flags)
     forEachDocument(list, [&](fileinfoclass& r) {
         if (flags == 0) r.updateFileType();
         if (flags & (1 | 4)) applyMaxLineLengthToParse(r.editDocument.get(), &r, 1);
+        if (flags & 2) r.updateLineMarks();
     });
     return 0;
 }

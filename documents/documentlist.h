@@ -30,7 +30,7 @@ int getLineBreakCode(const fileinfoclass* record);
 // With flag 1 the document's longest line to parse becomes the interface setting.
 void applyMaxLineLengthToParse(EditDocument* document, fileinfoclass* record, int flags);
 // For every record: no flags detects the file type again; flag 1 or 4
-// applies the longest line to parse. → 0.
+// applies the longest line to parse; flag 2 recomputes the line marks. → 0.
 int updateAllDocuments(DocumentList* list, int flags);
 // With flag 1: the address begins (no case) with the folder of the base
 // address, or with its site root when the interface option says links go

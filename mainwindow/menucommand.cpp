@@ -1,7 +1,6 @@
 #include "mainwindow/menucommand.h"
 
 #include <QGuiApplication>
-#include <QMenu>
 #include <QShortcutEvent>
 
 std::function<Qt::KeyboardModifiers()> keyboardModifiersNow = [] { return QGuiApplication::queryKeyboardModifiers(); };
@@ -25,22 +24,15 @@ bool MenuCommand::event(QEvent* event)
 {
     if (event->type() != QEvent::Shortcut) return QAction::event(event);
     const QKeySequence outer = currentKey;
-    currentKey = static_cast<QShortcutEvent*>(event)->key();
-    const bool handled = QAction::event(event);
+    auto* shortcut = static_cast<QShortcutEvent*>(event);
+    currentKey = shortcut->key();
+    bool handled = true;
+    // The only other owner a window command's key can have is an accelerator
+    // letter of the menu bar (Alt+W, "Vie&w"): the command runs.
+    if (shortcut->isAmbiguous()) activate(Trigger);
+    else handled = QAction::event(event);
     currentKey = outer;
     return handled;
-}
-
-QAction* addMenuCommand(QMenu* menu, const char* name, const char* caption, const QKeySequence& key)
-{
-    auto* action = new MenuCommand(QString::fromLatin1(caption), menu);
-    menu->addAction(action);
-    action->setObjectName(QString::fromLatin1(name));
-    if (!key.isEmpty()) {
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-    }
-    return action;
 }
 
 bool shiftHeldBeyondCommandKey()

@@ -7,11 +7,10 @@
 
 #include <functional>
 
-class QMenu;
-
 // A window command. While its own key runs it, that key is known to the
 // handler (MenuCommand::runningKey), so a modifier that belongs to the key is
-// not taken for one held on top of it.
+// not taken for one held on top of it. No two window commands share a key;
+// one that a menu bar's accelerator letter shares still runs.
 class MenuCommand : public QAction {
 public:
     MenuCommand(const QString& caption, QObject* parent);
@@ -23,9 +22,6 @@ public:
 protected:
     bool event(QEvent* event) override;
 };
-
-// Appends an item with its object name and, unless empty, its key (for the whole window).
-QAction* addMenuCommand(QMenu* menu, const char* name, const char* caption, const QKeySequence& key);
 
 // The keyboard modifiers held now. Tests set a source of their own.
 extern std::function<Qt::KeyboardModifiers()> keyboardModifiersNow;

@@ -27,7 +27,12 @@
 #include "foundation_qt/uvistafuncs.h"
 #include "foundation_qt/windowcontrol.h"
 #include "mainwindow/addnewfiletabparmclass.h"
+#include "mainwindow/menutree.h"
 #include "mainwindow/statuslinerelease.h"
+#include "mainwindow/templatesmenu.h"
+#include "mainwindow/validatedropdown.h"
+#include "mainwindow/viewstate.h"
+#include "mainwindow/viewtoggles.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -44,6 +49,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -157,8 +165,10 @@ TZorpQEForm::TZorpQEForm()
     buildResultsWindow();
     buildLinksPage();
     buildPanels();
+    placeToolBarsAndPanels();
     buildResultsCommands();
     buildResultsPopupMenu();
+    attachContextMenus();
     SetVistaFonts(this);
 
     // 4. The stored bounds, kept on the desktop.
@@ -173,7 +183,10 @@ TZorpQEForm::TZorpQEForm()
     for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{
              ResultsListView, ResultsLineListView, LinksListView, TagCountListView, OpenedListView})
         DisableHotTrack(list);
+    // The first pane's view gives up the window's keys; the views set up
+    // after it take its key bindings.
     ConfigureEditView(LMDEdit1, 0);
+    menuTree->releaseWindowKeys(LMDEdit1);
     ConfigureEditView(LMDEdit2, 0);
     ConfigureEditView(LMDStructureEdit, ViewRoleResults);
     ConfigureEditView(LMDStructureEdit2, ViewRoleResults);
@@ -205,6 +218,11 @@ TZorpQEForm::TZorpQEForm()
 
     SetStatusText(u"Initializing other properties...", 0);
 
+    // 12. The menus that follow the options; the toolbars can be placed.
+    viewState = std::make_unique<ViewState>(*this);
+    RebuildMenus(64);
+    RebuildMenus(Rebuild::DockLock | Rebuild::UnlockDocks);
+
     // 14. The results window's height, at least 150 pixels. The editors take
     // every change of the window's height, so the results window keeps the
     // height stored at the last exit exactly.
@@ -227,6 +245,10 @@ TZorpQEForm::TZorpQEForm()
 
     // 18. Maximised as it was.
     if (settings.flags40 & 0x4000) SetFormWindowState(this, 2);
+
+    // 19. Every view option applied, every refresh made.
+    state.viewStateReady = 1;
+    UpdateViewState(ViewUpdate::RebuildAll | ViewUpdate::NoBrowserPreview);
 
     // 20. The deferred-close timer.
     Timer1 = named(new QTimer(this), "Timer1");
@@ -266,6 +288,8 @@ TZorpQEForm::TZorpQEForm()
 
 TZorpQEForm::~TZorpQEForm()
 {
+    // The view state follows no panel that goes now.
+    viewState.reset();
     qApp->removeEventFilter(this);
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->disconnect(this);
     RegisterSpellChecker(nullptr);
@@ -295,14 +319,57 @@ QsciScintilla* TZorpQEForm::editView(int index)
 
 void TZorpQEForm::buildMenus()
 {
-    MainFileSubmenu = named(menuBar()->addMenu(QStringLiteral("&File")), "MainFileSubmenu");
-    buildFileCommands();
-    MainFileSubmenu->addSeparator();
-    FileExit = named(MainFileSubmenu->addAction(QStringLiteral("E&xit")), "FileExit");
-    FileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    FileExit->setStatusTip(QStringLiteral("Exit the program."));
-    connect(FileExit, &QAction::triggered, this, &TZorpQEForm::FileExitClick);
-    buildValidateCommands();
+    menuTree = std::make_unique<MenuTree>(*this);
+    menuBar()->setObjectName(QStringLiteral("EditorMainMenuSPX"));
+    validateDropDown = std::make_unique<ValidateDropDown>(*this, ValidateMenu);
+    templatesMenu = std::make_unique<TemplatesMenu>(*this, menuTree->menu("FileNewFromTemplate"));
+    viewToggles = std::make_unique<ViewToggles>(*this);
+}
+
+void TZorpQEForm::placeToolBarsAndPanels()
+{
+    // The file and main toolbars under the menu bar, the editor toolbar at the editors' left.
+    addToolBar(Qt::TopToolBarArea, menuTree->toolBar("FileToolbarSPX"));
+    addToolBar(Qt::TopToolBarArea, menuTree->toolBar("MainToolbarSPX"));
+    QToolBar* editorBar = menuTree->toolBar("EditorToolbarSPX");
+    editorBar->setOrientation(Qt::Vertical);
+    EditorDockHost->addToolBar(Qt::LeftToolBarArea, editorBar);
+    // The panels that the shell panels and the browser fill, in their default places.
+    auto panel = [this](const char* name, const char* title, Qt::DockWidgetArea area) {
+        auto* dock = named(new QDockWidget(QString::fromLatin1(title), EditorDockHost), name);
+        dock->setWidget(new QWidget(dock));
+        EditorDockHost->addDockWidget(area, dock);
+        dock->hide();
+        return dock;
+    };
+    Shell2DockablePanelSPX = panel("Shell2DockablePanelSPX", "Shell 2", Qt::LeftDockWidgetArea);
+    Shell1DockablePanelSPX = panel("Shell1DockablePanelSPX", "Shell 1", Qt::LeftDockWidgetArea);
+    WebBrowserPanelSPX = panel("WebBrowserPanelSPX", "Web Browser", Qt::BottomDockWidgetArea);
+    // The results pages' close button hides the results window.
+    auto* close = named(new QToolButton(ResultsPageControl), "ResultsPageControlCloseButton");
+    close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    close->setAutoRaise(true);
+    close->setToolTip(QStringLiteral("Hide Results Window"));
+    connect(close, &QToolButton::clicked, this, &TZorpQEForm::ResultsPageControlClose);
+    ResultsPageControl->setCornerWidget(close, Qt::TopRightCorner);
+}
+
+void TZorpQEForm::attachContextMenus()
+{
+    auto attach = [](QWidget* control, QMenu* menu) {
+        control->setContextMenuPolicy(Qt::CustomContextMenu);
+        // A scrolled view's point is its viewport's.
+        QWidget* area = control;
+        if (auto* scrolled = qobject_cast<QAbstractScrollArea*>(control)) area = scrolled->viewport();
+        connect(control, &QWidget::customContextMenuRequested, menu,
+                [area, menu](const QPoint& at) { menu->popup(area->mapToGlobal(at)); });
+    };
+    for (QsciScintilla* view : {LMDEdit1, LMDEdit2}) attach(view, menuTree->menu("EditorPopupMenu"));
+    for (QsciScintilla* view : {LMDResultsMessageEdit, LMDStructureEdit, LMDStructureEdit2, LMDScratchPad1Edit,
+                                LMDScratchPad2Edit})
+        attach(view, menuTree->menu("GenericEditViewPopup"));
+    attach(statusBar(), menuTree->menu("StatusBarPopupMenu"));
+    attach(EditorDockHost, menuTree->menu("DockPopup"));
 }
 
 void TZorpQEForm::buildStatusBar()

@@ -23,6 +23,7 @@ class EditDocument;
 class DocumentTabBar;
 class QAction;
 class QDockWidget;
+class MenuTree;
 class QFileIconProvider;
 class QLabel;
 class QMenu;
@@ -46,6 +47,10 @@ class QModelIndex;
 class StatusLineRelease;
 class StringArrayStoreW;
 class tabinfoclass;
+class TemplatesMenu;
+class ValidateDropDown;
+class ViewState;
+class ViewToggles;
 
 class TZorpQEForm : public QMainWindow, public MainWindowServices {
 public:
@@ -89,6 +94,57 @@ public:
     void LoadSystemImageList();
     void Timer1Timer();
     void FileExitClick();
+
+    // The command structure (MenuTree, from the menu table), the view state
+    // (ViewState: UpdateViewState, RebuildMenus and the parts they apply),
+    // the view toggles, the Validate drop-down and the New from Template
+    // submenu; the window forwards to them (zorpqeform_view.cpp) and runs the
+    // menus' opening handlers (zorpqeform_menupopups.cpp).
+    std::unique_ptr<MenuTree> menuTree;
+    std::unique_ptr<ViewState> viewState;
+    std::unique_ptr<ViewToggles> viewToggles;
+    std::unique_ptr<ValidateDropDown> validateDropDown;
+    std::unique_ptr<TemplatesMenu> templatesMenu;
+    // Flags: ViewUpdate (viewstate.h). 2 closing, 1 minimized, else 0.
+    int UpdateViewState(int flags);
+    // Bits: Rebuild (viewstate.h). 2 closing, else 0.
+    int RebuildMenus(unsigned bits);
+    // show 1, 0 or -1 (as it is); flag 0x1 acts without a change. 0.
+    int ShowResultsPanel(int show, int flags);
+    void UpdateStructurePanel();
+    void UpdateOpenDocumentsPanel();
+    void UpdateBrowserPanel(int flags);
+    void UpdateLineHighlighting();
+    bool lineHighlightingActive() const;
+    void UpdateViewButtons();
+    void StoreWindowPlacement();
+    // An editor pane's view got the focus: it becomes the current one.
+    void LMDEditEnter(QsciScintilla* view);
+    // A view toggle (viewtoggles.cpp) or a results page's tab toggle.
+    void ViewToggleClick(QAction* item);
+    void ViewResultsPagesClick(QAction* item);
+    void ViewRefreshMainWindowClick();
+    void OpenedAutoSizeClick();
+    void OpenedCopyPathClick();
+    void ResultsPopupHideResultsWindowClick();
+    // The results pages' close button: the results window hides.
+    void ResultsPageControlClose();
+    void FileNewFromTemplatePopup();
+    void ValidateBigBtnPopup();
+    void ValidateMenuOptionClick();
+    void MainViewSubmenuPopup();
+    void ViewEditorSubmenuPopup();
+    void ViewToolbarsPopup();
+    void ViewWindowsPopup();
+    void ViewMenusPopup();
+    void DragAndDropMenuPopup();
+    void OptionsLoggingPopup();
+    void Edit1Popup();
+    void EditorPopupMenuPopup();
+    void GenericEditViewPopupPopup();
+    QDockWidget* Shell1DockablePanelSPX = nullptr;
+    QDockWidget* Shell2DockablePanelSPX = nullptr;
+    QDockWidget* WebBrowserPanelSPX = nullptr;
 
     // Saving, the saved state, the path commands (zorpqeform_files.cpp).
     // Flags of SaveFileTab.
@@ -354,7 +410,7 @@ public:
     QAction* ResultsPopupFlagOptions = nullptr;
     QAction* ResultsPopupMessageIDOptions = nullptr;
     QAction* ResultsPopupQuickHelp = nullptr;
-    QMenu* ResultsPopupValidateHTML = nullptr;   // the Validate menu's items
+    QAction* ResultsPopupValidateHTML = nullptr;   // shows the Validate drop-down
     QAction* ResultsPopupValidateWithWizard = nullptr;
     QMenu* ResultsPopupCopyToClipboard = nullptr;
     QAction* ResultsPopupCopyToClipboardInText = nullptr;
@@ -497,7 +553,6 @@ public:
     void TagCountListViewColumnClick(int column);
     void StructureEdit2MouseUp(QsciScintilla* sender, Qt::KeyboardModifiers modifiers);
     void ViewStructureClick();
-    void StructureDockablePanelSPXVisibleChanged(bool visible);
     void ViewMessageClick();
     bool CanCloseMessageWindow();
     void ResultsPopupOptionsPopup();
@@ -569,8 +624,6 @@ public:
     void ShowBeginnerModeNote();
     // A mode item of the Validate menu: its tag is the mode (-2 link check only).
     void ValidateModeItemClick(QAction* item);
-    // The Validate menu's mode items afresh from the engine's list.
-    void RebuildValidateModeItems();
     // Flags of ValidateWithBatchWizard.
     static constexpr int WizardCurrentDocument = 0x1;
     static constexpr int WizardAllDocuments = 0x2;
@@ -663,12 +716,7 @@ public:
     QAction* OpenedAutoSize = nullptr;
     QAction* OpenedRefresh = nullptr;
     // Validate commands.
-    QMenu* ValidateMenu = nullptr;
-    QAction* validateCurrentItem = nullptr;
-    QAction* validateModesEnd = nullptr;   // the separator after the mode items
-    QAction* ValidateAll = nullptr;
-    QAction* validateWithWizardItem = nullptr;
-    QAction* validateAllWithWizardItem = nullptr;
+    QMenu* ValidateMenu = nullptr;   // the Validate drop-down
     QAction* ToolsBatchWizard = nullptr;
     QAction* RevalidateLastDocument1 = nullptr;
     int beginnerModeNoteCalls = 0;   // ShowBeginnerModeNote's calls in this run
@@ -716,21 +764,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // The docks' and toolbars' context menu: the View menu's Editor, Menus, Windows and Toolbars.
+    QMenu* createPopupMenu() override;
 
 private:
     void buildMenus();
-    void buildFileCommands();
-    void buildValidateCommands();
+    void placeToolBarsAndPanels();
+    void attachContextMenus();
     // Validation road.
     int validateCurrent(int flags, int mode);
     int roadJobFlags(int flags);
     void showResultsPanelsCaption(int flags);
-    void showResultsWindow();
     void buildStatusBar();
     void buildResultsWindow();
     // Results popup menu.
     void buildResultsPopupMenu();
-    void placeSharedResultsPopupItems();
     void addResultsPopupLinkItems(const void* link);
     void copyResultsOnCtrlC(QWidget* view);
     void buildResultsCommands();
@@ -744,7 +793,6 @@ private:
     void clampSplitRatios();
     // Link check and the Links page.
     void buildLinksPage();
-    void buildLinksMenu();
     void showLinksPage();
     // The idle pass's part: the buttons, and the automatic check when the option is on.
     void checkLinksOnIdle();

@@ -3,6 +3,7 @@
 // without messages (Close Complete), and the closing commands of the tab
 // rows and the Open Documents list.
 #include "mainwindow/zorpqeform.h"
+#include "mainwindow/viewstate.h"
 
 #include "app/errorreport.h"
 #include "app/interfaceclass.h"
@@ -112,6 +113,8 @@ int TZorpQEForm::CloseFileTab(QTabBar* tabRow, fileinfoclass* document, int flag
     // 8-9.
     if (!(flags & (CloseQuiet | CloseNoNotice))) ShowStatusText(notice.getText(), StatusGreen);
     if (!(flags & CloseNoTabUpdate)) UpdateTabControls();
+    // 10.
+    RebuildMenus(Rebuild::OpenDocumentsCaption);
     return result;
 }
 

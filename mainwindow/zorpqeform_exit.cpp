@@ -7,6 +7,7 @@
 #include "app/interfaceclass.h"
 #include "app/jktdinfo.h"
 #include "app/prgclass.h"
+#include "app/prgconfigclass.h"
 #include "app/registrysettings.h"
 #include "app/spellservices.h"
 #include "app/taskmessagebox.h"
@@ -191,6 +192,9 @@ int QueryExitWork()
     // 17.
     waitForLinkChecker(*window);
 
+    // 18. The shell panels' columns come with the shell panels.
+    window->SaveLinksColumns();
+
     // 20-21.
     clearMajorChangeSnapshots(state.documents);
     SaveScratchPads();
@@ -198,6 +202,10 @@ int QueryExitWork()
 
     // 22.
     if (settings.flags3 & 0x40) DeleteOpenFromWebCredentials(window, DeletePasswordsOnly, 0);
+
+    // 23.
+    prg->editorOptions->editorFont = window->LMDEdit1->font();
+    window->StoreWindowPlacement();
 
     // 24, 26.
     storeWindowBounds(*window, settings, state);

@@ -11,6 +11,8 @@
 #include "foundation_qt/focushelpers.h"
 #include "foundation_qt/qtext.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QAction>
 #include <QLabel>
 #include <QApplication>
@@ -50,6 +52,8 @@ bool TZorpQEForm::eventFilter(QObject* watched, QEvent* event)
         });
         return result;
     }
+    if (event->type() == QEvent::FocusIn && constructed && (watched == LMDEdit1 || watched == LMDEdit2))
+        LMDEditEnter(static_cast<QsciScintilla*>(watched));
     if (event->type() == QEvent::MouseButtonPress && constructed && (watched == LMDTabBar1 || watched == LMDTabBar2)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::MiddleButton) {

@@ -13,6 +13,8 @@
 #include "app/windowhelpers.h"
 #include "documents/documentlist.h"
 #include "documents/fileinfoclass.h"
+#include "mainwindow/menutree.h"
+#include "mainwindow/viewstate.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -128,6 +130,8 @@ void TZorpQEForm::ApplicationEvents1Idle()
     }
     // 6-9.
     enableCommands();
+    // 10. The window's normal bounds.
+    RebuildMenus(Rebuild::Placement);
     // 9, 11. The link-check buttons, and the automatic link check.
     checkLinksOnIdle();
     // 12. Results window: the Message list follows a changed line count.
@@ -194,7 +198,8 @@ void TZorpQEForm::enableCommands()
         const QString name = QString::fromLatin1(entry.action);
         if ((entry.condition == Condition::CanReload || entry.condition == Condition::Editable) && !current) continue;
         if (entry.condition == Condition::MainViewNotEmpty && !mainView) continue;
-        if (QAction* action = findChild<QAction*>(name, Qt::FindChildrenRecursively)) action->setEnabled(holds(entry.condition));
+        if (QAction* action = findChild<QAction*>(name, Qt::FindChildrenRecursively))
+            menuTree->setEnabled(action, holds(entry.condition));
     }
 }
 
@@ -259,6 +264,7 @@ void TZorpQEForm::LoadConfigurationOnIdle()
         releaseStatusText(u"Loading configuration...");
     }
     GetNetworkConfig(&state.networkConfig, 2);
+    RebuildMenus(Rebuild::ValidateMenu);
     if (state.stateFlags & volatileclass::StartMinimized) showMinimized();
 }
 

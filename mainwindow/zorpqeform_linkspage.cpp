@@ -1,4 +1,4 @@
-// The Links page: its toolbar, the link information panel, the list's rows
+// The Links page: its toolbar (the menu table's), the link information panel, the list's rows
 // (selecting one, searching its link in the text, sorting) and copying a
 // row's address.
 #include "mainwindow/zorpqeform.h"
@@ -9,6 +9,7 @@
 #include "documents/resultsort.h"
 #include "documents/resultviews.h"
 #include "foundation_qt/qtext.h"
+#include "mainwindow/menutree.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -29,14 +30,6 @@ constexpr uint32_t LinksTabShown = 0x40000;           // Flags3
 constexpr uint32_t LinkInfoPanelShown = 0x10000;      // Flags2V45
 // The view's own last search text, kept on the view.
 constexpr char LastSearchText[] = "lastSearchText";
-
-QAction* newAction(QObject* parent, const char* name, const char* caption, const char* hint)
-{
-    auto* action = new QAction(QString::fromUtf8(caption), parent);
-    action->setObjectName(QString::fromLatin1(name));
-    if (hint) action->setStatusTip(QString::fromUtf8(hint));
-    return action;
-}
 
 QLabel* plainLabel(const char* text, QWidget* parent)
 {
@@ -72,15 +65,10 @@ void TZorpQEForm::buildLinksPage()
 {
     auto* layout = static_cast<QVBoxLayout*>(LinksSheet->layout());
 
-    ResultsLinksToolbar = new QToolBar(LinksSheet);
-    ResultsLinksToolbar->setObjectName(QStringLiteral("ResultsLinksToolbar"));
-    LinksPlayBtn = newAction(this, "LinksPlayBtn", "&Check Links",
-                             "Check document links (must first validate document for links to be extracted).");
-    LinksStopBtn = newAction(this, "LinksStopBtn", "&Stop Checking Links",
-                             "Stop checking links (abort any link checking in progress).");
-    SpTBXItem5 = newAction(this, "SpTBXItem5", "&Link Checking Options", "Specify link checking options and link filters.");
-    SpTBXItem6 = newAction(this, "SpTBXItem6", "&Help", "Link checker help");
-    ResultsLinksToolbar->addActions({LinksPlayBtn, LinksStopBtn, SpTBXItem5, SpTBXItem6});
+    // The page's toolbar, fixed above its list.
+    ResultsLinksToolbar = menuTree->toolBar("ResultsLinksToolbar");
+    ResultsLinksToolbar->setParent(LinksSheet);
+    ResultsLinksToolbar->setMovable(false);
     layout->insertWidget(0, ResultsLinksToolbar);
 
     LinksPanel = new QWidget(LinksSheet);
@@ -98,17 +86,9 @@ void TZorpQEForm::buildLinksPage()
     grid->addWidget(AbsoluteLabel, 1, 1);
     grid->setColumnStretch(1, 1);
     layout->addWidget(LinksPanel);
-    LinkInfoPanelPopupMenu = new QMenu(LinksPanel);
-    LinkInfoPanelPopupMenu->setObjectName(QStringLiteral("LinkInfoPanelPopupMenu"));
-    HideLinkInformationPanelMenuItem =
-        newAction(LinkInfoPanelPopupMenu, "HideLinkInformationPanelMenuItem", "&Hide Link Information Panel",
-                  "Hide the link information panel so more links can be shown.");
-    LinkInfoPanelPopupMenu->addAction(HideLinkInformationPanelMenuItem);
     LinksPanel->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(LinksPanel, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { LinkInfoPanelPopupMenu->popup(LinksPanel->mapToGlobal(at)); });
-    ViewLinkInfoPanel = newAction(this, "ViewLinkInfoPanel", "Lin&k Information Panel", nullptr);
-    ViewLinkInfoPanel->setCheckable(true);
 
     resultViewSet.linkLabel = LinkLabel;
     resultViewSet.absoluteLabel = AbsoluteLabel;
@@ -123,14 +103,6 @@ void TZorpQEForm::buildLinksPage()
     connect(LinksListView, &QAbstractItemView::doubleClicked, this, [this] { LinksListViewDblClick(); });
     connect(LinksListView->header(), &QHeaderView::sectionClicked, this, &TZorpQEForm::LinksListViewColumnClick);
 
-    connect(LinksPlayBtn, &QAction::triggered, this, &TZorpQEForm::LinksPlayBtnClick);
-    connect(LinksStopBtn, &QAction::triggered, this, &TZorpQEForm::LinksStopBtnClick);
-    connect(SpTBXItem5, &QAction::triggered, this, &TZorpQEForm::LinksNetworkOptionsBtnClick);
-    connect(SpTBXItem6, &QAction::triggered, this, &TZorpQEForm::LinksHelpBtnClick);
-    for (QAction* toggle : {ViewLinkInfoPanel, HideLinkInformationPanelMenuItem})
-        connect(toggle, &QAction::triggered, this, &TZorpQEForm::ViewLinkInfoPanelClick);
-
-    buildLinksMenu();
     const interfaceclass& settings = *prg->interfaceSettings;
     LinksPanel->setVisible(settings.flags2V45 & LinkInfoPanelShown);
     ViewLinkInfoPanel->setChecked(settings.flags2V45 & LinkInfoPanelShown);

@@ -1,6 +1,6 @@
-// The Links page's commands of the results popup: its "&Links" submenu, the
-// columns shown, the bad-only option, the link information panel and the
-// link exports into a new document.
+// The Links page's commands of the results popup (the items are the menu
+// table's): its "&Links" submenu, the columns shown, the bad-only option, the
+// link information panel and the link exports into a new document.
 #include "mainwindow/zorpqeform.h"
 
 #include "app/interfaceclass.h"
@@ -57,72 +57,7 @@ void setOption(const LinksColumnOption& option, bool shown)
     word = shown ? word | option.bit : word & ~option.bit;
 }
 
-QAction* addItem(QMenu* menu, const char* name, const char* caption, const char* hint = nullptr)
-{
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
-    action->setObjectName(QString::fromLatin1(name));
-    if (hint) action->setStatusTip(QString::fromUtf8(hint));
-    return action;
-}
-
 } // namespace
-
-void TZorpQEForm::buildLinksMenu()
-{
-    ResultsPopupLinks = new QMenu(QStringLiteral("&Links"), this);
-    ResultsPopupLinks->setObjectName(QStringLiteral("ResultsPopupLinks"));
-    QMenu* menu = ResultsPopupLinks;
-    ResultsPopupCheckLinks = addItem(menu, "ResultsPopupCheckLinks", "&Check Links",
-                                     "Check document links (must first validate document for links to be extracted).");
-    ResultsPopupStopCheckingLinks = addItem(menu, "ResultsPopupStopCheckingLinks", "&Stop Checking Links",
-                                            "Stop checking links (abort any link checking in progress).");
-    menu->addSeparator();
-    ResultsPopupExportLinksAll = addItem(menu, "ResultsPopupExportLinksAll", "E&xport Links to Text (all)");
-    ResultsPopupExportLinksBad = addItem(menu, "ResultsPopupExportLinksBad", "Export Links to Text (bad)");
-    ResultsPopupExportLinksCSVAll = addItem(menu, "ResultsPopupExportLinksCSVAll", "Export Links to CSV (all)");
-    menu->addSeparator();
-    ResultsPopupShowOnlyBadLinks = addItem(menu, "ResultsPopupShowOnlyBadLinks", "Show Only Bad Links When >500");
-    ResultsPopupShowOnlyBadLinks->setCheckable(true);
-    menu->addSeparator();
-    LinksColumns = menu->addMenu(QStringLiteral("Show C&olumns"));
-    LinksColumns->setObjectName(QStringLiteral("LinksColumns"));
-    LinksColumnsOrder = addItem(LinksColumns, "LinksColumnsOrder", "&Order");
-    LinksColumnsLink = addItem(LinksColumns, "LinksColumnsLink", "&Link");
-    LinksColumnsAbsoluteURL = addItem(LinksColumns, "LinksColumnsAbsoluteURL", "&Absolute URL");
-    LinksColumnsType = addItem(LinksColumns, "LinksColumnsType", "&Type");
-    LinksColumnsBytes = addItem(LinksColumns, "LinksColumnsBytes", "&Bytes");
-    LinksColumnsContentType = addItem(LinksColumns, "LinksColumnsContentType", "&Content-Type");
-    LinksColumnsComment = addItem(LinksColumns, "LinksColumnsComment", "Co&mment");
-    LinksColumns->addSeparator();
-    LinksColumnsAll = addItem(LinksColumns, "LinksColumnsAll", "All", "Show all columns.");
-    LinksColumnsDefault = addItem(LinksColumns, "LinksColumnsDefault", "&Default", "Show default columns.");
-    ResultsPopupResetLinkCache = addItem(menu, "ResultsPopupResetLinkCache", "&Reset Link Cache",
-                                         "Causes all links to be rechecked at the next link check.");
-    ResultsPopupNetworkOptions = addItem(menu, "ResultsPopupNetworkOptions", "&Link Checking Options");
-
-    connect(menu, &QMenu::aboutToShow, this, &TZorpQEForm::ResultsPopupLinksPopup);
-    connect(LinksColumns, &QMenu::aboutToShow, this, &TZorpQEForm::LinksColumnsPopup);
-    connect(ResultsPopupCheckLinks, &QAction::triggered, this, &TZorpQEForm::LinksPlayBtnClick);
-    connect(ResultsPopupStopCheckingLinks, &QAction::triggered, this, &TZorpQEForm::LinksStopBtnClick);
-    connect(ResultsPopupExportLinksAll, &QAction::triggered, this, &TZorpQEForm::ResultsPopupExportLinksAllClick);
-    connect(ResultsPopupExportLinksBad, &QAction::triggered, this, &TZorpQEForm::ResultsPopupExportLinksBadClick);
-    connect(ResultsPopupExportLinksCSVAll, &QAction::triggered, this,
-            &TZorpQEForm::ResultsPopupExportLinksCSVAllClick);
-    connect(ResultsPopupShowOnlyBadLinks, &QAction::triggered, this, &TZorpQEForm::ResultsPopupShowOnlyBadLinksClick);
-    const std::array<QAction*, 7> columnItems{LinksColumnsOrder, LinksColumnsLink,        LinksColumnsAbsoluteURL,
-                                              LinksColumnsType,  LinksColumnsBytes,       LinksColumnsContentType,
-                                              LinksColumnsComment};
-    for (std::size_t i = 0; i < columnItems.size(); ++i) {
-        columnItems[i]->setCheckable(true);
-        columnItems[i]->setData(columnOptions[i].column);
-        connect(columnItems[i], &QAction::triggered, this,
-                [this, column = columnOptions[i].column] { LinksColumnsClick(column); });
-    }
-    connect(LinksColumnsAll, &QAction::triggered, this, &TZorpQEForm::LinksColumnsAllClick);
-    connect(LinksColumnsDefault, &QAction::triggered, this, &TZorpQEForm::LinksColumnsDefaultClick);
-    connect(ResultsPopupResetLinkCache, &QAction::triggered, this, &TZorpQEForm::ResultsPopupResetLinkCacheClick);
-    connect(ResultsPopupNetworkOptions, &QAction::triggered, this, &TZorpQEForm::LinksNetworkOptionsBtnClick);
-}
 
 void TZorpQEForm::ResultsPopupLinksPopup()
 {
@@ -138,11 +73,10 @@ void TZorpQEForm::SaveLinksColumns()
 void TZorpQEForm::LinksColumnsPopup()
 {
     SaveLinksColumns();
-    for (QAction* item : LinksColumns->actions()) {
-        if (!item->isCheckable()) continue;
-        for (const LinksColumnOption& option : columnOptions)
-            if (item->data().toInt() == option.column) item->setChecked(shownByOption(option));
-    }
+    const std::array<QAction*, 7> columnItems{LinksColumnsOrder, LinksColumnsLink,  LinksColumnsAbsoluteURL,
+                                              LinksColumnsType,  LinksColumnsBytes, LinksColumnsContentType,
+                                              LinksColumnsComment};
+    for (std::size_t i = 0; i < columnItems.size(); ++i) columnItems[i]->setChecked(shownByOption(columnOptions[i]));
 }
 
 void TZorpQEForm::LinksColumnsClick(int column)
@@ -183,9 +117,7 @@ void TZorpQEForm::ResultsPopupShowOnlyBadLinksClick()
 void TZorpQEForm::ViewLinkInfoPanelClick()
 {
     settings().flags2V45 ^= LinkInfoPanelShown;
-    const bool shown = settings().flags2V45 & LinkInfoPanelShown;
-    LinksPanel->setVisible(shown);
-    ViewLinkInfoPanel->setChecked(shown);
+    UpdateViewState(0);
 }
 
 int TZorpQEForm::ExportLinks(int flags)

@@ -1,6 +1,7 @@
 // Opening documents into tabs: the one opening path, dropped files, and the
 // documents open at the last exit.
 #include "mainwindow/zorpqeform.h"
+#include "mainwindow/viewstate.h"
 
 #include "app/errorreport.h"
 #include "app/interfaceclass.h"
@@ -187,6 +188,8 @@ int TZorpQEForm::AddNewFileTab(AddNewFileTabParmClass* parm)
             }
         }
     }
+    // 16.
+    RebuildMenus(Rebuild::OpenDocumentsCaption);
     // 17. Validation on open ("Flags2V45" 0x2).
     if (!(flags & (Parm::NoValidation | Parm::BrowserSource)) && (prg->interfaceSettings->flags2V45 & 0x2)
         && added->isValidatable()) {
@@ -407,6 +410,7 @@ void TZorpQEForm::reopenLastOpenFiles()
             selectTabWithIndex(tabinfo->tabControl, 0, SelectNoPreview, nullptr);
     }
     if (n > 0) ShowStatusText(u"Done reopening documents.", StatusGreen);
+    RebuildMenus(Rebuild::Fonts | Rebuild::FontKind3);
 }
 
 int TZorpQEForm::SaveLastOpenFiles(int flags)

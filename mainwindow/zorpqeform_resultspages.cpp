@@ -14,6 +14,9 @@
 #include "app/windowhelpers.h"
 #include "documents/documentlist.h"
 #include "documents/fileinfoclass.h"
+#include "mainwindow/menutree.h"
+#include "mainwindow/viewoptions.h"
+#include "mainwindow/viewstate.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -41,32 +44,22 @@ constexpr uint32_t LinksDoubleClickTip = 0x1;           // TipFlags
 constexpr uint32_t LoadScratchPads = 0x800000;          // editor options
 constexpr uint32_t StructureFlashColour = 0x008000;
 
-// The pages with a tab toggle: the item, its caption and the option bit
-// that shows the tab.
+// The pages with a tab toggle: the toggle item, the page and the option
+// bit that shows its tab.
 struct TabToggle {
-    const char* name;
-    const char* caption;
-    QWidget* TZorpQEForm::*sheet;
     QAction* TZorpQEForm::*action;
-    uint32_t interfaceclass::*word;
-    uint32_t bit;
+    QWidget* TZorpQEForm::*sheet;
+    ViewOptionBit option;
 };
 
 constexpr TabToggle tabToggles[] = {
-    {"ViewResultsPagesLine", "&Line", &TZorpQEForm::LineSheet, &TZorpQEForm::ViewResultsPagesLine,
-     &interfaceclass::flags4, 0x200},
-    {"ViewResultsPagesGrouped", "&Grouped", &TZorpQEForm::GroupedSheet, &TZorpQEForm::ViewResultsPagesGrouped,
-     &interfaceclass::flags3, 0x200000},
-    {"ViewResultsPagesAccessibility", "&Accessibility", &TZorpQEForm::AccessibilitySheet,
-     &TZorpQEForm::ViewResultsPagesAccessibility, &interfaceclass::flags3, 0x100000},
-    {"ViewResultsPagesStyles", "&Styles", &TZorpQEForm::StylesSheet, &TZorpQEForm::ViewResultsPagesStyles,
-     &interfaceclass::flags3, 0x80000},
-    {"ViewResultsPagesLinks", "Li&nks", &TZorpQEForm::LinksSheet, &TZorpQEForm::ViewResultsPagesLinks,
-     &interfaceclass::flags3, 0x40000},
-    {"ViewResultsPagesStructure", "St&ructure", &TZorpQEForm::StructureSheet,
-     &TZorpQEForm::ViewResultsPagesStructure, &interfaceclass::flags3, 0x20000},
-    {"ViewResultsPagesScratch", "S&cratch", &TZorpQEForm::ScratchSheet, &TZorpQEForm::ViewResultsPagesScratch,
-     &interfaceclass::flags3, 0x10000},
+    {&TZorpQEForm::ViewResultsPagesLine, &TZorpQEForm::LineSheet, ViewOption::LinePage},
+    {&TZorpQEForm::ViewResultsPagesGrouped, &TZorpQEForm::GroupedSheet, ViewOption::GroupedPage},
+    {&TZorpQEForm::ViewResultsPagesAccessibility, &TZorpQEForm::AccessibilitySheet, ViewOption::AccessibilityPage},
+    {&TZorpQEForm::ViewResultsPagesStyles, &TZorpQEForm::StylesSheet, ViewOption::StylesPage},
+    {&TZorpQEForm::ViewResultsPagesLinks, &TZorpQEForm::LinksSheet, ViewOption::LinksPage},
+    {&TZorpQEForm::ViewResultsPagesStructure, &TZorpQEForm::StructureSheet, ViewOption::StructurePage},
+    {&TZorpQEForm::ViewResultsPagesScratch, &TZorpQEForm::ScratchSheet, ViewOption::ScratchPage},
 };
 
 interfaceclass& settings()
@@ -92,67 +85,7 @@ bool loadScratchPad(EditDocument* pad, const StrStoreW& file)
 
 void TZorpQEForm::buildResultsCommands()
 {
-    auto command = [this](const char* name, const char* caption, QKeySequence keys, void (TZorpQEForm::*slot)()) {
-        auto* action = new QAction(QString::fromUtf8(caption), this);
-        action->setObjectName(QString::fromLatin1(name));
-        if (!keys.isEmpty()) action->setShortcut(keys);
-        addAction(action);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    ViewNextMessage = command("ViewNextMessage", "&Next Message", QKeySequence(Qt::ALT | Qt::Key_Down),
-                              &TZorpQEForm::ViewNextMessageClick);
-    ViewPreviousMessage = command("ViewPreviousMessage", "Previ&ous Message", QKeySequence(Qt::ALT | Qt::Key_Up),
-                                  &TZorpQEForm::ViewPreviousMessageClick);
-    ViewNextResultsPage = command("ViewNextResultsPage", "Next Results Window Tab",
-                                  QKeySequence(Qt::ALT | Qt::Key_Right), &TZorpQEForm::ViewNextResultsPageClick);
-    ViewPreviousResultsPage = command("ViewPreviousResultsPage", "Previous Results Window Tab",
-                                      QKeySequence(Qt::ALT | Qt::Key_Left), &TZorpQEForm::ViewPreviousResultsPageClick);
-    ResultsListRefresh = command("ResultsListRefresh", "&Refresh View", {}, &TZorpQEForm::ResultsListRefreshClick);
-    ResultsListClear = command("ResultsListClear", "&Clear Results", {}, &TZorpQEForm::ResultsListClearClick);
-    ViewStructure = command("ViewStructure", "Document Structure", {}, &TZorpQEForm::ViewStructureClick);
-    ViewMessage = command("ViewMessage", "&Message", {}, &TZorpQEForm::ViewMessageClick);
-
-    // The results window's own popup: its Options and Tabs submenus.
-    ResultsPopup = new QMenu(this);
-    ResultsPopup->setObjectName(QStringLiteral("ResultsPopup"));
-    ResultsPopupOptions = ResultsPopup->addMenu(QStringLiteral("&Options"));
-    ResultsPopupOptions->setObjectName(QStringLiteral("ResultsPopupOptions"));
-    auto option = [this](const char* name, const char* caption, auto slot) {
-        QAction* action = ResultsPopupOptions->addAction(QString::fromUtf8(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        action->setCheckable(true);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    ResultsPopupOptionsSelectText = option("ResultsPopupOptionsSelectText", "&Select Text",
-                                           [] { flip(settings().flags2V45, SelectText); });
-    ResultsPopupOptionsSingleClickFocus = option("ResultsPopupOptionsSingleClickFocus", "Single &Click Focus",
-                                                 [] { flip(settings().flags2V45, SingleClickFocus); });
-    ResultsPopupOptionsShowMessageWindow = option("ResultsPopupOptionsShowMessageWindow", "View &Message Window",
-                                                  [this] { ViewMessageClick(); });
-    ResultsPopupOptionsMsgWindowShowsAll = option("ResultsPopupOptionsMsgWindowShowsAll",
-                                                  "Message Window Shows All Messages",
-                                                  [] { flip(settings().flags5, MessageWindowShowsAll); });
-    connect(ResultsPopupOptions, &QMenu::aboutToShow, this, &TZorpQEForm::ResultsPopupOptionsPopup);
-
-    ViewWindowsResultsWindowTabs = ResultsPopup->addMenu(QStringLiteral("Results Window &Tabs"));
-    ViewWindowsResultsWindowTabs->setObjectName(QStringLiteral("ViewWindowsResultsWindowTabs"));
-    for (const TabToggle& toggle : tabToggles) {
-        QAction* action = ViewWindowsResultsWindowTabs->addAction(QString::fromUtf8(toggle.caption));
-        action->setObjectName(QString::fromLatin1(toggle.name));
-        action->setCheckable(true);
-        this->*toggle.action = action;
-        connect(action, &QAction::triggered, this, [this, &toggle] {
-            flip(settings().*toggle.word, toggle.bit);
-            UpdateResultsTabs();
-        });
-    }
-    ViewWindowsResultsWindowTabs->addSeparator();
-    ViewResultsTabsAll = ViewWindowsResultsWindowTabs->addAction(QStringLiteral("All &Tabs"));
-    ViewResultsTabsAll->setObjectName(QStringLiteral("ViewResultsTabsAll"));
-    connect(ViewResultsTabsAll, &QAction::triggered, this, &TZorpQEForm::ViewResultsTabsAllClick);
-    connect(ViewWindowsResultsWindowTabs, &QMenu::aboutToShow, this, &TZorpQEForm::ViewWindowsResultsWindowTabsPopup);
+    // The tabs' context menu is the results window's own.
     QTabBar* tabs = ResultsPageControl->tabBar();
     tabs->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tabs, &QWidget::customContextMenuRequested, this,
@@ -179,8 +112,6 @@ void TZorpQEForm::buildResultsCommands()
     connect(ResultsListView->header(), &QHeaderView::sectionClicked, this, &TZorpQEForm::ResultsListViewColumnClick);
     connect(TagCountListView->header(), &QHeaderView::sectionClicked, this, &TZorpQEForm::TagCountListViewColumnClick);
     connect(ResultsPageControl, &QTabWidget::currentChanged, this, &TZorpQEForm::ResultsPageControlChange);
-    connect(StructureDockablePanelSPX, &QDockWidget::visibilityChanged, this,
-            &TZorpQEForm::StructureDockablePanelSPXVisibleChanged);
     UpdateResultsTabs();
 }
 
@@ -247,7 +178,11 @@ void TZorpQEForm::ViewPreviousResultsPageClick()
 
 void TZorpQEForm::stepResultsPage(int step)
 {
-    if (ResultsPanel->isHidden()) return;
+    // A hidden results window is shown instead.
+    if (ResultsPanel->isHidden()) {
+        ViewToggleClick(menuTree->action("ViewResults"));
+        return;
+    }
     const int count = ResultsPageControl->count();
     int index = ResultsPageControl->currentIndex();
     for (int i = 0; i < count; ++i) {
@@ -265,22 +200,29 @@ void TZorpQEForm::UpdateResultsTabs()
     bool activeHidden = false;
     for (const TabToggle& toggle : tabToggles) {
         QWidget* sheet = this->*toggle.sheet;
-        const bool shown = (settings().*toggle.word & toggle.bit) != 0;
+        const bool shown = toggle.option.isOn(settings());
         ResultsPageControl->setTabVisible(ResultsPageControl->indexOf(sheet), shown);
         if (!shown && sheet == active) activeHidden = true;
     }
     if (activeHidden) ResultsPageControl->setCurrentWidget(MessagesSheet);
 }
 
+void TZorpQEForm::ViewResultsPagesClick(QAction* item)
+{
+    for (const TabToggle& toggle : tabToggles)
+        if (item == this->*toggle.action) toggle.option.set(settings(), !toggle.option.isOn(settings()));
+    RebuildMenus(Rebuild::ResultsPages);
+}
+
 void TZorpQEForm::ViewResultsTabsAllClick()
 {
-    for (const TabToggle& toggle : tabToggles) settings().*toggle.word |= toggle.bit;
-    UpdateResultsTabs();
+    for (const TabToggle& toggle : tabToggles) toggle.option.set(settings(), true);
+    RebuildMenus(Rebuild::ResultsPages);
 }
 
 void TZorpQEForm::ViewWindowsResultsWindowTabsPopup()
 {
-    for (const TabToggle& toggle : tabToggles) (this->*toggle.action)->setChecked(settings().*toggle.word & toggle.bit);
+    for (const TabToggle& toggle : tabToggles) (this->*toggle.action)->setChecked(toggle.option.isOn(settings()));
 }
 
 void TZorpQEForm::ResultsListRefreshClick()
@@ -329,23 +271,14 @@ void TZorpQEForm::ViewStructureClick()
 {
     if (!constructed) return;
     flip(settings().flags3, StructurePanelShown);
-    const bool shown = settings().flags3 & StructurePanelShown;
-    StructureDockablePanelSPX->setVisible(shown);
-    if (fileinfoclass* current = getCurrentFileInfo(); current && shown) current->updateStructureResults(0);
-}
-
-void TZorpQEForm::StructureDockablePanelSPXVisibleChanged(bool visible)
-{
-    if (!constructed || isShuttingDown()) return;
-    if (visible) settings().flags3 |= StructurePanelShown;
-    else settings().flags3 &= ~StructurePanelShown;
+    UpdateStructurePanel();
 }
 
 void TZorpQEForm::ViewMessageClick()
 {
     if (!constructed || !CanCloseMessageWindow()) return;
     flip(settings().flags3, MessageWindowShown);
-    MessagePanelSPX->setVisible(settings().flags3 & MessageWindowShown);
+    UpdateViewState(0);
 }
 
 bool TZorpQEForm::CanCloseMessageWindow()

@@ -370,25 +370,6 @@ void TZorpQEForm::buildTabRows()
         connect(row, &QTabBar::tabMoved, this, [this, row](int from, int to) { tabMoved(row, from, to); });
     }
 
-    // Moving between documents.
-    auto action = [this](const char* name, const char* caption, const QKeySequence& keys, void (TZorpQEForm::*handler)()) {
-        auto* item = new QAction(QString::fromLatin1(caption), this);
-        item->setObjectName(QString::fromLatin1(name));
-        if (!keys.isEmpty()) item->setShortcut(keys);
-        connect(item, &QAction::triggered, this, handler);
-        addAction(item);
-        return item;
-    };
-    ViewNextDocument = action("ViewNextDocument", "Ne&xt Document", QKeySequence(Qt::CTRL | Qt::Key_Tab),
-                              &TZorpQEForm::ViewNextDocumentClick);
-    ViewPreviousDocument = action("ViewPreviousDocument", "&Previous Document",
-                                  QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Backtab),
-                                  &TZorpQEForm::ViewPreviousDocumentClick);
-    ViewFirstDocument = action("ViewFirstDocument", "Fi&rst Document", {}, &TZorpQEForm::FirstTabBtnClick);
-    ViewLastDocument = action("ViewLastDocument", "&Last Document", {}, &TZorpQEForm::LastTabBtnClick);
-    FirstTabBtn = action("FirstTabBtn", "First Document", {}, &TZorpQEForm::FirstTabBtnClick);
-    LastTabBtn = action("LastTabBtn", "Last Document", {}, &TZorpQEForm::LastTabBtnClick);
-
     // The Open Documents list.
     OpenedListView->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Parser"), QStringLiteral("Results"),
                                      QStringLiteral("Full Name")});
@@ -399,32 +380,6 @@ void TZorpQEForm::buildTabRows()
     OpenedListView->header()->setSectionsClickable(true);
     connect(OpenedListView, &QTreeWidget::itemClicked, this, [this] { OpenedListViewClick(); });
     connect(OpenedListView->header(), &QHeaderView::sectionClicked, this, &TZorpQEForm::OpenedListViewColumnClick);
-    OpenDocsPopup = new QMenu(OpenedListView);
-    OpenDocsPopup->setObjectName(QStringLiteral("OpenDocsPopup"));
-    auto popupItem = [this](const char* name, const char* caption) {
-        QAction* item = OpenDocsPopup->addAction(QString::fromLatin1(caption));
-        item->setObjectName(QString::fromLatin1(name));
-        return item;
-    };
-    OpenedClose = popupItem("OpenedClose", "&Close");
-    OpenedSave = popupItem("OpenedSave", "&Save");
-    OpenedValidateAll = popupItem("OpenedValidateAll", "&Validate All");
-    OpenedCopyPath = popupItem("OpenedCopyPath", "Copy as Path");
-    OpenDocsPopup->addSeparator();
-    OpenedAutoSize = popupItem("OpenedAutoSize", "&AutoSize Columns");
-    OpenedRefresh = popupItem("OpenedRefresh", "&Refresh");
-    connect(OpenedAutoSize, &QAction::triggered, this, [this] {
-        for (int column = 0; column < OpenedListView->columnCount(); ++column) OpenedListView->resizeColumnToContents(column);
-    });
-    connect(OpenedRefresh, &QAction::triggered, this, &TZorpQEForm::OpenedRefreshClick);
-    connect(OpenedClose, &QAction::triggered, this, &TZorpQEForm::OpenedCloseClick);
-    connect(OpenedSave, &QAction::triggered, this, &TZorpQEForm::OpenedSaveClick);
-    connect(OpenedValidateAll, &QAction::triggered, this, &TZorpQEForm::ToolsValidateAllClick);
-    connect(OpenedCopyPath, &QAction::triggered, this, [this] {
-        QTreeWidgetItem* row = OpenedListView->currentItem();
-        if (fileinfoclass* document = row ? getOpenedRowDocument(row) : nullptr) CopyPathToClipboard(document);
-    });
-    connect(OpenDocsPopup, &QMenu::aboutToShow, this, &TZorpQEForm::OpenDocsPopupPopup);
     OpenedListView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(OpenedListView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { OpenDocsPopup->popup(OpenedListView->viewport()->mapToGlobal(at)); });

@@ -96,7 +96,10 @@ int TZorpQEForm::validateCurrent(int flags, int mode)
         showResultsPanelsCaption(2);
         return job;
     }
-    if (!(prg->interfaceSettings->flags40 & ResultsWindowShown)) showResultsWindow();
+    if (!(prg->interfaceSettings->flags40 & ResultsWindowShown)) {
+        prg->interfaceSettings->flags40 |= ResultsWindowShown;
+        ShowResultsPanel(1, 0);
+    }
     ShowDocumentResults(document, 4, (flags & ValidateItKeepFocus) ? 0x40 : 0);
     // A page the result has nothing for gives way to the Message page.
     const int page = activeResultsPage();
@@ -115,12 +118,6 @@ void TZorpQEForm::showResultsPanelsCaption(int flags)
     for (QLabel* panel : {set.messagesPanel, set.treeViewPanel, set.stylesPanel, set.accessibilityPanel,
                           set.linksPanel, set.structurePanel})
         SetResultsPanelsCaption(panel, flags);
-}
-
-void TZorpQEForm::showResultsWindow()
-{
-    prg->interfaceSettings->flags40 |= ResultsWindowShown;
-    ResultsPanel->show();
 }
 
 int TZorpQEForm::ShowDocumentResults(fileinfoclass* document, int flags, int focusFlag)

@@ -1,5 +1,4 @@
-// The Validate menu and the validate commands: the current document (in its
-// own or a chosen mode), every open document with a summary, the hand-over to
+// The validate commands: the current document (in its own or a chosen mode), every open document with a summary, the hand-over to
 // the batch wizard, and the tips that go with them.
 #include "mainwindow/zorpqeform.h"
 
@@ -16,15 +15,10 @@
 #include "documents/fileinfoclass.h"
 #include "foundation/numberformat.h"
 #include "mainwindow/countedtext.h"
-#include "mainwindow/menucommand.h"
 #include "platform/taskdialog/taskdialogrequest.h"
 
 #include <QAction>
-#include <QActionGroup>
-#include <QKeySequence>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 
 namespace {
 
@@ -37,10 +31,7 @@ constexpr uint32_t FullInBeginnerModeTip = 0x200000;    // "TipFlags"
 // Selection flag: the disk check of the selection offers "Reload &All".
 constexpr int SelectOffersReloadAll = 0x40000;
 
-// Engine values of the editor's configuration.
-constexpr int32_t ModeCount = 4005;
-constexpr int32_t OfferedModes = 4006;     // bit 0x1: "Link check only"
-constexpr int32_t ModeNames = 11000;
+// Engine values.
 constexpr int32_t ValidatedSeveral = 16006;
 constexpr int32_t HelpTopic = 35002;
 
@@ -50,70 +41,6 @@ bool started()
 }
 
 } // namespace
-
-void TZorpQEForm::buildValidateCommands()
-{
-    ValidateMenu = menuBar()->addMenu(QStringLiteral("&Validate"));
-    ValidateMenu->setObjectName(QStringLiteral("ValidateMenu"));
-    auto item = [this](const char* name, const char* caption, QKeySequence key, auto handler) {
-        QAction* action = addMenuCommand(ValidateMenu, name, caption, key);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-    // The mode items go before this separator when the menu opens.
-    validateModesEnd = ValidateMenu->addSeparator();
-    validateCurrentItem = item("validateCurrentItem", "Validate &Current Document", QKeySequence(Qt::Key_F6),
-                               [this] { ToolsValidateClick(); });
-    ValidateAll = item("ValidateAll", "Validate &All Open Documents", QKeySequence(Qt::ALT | Qt::Key_F6),
-                       [this] { ToolsValidateAllClick(); });
-    validateWithWizardItem = item("validateWithWizardItem", "Validate with Batch &Wizard",
-                                  QKeySequence(Qt::SHIFT | Qt::Key_F6),
-                                  [this] { ValidateWithBatchWizard(sender(), WizardCurrentDocument); });
-    validateAllWithWizardItem = item("validateAllWithWizardItem", "Validate All with Batch Wi&zard", {},
-                                     [this] { ValidateWithBatchWizard(sender(), WizardAllDocuments); });
-    ValidateMenu->addSeparator();
-    ToolsBatchWizard = item("ToolsBatchWizard", "&Batch Wizard", QKeySequence(Qt::Key_F2),
-                            [this] { ToolsBatchWizardClick(); });
-    RevalidateLastDocument1 = item("RevalidateLastDocument1", "&Revalidate Last Document",
-                                   QKeySequence(Qt::Key_F12), [this] { RevalidateLastDocument1Click(); });
-    connect(ValidateMenu, &QMenu::aboutToShow, this, &TZorpQEForm::RebuildValidateModeItems);
-}
-
-void TZorpQEForm::RebuildValidateModeItems()
-{
-    if (!started() || !prg->runState->engineModule) return;
-    for (QAction* old : ValidateMenu->actions()) {
-        if (old == validateModesEnd) break;
-        delete old;
-    }
-    auto* group = new QActionGroup(ValidateMenu);
-    auto modeItem = [this, group](const QString& caption, int tag) {
-        auto* action = new QAction(caption, group);
-        action->setCheckable(true);
-        action->setData(tag);
-        connect(action, &QAction::triggered, this, [this, action] { ValidateModeItemClick(action); });
-        ValidateMenu->insertAction(validateModesEnd, action);
-        return action;
-    };
-    const int32_t configuration = prg->runState->getConfigHandle();
-    QAction* full = modeItem(QStringLiteral("Full"), 0);
-    full->setStatusTip(QStringLiteral("Validate showing all validation messages (normal validation)."));
-    ValidateMenu->setDefaultAction(full);
-    fileinfoclass* document = getCurrentFileInfo();
-    const int current = document ? document->getInfo(4) : -1;
-    full->setChecked(current <= 0);
-    const int32_t count = zorpDll.ZorpGetIntegerEZ(configuration, ModeCount);
-    for (int32_t i = 1; i < count; ++i) {
-        const char16_t* name = zorpDll.ZorpGetString2W(configuration, ModeNames, i);
-        if (!name || !*name) continue;
-        modeItem(QString::fromUtf16(name), i)->setChecked(i == current);
-    }
-    if (zorpDll.ZorpGetIntegerEZ(configuration, OfferedModes) & 0x1) {
-        // Never checked: it is no mode a document keeps.
-        QAction* links = modeItem(QStringLiteral("&Link check only"), ValidateLinksOnly);
-        links->setCheckable(false);
-    }
-}
 
 void TZorpQEForm::ToolsValidateClick()
 {

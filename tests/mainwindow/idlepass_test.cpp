@@ -3,6 +3,7 @@
 #include "app/tipform.h"
 #include "documents/documentlist.h"
 #include "mainwindow/addnewfiletabparmclass.h"
+#include "mainwindow/menutree.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -26,11 +27,11 @@ protected:
         delete tipForm;
         QApplication::clipboard()->clear();
     }
+    // The window's item, as if its command had come: the enabling decides.
     QAction* action(const char* name)
     {
-        auto* a = new QAction(QString::fromLatin1(name), window.get());
-        a->setObjectName(QString::fromLatin1(name));
-        window->addAction(a);
+        QAction* a = window->menuTree->action(name);
+        window->menuTree->markConnected(a);
         return a;
     }
     // A new document with the text, current in the first pane.

@@ -4,6 +4,7 @@
 
 #include "app/commandqueue.h"
 #include "foundation/char16.h"
+#include "mainwindow/viewstate.h"
 
 #include <QAction>
 #include <QMenu>
@@ -161,7 +162,7 @@ TEST_F(LinkCheckCommands, LinkCheckOnlyValidatesAndStartsTheChecker)
                                                     "<a href=\"" + url("/ok") + "\">ok</a></body></html>\n");
     makeCurrent(page);
     window->ResultsPageControl->setCurrentIndex(ResultsPage::Message);
-    window->RebuildValidateModeItems();
+    window->RebuildMenus(Rebuild::ValidateMenu);
     QAction* linkCheckOnly = nullptr;
     for (QAction* action : window->ValidateMenu->actions())
         if (action->text() == QStringLiteral("&Link check only")) linkCheckOnly = action;

@@ -5,6 +5,7 @@
 
 #include "foundation/char16.h"
 #include "foundation_qt/qtext.h"
+#include "mainwindow/menutree.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -29,7 +30,7 @@ protected:
     }
     std::u16string text(const QLabel* label) const { return std::u16string(viewOf(label->text())); }
     std::u16string clipboard() const { return std::u16string(viewOf(QGuiApplication::clipboard()->text())); }
-    QAction* columnItem(const char* name) const { return window->LinksColumns->findChild<QAction*>(name); }
+    QAction* columnItem(const char* name) const { return window->menuTree->action(name); }
 };
 
 TEST_F(LinksPage, RowsLabelsAndCopyLink)
@@ -217,6 +218,7 @@ TEST_F(LinksPage, LinkInformationPanel)
     window->HideLinkInformationPanelMenuItem->trigger();
     EXPECT_FALSE(window->LinksPanel->isVisibleTo(window->LinksSheet));
     EXPECT_FALSE(settings().flags2V45 & 0x10000u);
+    window->MainViewSubmenuPopup();
     EXPECT_FALSE(window->ViewLinkInfoPanel->isChecked());
     window->ViewLinkInfoPanel->trigger();
     EXPECT_TRUE(window->LinksPanel->isVisibleTo(window->LinksSheet));

@@ -21,6 +21,8 @@ protected:
         setProgramFolder(builtEngineFolder());
         // No link check starts on its own: a test that wants one turns it on.
         settings().flags2V45 &= ~0x800000u;
+        // The results window shows, as after the first validation.
+        settings().flags40 |= 0x400u;
     }
     ~MainWindowFixture() override
     {

@@ -356,6 +356,7 @@ TEST_F(NewUserRoad, TheResultsHeightStaysThroughRestarts)
         ASSERT_TRUE(LoadSettings());
         setProgramFolder(builtEngineFolder());
         settings().flags2V45 &= ~0x800000u;
+        settings().flags40 |= 0x400u;   // the results window shows
     };
     for (int height : {150, 237}) {
         freshProgram();

@@ -13,6 +13,7 @@
 #include "documents/resulttreeview.h"
 #include "foundation/intstorew.h"
 #include "foundation/numberformat.h"
+#include "mainwindow/validatedropdown.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -396,13 +397,8 @@ TEST_F(ResultsPopup, MessagesCopiedAsXmlOrByTheDropDown)
 
 TEST_F(ResultsPopup, ItemsOfOtherCommandsTakeTheirPlacesAndFollowTheDocument)
 {
-    // The command's own item when it exists, else a stand-in of the same name.
-    QAction* clear = window->findChild<QAction*>(QStringLiteral("ResultsListClear"));
-    if (!clear) {
-        clear = new QAction(QStringLiteral("&Clear Results"), window.get());
-        clear->setObjectName(QStringLiteral("ResultsListClear"));
-    }
-    QAction* validate = window->ResultsPopupValidateHTML->menuAction();
+    QAction* clear = window->ResultsListClear;
+    QAction* validate = window->ResultsPopupValidateHTML;
     fileinfoclass* blank = newDocument(u"  \n");
     makeCurrent(blank);
     open(window->ResultsPopupMenu);
@@ -422,7 +418,8 @@ TEST_F(ResultsPopup, ItemsOfOtherCommandsTakeTheirPlacesAndFollowTheDocument)
     EXPECT_TRUE(validate->isEnabled());
     EXPECT_TRUE(clear->isEnabled());
     EXPECT_TRUE(window->ResultsPopupCopyToClipboard->menuAction()->isEnabled());
-    // "&Validate" offers the Validate menu's items.
-    open(window->ResultsPopupValidateHTML);
-    EXPECT_TRUE(window->ResultsPopupValidateHTML->actions().contains(window->validateCurrentItem));
+    // "&Validate" shows the Validate drop-down itself.
+    EXPECT_EQ(window->ResultsPopupValidateHTML->menu(), window->ValidateMenu);
+    open(window->ValidateMenu);
+    EXPECT_TRUE(window->ValidateMenu->actions().contains(window->validateDropDown->validateCurrentItem));
 }

@@ -3,6 +3,8 @@
 // All's summary, the tips and the hand-over to the batch wizard.
 #include "documentcommandsfixture.h"
 
+#include "mainwindow/validatedropdown.h"
+#include "mainwindow/viewstate.h"
 #include "tests/app/recordingbatchwizard.h"
 
 #include "app/editviewcaret.h"
@@ -110,7 +112,7 @@ protected:
     }
     QAction* modeItem(const QString& caption)
     {
-        window->RebuildValidateModeItems();
+        window->RebuildMenus(Rebuild::ValidateMenu);
         for (QAction* item : window->ValidateMenu->actions())
             if (item->text() == caption) return item;
         return nullptr;
@@ -213,10 +215,10 @@ TEST_F(ValidateCommands, ARefusedJobKeepsThePreviousResults)
 TEST_F(ValidateCommands, TheModeMenuAndTheRememberedMode)
 {
     fileinfoclass* page = current("page.html", CleanPage);
-    window->RebuildValidateModeItems();
+    window->RebuildMenus(Rebuild::ValidateMenu);
     QStringList captions;
     for (QAction* item : window->ValidateMenu->actions()) {
-        if (item == window->validateModesEnd) break;
+        if (item->isSeparator()) break;
         captions << item->text();
     }
     EXPECT_EQ(captions, (QStringList{"Full", "Errors and warnings only", "Errors only", "&Link check only"}));
@@ -366,13 +368,13 @@ TEST_F(ValidateCommands, TheHandOverToTheBatchWizard)
     openDocument("empty.html", "");
     fileinfoclass* style = current("style.css", "p { color: red }");
     // No wizard window yet.
-    window->validateWithWizardItem->trigger();
+    window->validateDropDown->validateWithWizardItem->trigger();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.last().title, u"Zorp: Feature Not Available");
 
     RecordingBatchWizard wizard;
-    window->validateWithWizardItem->trigger();
-    window->validateAllWithWizardItem->trigger();
+    window->validateDropDown->validateWithWizardItem->trigger();
+    window->validateDropDown->validateAllWithWizardItem->trigger();
     ASSERT_EQ(wizard.handedOver.size(), 2u);
     EXPECT_EQ(wizard.handedOver[0].first, (std::vector<fileinfoclass*>{style}));
     EXPECT_EQ(wizard.handedOver[1].first, (std::vector<fileinfoclass*>{page, style}));
