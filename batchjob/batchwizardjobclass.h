@@ -170,6 +170,9 @@ public:
     bool callUserFunction(const char16_t* name, int index, BatchWizTargetClass* target, unsigned flags);
     bool callUserFunctionUnlocked(const char16_t* name, int index, BatchWizTargetClass* target, unsigned flags);
     void reportUserFunctionError(const char16_t* name, const ErrorStoreW* store);
+    // The event of every run's end, also after a stop: a stop request does
+    // not end it.
+    void onProcessingComplete();
     bool onTargetCanAdd(const char16_t* text);
     bool checkTargetCanAdd(const BatchWizTargetClass& target);
     // The function index of a cached event: -1 when there is no functions
@@ -212,7 +215,7 @@ public:
     // ScriptHost: the interpreter, on the run's threads under interpreterLock.
     bool isProgressLevelShown(int level) override { return isMessageLevelEnabled(level); }
     void addProgressMessage(int level, const char16_t* text, unsigned flags) override;
-    bool stopRequested() override { return stopped(); }
+    bool stopRequested() override { return stopped() && !ending.load(); }
     bool getCurrentTarget(StrStoreW& dest, bool withRedirect) override;
     int getTargetInteger(int query) override;
     bool getTargetJobString(int query, StrStoreW& dest) override;
@@ -269,6 +272,8 @@ private:
     int eventIndexCache[CachedEventCount];
     std::atomic<int> linkCheckValue{0};
     std::atomic<long> runThreadIds[2] = {0, 0};
+    // The run's end has begun: its last user function is not stopped.
+    std::atomic<bool> ending{false};
 
     // Takes the waiting lines out of the cache (progressLock held): records
     // the important ones, hands the lines and pending requests to `show`,

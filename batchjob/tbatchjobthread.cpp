@@ -59,7 +59,7 @@ void TBatchJobThread::endRun(BatchWizardJobClass& job)
     // Each request only when the progress lock is free at that moment.
     job.requestPercentage(ProgressModes::Finished, 100);
     job.requestStatus(ProgressStatus::Complete);
-    guarded([&] { job.callUserFunction(u"onProcessingComplete", -1, nullptr, 0); });
+    guarded([&] { job.onProcessingComplete(); });
     guarded([&] {
         job.addProgressMessage(1, u"Processing complete.", ProgressFlags::OrdinaryNow);
         job.flushProgressMessages(true);

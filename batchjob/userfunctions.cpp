@@ -68,6 +68,12 @@ bool BatchWizardJobClass::matchesPatternLists(const StrStoreW& text, const Strin
     return (only.getCount() == 0 || only.findWildcardMatch(text, nullptr)) && !exclude.findWildcardMatch(text, nullptr);
 }
 
+void BatchWizardJobClass::onProcessingComplete()
+{
+    ending = true;
+    callUserFunction(u"onProcessingComplete", -1, nullptr, 0);
+}
+
 bool BatchWizardJobClass::onTargetCanAdd(const char16_t* text)
 {
     const StrStoreW target(text ? text : u"");

@@ -122,8 +122,8 @@ TEST_F(BatchEvents, JobTree)
 // held from setting them to reading them back.
 TEST_F(BatchEvents, EventsFromTwoThreadsKeepTheirVariables)
 {
-    functions("function onTargetCanAdd() { $t = $otca_target; for ($i = 0; $i < 20; $i++) { $t = $t + ''; }\n"
-              "  $otca_add = endsWithCase($t, '.html'); }\n");
+    functions("function onTargetCanAdd() { $name = $otca_target; for ($i = 0; $i < 20; $i++) { $name = $name + ''; }\n"
+              "  $otca_add = endsWithCase($name, '.html'); }\n");
     BatchWizardJobClass job(&window);
     job.process_Initialize({}, 0);
     ASSERT_TRUE(job.functionsLoaded);

@@ -157,7 +157,8 @@ TEST_F(BatchRunPhases, PhaseExceptionShowsItsBox)
     EXPECT_TRUE(window.lines[static_cast<std::size_t>(line)].text.ends_with(u". ***"));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.last().title, u"Batch Wizard Job Exception (v14.0500)");
-    EXPECT_TRUE(boxes.last().content.starts_with(u"2011031502: 2011061702: ")) << toUtf8(boxes.last().content);
+    // The phase raises the exception again as it came: the box shows its message.
+    EXPECT_TRUE(boxes.last().content.starts_with(u"2011031502: 2011041240: ")) << toUtf8(boxes.last().content);
     EXPECT_TRUE(onWindowThread);
     EXPECT_EQ(window.lines.back().text, u"Processing complete.");
 }

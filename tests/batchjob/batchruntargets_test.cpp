@@ -55,7 +55,8 @@ TEST_F(BatchRunTargets, OverlappingFoldersAddAFileOnce)
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::u16string>{u"deep.html", u"index.html", u"page.html", u"style.css"}));
     EXPECT_EQ(finished(), u"4 file targets added, 1 excluded.");
-    EXPECT_TRUE(window.has(u"6 targets now in temporary list."));
+    // site, site/sub, site/sub/deeper and the four files.
+    EXPECT_TRUE(window.has(u"7 targets now in temporary list."));
 }
 
 // Without "I" a folder gives its own HTML and CSS files and nothing of its
