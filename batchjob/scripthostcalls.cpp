@@ -8,6 +8,9 @@
 #include "batchwizard/batchwiztargetclass.h"
 #include "platform/uithread/uithread.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 bool BatchWizardJobClass::getCurrentTarget(StrStoreW& dest, bool withRedirect)
 {
     if (!currentTarget) return false;
@@ -59,5 +62,8 @@ void BatchWizardJobClass::setPriority(int level)
     // Only the run's own threads: a user function never runs on the window
     // thread, whose nice value an unprivileged process could not lower again.
     if (isUiThread()) return;
-    for (const std::atomic<long>& thread : runThreadIds) setThreadPriority(thread.load(), level);
+    setCallingThreadPriority(level);
+    const long caller = static_cast<long>(::syscall(SYS_gettid));
+    for (const std::atomic<long>& thread : runThreadIds)
+        if (thread.load() != caller) setThreadPriority(thread.load(), level);
 }

@@ -47,9 +47,9 @@ public:
     virtual void openOptions() = 0;
 
     // What a batch run reaches of the window. The run calls setRunning,
-    // setJob, updateProgress and attachOpenDocumentResults through the
-    // hand-over to the window thread (platform/uithread), never from its own
-    // thread directly.
+    // setJob, startLinkChecker, updateProgress and attachOpenDocumentResults
+    // through the hand-over to the window thread (platform/uithread), never
+    // from its own thread directly.
     //
     // The window's control word (0x1 stop, 0x2 skip the report, 0x4 results
     // merged, 0x8 pause, 0x10 waiting for the link checker); null: a run keeps
@@ -59,6 +59,10 @@ public:
     // The run publishes itself once it exists, and clears it (with the
     // running bit) before it is deleted.
     virtual void setJob(BatchRun* job) {}
+    // Starts the engine's link checker for a run, which must happen on the
+    // window thread (startLinkChecker of documents/linkhandover.h, with its
+    // results); -1 where the window cannot.
+    virtual int startLinkChecker(int options) { return -1; }
     // The run's progress lines and requests (batchprogress.h), handed over
     // while the run's progress lock is held.
     virtual void updateProgress(const BatchProgressUpdate& update) {}
