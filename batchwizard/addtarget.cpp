@@ -4,8 +4,8 @@
 #include "app/taskmessagebox.h"
 #include "batchwizard/batchwizardservices.h"
 #include "batchwizard/batchwizclass.h"
+#include "documents/fileinfoextraclass.h"
 
-#include <memory>
 #include <string>
 
 namespace {
@@ -13,15 +13,15 @@ namespace {
 // The kind of createTarget: the lowest kind bit of the flags.
 unsigned kindOf(unsigned flags)
 {
-    for (const unsigned kind : {AddTargetFlags::ProbeFolder, AddTargetFlags::File, AddTargetFlags::Folder,
-                                AddTargetFlags::Url})
+    for (const unsigned kind : {AddTargetFlags::ProbeFolder, AddTargetFlags::FromRequest, AddTargetFlags::File,
+                                AddTargetFlags::Folder, AddTargetFlags::Url})
         if (flags & kind) return kind;
     return 0;
 }
 
 uint32_t wizardFlags40()
 {
-    return prg && prg->batchWizardOptions ? prg->batchWizardOptions->flags40 : 0;
+    return prg && prg->batchWizardOptions ? prg->batchWizardOptions->currentFlags40() : 0;
 }
 
 void showExistsNotice(const char16_t* text)
@@ -31,28 +31,23 @@ void showExistsNotice(const char16_t* text)
                    u"Zorp: Target Already Exists", 0x10010, u"Target already exists.");
 }
 
-} // namespace
-
-int addTarget(BatchTargetList* list, const char16_t* text, unsigned flags, BatchTargetOwner* owner,
-              BatchWizTargetClass** added)
+// Inserts the new target unless an equal one is there (or the user declines
+// it in the properties offer), then applies the wizard's automatic switches.
+int insertNewTarget(BatchTargetList& list, std::unique_ptr<BatchWizTargetClass> target, unsigned kind,
+                    unsigned flags, BatchWizTargetClass** added)
 {
     using namespace AddTargetFlags;
-    if (added) *added = nullptr;
-    if (!list) return AddTargetResult::NoList;
-    if (!text) return AddTargetResult::NoText;
-    const unsigned kind = kindOf(flags);
-    std::unique_ptr<BatchWizTargetClass> target(BatchWizTargetClass::createTarget(
-        owner, text, nullptr, kind | ((flags & NoRow) ? BatchWizTargetClass::WithoutExtra : 0)));
-    if (!target) return AddTargetResult::NotCreated;
-
-    const bool search = kind == ProbeFolder || !(flags & EvenWhenEqual);
-    if (search && findTarget(*list, target.get()) != BatchTargetList::NotFound) {
-        if (flags & ExistsNotice) showExistsNotice(text);
+    const bool search = kind == ProbeFolder || kind == FromRequest || !(flags & EvenWhenEqual);
+    if (search && findTarget(list, target.get()) != BatchTargetList::NotFound) {
+        if (flags & ExistsNotice) showExistsNotice(target->text.getText());
         return AddTargetResult::Exists;
     }
+    if (kind == FromRequest && (flags & OfferProperties) && batchWizardServices &&
+        !batchWizardServices->offerTargetProperties(*target))
+        return AddTargetResult::Declined;
     BatchWizTargetClass* inserted = target.release();
-    insertTarget(*list, inserted);
-    setListUnchanged(*list, false);
+    insertTarget(list, inserted);
+    setListUnchanged(list, false);
     if (!(flags & NoRow))
         inserted->updateListItem(BatchWizTargetClass::RowCreate | ((flags & RowUnsorted) ? 0 : BatchWizTargetClass::RowSort));
 
@@ -71,4 +66,37 @@ int addTarget(BatchTargetList* list, const char16_t* text, unsigned flags, Batch
         inserted->updateListItem(BatchWizTargetClass::RowNoPage | BatchWizTargetClass::RowFlags);
     if (added) *added = inserted;
     return AddTargetResult::Added;
+}
+
+unsigned createHow(unsigned kind, unsigned flags)
+{
+    return kind | ((flags & AddTargetFlags::NoRow) ? BatchWizTargetClass::WithoutExtra : 0);
+}
+
+} // namespace
+
+int addTarget(BatchTargetList* list, const char16_t* text, unsigned flags, BatchTargetOwner* owner,
+              BatchWizTargetClass** added)
+{
+    if (added) *added = nullptr;
+    if (!list) return AddTargetResult::NoList;
+    if (!text) return AddTargetResult::NoText;
+    const unsigned kind = kindOf(flags);
+    if (kind == AddTargetFlags::FromRequest) return AddTargetResult::NotCreated;   // needs request data
+    std::unique_ptr<BatchWizTargetClass> target(
+        BatchWizTargetClass::createTarget(owner, text, nullptr, createHow(kind, flags)));
+    if (!target) return AddTargetResult::NotCreated;
+    return insertNewTarget(*list, std::move(target), kind, flags, added);
+}
+
+int addTarget(BatchTargetList* list, std::unique_ptr<fileinfoextraclass> request, unsigned flags,
+              BatchTargetOwner* owner, BatchWizTargetClass** added)
+{
+    if (added) *added = nullptr;
+    if (!list) return AddTargetResult::NoList;
+    const unsigned kind = AddTargetFlags::FromRequest;
+    std::unique_ptr<BatchWizTargetClass> target(
+        BatchWizTargetClass::createTarget(owner, std::move(request), createHow(kind, flags)));
+    if (!target) return AddTargetResult::NotCreated;
+    return insertNewTarget(*list, std::move(target), kind, flags, added);
 }

@@ -3,12 +3,18 @@
 // its one instance: null while the window does not exist. The lower folders
 // include only this header, never the window itself.
 
+#include "batchwizard/targetlist.h"
+
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
+class BatchRun;
 class QObject;
 class QWidget;
 class StringArrayStoreW;
 class fileinfoclass;
+struct BatchProgressUpdate;
 
 class BatchWizardServices {
 public:
@@ -21,7 +27,8 @@ public:
     // The window's About menu item.
     virtual QObject* aboutMenuItem() = 0;
 
-    // A batch job runs or the running bit is set.
+    // The running bit: set by the window when it starts a run, cleared by the
+    // run when it ends.
     virtual bool isRunning() = 0;
     // Commands queued while a run is active; handed back to the command queue
     // when the run ends.
@@ -38,6 +45,33 @@ public:
     // confirmation first. Nothing while a run is active.
     virtual void startProcessing(QObject* sender, const std::vector<fileinfoclass*>& documents, int mode) = 0;
     virtual void openOptions() = 0;
+
+    // What a batch run reaches of the window. The run calls setRunning,
+    // setJob, startLinkChecker, updateProgress and attachOpenDocumentResults
+    // through the hand-over to the window thread (platform/uithread), never
+    // from its own thread directly.
+    //
+    // The window's control word (0x1 stop, 0x2 skip the report, 0x4 results
+    // merged, 0x8 pause, 0x10 waiting for the link checker); null: a run keeps
+    // a word of its own.
+    virtual std::atomic<uint32_t>* controlBits() { return nullptr; }
+    virtual void setRunning(bool running) {}
+    // The run publishes itself once it exists, and clears it (with the
+    // running bit) before it is deleted.
+    virtual void setJob(BatchRun* job) {}
+    // Starts the engine's link checker for a run, which must happen on the
+    // window thread (startLinkChecker of documents/linkhandover.h, with its
+    // results); -1 where the window cannot.
+    virtual int startLinkChecker(int options) { return -1; }
+    // The run's progress lines and requests (batchprogress.h), handed over
+    // while the run's progress lock is held.
+    virtual void updateProgress(const BatchProgressUpdate& update) {}
+    // A run over open documents has ended: the window gives the run's results
+    // to their documents (attachDocumentResults, documentresults.h).
+    virtual void attachOpenDocumentResults(BatchTargetList& runList) {}
+    // Adding a URL target with the properties offer: false when the user
+    // chose not to add the target.
+    virtual bool offerTargetProperties(BatchWizTargetClass& target) { return true; }
 };
 
 inline BatchWizardServices* batchWizardServices = nullptr;

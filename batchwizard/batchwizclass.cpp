@@ -116,19 +116,19 @@ void batchwizclass::setString(const char16_t* text, unsigned which)
 void batchwizclass::prepareRun(unsigned which)
 {
     if (which & NewReportWork) reportWork = std::make_unique<FileStoreW>();
-    if (which & FindJobSubtype) {
-        jobSubtypeIndex = -1;
-        if (!prg || !prg->runState) return;
-        const int32_t configuration = prg->runState->getConfigHandle();
-        const int32_t count = zorpDll.ZorpGetIntegerEZ(configuration, 4005);
-        for (int32_t i = 0; i < count; ++i) {
-            const char16_t* name = zorpDll.ZorpGetString2W(configuration, 11000, i);
-            if (name && jobSubtype.equalsNoCase(name)) {
-                jobSubtypeIndex = i;
-                return;
-            }
-        }
+    if (which & FindJobSubtype) jobSubtypeIndex = findJobSubtypeIndex();
+}
+
+int32_t batchwizclass::findJobSubtypeIndex() const
+{
+    if (!prg || !prg->runState) return -1;
+    const int32_t configuration = prg->runState->getConfigHandle();
+    const int32_t count = zorpDll.ZorpGetIntegerEZ(configuration, 4005);
+    for (int32_t i = 0; i < count; ++i) {
+        const char16_t* name = zorpDll.ZorpGetString2W(configuration, 11000, i);
+        if (name && jobSubtype.equalsNoCase(name)) return i;
     }
+    return -1;
 }
 
 StrStoreW& batchwizclass::getToolName(StrStoreW& out) const

@@ -15,6 +15,7 @@
 #include "foundation/stringarraystorew.h"
 #include "foundation/strstorew.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -135,6 +136,18 @@ public:
     // the first validation mode of the engine's configuration whose name equals
     // the job subtype without case, else -1.
     void prepareRun(unsigned which);
+    // That index, leaving the options alone (a run reads it from its own thread).
+    int32_t findJobSubtypeIndex() const;
+    // Flags40 read or changed while a run's threads read it (Verbose is read
+    // at each progress line).
+    uint32_t currentFlags40() const
+    {
+        return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(flags40)).load(std::memory_order_relaxed);
+    }
+    void setCurrentFlags40(uint32_t value)
+    {
+        std::atomic_ref<uint32_t>(flags40).store(value, std::memory_order_relaxed);
+    }
     // "Validate", ...; "Error" for an unknown tool.
     StrStoreW& getToolName(StrStoreW& out) const;
 

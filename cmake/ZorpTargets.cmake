@@ -30,6 +30,9 @@ function(zorp_add_test_program name)
   if(ZORP_ASAN OR ZORP_FUZZ)
     list(APPEND _env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/fuzz/lsan.supp:fast_unwind_on_malloc=0")
   endif()
+  if(ZORP_TSAN)
+    list(APPEND _env "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+  endif()
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -29,3 +29,18 @@ FileTime getFileTime(const char16_t* fileName, std::uint32_t* size, bool* opened
     if (size) *size = static_cast<std::uint32_t>(info.st_size);
     return time;
 }
+
+FileTime toFileTime(std::chrono::system_clock::time_point time)
+{
+    const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
+                           time.time_since_epoch())
+                           .count();
+    FileTime out;
+    out.ticks = static_cast<std::uint64_t>(ticks + static_cast<std::int64_t>(kSecondsFrom1601To1970) * 10'000'000);
+    return out;
+}
+
+FileTime currentFileTimeUtc()
+{
+    return toFileTime(std::chrono::system_clock::now());
+}

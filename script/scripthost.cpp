@@ -79,10 +79,14 @@ std::uint32_t currentSecondSeed()
 
 void setCallingThreadPriority(int level)
 {
+    setThreadPriority(static_cast<long>(::syscall(SYS_gettid)), level);
+}
+
+void setThreadPriority(long threadId, int level)
+{
     static constexpr int niceValues[] = {19, 0, -5};
-    if (level < 1 || level > 3) return;
+    if (level < 1 || level > 3 || threadId <= 0) return;
     // On Linux the nice value belongs to a thread: PRIO_PROCESS with a thread
     // id changes that thread only.
-    const auto thread = static_cast<id_t>(::syscall(SYS_gettid));
-    ::setpriority(PRIO_PROCESS, thread, niceValues[level - 1]);
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(threadId), niceValues[level - 1]);
 }

@@ -63,3 +63,5 @@ std::uint32_t currentSecondSeed();
 bool playWithDesktopPlayer(const char16_t* file, bool wait);
 // The default of ScriptHost::setPriority, also used without a host.
 void setCallingThreadPriority(int level);
+// The same for the thread with that Linux thread id (gettid).
+void setThreadPriority(long threadId, int level);
