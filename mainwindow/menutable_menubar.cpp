@@ -261,7 +261,7 @@ constexpr MenuRow rows[] = {
         .withHint("Redraw the whole main window."),
     separator("MainViewSubmenu"),
     item("ViewPreviousDocument", "MainViewSubmenu", "&Previous Document", RUN(ViewPreviousDocumentClick))
-        .withKey("Ctrl+Shift+Backtab").withHint("Go to the previous document.").field(&TZorpQEForm::ViewPreviousDocument),
+        .withKey("Shift+Ctrl+Tab").withHint("Go to the previous document.").field(&TZorpQEForm::ViewPreviousDocument),
     item("ViewNextDocument", "MainViewSubmenu", "Ne&xt Document", RUN(ViewNextDocumentClick))
         .withKey("Ctrl+Tab").withHint("Go to the next document.").field(&TZorpQEForm::ViewNextDocument),
     separator("MainViewSubmenu"),
