@@ -11,6 +11,7 @@
 #include "app/windowhelpers.h"
 #include "documents/documentlist.h"
 #include "documents/fileinfoclass.h"
+#include "mainwindow/linecolours.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/viewoptions.h"
 #include "mainwindow/zorpqeform.h"
@@ -269,6 +270,7 @@ void ViewState::updateLineHighlighting()
                              && !ViewOption::ResultsWindow.isOn(settings()));
     if (active == lineHighlighting) return;
     lineHighlighting = active;
+    if (w.lineColours) w.lineColours->apply();
     updateAllDocuments(prg->runState->documents, 2);
     rebuildMenus(Rebuild::Repaint);
 }

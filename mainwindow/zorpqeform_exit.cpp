@@ -16,6 +16,7 @@
 #include "app/windowhelpers.h"
 #include "batchwizard/batchwizardservices.h"
 #include "documents/documentlist.h"
+#include "mainwindow/linecolours.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -180,9 +181,14 @@ int QueryExitWork()
         ~CursorRestore() { QApplication::restoreOverrideCursor(); }
     } cursorRestore;
 
+    // 14.
+    window->SaveInterfaceLayout(TZorpQEForm::LayoutKeepUnlocked);
+
     // 15-16.
     state.closing = 1;
     state.freeOwnedObjects();
+    state.SavePrinterOptions();
+    window->lineColours->remove();
     window->ShowStatusText(u"Exiting...", MainWindowServices::StatusGreen);
     window->setWindowTitle(QStringLiteral("Zorp - Exiting..."));
     window->setEnabled(false);
