@@ -77,16 +77,15 @@ int PrintTask::countPages(QsciScintillaBase* view, QPainter& painter)
 
 void PrintTask::printView(QsciScintillaBase* view)
 {
-    if (outputFormat() == QPrinter::NativeFormat
-        && (printerName().isEmpty() || !QPrinterInfo::availablePrinterNames().contains(printerName())))
+    // Without printers the output falls back to a file; without a file name nothing can print.
+    const bool toFile = outputFormat() == QPrinter::PdfFormat;
+    if ((!toFile && (printerName().isEmpty() || !QPrinterInfo::availablePrinterNames().contains(printerName())))
+        || (toFile && outputFileName().isEmpty()))
         throw Exception(u"Invalid (or not set) default system printer");
-    if (outputFormat() == QPrinter::PdfFormat) {
+    if (toFile) {
         QFile file(outputFileName());
-        if (outputFileName().isEmpty() || !file.open(QIODevice::WriteOnly))
-            throw Exception(text16(QStringLiteral("Cannot write the file \"%1\": %2")
-                                       .arg(outputFileName(),
-                                            outputFileName().isEmpty() ? QStringLiteral("no file name was given")
-                                                                       : file.errorString())));
+        if (!file.open(QIODevice::WriteOnly))
+            throw Exception(text16(QStringLiteral("Cannot write the file \"%1\": %2").arg(outputFileName(), file.errorString())));
     }
     QPainter painter;
     if (!painter.begin(this)) throw Exception(u"The printer could not be started.");

@@ -49,7 +49,7 @@ EditMarkerSet* BookmarkCommands::setOf(EditDocument* document, bool create)
     if (!create) return nullptr;
     EditMarkerSet* set = document->createMarkerSet();
     sets.emplace(document, set);
-    QObject::connect(document, &QObject::destroyed, document, [this, document] { forget(document); });
+    QObject::connect(document, &QObject::destroyed, &watcher, [this, document] { forget(document); });
     return set;
 }
 

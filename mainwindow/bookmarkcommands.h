@@ -7,6 +7,8 @@
 
 #include "platform/editdoc/editmarkerset.h"
 
+#include <QObject>
+
 #include <map>
 #include <utility>
 
@@ -36,4 +38,5 @@ private:
     TZorpQEForm& w;
     std::map<EditDocument*, EditMarkerSet*> sets;
     std::map<std::pair<EditDocument*, int>, int> symbols;   // the symbol's marker handle per bookmark
+    QObject watcher;   // the documents' ends are heard while the commands live
 };

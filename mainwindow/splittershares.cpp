@@ -98,7 +98,7 @@ void SplitterShares::BothLMDEditsPanelResize()
 
 void SplitterShares::StructureSplitterMoved()
 {
-    settings().structureSplitPosition = shareOf(w.TagCountListView->width(), w.StructureSheet->width());
+    settings().structureSplitPosition = shareOf(w.StructureSplitter->sizes().value(0), w.StructureSheet->width());
 }
 
 void SplitterShares::StructureSheetResize()
@@ -108,7 +108,7 @@ void SplitterShares::StructureSheetResize()
 
 void SplitterShares::ScratchSplitterMoved()
 {
-    settings().scratchPadSplitPosition = shareOf(w.LMDScratchPad1Edit->width(), w.ScratchSheet->width());
+    settings().scratchPadSplitPosition = shareOf(w.ScratchSplitter->sizes().value(0), w.ScratchSheet->width());
 }
 
 void SplitterShares::ScratchSheetResize()

@@ -93,7 +93,7 @@ void TZorpQEForm::EditFoldUnfoldAllTopFoldsClick()
 
 void TZorpQEForm::EditFoldFoldAllClick()
 {
-    if (currentEditView) send(currentEditView, Sci::SCI_FOLDALL, static_cast<unsigned long>(Sci::SC_FOLDACTION_CONTRACT));
+    if (currentEditView) foldRange(currentEditView, 0, lastLine(currentEditView), true, false);
 }
 
 void TZorpQEForm::EditFoldUnfoldAllClick()

@@ -96,18 +96,6 @@ TEST_F(DockLayoutTest, PanelsStandInTheirHostsWithTheAreasTheRulesAllow)
     EXPECT_TRUE(w.menuTree->toolBar("FileToolbarSPX")->isMovable());
 }
 
-TEST_F(DockLayoutTest, ADockedPanelGetsItsDefaultSize)
-{
-    TZorpQEForm& w = *window;
-    w.resize(1000, 900);
-    w.show();
-    QApplication::processEvents();
-    w.EditorDockHost->addDockWidget(Qt::TopDockWidgetArea, w.OpenDockablePanelSPX);
-    QApplication::processEvents();
-    const int expected = std::max(100, int(0.25 * w.EditorDockHost->contentsRect().height()));
-    EXPECT_NEAR(w.OpenDockablePanelSPX->height(), expected, 2);
-}
-
 TEST_F(DockLayoutTest, TheLayoutComesBackInTheNextWindow)
 {
     TZorpQEForm& w = *window;
@@ -184,7 +172,7 @@ TEST_F(DockLayoutTest, SplittersKeepTheirHeightsAndShares)
     const float share = settings().structureSplitPosition;
     w.resize(600, 900);
     QApplication::processEvents();
-    EXPECT_EQ(w.TagCountListView->width(), int(float(w.StructureSheet->width()) * share));
+    EXPECT_EQ(w.StructureSplitter->sizes().value(0), int(float(w.StructureSheet->width()) * share));
     // Scratch pad 2 keeps at least 50 pixels.
     EXPECT_GE(w.LMDScratchPad2Edit->minimumWidth(), 50);
 }

@@ -38,6 +38,7 @@ protected:
         makeCurrent(before);
         auto after = std::make_unique<fileinfoclass>(nullptr);
         after->editDocument->setText(u"after the tool");
+        after->editDocument->clearUndoHistory();
         DocumentList* list = before->documentList;
         const int index = list->findIndex(before);
         fileinfoclass* tool = after.release();
@@ -94,9 +95,13 @@ TEST_F(EditCommandsTest, PasteIntoAnEditableComboBox)
 {
     QComboBox combo(window.get());
     combo.setEditable(true);
+    combo.show();
     window->show();
+    window->activateWindow();
     QApplication::setActiveWindow(window.get());
+    QApplication::processEvents();
     combo.lineEdit()->setFocus();
+    ASSERT_TRUE(window->isActiveWindow());
     QApplication::clipboard()->setText(QStringLiteral("https://example.org/"));
     window->editCommands->EditPasteClick();
     EXPECT_EQ(combo.currentText(), QStringLiteral("https://example.org/"));
