@@ -16,9 +16,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QApplication>
-#include <QSplitter>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
 #include <QTabWidget>

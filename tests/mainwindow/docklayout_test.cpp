@@ -96,6 +96,19 @@ TEST_F(DockLayoutTest, PanelsStandInTheirHostsWithTheAreasTheRulesAllow)
     EXPECT_TRUE(w.menuTree->toolBar("FileToolbarSPX")->isMovable());
 }
 
+TEST_F(DockLayoutTest, ADockedPanelGetsItsDefaultSize)
+{
+    TZorpQEForm& w = *window;
+    w.resize(1000, 900);
+    w.show();
+    w.OpenDockablePanelSPX->show();
+    QApplication::processEvents();
+    w.EditorDockHost->addDockWidget(Qt::TopDockWidgetArea, w.OpenDockablePanelSPX);
+    QApplication::processEvents();
+    const int expected = std::max(100, int(0.25 * w.EditorDockHost->contentsRect().height()));
+    EXPECT_NEAR(w.OpenDockablePanelSPX->height(), expected, 2);
+}
+
 TEST_F(DockLayoutTest, TheLayoutComesBackInTheNextWindow)
 {
     TZorpQEForm& w = *window;
