@@ -85,7 +85,8 @@ void PrintTask::printView(QsciScintillaBase* view)
     if (toFile) {
         QFile file(outputFileName());
         if (!file.open(QIODevice::WriteOnly))
-            throw Exception(text16(QStringLiteral("Cannot write the file \"%1\": %2").arg(outputFileName(), file.errorString())));
+            throw Exception(text16(
+                QStringLiteral("Cannot write the file \"%1\": %2").arg(outputFileName(), file.errorString())));
     }
     QPainter painter;
     if (!painter.begin(this)) throw Exception(u"The printer could not be started.");

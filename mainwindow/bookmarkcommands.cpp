@@ -84,8 +84,8 @@ void BookmarkCommands::ToggleBookmarkItemClick(QAction* item)
     }
     const CaretPosition caret = GetCaretLineColumn(view);
     set->add(name, GetLineStartOffset(document, caret.line) + caret.column, nullptr);
-    symbols[{document, number}] = static_cast<int>(
-        holder.SendScintilla(Sci::SCI_MARKERADD, static_cast<unsigned long>(caret.line), static_cast<long>(SymbolMarker)));
+    symbols[{document, number}] = static_cast<int>(holder.SendScintilla(
+        Sci::SCI_MARKERADD, static_cast<unsigned long>(caret.line), static_cast<long>(SymbolMarker)));
 }
 
 void BookmarkCommands::GotoBookmarkItemClick(QAction* item)

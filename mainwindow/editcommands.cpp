@@ -57,7 +57,8 @@ void EditCommands::undoOrRedo(bool undo)
         return;
     }
     fileinfoclass* current = w.getCurrentFileInfo();
-    const fileinfoclass* snapshot = !current ? nullptr : undo ? current->previousVersion.get() : current->nextVersion.get();
+    const fileinfoclass* snapshot =
+        !current ? nullptr : undo ? current->previousVersion.get() : current->nextVersion.get();
     if (!snapshot) return;
     const std::u16string verb = undo ? u"undo" : u"redo";
     std::u16string text = u"Are you sure you want to " + verb + u" ";
@@ -65,10 +66,9 @@ void EditCommands::undoOrRedo(bool undo)
         text += undo ? u"the last major change or tool?" : u"the major change or tool?";
     else
         text += u"\"" + std::u16string(snapshot->majorChangeName.view()) + u"\"?";
+    const char16_t* instruction = undo ? u"Undo the last major change or tool?" : u"Redo the major change or tool?";
     const int answer = w.ShowMessageDialog(text.c_str(), undo ? u"Zorp: Undo?" : u"Zorp: Redo?",
-                                           MainWindowServices::MessageQuestion,
-                                           undo ? u"Undo the last major change or tool?" : u"Redo the major change or tool?",
-                                           nullptr);
+                                           MainWindowServices::MessageQuestion, instruction, nullptr);
     if (answer == AnswerYes) swapMajorChange(undo);
 }
 
@@ -109,7 +109,8 @@ void EditCommands::swapMajorChange(bool undo)
     // 2.
     if (current->editDocument && current->editDocument->isModified()) {
         JkTDInfo info(&w);
-        info.setFooterInfo(undo ? u"You will lose your changes if you undo." : u"You will lose your changes if you redo.");
+        info.setFooterInfo(undo ? u"You will lose your changes if you undo."
+                                : u"You will lose your changes if you redo.");
         const int answer = w.ShowMessageDialog(
             undo ? u"You will lose your changes if you undo. Do you still want to undo?"
                  : u"You will lose your changes if you redo. Do you still want to redo?",

@@ -92,7 +92,8 @@ int TZorpQEForm::SaveInterfaceLayout(int)
         return -1;
     for (QMainWindow* host : dockLayout->hosts()) {
         const QByteArray state = host->saveState(LayoutVersion);
-        key.setValue(stateValueName(host), registry::makeBinary(state.constData(), static_cast<std::size_t>(state.size())));
+        key.setValue(stateValueName(host),
+                     registry::makeBinary(state.constData(), static_cast<std::size_t>(state.size())));
     }
     const QByteArray map = writePanelMap(*dockLayout);
     key.setValue(PanelMapValue, registry::makeBinary(map.constData(), static_cast<std::size_t>(map.size())));

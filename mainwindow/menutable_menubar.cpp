@@ -67,34 +67,51 @@ constexpr MenuRow rows[] = {
          +[](TZorpQEForm& w, QAction*) { w.OpenFileLocation(w.getCurrentFileInfo()); })
         .withHint("Open the folder that holds the current document.").field(&TZorpQEForm::FileOpenFileLocation),
     separator("MainFileSubmenu"),
-    item("FilePrint", "MainFileSubmenu", "&Print...", +[](TZorpQEForm& w, QAction*) { w.printCommands->FilePrintClick(); }).withKey("Ctrl+P").withHint("Print the current document.")
+    item("FilePrint", "MainFileSubmenu", "&Print...", RUN_ON(printCommands, FilePrintClick))
+        .withKey("Ctrl+P").withHint("Print the current document.")
         .withImage(Img::Print),
-    item("FilePrintPreview", "MainFileSubmenu", "Print Previe&w", +[](TZorpQEForm& w, QAction*) { w.printCommands->FilePrintPreviewClick(); }).withHint("Preview the printed document.")
+    item("FilePrintPreview", "MainFileSubmenu", "Print Previe&w", RUN_ON(printCommands, FilePrintPreviewClick))
+        .withHint("Preview the printed document.")
         .withImage(Img::PrintPreview),
-    menu("FilePrintOptionsSubmenu", "MainFileSubmenu", "Pr&int Options", +[](TZorpQEForm& w, QAction*) { w.printCommands->FilePrintOptionsSubmenuPopup(); }),
-    item("FilePrintHiddenText", "FilePrintOptionsSubmenu", "Print &Hidden/Folded Text", +[](TZorpQEForm& w, QAction*) { w.printCommands->FilePrintHiddenTextClick(); }).withFlags(Checkable),
-    item("FilePrintLineNumbers", "FilePrintOptionsSubmenu", "Print &Line Numbers", +[](TZorpQEForm& w, QAction*) { w.printCommands->FilePrintLineNumbersClick(); }).withFlags(Checkable),
-    item("FilePrintSpecialChars", "FilePrintOptionsSubmenu", "Print &Special Symbols", +[](TZorpQEForm& w, QAction*) { w.printCommands->FilePrintSpecialCharsClick(); }).withFlags(Checkable),
+    menu("FilePrintOptionsSubmenu", "MainFileSubmenu", "Pr&int Options",
+         RUN_ON(printCommands, FilePrintOptionsSubmenuPopup)),
+    item("FilePrintHiddenText", "FilePrintOptionsSubmenu", "Print &Hidden/Folded Text",
+         RUN_ON(printCommands, FilePrintHiddenTextClick))
+        .withFlags(Checkable),
+    item("FilePrintLineNumbers", "FilePrintOptionsSubmenu", "Print &Line Numbers",
+         RUN_ON(printCommands, FilePrintLineNumbersClick))
+        .withFlags(Checkable),
+    item("FilePrintSpecialChars", "FilePrintOptionsSubmenu", "Print &Special Symbols",
+         RUN_ON(printCommands, FilePrintSpecialCharsClick))
+        .withFlags(Checkable),
     separator("FilePrintOptionsSubmenu"),
-    item("FilePageSetup", "FilePrintOptionsSubmenu", "&Page Setup...", +[](TZorpQEForm& w, QAction*) { w.printCommands->FilePageSetupClick(); }),
-    item("FilePrinterSetup", "FilePrintOptionsSubmenu", "P&rinter Setup...", +[](TZorpQEForm& w, QAction*) { w.printCommands->FilePrinterSetupClick(); }),
+    item("FilePageSetup", "FilePrintOptionsSubmenu", "&Page Setup...", RUN_ON(printCommands, FilePageSetupClick)),
+    item("FilePrinterSetup", "FilePrintOptionsSubmenu", "P&rinter Setup...",
+         RUN_ON(printCommands, FilePrinterSetupClick)),
     separator("MainFileSubmenu"),
     item("FileExit", "MainFileSubmenu", "E&xit", RUN(FileExitClick))
         .withKey("Alt+F4").withHint("Exit the program.").withImage(Img::Exit).field(&TZorpQEForm::FileExit),
 
     // Edit; its hidden items exist for their keys only and are the window's own.
     topMenu("Edit1", "&Edit", RUN(Edit1Popup)),
-    item("EditUndo", "Edit1", "&Undo", +[](TZorpQEForm& w, QAction*) { w.editCommands->EditUndoClick(); }).withKey("Ctrl+Z").withHint("Undo the last change.").withImage(Img::Undo),
-    item("EditRedo", "Edit1", "&Redo", +[](TZorpQEForm& w, QAction*) { w.editCommands->EditRedoClick(); }).withKey("Ctrl+Y").withHint("Redo the last change undone.").withImage(Img::Redo),
+    item("EditUndo", "Edit1", "&Undo", RUN_ON(editCommands, EditUndoClick))
+        .withKey("Ctrl+Z").withHint("Undo the last change.").withImage(Img::Undo),
+    item("EditRedo", "Edit1", "&Redo", RUN_ON(editCommands, EditRedoClick))
+        .withKey("Ctrl+Y").withHint("Redo the last change undone.").withImage(Img::Redo),
     separator("Edit1"),
-    item("EditUndoLastMajorChange", "Edit1", "Undo Last Major Change/Last Tool", +[](TZorpQEForm& w, QAction*) { w.editCommands->EditUndoLastMajorChangeClick(); })
+    item("EditUndoLastMajorChange", "Edit1", "Undo Last Major Change/Last Tool",
+         RUN_ON(editCommands, EditUndoLastMajorChangeClick))
         .withHint("Undo the last change made by a tool (the whole document)."),
-    item("EditRedoLastMajorChange", "Edit1", "Redo Last Major Change/Last Tool", +[](TZorpQEForm& w, QAction*) { w.editCommands->EditRedoLastMajorChangeClick(); })
+    item("EditRedoLastMajorChange", "Edit1", "Redo Last Major Change/Last Tool",
+         RUN_ON(editCommands, EditRedoLastMajorChangeClick))
         .withHint("Redo the last change made by a tool that was undone."),
     separator("Edit1"),
-    item("EditCut", "Edit1", "Cu&t (Ctrl+X)", +[](TZorpQEForm& w, QAction*) { w.editCommands->EditCutClick(); }).withHint("Cut the selection to the clipboard.").withImage(Img::Cut),
-    item("EditCopy", "Edit1", "&Copy (Ctrl+C)", +[](TZorpQEForm& w, QAction*) { w.editCommands->EditCopyClick(); }).withHint("Copy the selection to the clipboard.").withImage(Img::Copy),
-    item("EditPaste", "Edit1", "&Paste (Ctrl+V)", +[](TZorpQEForm& w, QAction*) { w.editCommands->EditPasteClick(); }).withHint("Paste the clipboard's text.").withImage(Img::Paste),
+    item("EditCut", "Edit1", "Cu&t (Ctrl+X)", RUN_ON(editCommands, EditCutClick))
+        .withHint("Cut the selection to the clipboard.").withImage(Img::Cut),
+    item("EditCopy", "Edit1", "&Copy (Ctrl+C)", RUN_ON(editCommands, EditCopyClick))
+        .withHint("Copy the selection to the clipboard.").withImage(Img::Copy),
+    item("EditPaste", "Edit1", "&Paste (Ctrl+V)", RUN_ON(editCommands, EditPasteClick))
+        .withHint("Paste the clipboard's text.").withImage(Img::Paste),
     separator("Edit1"),
     menu("FoldSubmenu", "Edit1", "Fol&d"),
     item("EditFoldFoldAllTopFolds", "FoldSubmenu", "Fold All Top Folds", RUN(EditFoldFoldAllTopFoldsClick)),
@@ -109,15 +126,17 @@ constexpr MenuRow rows[] = {
     item("EditFoldUnfoldTopsHere", "FoldSubmenu", "Unfold Tops Here", RUN_ITEM(EditFoldFoldTopsHereClick)),
     separator("Edit1"),
     link("EditSelection", "Edit1", "&Selection", "EditorPopupSelection"),
-    item("EditSelectAll", "Edit1", "Se&lect All", +[](TZorpQEForm& w, QAction*) { w.editCommands->EditSelectAllClick(); }).withKey("Ctrl+A").withHint("Select the whole document.")
+    item("EditSelectAll", "Edit1", "Se&lect All", RUN_ON(editCommands, EditSelectAllClick))
+        .withKey("Ctrl+A").withHint("Select the whole document.")
         .withImage(Img::SelectAll),
     separator("Edit1"),
-    item("EditGoToLine", "Edit1", "Go to Line/Char...", RUN(EditGoToLineClick)).withKey("Ctrl+G").withHint("Go to a line and character.")
+    item("EditGoToLine", "Edit1", "Go to Line/Char...", RUN(EditGoToLineClick))
+        .withKey("Ctrl+G").withHint("Go to a line and character.")
         .withImage(Img::GoToLine),
-    windowItem("EditRedoHidden", "&Redo", "Ctrl+Shift+Z", +[](TZorpQEForm& w, QAction*) { w.editCommands->EditRedoClick(); }),
+    windowItem("EditRedoHidden", "&Redo", "Ctrl+Shift+Z", RUN_ON(editCommands, EditRedoClick)),
     windowItem("EditDeleteToEndOfLine", "Hidden Delete to End of Line", "Ctrl+Shift+Del"),
     windowItem("EditDeleteLine", "Hidden Delete Line", "Ctrl+Shift+Y"),
-    windowItem("EditHiddenCut", "Hidden Cut with Shift+Del", "Shift+Del", +[](TZorpQEForm& w, QAction*) { w.editCommands->EditCutClick(); }),
+    windowItem("EditHiddenCut", "Hidden Cut with Shift+Del", "Shift+Del", RUN_ON(editCommands, EditCutClick)),
     windowItem("EditHiddenShiftPlusEnter", "Hidden Shift+Enter", "Shift+Return"),
     windowItem("SpTBXItem1", "Hiddent Unindent", "Ctrl+Shift+U"),
     windowItem("SpTBXItem2", "Hiddent Indent", "Ctrl+Shift+I"),

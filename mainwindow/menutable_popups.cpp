@@ -9,8 +9,8 @@
 namespace {
 
 // The bookmark items pass themselves: their tag is the bookmark's number.
-constexpr MenuHandler ToggleBookmark = +[](TZorpQEForm& w, QAction* a) { w.bookmarkCommands->ToggleBookmarkItemClick(a); };
-constexpr MenuHandler GotoBookmark = +[](TZorpQEForm& w, QAction* a) { w.bookmarkCommands->GotoBookmarkItemClick(a); };
+constexpr MenuHandler ToggleBookmark = RUN_ITEM_ON(bookmarkCommands, ToggleBookmarkItemClick);
+constexpr MenuHandler GotoBookmark = RUN_ITEM_ON(bookmarkCommands, GotoBookmarkItemClick);
 
 constexpr MenuRow rows[] = {
     // The editor panes' context menu.
@@ -74,23 +74,36 @@ constexpr MenuRow rows[] = {
     link("TBXSubmenuItem4", "EditorPopupMenu", "Search", "Search1").withFlags(Hidden),
     link("TBXSubmenuItem3", "EditorPopupMenu", "View", "MainViewSubmenu").withFlags(Hidden),
     separator("EditorPopupMenu"),
-    item("EditorPopupCut", "EditorPopupMenu", "Cut", +[](TZorpQEForm& w, QAction*) { w.editCommands->EditCutClick(); }).withKey("Ctrl+X").withImage(Img::Cut),
-    item("EditorPopupCopy", "EditorPopupMenu", "Copy", +[](TZorpQEForm& w, QAction*) { w.editCommands->EditCopyClick(); }).withKey("Ctrl+C").withImage(Img::Copy),
-    item("EditorPopupPaste", "EditorPopupMenu", "Paste", +[](TZorpQEForm& w, QAction*) { w.editCommands->EditPasteClick(); }).withKey("Ctrl+V").withImage(Img::Paste),
+    item("EditorPopupCut", "EditorPopupMenu", "Cut", RUN_ON(editCommands, EditCutClick))
+        .withKey("Ctrl+X").withImage(Img::Cut),
+    item("EditorPopupCopy", "EditorPopupMenu", "Copy", RUN_ON(editCommands, EditCopyClick))
+        .withKey("Ctrl+C").withImage(Img::Copy),
+    item("EditorPopupPaste", "EditorPopupMenu", "Paste", RUN_ON(editCommands, EditPasteClick))
+        .withKey("Ctrl+V").withImage(Img::Paste),
     separator("EditorPopupMenu"),
     // The bookmark items' marks come with the bookmarks (their set and commands).
     menu("EditorPopupToggleBookmark", "EditorPopupMenu", "&Toggle Bookmark")
         .withImage(Img::Bookmark),
-    item("ToggleBookmark0", "EditorPopupToggleBookmark", "Bookmark &0", ToggleBookmark).withKey("Ctrl+Shift+0").withTag(0).withFlags(Checkable),
-    item("ToggleBookmark1", "EditorPopupToggleBookmark", "Bookmark &1", ToggleBookmark).withKey("Ctrl+Shift+1").withTag(1).withFlags(Checkable),
-    item("ToggleBookmark2", "EditorPopupToggleBookmark", "Bookmark &2", ToggleBookmark).withKey("Ctrl+Shift+2").withTag(2).withFlags(Checkable),
-    item("ToggleBookmark3", "EditorPopupToggleBookmark", "Bookmark &3", ToggleBookmark).withKey("Ctrl+Shift+3").withTag(3).withFlags(Checkable),
-    item("ToggleBookmark4", "EditorPopupToggleBookmark", "Bookmark &4", ToggleBookmark).withKey("Ctrl+Shift+4").withTag(4).withFlags(Checkable),
-    item("ToggleBookmark5", "EditorPopupToggleBookmark", "Bookmark &5", ToggleBookmark).withKey("Ctrl+Shift+5").withTag(5).withFlags(Checkable),
-    item("ToggleBookmark6", "EditorPopupToggleBookmark", "Bookmark &6", ToggleBookmark).withKey("Ctrl+Shift+6").withTag(6).withFlags(Checkable),
-    item("ToggleBookmark7", "EditorPopupToggleBookmark", "Bookmark &7", ToggleBookmark).withKey("Ctrl+Shift+7").withTag(7).withFlags(Checkable),
-    item("ToggleBookmark8", "EditorPopupToggleBookmark", "Bookmark &8", ToggleBookmark).withKey("Ctrl+Shift+8").withTag(8).withFlags(Checkable),
-    item("ToggleBookmark9", "EditorPopupToggleBookmark", "Bookmark &9", ToggleBookmark).withKey("Ctrl+Shift+9").withTag(9).withFlags(Checkable),
+    item("ToggleBookmark0", "EditorPopupToggleBookmark", "Bookmark &0", ToggleBookmark)
+        .withKey("Ctrl+Shift+0").withTag(0).withFlags(Checkable),
+    item("ToggleBookmark1", "EditorPopupToggleBookmark", "Bookmark &1", ToggleBookmark)
+        .withKey("Ctrl+Shift+1").withTag(1).withFlags(Checkable),
+    item("ToggleBookmark2", "EditorPopupToggleBookmark", "Bookmark &2", ToggleBookmark)
+        .withKey("Ctrl+Shift+2").withTag(2).withFlags(Checkable),
+    item("ToggleBookmark3", "EditorPopupToggleBookmark", "Bookmark &3", ToggleBookmark)
+        .withKey("Ctrl+Shift+3").withTag(3).withFlags(Checkable),
+    item("ToggleBookmark4", "EditorPopupToggleBookmark", "Bookmark &4", ToggleBookmark)
+        .withKey("Ctrl+Shift+4").withTag(4).withFlags(Checkable),
+    item("ToggleBookmark5", "EditorPopupToggleBookmark", "Bookmark &5", ToggleBookmark)
+        .withKey("Ctrl+Shift+5").withTag(5).withFlags(Checkable),
+    item("ToggleBookmark6", "EditorPopupToggleBookmark", "Bookmark &6", ToggleBookmark)
+        .withKey("Ctrl+Shift+6").withTag(6).withFlags(Checkable),
+    item("ToggleBookmark7", "EditorPopupToggleBookmark", "Bookmark &7", ToggleBookmark)
+        .withKey("Ctrl+Shift+7").withTag(7).withFlags(Checkable),
+    item("ToggleBookmark8", "EditorPopupToggleBookmark", "Bookmark &8", ToggleBookmark)
+        .withKey("Ctrl+Shift+8").withTag(8).withFlags(Checkable),
+    item("ToggleBookmark9", "EditorPopupToggleBookmark", "Bookmark &9", ToggleBookmark)
+        .withKey("Ctrl+Shift+9").withTag(9).withFlags(Checkable),
     menu("EditorPopupGotoBookmark", "EditorPopupMenu", "&Goto Bookmark"),
     item("GotoBookmark0", "EditorPopupGotoBookmark", "Bookmark &0", GotoBookmark).withKey("Ctrl+0").withTag(0),
     item("GotoBookmark1", "EditorPopupGotoBookmark", "Bookmark &1", GotoBookmark).withKey("Ctrl+1").withTag(1),
@@ -111,7 +124,8 @@ constexpr MenuRow rows[] = {
     twin("GenericMemoPopupCopy", "GenericEditViewPopup", "Copy", "EditorPopupCopy"),
     twin("GenericMemoPopupPaste", "GenericEditViewPopup", "Paste", "EditorPopupPaste"),
     separator("GenericEditViewPopup"),
-    item("GenericMemoPopupPrint", "GenericEditViewPopup", "Print", +[](TZorpQEForm& w, QAction*) { w.printCommands->FilePrintClick(); }).withImage(Img::Print),
+    item("GenericMemoPopupPrint", "GenericEditViewPopup", "Print", RUN_ON(printCommands, FilePrintClick))
+        .withImage(Img::Print),
     separator("GenericEditViewPopup"),
     twin("GenericMemoPopupSelectAll", "GenericEditViewPopup", "Select All", "EditSelectAll"),
 

@@ -52,19 +52,22 @@ public:
         marginWidth = view->SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0UL);
         if (flags & PrintLineNumbers) {
             view->SendScintilla(Sci::SCI_SETMARGINTYPEN, 0UL, static_cast<long>(Sci::SC_MARGIN_NUMBER));
-            if (marginWidth == 0)
-                view->SendScintilla(Sci::SCI_SETMARGINWIDTHN, 0UL,
-                                    view->SendScintilla(Sci::SCI_TEXTWIDTH, static_cast<unsigned long>(Sci::STYLE_LINENUMBER),
-                                                        "_99999"));
+            if (marginWidth == 0) {
+                const long width =
+                    view->SendScintilla(Sci::SCI_TEXTWIDTH, static_cast<unsigned long>(Sci::STYLE_LINENUMBER), "_99999");
+                view->SendScintilla(Sci::SCI_SETMARGINWIDTHN, 0UL, width);
+            }
         } else {
             view->SendScintilla(Sci::SCI_SETMARGINWIDTHN, 0UL, 0L);
         }
         if (flags & PrintHiddenText) {
             const long lines = view->SendScintilla(Sci::SCI_GETLINECOUNT);
-            for (long line = 0; line < lines; ++line)
-                if ((view->SendScintilla(Sci::SCI_GETFOLDLEVEL, static_cast<unsigned long>(line)) & Sci::SC_FOLDLEVELHEADERFLAG)
-                    && !view->SendScintilla(Sci::SCI_GETFOLDEXPANDED, static_cast<unsigned long>(line)))
+            for (long line = 0; line < lines; ++line) {
+                const auto at = static_cast<unsigned long>(line);
+                if ((view->SendScintilla(Sci::SCI_GETFOLDLEVEL, at) & Sci::SC_FOLDLEVELHEADERFLAG)
+                    && !view->SendScintilla(Sci::SCI_GETFOLDEXPANDED, at))
                     folded.push_back(line);
+            }
             view->SendScintilla(Sci::SCI_FOLDALL, static_cast<unsigned long>(Sci::SC_FOLDACTION_EXPAND));
         }
         whitespace = view->SendScintilla(Sci::SCI_GETVIEWWS);
@@ -269,5 +272,6 @@ void PrintCommands::LMDPrintPreviewDialog1Show(QWidget* dialog)
 void PrintCommands::LMDPrintPreviewDialog1Close(QWidget* dialog)
 {
     StrStoreW placement;
-    if (getFormPlacementString(placement, dialog)) prg->interfaceSettings->printPreviewFormPosition.setString(placement.getText());
+    if (getFormPlacementString(placement, dialog))
+        prg->interfaceSettings->printPreviewFormPosition.setString(placement.getText());
 }

@@ -104,7 +104,8 @@ void TZorpQEForm::EditFoldUnfoldAllClick()
 void TZorpQEForm::EditFoldFoldCurrentTopClick()
 {
     if (!currentEditView) return;
-    const long parent = send(currentEditView, Sci::SCI_GETFOLDPARENT, static_cast<unsigned long>(caretLine(currentEditView)));
+    const auto line = static_cast<unsigned long>(caretLine(currentEditView));
+    const long parent = send(currentEditView, Sci::SCI_GETFOLDPARENT, line);
     if (parent < 0) {
         windowBeep();
         return;
@@ -196,7 +197,8 @@ void TZorpQEForm::OptionsSyntaxHighlightingClick()
 {
     if (!startupFinished()) return;
     prg->editorOptions->optionFlags ^= SyntaxHighlightingOption;
-    menuTree->action("OptionsSyntaxHighlighting")->setChecked(prg->editorOptions->optionFlags & SyntaxHighlightingOption);
+    const bool highlighting = prg->editorOptions->optionFlags & SyntaxHighlightingOption;
+    menuTree->action("OptionsSyntaxHighlighting")->setChecked(highlighting);
     UpdateViewButtons();
     updateAllDocuments(prg->runState->documents, 0);
 }

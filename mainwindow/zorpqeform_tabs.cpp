@@ -157,7 +157,8 @@ int TZorpQEForm::selectTabWork(QTabBar* tabRow, fileinfoclass* document, int fla
     if (!(flags & SelectHideTab) && view && EditDocument::ofView(view) != document->editDocument.get()) {
         removeFlashLinesOfView(GetFlashLines(*prg->runState), view);
         // The message highlighted in the document shown so far goes.
-        view->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(MessageHighlightIndicator));
+        view->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT,
+                            static_cast<unsigned long>(MessageHighlightIndicator));
         view->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL,
                             view->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
         SetViewDocument(view, document->editDocument.get());

@@ -28,9 +28,11 @@ void EditBookmarks::defineMarkers(QsciScintillaBase* view, bool shown)
     for (int kind = FirstKind; kind <= LastKind; ++kind) {
         const auto marker = static_cast<unsigned long>(markerNumber(kind));
         const auto indicator = static_cast<unsigned long>(indicatorNumber(kind));
-        view->SendScintilla(Sci::SCI_MARKERDEFINE, marker, static_cast<long>(shown ? Sci::SC_MARK_BACKGROUND : Sci::SC_MARK_EMPTY));
+        view->SendScintilla(Sci::SCI_MARKERDEFINE, marker,
+                            static_cast<long>(shown ? Sci::SC_MARK_BACKGROUND : Sci::SC_MARK_EMPTY));
         view->SendScintilla(Sci::SCI_MARKERSETBACK, marker, background(kind));
-        view->SendScintilla(Sci::SCI_INDICSETSTYLE, indicator, static_cast<long>(shown ? Sci::INDIC_TEXTFORE : Sci::INDIC_HIDDEN));
+        view->SendScintilla(Sci::SCI_INDICSETSTYLE, indicator,
+                            static_cast<long>(shown ? Sci::INDIC_TEXTFORE : Sci::INDIC_HIDDEN));
         view->SendScintilla(Sci::SCI_INDICSETFORE, indicator, textColour(kind));
     }
 }

@@ -119,20 +119,25 @@ TEST_F(DockLayoutTest, TheLayoutComesBackInTheNextWindow)
     w.Shell1DockablePanelSPX->show();
     w.MessagePanelSPX->setFloating(true);
     w.menuTree->toolBar("MainToolbarSPX")->hide();
+    // A panel this version does not know is left out.
+    w.dockLayout->place(w.OpenDockablePanelSPX, w.EditorDockHost, Qt::TopDockWidgetArea);
+    w.OpenDockablePanelSPX->setObjectName(QStringLiteral("RetiredPanelSPX"));
     ASSERT_EQ(w.SaveInterfaceLayout(TZorpQEForm::LayoutKeepUnlocked), 0);
+    w.OpenDockablePanelSPX->setObjectName(QStringLiteral("OpenDockablePanelSPX"));
     renewWindow();
     TZorpQEForm& again = *window;
     EXPECT_EQ(again.EditorDockHost->dockWidgetArea(again.Shell1DockablePanelSPX), Qt::RightDockWidgetArea);
     EXPECT_TRUE(again.MessagePanelSPX->isFloating());
     EXPECT_TRUE(again.menuTree->toolBar("MainToolbarSPX")->isHidden());
     EXPECT_EQ(again.dockLayout->hostOf(again.MessagePanelSPX), again.ResultsDockHost);
+    EXPECT_EQ(again.EditorDockHost->dockWidgetArea(again.OpenDockablePanelSPX), Qt::RightDockWidgetArea);
 }
 
 TEST_F(DockLayoutTest, AMissingValueOrAnOlderVersionLeavesTheFormsLayout)
 {
     registry::Key key;
-    ASSERT_EQ(registry::Key::open(registry::Root::CurrentUser, InterfaceRegistryKey, true, registry::Access::ReadWrite, key),
-              registry::Status::Ok);
+    using namespace registry;
+    ASSERT_EQ(Key::open(Root::CurrentUser, InterfaceRegistryKey, true, Access::ReadWrite, key), Status::Ok);
     // Nothing stored yet.
     EXPECT_EQ(window->LoadInterfaceLayout(0), 1);
     window->dockLayout->place(window->Shell1DockablePanelSPX, window->EditorDockHost, Qt::RightDockWidgetArea);

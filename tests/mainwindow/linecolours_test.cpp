@@ -16,17 +16,26 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
+unsigned long number(int n)
+{
+    return static_cast<unsigned long>(n);
+}
+
 class LineColoursTest : public DocumentCommandsFixture {
 protected:
     QsciScintilla& view() { return *window->LMDEdit1; }
-    long markerSymbol(int kind) { return view().SendScintilla(Sci::SCI_MARKERSYMBOLDEFINED, static_cast<unsigned long>(EditBookmarks::markerNumber(kind))); }
+    long markerSymbol(int kind)
+    {
+        return view().SendScintilla(Sci::SCI_MARKERSYMBOLDEFINED, number(EditBookmarks::markerNumber(kind)));
+    }
     long indicatorStyle(int kind)
     {
-        return view().SendScintilla(Sci::SCI_INDICGETSTYLE, static_cast<unsigned long>(EditBookmarks::indicatorNumber(kind)));
+        return view().SendScintilla(Sci::SCI_INDICGETSTYLE, number(EditBookmarks::indicatorNumber(kind)));
     }
     long indicatorAt(int kind, long position)
     {
-        return view().SendScintilla(Sci::SCI_INDICATORVALUEAT, static_cast<unsigned long>(EditBookmarks::indicatorNumber(kind)), position);
+        const unsigned long indicator = EditBookmarks::indicatorNumber(kind);
+        return view().SendScintilla(Sci::SCI_INDICATORVALUEAT, indicator, position);
     }
     void highlighting(bool on)
     {
@@ -47,13 +56,15 @@ TEST_F(LineColoursTest, MarkerAndTextColourPerKindWhileHighlighting)
         int kind;
         QColor back;
         QColor text;
-    } table[] = {{1, QColor(0x80, 0, 0), Qt::white}, {2, QColor(0xff, 0xff, 0), Qt::black}, {3, QColor(0, 0, 0x80), Qt::white}};
+    } table[] = {{1, QColor(0x80, 0, 0), Qt::white},
+                 {2, QColor(0xff, 0xff, 0), Qt::black},
+                 {3, QColor(0, 0, 0x80), Qt::white}};
     for (const auto& row : table) {
         EXPECT_EQ(markerSymbol(row.kind), Sci::SC_MARK_BACKGROUND);
         EXPECT_EQ(indicatorStyle(row.kind), Sci::INDIC_TEXTFORE);
         EXPECT_EQ(EditBookmarks::background(row.kind), row.back);
         EXPECT_EQ(EditBookmarks::textColour(row.kind), row.text);
-        const long lineStart = view().SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(row.kind - 1));
+        const long lineStart = view().SendScintilla(Sci::SCI_POSITIONFROMLINE, number(row.kind - 1));
         EXPECT_EQ(indicatorAt(row.kind, lineStart + 1), 1);
     }
     EXPECT_EQ(indicatorAt(1, view().SendScintilla(Sci::SCI_POSITIONFROMLINE, 3UL)), 0);
@@ -88,7 +99,7 @@ TEST_F(LineColoursTest, ATabSwitchClearsTheMessagesHighlight)
     view().SendScintilla(Sci::SCI_INDICATORFILLRANGE, 0UL, 5L);
     makeCurrent(second);
     makeCurrent(first);
-    EXPECT_EQ(view().SendScintilla(Sci::SCI_INDICATORVALUEAT, static_cast<unsigned long>(MessageHighlightIndicator), 1L), 0);
+    EXPECT_EQ(view().SendScintilla(Sci::SCI_INDICATORVALUEAT, number(MessageHighlightIndicator), 1L), 0);
 }
 
 } // namespace

@@ -108,8 +108,8 @@ TEST_F(PrintCommandsTest, AMissingPrinterShowsTheFooterOnce)
     const TaskDialogRequest& box = boxes.last();
     EXPECT_EQ(box.title, u"Zorp: Printing Error");
     EXPECT_EQ(box.instruction, u"A printing error occurred.");
-    EXPECT_EQ(box.content, u"An error occurred while trying to print the document.\n\nError: Invalid (or not set) default "
-                        u"system printer");
+    EXPECT_EQ(box.content, u"An error occurred while trying to print the document.\n\nError: Invalid (or not set) "
+                           u"default system printer");
     EXPECT_EQ(box.footer, u"Please make sure that at least one printer has been added (installed) and that a default "
                           u"printer has been set.");
 }
@@ -121,7 +121,8 @@ TEST_F(PrintCommandsTest, AnUnwritablePdfFileShowsTheReasonAndGoesOn)
     EXPECT_THROW(window->printCommands->FilePrintClick(), Exception);
     ASSERT_EQ(boxes.shown.size(), 1u);
     const std::u16string text = boxes.last().content;
-    EXPECT_EQ(text.rfind(u"An error occurred while trying to print the document.\n\nError: Cannot write the file", 0), 0u);
+    EXPECT_EQ(text.rfind(u"An error occurred while trying to print the document.\n\nError: Cannot write the file", 0),
+              0u);
     EXPECT_TRUE(boxes.last().footer.empty());
     EXPECT_EQ(window->modalDialogCount, 0);
 }
