@@ -209,6 +209,12 @@ TEST_F(GoToLineTest, EveryRuleOfLineAndCharacter)
     EXPECT_EQ(caret().line, 0);
     EXPECT_EQ(caret().column, 0);
     EXPECT_EQ(boxes.last().content, u"You've entered an invalid character position.");
+    // A click on the caret's field asks too.
+    int asked = 0;
+    goToLineAnswerHook = [&](TGoToLineForm&) { return ++asked, int(QDialog::Rejected); };
+    window->EditorStatusBarLabelClick(window->DocLocationStatusBarLabel);
+    goToLineAnswerHook = nullptr;
+    EXPECT_EQ(asked, 1);
 }
 
 } // namespace

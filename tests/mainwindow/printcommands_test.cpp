@@ -82,6 +82,19 @@ TEST_F(PrintCommandsTest, PrintsAndPreviewsToAPdfFileWithTheFooter)
     EXPECT_FALSE(QFile::exists(outputFile));
 }
 
+TEST_F(PrintCommandsTest, ThePreviewWindowKeepsItsPlace)
+{
+    settings().printPreviewFormPosition.setString(u"1,5,60,70,500,400,0,");
+    QWidget preview;
+    window->printCommands->LMDPrintPreviewDialog1Show(&preview);
+    EXPECT_EQ(preview.size(), QSize(500, 400));
+    preview.resize(520, 410);
+    window->printCommands->LMDPrintPreviewDialog1Close(&preview);
+    QWidget next;
+    window->printCommands->LMDPrintPreviewDialog1Show(&next);
+    EXPECT_EQ(next.size(), QSize(520, 410));
+}
+
 TEST_F(PrintCommandsTest, TheTitleOfEachView)
 {
     TZorpQEForm& w = *window;
