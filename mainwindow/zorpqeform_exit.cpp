@@ -70,7 +70,8 @@ void waitForLinkChecker(TZorpQEForm& window)
 // when the page has no width yet.
 void storeSplitRatio(float& ratio, QWidget* first, QWidget* page)
 {
-    if (page->width() <= 0 || first->width() <= 0) return;
+    // A page not shown now may not be laid out: the share its divider stored stays.
+    if (!first->isVisible() || page->width() <= 0 || first->width() <= 0) return;
     const float share = static_cast<float>(first->width()) / static_cast<float>(page->width());
     if (share > 0.0f && share < 1.0f) ratio = share;
 }
