@@ -75,12 +75,12 @@ int PrintTask::countPages(QsciScintillaBase* view, QPainter& painter)
     return std::max(count, 1);
 }
 
-void PrintTask::printView(QsciScintillaBase* view)
+void PrintTask::printView(QsciScintillaBase* view, bool preview)
 {
     // Without printers the output falls back to a file; without a file name nothing can print.
-    const bool toFile = outputFormat() == QPrinter::PdfFormat;
-    if ((!toFile && (printerName().isEmpty() || !QPrinterInfo::availablePrinterNames().contains(printerName())))
-        || (toFile && outputFileName().isEmpty()))
+    const bool toFile = outputFormat() == QPrinter::PdfFormat && !preview;
+    const bool printerThere = !printerName().isEmpty() && QPrinterInfo::availablePrinterNames().contains(printerName());
+    if ((!toFile && !preview && !printerThere) || (toFile && outputFileName().isEmpty()))
         throw Exception(u"Invalid (or not set) default system printer");
     if (toFile) {
         QFile file(outputFileName());

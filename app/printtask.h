@@ -19,8 +19,9 @@ public:
     void assignPrinter(const QPrinter& printer);
     // Prints the whole text of the view. Raises an Exception when the
     // printer cannot be used: the text "Invalid (or not set) default system
-    // printer" for a printer that does not exist, else the reason.
-    void printView(QsciScintillaBase* view);
+    // printer" for a printer that does not exist, else the reason. A preview
+    // draws into the preview's pages and needs no printer.
+    void printView(QsciScintillaBase* view, bool preview = false);
     // The footer of a page.
     QString footerText(int page) const;
     int pagesCount() const { return pages; }

@@ -166,10 +166,10 @@ void PrintCommands::guarded(const FailureTexts& texts, Job job)
     }
 }
 
-void PrintCommands::printWithOptions(QsciScintilla* view)
+void PrintCommands::printWithOptions(QsciScintilla* view, bool preview)
 {
     PrintOptionsScope options(view, printFlags());
-    prg->runState->GetPrintTask()->printView(view);
+    prg->runState->GetPrintTask()->printView(view, preview);
 }
 
 void PrintCommands::FilePrintClick()
@@ -187,7 +187,7 @@ void PrintCommands::FilePrintClick()
                 if (!runPrintDialog(PrintDialogKind::Print, *task, &w)) return;
                 // The printer chosen stays the shared printer's.
                 copyPrinterSettings(*task, *state.GetPrinter());
-                printWithOptions(view);
+                printWithOptions(view, false);
             });
 }
 
@@ -211,7 +211,7 @@ void PrintCommands::FilePrintPreviewClick()
                     PrintDialogKind::Preview, *task, &w,
                     [&](QPrinter*) {
                         try {
-                            printWithOptions(view);
+                            printWithOptions(view, true);
                         } catch (...) {
                             if (!failure) failure = std::current_exception();
                         }

@@ -45,7 +45,7 @@ private:
     void guarded(const FailureTexts& texts, Job job);
     // The focused edit view, when the focus is on one.
     QsciScintilla* focusedView() const;
-    void printWithOptions(QsciScintilla* view);
+    void printWithOptions(QsciScintilla* view, bool preview);
 
     TZorpQEForm& w;
 };

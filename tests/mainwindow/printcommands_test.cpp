@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QPageLayout>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,20 @@ TEST_F(PrintCommandsTest, PrintsAndPreviewsToAPdfFileWithTheFooter)
     outputFile = QString::fromStdString(file("cancelled.pdf"));
     window->printCommands->FilePrintClick();
     EXPECT_FALSE(QFile::exists(outputFile));
+}
+
+TEST_F(PrintCommandsTest, APreviewDrawsItsPagesWithoutAPrinter)
+{
+    std::u16string text;
+    for (int i = 0; i < 150; ++i) text += u"<p>A line of the document to preview.</p>\n";
+    QsciScintilla* view = focusedDocument(text);
+    PrintTask* task = state().GetPrintTask();
+    task->assignPrinter(*state().GetPrinter());
+    QPrintPreviewWidget preview(task);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&] { task->printView(view, true); });
+    preview.updatePreview();
+    EXPECT_GE(task->pagesCount(), 2);
+    EXPECT_EQ(preview.pageCount(), task->pagesCount());
 }
 
 TEST_F(PrintCommandsTest, ThePreviewWindowKeepsItsPlace)
