@@ -3,6 +3,7 @@
 #include "app/commandqueue.h"
 #include "app/parserclass.h"
 #include "app/prgclass.h"
+#include "app/printtask.h"
 #include "app/taskmessagebox.h"
 #include "foundation/char16.h"
 #include "foundation/pathjoin.h"
@@ -11,6 +12,7 @@
 #include "platform/uithread/uithread.h"
 
 #include <QObject>
+#include <QPrinter>
 
 #include <cstdlib>
 #include <filesystem>

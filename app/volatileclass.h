@@ -20,6 +20,8 @@
 #include <vector>
 
 class FlashLineClass;
+class PrintTask;
+class QPrinter;
 class QWidget;
 class fileinfoclass;
 class tabinfoclass;
@@ -91,6 +93,22 @@ public:
     // Deletes every object of the owned-object list (one deleted meanwhile is
     // skipped) and empties the list; the main window calls it at idle time.
     void freeOwnedObjects();
+
+    // The shared printer and print task of the edit views, made on first use
+    // (volatileclass_printer.cpp); the main window lets them go with it
+    // (releasePrinter). The printer starts in inches with margins of 0.5 and
+    // the stored settings, the task with the printer's settings. Both raise
+    // an Exception when they cannot be made.
+    QPrinter* GetPrinter();
+    PrintTask* GetPrintTask();
+    // Writes the printer's settings (TransferPrinterOptions(0)).
+    void SavePrinterOptions();
+    // Mode 0 stores the printer's settings, any other mode an empty text;
+    // nothing while there is no printer.
+    void TransferPrinterOptions(int mode);
+    void releasePrinter();
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<PrintTask> printTask;
 
     // The open documents. Their records belong to the documents folder: it
     // makes the list and gives the function that empties it (and, with

@@ -3,6 +3,8 @@
 
 #include "app/prgclass.h"
 #include "app/volatileclass.h"
+#include "mainwindow/editcommands.h"
+#include "mainwindow/printcommands.h"
 
 namespace {
 
@@ -65,57 +67,76 @@ constexpr MenuRow rows[] = {
          +[](TZorpQEForm& w, QAction*) { w.OpenFileLocation(w.getCurrentFileInfo()); })
         .withHint("Open the folder that holds the current document.").field(&TZorpQEForm::FileOpenFileLocation),
     separator("MainFileSubmenu"),
-    item("FilePrint", "MainFileSubmenu", "&Print...").withKey("Ctrl+P").withHint("Print the current document.")
+    item("FilePrint", "MainFileSubmenu", "&Print...", RUN_ON(printCommands, FilePrintClick))
+        .withKey("Ctrl+P").withHint("Print the current document.")
         .withImage(Img::Print),
-    item("FilePrintPreview", "MainFileSubmenu", "Print Previe&w").withHint("Preview the printed document.")
+    item("FilePrintPreview", "MainFileSubmenu", "Print Previe&w", RUN_ON(printCommands, FilePrintPreviewClick))
+        .withHint("Preview the printed document.")
         .withImage(Img::PrintPreview),
-    menu("FilePrintOptionsSubmenu", "MainFileSubmenu", "Pr&int Options"),
-    item("FilePrintHiddenText", "FilePrintOptionsSubmenu", "Print &Hidden/Folded Text").withFlags(Checkable),
-    item("FilePrintLineNumbers", "FilePrintOptionsSubmenu", "Print &Line Numbers").withFlags(Checkable),
-    item("FilePrintSpecialChars", "FilePrintOptionsSubmenu", "Print &Special Symbols").withFlags(Checkable),
+    menu("FilePrintOptionsSubmenu", "MainFileSubmenu", "Pr&int Options",
+         RUN_ON(printCommands, FilePrintOptionsSubmenuPopup)),
+    item("FilePrintHiddenText", "FilePrintOptionsSubmenu", "Print &Hidden/Folded Text",
+         RUN_ON(printCommands, FilePrintHiddenTextClick))
+        .withFlags(Checkable),
+    item("FilePrintLineNumbers", "FilePrintOptionsSubmenu", "Print &Line Numbers",
+         RUN_ON(printCommands, FilePrintLineNumbersClick))
+        .withFlags(Checkable),
+    item("FilePrintSpecialChars", "FilePrintOptionsSubmenu", "Print &Special Symbols",
+         RUN_ON(printCommands, FilePrintSpecialCharsClick))
+        .withFlags(Checkable),
     separator("FilePrintOptionsSubmenu"),
-    item("FilePageSetup", "FilePrintOptionsSubmenu", "&Page Setup..."),
-    item("FilePrinterSetup", "FilePrintOptionsSubmenu", "P&rinter Setup..."),
+    item("FilePageSetup", "FilePrintOptionsSubmenu", "&Page Setup...", RUN_ON(printCommands, FilePageSetupClick)),
+    item("FilePrinterSetup", "FilePrintOptionsSubmenu", "P&rinter Setup...",
+         RUN_ON(printCommands, FilePrinterSetupClick)),
     separator("MainFileSubmenu"),
     item("FileExit", "MainFileSubmenu", "E&xit", RUN(FileExitClick))
         .withKey("Alt+F4").withHint("Exit the program.").withImage(Img::Exit).field(&TZorpQEForm::FileExit),
 
     // Edit; its hidden items exist for their keys only and are the window's own.
     topMenu("Edit1", "&Edit", RUN(Edit1Popup)),
-    item("EditUndo", "Edit1", "&Undo").withKey("Ctrl+Z").withHint("Undo the last change.").withImage(Img::Undo),
-    item("EditRedo", "Edit1", "&Redo").withKey("Ctrl+Y").withHint("Redo the last change undone.").withImage(Img::Redo),
+    item("EditUndo", "Edit1", "&Undo", RUN_ON(editCommands, EditUndoClick))
+        .withKey("Ctrl+Z").withHint("Undo the last change.").withImage(Img::Undo),
+    item("EditRedo", "Edit1", "&Redo", RUN_ON(editCommands, EditRedoClick))
+        .withKey("Ctrl+Y").withHint("Redo the last change undone.").withImage(Img::Redo),
     separator("Edit1"),
-    item("EditUndoLastMajorChange", "Edit1", "Undo Last Major Change/Last Tool")
+    item("EditUndoLastMajorChange", "Edit1", "Undo Last Major Change/Last Tool",
+         RUN_ON(editCommands, EditUndoLastMajorChangeClick))
         .withHint("Undo the last change made by a tool (the whole document)."),
-    item("EditRedoLastMajorChange", "Edit1", "Redo Last Major Change/Last Tool")
+    item("EditRedoLastMajorChange", "Edit1", "Redo Last Major Change/Last Tool",
+         RUN_ON(editCommands, EditRedoLastMajorChangeClick))
         .withHint("Redo the last change made by a tool that was undone."),
     separator("Edit1"),
-    item("EditCut", "Edit1", "Cu&t (Ctrl+X)").withHint("Cut the selection to the clipboard.").withImage(Img::Cut),
-    item("EditCopy", "Edit1", "&Copy (Ctrl+C)").withHint("Copy the selection to the clipboard.").withImage(Img::Copy),
-    item("EditPaste", "Edit1", "&Paste (Ctrl+V)").withHint("Paste the clipboard's text.").withImage(Img::Paste),
+    item("EditCut", "Edit1", "Cu&t (Ctrl+X)", RUN_ON(editCommands, EditCutClick))
+        .withHint("Cut the selection to the clipboard.").withImage(Img::Cut),
+    item("EditCopy", "Edit1", "&Copy (Ctrl+C)", RUN_ON(editCommands, EditCopyClick))
+        .withHint("Copy the selection to the clipboard.").withImage(Img::Copy),
+    item("EditPaste", "Edit1", "&Paste (Ctrl+V)", RUN_ON(editCommands, EditPasteClick))
+        .withHint("Paste the clipboard's text.").withImage(Img::Paste),
     separator("Edit1"),
     menu("FoldSubmenu", "Edit1", "Fol&d"),
-    item("EditFoldFoldAllTopFolds", "FoldSubmenu", "Fold All Top Folds"),
-    item("EditFoldFoldAllHere", "FoldSubmenu", "Fold All Here"),
-    item("EditFoldFoldAll", "FoldSubmenu", "Fold All"),
-    item("EditFoldFoldCurrentTop", "FoldSubmenu", "Fold Current Top"),
-    item("EditFoldFoldTopsHere", "FoldSubmenu", "Fold Tops Here"),
+    item("EditFoldFoldAllTopFolds", "FoldSubmenu", "Fold All Top Folds", RUN(EditFoldFoldAllTopFoldsClick)),
+    item("EditFoldFoldAllHere", "FoldSubmenu", "Fold All Here", RUN_ITEM(EditFoldFoldTopsHereClick)),
+    item("EditFoldFoldAll", "FoldSubmenu", "Fold All", RUN(EditFoldFoldAllClick)),
+    item("EditFoldFoldCurrentTop", "FoldSubmenu", "Fold Current Top", RUN(EditFoldFoldCurrentTopClick)),
+    item("EditFoldFoldTopsHere", "FoldSubmenu", "Fold Tops Here", RUN_ITEM(EditFoldFoldTopsHereClick)),
     separator("FoldSubmenu"),
-    item("EditFoldUnfoldAllTopFolds", "FoldSubmenu", "Unfold All Top Folds"),
-    item("EditFoldUnfoldAllHere", "FoldSubmenu", "Unfold All Here"),
-    item("EditFoldUnfoldAll", "FoldSubmenu", "Unfold All"),
-    item("EditFoldUnfoldTopsHere", "FoldSubmenu", "Unfold Tops Here"),
+    item("EditFoldUnfoldAllTopFolds", "FoldSubmenu", "Unfold All Top Folds", RUN(EditFoldUnfoldAllTopFoldsClick)),
+    item("EditFoldUnfoldAllHere", "FoldSubmenu", "Unfold All Here", RUN_ITEM(EditFoldFoldTopsHereClick)),
+    item("EditFoldUnfoldAll", "FoldSubmenu", "Unfold All", RUN(EditFoldUnfoldAllClick)),
+    item("EditFoldUnfoldTopsHere", "FoldSubmenu", "Unfold Tops Here", RUN_ITEM(EditFoldFoldTopsHereClick)),
     separator("Edit1"),
     link("EditSelection", "Edit1", "&Selection", "EditorPopupSelection"),
-    item("EditSelectAll", "Edit1", "Se&lect All").withKey("Ctrl+A").withHint("Select the whole document.")
+    item("EditSelectAll", "Edit1", "Se&lect All", RUN_ON(editCommands, EditSelectAllClick))
+        .withKey("Ctrl+A").withHint("Select the whole document.")
         .withImage(Img::SelectAll),
     separator("Edit1"),
-    item("EditGoToLine", "Edit1", "Go to Line/Char...").withKey("Ctrl+G").withHint("Go to a line and character.")
+    item("EditGoToLine", "Edit1", "Go to Line/Char...", RUN(EditGoToLineClick))
+        .withKey("Ctrl+G").withHint("Go to a line and character.")
         .withImage(Img::GoToLine),
-    windowItem("EditRedoHidden", "&Redo", "Ctrl+Shift+Z"),
+    windowItem("EditRedoHidden", "&Redo", "Ctrl+Shift+Z", RUN_ON(editCommands, EditRedoClick)),
     windowItem("EditDeleteToEndOfLine", "Hidden Delete to End of Line", "Ctrl+Shift+Del"),
     windowItem("EditDeleteLine", "Hidden Delete Line", "Ctrl+Shift+Y"),
-    windowItem("EditHiddenCut", "Hidden Cut with Shift+Del", "Shift+Del"),
+    windowItem("EditHiddenCut", "Hidden Cut with Shift+Del", "Shift+Del", RUN_ON(editCommands, EditCutClick)),
     windowItem("EditHiddenShiftPlusEnter", "Hidden Shift+Enter", "Shift+Return"),
     windowItem("SpTBXItem1", "Hiddent Unindent", "Ctrl+Shift+U"),
     windowItem("SpTBXItem2", "Hiddent Indent", "Ctrl+Shift+I"),

@@ -2,7 +2,15 @@
 // and the status bar.
 #include "mainwindow/menutablerows.h"
 
+#include "mainwindow/bookmarkcommands.h"
+#include "mainwindow/editcommands.h"
+#include "mainwindow/printcommands.h"
+
 namespace {
+
+// The bookmark items pass themselves: their tag is the bookmark's number.
+constexpr MenuHandler ToggleBookmark = RUN_ITEM_ON(bookmarkCommands, ToggleBookmarkItemClick);
+constexpr MenuHandler GotoBookmark = RUN_ITEM_ON(bookmarkCommands, GotoBookmarkItemClick);
 
 constexpr MenuRow rows[] = {
     // The editor panes' context menu.
@@ -66,34 +74,47 @@ constexpr MenuRow rows[] = {
     link("TBXSubmenuItem4", "EditorPopupMenu", "Search", "Search1").withFlags(Hidden),
     link("TBXSubmenuItem3", "EditorPopupMenu", "View", "MainViewSubmenu").withFlags(Hidden),
     separator("EditorPopupMenu"),
-    item("EditorPopupCut", "EditorPopupMenu", "Cut").withKey("Ctrl+X").withImage(Img::Cut),
-    item("EditorPopupCopy", "EditorPopupMenu", "Copy").withKey("Ctrl+C").withImage(Img::Copy),
-    item("EditorPopupPaste", "EditorPopupMenu", "Paste").withKey("Ctrl+V").withImage(Img::Paste),
+    item("EditorPopupCut", "EditorPopupMenu", "Cut", RUN_ON(editCommands, EditCutClick))
+        .withKey("Ctrl+X").withImage(Img::Cut),
+    item("EditorPopupCopy", "EditorPopupMenu", "Copy", RUN_ON(editCommands, EditCopyClick))
+        .withKey("Ctrl+C").withImage(Img::Copy),
+    item("EditorPopupPaste", "EditorPopupMenu", "Paste", RUN_ON(editCommands, EditPasteClick))
+        .withKey("Ctrl+V").withImage(Img::Paste),
     separator("EditorPopupMenu"),
     // The bookmark items' marks come with the bookmarks (their set and commands).
     menu("EditorPopupToggleBookmark", "EditorPopupMenu", "&Toggle Bookmark")
         .withImage(Img::Bookmark),
-    item("ToggleBookmark0", "EditorPopupToggleBookmark", "Bookmark &0").withKey("Ctrl+Shift+0").withTag(0).withFlags(Checkable),
-    item("ToggleBookmark1", "EditorPopupToggleBookmark", "Bookmark &1").withKey("Ctrl+Shift+1").withTag(1).withFlags(Checkable),
-    item("ToggleBookmark2", "EditorPopupToggleBookmark", "Bookmark &2").withKey("Ctrl+Shift+2").withTag(2).withFlags(Checkable),
-    item("ToggleBookmark3", "EditorPopupToggleBookmark", "Bookmark &3").withKey("Ctrl+Shift+3").withTag(3).withFlags(Checkable),
-    item("ToggleBookmark4", "EditorPopupToggleBookmark", "Bookmark &4").withKey("Ctrl+Shift+4").withTag(4).withFlags(Checkable),
-    item("ToggleBookmark5", "EditorPopupToggleBookmark", "Bookmark &5").withKey("Ctrl+Shift+5").withTag(5).withFlags(Checkable),
-    item("ToggleBookmark6", "EditorPopupToggleBookmark", "Bookmark &6").withKey("Ctrl+Shift+6").withTag(6).withFlags(Checkable),
-    item("ToggleBookmark7", "EditorPopupToggleBookmark", "Bookmark &7").withKey("Ctrl+Shift+7").withTag(7).withFlags(Checkable),
-    item("ToggleBookmark8", "EditorPopupToggleBookmark", "Bookmark &8").withKey("Ctrl+Shift+8").withTag(8).withFlags(Checkable),
-    item("ToggleBookmark9", "EditorPopupToggleBookmark", "Bookmark &9").withKey("Ctrl+Shift+9").withTag(9).withFlags(Checkable),
+    item("ToggleBookmark0", "EditorPopupToggleBookmark", "Bookmark &0", ToggleBookmark)
+        .withKey("Ctrl+Shift+0").withTag(0).withFlags(Checkable),
+    item("ToggleBookmark1", "EditorPopupToggleBookmark", "Bookmark &1", ToggleBookmark)
+        .withKey("Ctrl+Shift+1").withTag(1).withFlags(Checkable),
+    item("ToggleBookmark2", "EditorPopupToggleBookmark", "Bookmark &2", ToggleBookmark)
+        .withKey("Ctrl+Shift+2").withTag(2).withFlags(Checkable),
+    item("ToggleBookmark3", "EditorPopupToggleBookmark", "Bookmark &3", ToggleBookmark)
+        .withKey("Ctrl+Shift+3").withTag(3).withFlags(Checkable),
+    item("ToggleBookmark4", "EditorPopupToggleBookmark", "Bookmark &4", ToggleBookmark)
+        .withKey("Ctrl+Shift+4").withTag(4).withFlags(Checkable),
+    item("ToggleBookmark5", "EditorPopupToggleBookmark", "Bookmark &5", ToggleBookmark)
+        .withKey("Ctrl+Shift+5").withTag(5).withFlags(Checkable),
+    item("ToggleBookmark6", "EditorPopupToggleBookmark", "Bookmark &6", ToggleBookmark)
+        .withKey("Ctrl+Shift+6").withTag(6).withFlags(Checkable),
+    item("ToggleBookmark7", "EditorPopupToggleBookmark", "Bookmark &7", ToggleBookmark)
+        .withKey("Ctrl+Shift+7").withTag(7).withFlags(Checkable),
+    item("ToggleBookmark8", "EditorPopupToggleBookmark", "Bookmark &8", ToggleBookmark)
+        .withKey("Ctrl+Shift+8").withTag(8).withFlags(Checkable),
+    item("ToggleBookmark9", "EditorPopupToggleBookmark", "Bookmark &9", ToggleBookmark)
+        .withKey("Ctrl+Shift+9").withTag(9).withFlags(Checkable),
     menu("EditorPopupGotoBookmark", "EditorPopupMenu", "&Goto Bookmark"),
-    item("GotoBookmark0", "EditorPopupGotoBookmark", "Bookmark &0").withKey("Ctrl+0").withTag(0),
-    item("GotoBookmark1", "EditorPopupGotoBookmark", "Bookmark &1").withKey("Ctrl+1").withTag(1),
-    item("GotoBookmark2", "EditorPopupGotoBookmark", "Bookmark &2").withKey("Ctrl+2").withTag(2),
-    item("GotoBookmark3", "EditorPopupGotoBookmark", "Bookmark &3").withKey("Ctrl+3").withTag(3),
-    item("GotoBookmark4", "EditorPopupGotoBookmark", "Bookmark &4").withKey("Ctrl+4").withTag(4),
-    item("GotoBookmark5", "EditorPopupGotoBookmark", "Bookmark &5").withKey("Ctrl+5").withTag(5),
-    item("GotoBookmark6", "EditorPopupGotoBookmark", "Bookmark &6").withKey("Ctrl+6").withTag(6),
-    item("GotoBookmark7", "EditorPopupGotoBookmark", "Bookmark &7").withKey("Ctrl+7").withTag(7),
-    item("GotoBookmark8", "EditorPopupGotoBookmark", "Bookmark &8").withKey("Ctrl+8").withTag(8),
-    item("GotoBookmark9", "EditorPopupGotoBookmark", "Bookmark &9").withKey("Ctrl+9").withTag(9),
+    item("GotoBookmark0", "EditorPopupGotoBookmark", "Bookmark &0", GotoBookmark).withKey("Ctrl+0").withTag(0),
+    item("GotoBookmark1", "EditorPopupGotoBookmark", "Bookmark &1", GotoBookmark).withKey("Ctrl+1").withTag(1),
+    item("GotoBookmark2", "EditorPopupGotoBookmark", "Bookmark &2", GotoBookmark).withKey("Ctrl+2").withTag(2),
+    item("GotoBookmark3", "EditorPopupGotoBookmark", "Bookmark &3", GotoBookmark).withKey("Ctrl+3").withTag(3),
+    item("GotoBookmark4", "EditorPopupGotoBookmark", "Bookmark &4", GotoBookmark).withKey("Ctrl+4").withTag(4),
+    item("GotoBookmark5", "EditorPopupGotoBookmark", "Bookmark &5", GotoBookmark).withKey("Ctrl+5").withTag(5),
+    item("GotoBookmark6", "EditorPopupGotoBookmark", "Bookmark &6", GotoBookmark).withKey("Ctrl+6").withTag(6),
+    item("GotoBookmark7", "EditorPopupGotoBookmark", "Bookmark &7", GotoBookmark).withKey("Ctrl+7").withTag(7),
+    item("GotoBookmark8", "EditorPopupGotoBookmark", "Bookmark &8", GotoBookmark).withKey("Ctrl+8").withTag(8),
+    item("GotoBookmark9", "EditorPopupGotoBookmark", "Bookmark &9", GotoBookmark).withKey("Ctrl+9").withTag(9),
     separator("EditorPopupMenu"),
     twin("TBXItem5", "EditorPopupMenu", "Go to Line/Char...", "EditGoToLine"),
 
@@ -103,7 +124,8 @@ constexpr MenuRow rows[] = {
     twin("GenericMemoPopupCopy", "GenericEditViewPopup", "Copy", "EditorPopupCopy"),
     twin("GenericMemoPopupPaste", "GenericEditViewPopup", "Paste", "EditorPopupPaste"),
     separator("GenericEditViewPopup"),
-    item("GenericMemoPopupPrint", "GenericEditViewPopup", "Print").withImage(Img::Print),
+    item("GenericMemoPopupPrint", "GenericEditViewPopup", "Print", RUN_ON(printCommands, FilePrintClick))
+        .withImage(Img::Print),
     separator("GenericEditViewPopup"),
     twin("GenericMemoPopupSelectAll", "GenericEditViewPopup", "Select All", "EditSelectAll"),
 
@@ -135,8 +157,8 @@ constexpr MenuRow rows[] = {
 
     // The top dock's drag switches (no control shows this menu).
     popup("EditorMenuBarDockPopupMenu"),
-    item("AllowDrag", "EditorMenuBarDockPopupMenu", "Allow Drag"),
-    item("DisallowDrag", "EditorMenuBarDockPopupMenu", "Disallow Drag"),
+    item("AllowDrag", "EditorMenuBarDockPopupMenu", "Allow Drag", RUN(AllowDragClick)),
+    item("DisallowDrag", "EditorMenuBarDockPopupMenu", "Disallow Drag", RUN(DisallowDragClick)),
 
     // The status bar.
     popup("StatusBarPopupMenu"),

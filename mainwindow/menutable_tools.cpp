@@ -58,7 +58,8 @@ constexpr MenuRow rows[] = {
     item("OptionsBeginnerMode", "Options", "&Beginner Mode").withFlags(Checkable),
     item("OptionsLiveSpell", "Options", "Live Spelling").withFlags(Checkable),
     item("OptionsOfflineMode", "Options", "O&ffline Mode").withFlags(Checkable),
-    item("OptionsSyntaxHighlighting", "Options", "&Syntax Highlighting").withFlags(Checkable),
+    item("OptionsSyntaxHighlighting", "Options", "&Syntax Highlighting", RUN(OptionsSyntaxHighlightingClick))
+        .withFlags(Checkable),
     separator("Options"),
     twin("OptionsWordWrap", "Options", "&Word Wrap", "ViewWordWrap"),
     twin("OptionsWrapAtMargin", "Options", "Wrap at Right &Margin Line", "ViewWordWrapAtMargin"),

@@ -9,6 +9,9 @@
 #define RUN(method) (+[](TZorpQEForm& w, QAction*) { w.method(); })
 // A command that passes its item to a method of the window.
 #define RUN_ITEM(method) (+[](TZorpQEForm& w, QAction* a) { w.method(a); })
+// The same for a method of one of the window's command objects (the field holding it).
+#define RUN_ON(field, method) (+[](TZorpQEForm& w, QAction*) { w.field->method(); })
+#define RUN_ITEM_ON(field, method) (+[](TZorpQEForm& w, QAction* a) { w.field->method(a); })
 
 using namespace menurows;
 namespace Img = EditorImage;

@@ -11,6 +11,8 @@
 #include "app/windowhelpers.h"
 #include "documents/documentlist.h"
 #include "documents/fileinfoclass.h"
+#include "mainwindow/docklayout.h"
+#include "mainwindow/linecolours.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/viewoptions.h"
 #include "mainwindow/zorpqeform.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QMainWindow>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
@@ -231,8 +234,11 @@ bool ViewState::showPanel(QDockWidget* panel, bool shown)
     }
     if (!panel->isHidden()) return false;
     panel->show();
-    if (panel->width() < LeastPanelSize) w.EditorDockHost->resizeDocks({panel}, {LeastPanelSize}, Qt::Horizontal);
-    if (panel->height() < LeastPanelSize) w.EditorDockHost->resizeDocks({panel}, {LeastPanelSize}, Qt::Vertical);
+    // The panel may stand in another host since the saved layout placed it.
+    QMainWindow* host = w.dockLayout->hostOf(panel);
+    if (!host || panel->isFloating()) return true;
+    if (panel->width() < LeastPanelSize) host->resizeDocks({panel}, {LeastPanelSize}, Qt::Horizontal);
+    if (panel->height() < LeastPanelSize) host->resizeDocks({panel}, {LeastPanelSize}, Qt::Vertical);
     return true;
 }
 
@@ -269,6 +275,7 @@ void ViewState::updateLineHighlighting()
                              && !ViewOption::ResultsWindow.isOn(settings()));
     if (active == lineHighlighting) return;
     lineHighlighting = active;
+    if (w.lineColours) w.lineColours->apply();
     updateAllDocuments(prg->runState->documents, 2);
     rebuildMenus(Rebuild::Repaint);
 }

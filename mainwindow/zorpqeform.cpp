@@ -7,6 +7,7 @@
 #include "app/interfaceclass.h"
 #include "app/parserclass.h"
 #include "app/prgclass.h"
+#include "app/prgconfigclass.h"
 #include "app/registrykeys.h"
 #include "app/spellservices.h"
 #include "app/splashform.h"
@@ -27,7 +28,13 @@
 #include "foundation_qt/uvistafuncs.h"
 #include "foundation_qt/windowcontrol.h"
 #include "mainwindow/addnewfiletabparmclass.h"
+#include "mainwindow/bookmarkcommands.h"
+#include "mainwindow/docklayout.h"
+#include "mainwindow/editcommands.h"
+#include "mainwindow/linecolours.h"
 #include "mainwindow/menutree.h"
+#include "mainwindow/printcommands.h"
+#include "mainwindow/splittershares.h"
 #include "mainwindow/statuslinerelease.h"
 #include "mainwindow/templatesmenu.h"
 #include "mainwindow/validatedropdown.h"
@@ -166,6 +173,11 @@ TZorpQEForm::TZorpQEForm()
     buildLinksPage();
     buildPanels();
     placeToolBarsAndPanels();
+    lineColours = std::make_unique<LineColours>(*this);
+    printCommands = std::make_unique<PrintCommands>(*this);
+    editCommands = std::make_unique<EditCommands>(*this);
+    bookmarkCommands = std::make_unique<BookmarkCommands>(*this);
+    menuTree->action("OptionsSyntaxHighlighting")->setChecked(prg->editorOptions->optionFlags & 0x200000);
     buildResultsCommands();
     buildResultsPopupMenu();
     attachContextMenus();
@@ -221,7 +233,7 @@ TZorpQEForm::TZorpQEForm()
     // 12. The menus that follow the options; the toolbars can be placed.
     viewState = std::make_unique<ViewState>(*this);
     RebuildMenus(64);
-    RebuildMenus(Rebuild::DockLock | Rebuild::UnlockDocks);
+    LoadInterfaceLayout(LayoutKeepUnlocked);
 
     // 14. The results window's height, at least 150 pixels. The editors take
     // every change of the window's height, so the results window keeps the
@@ -232,9 +244,8 @@ TZorpQEForm::TZorpQEForm()
     EditorResultsSplitter->setStretchFactor(1, 0);
     EditorResultsSplitter->setSizes({std::max(1, height() - resultsHeight), resultsHeight});
 
-    // 15. The Structure and Scratch pages' split ratios: kept in range now,
-    // applied when the pages have their real widths (the first show).
-    clampSplitRatios();
+    // 15. The dividers keep their shares and heights from here on.
+    splitterShares = std::make_unique<SplitterShares>(*this);
 
     // 16. Lists and captions.
     LinksListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -307,6 +318,8 @@ TZorpQEForm::~TZorpQEForm()
             if (row->tag) GetTabRecords(*prg->runState)->deletePointer(row->tag);
         for (QsciScintilla* view : {LMDEdit1, LMDEdit2}) removeFlashLinesOfView(GetFlashLines(*prg->runState), view);
     }
+    // The shared printer and print task go with the window.
+    if (prg && prg->runState) prg->runState->releasePrinter();
     // The views go before the documents they show.
     delete takeCentralWidget();
 }
@@ -352,6 +365,7 @@ void TZorpQEForm::placeToolBarsAndPanels()
     close->setToolTip(QStringLiteral("Hide Results Window"));
     connect(close, &QToolButton::clicked, this, &TZorpQEForm::ResultsPageControlClose);
     ResultsPageControl->setCornerWidget(close, Qt::TopRightCorner);
+    dockLayout = std::make_unique<DockLayout>(*this);
 }
 
 void TZorpQEForm::attachContextMenus()
@@ -401,16 +415,18 @@ void TZorpQEForm::buildStatusBar()
 
 void TZorpQEForm::buildEditorArea()
 {
+    // The editor pages above the results window; the editor host rings the
+    // pages with its docks.
     EditorAndResultsPanel = named(new QWidget(this), "EditorAndResultsPanel");
-    EditorDockHost = dockHost(EditorAndResultsPanel, "EditorsAndWBPanel");
-    bareLayout(EditorAndResultsPanel)->addWidget(EditorDockHost);
-    EditorResultsSplitter = named(new QSplitter(Qt::Vertical, EditorDockHost), "EditorResultsSplitter");
+    EditorResultsSplitter = named(new QSplitter(Qt::Vertical, EditorAndResultsPanel), "EditorResultsSplitter");
     EditorResultsSplitter->setChildrenCollapsible(false);
-    EditorDockHost->setCentralWidget(EditorResultsSplitter);
+    bareLayout(EditorAndResultsPanel)->addWidget(EditorResultsSplitter);
     MainPanel = named(new QWidget(EditorResultsSplitter), "MainPanel");
     EditorResultsSplitter->addWidget(MainPanel);
-    MainPageControl = named(new QTabWidget(MainPanel), "MainPageControl");
-    bareLayout(MainPanel)->addWidget(MainPageControl);
+    EditorDockHost = dockHost(MainPanel, "EditorsAndWBPanel");
+    bareLayout(MainPanel)->addWidget(EditorDockHost);
+    MainPageControl = named(new QTabWidget(EditorDockHost), "MainPageControl");
+    EditorDockHost->setCentralWidget(MainPageControl);
     MainPageControl->setTabPosition(QTabWidget::South);
     LMDEditorsSheet = named(new QWidget(MainPageControl), "LMDEditorsSheet");
     MainPageControl->addTab(LMDEditorsSheet, QStringLiteral("Editor"));
@@ -436,7 +452,7 @@ void TZorpQEForm::buildResultsWindow()
 {
     ResultsPanel = named(new QWidget(EditorResultsSplitter), "ResultsPanel");
     EditorResultsSplitter->addWidget(ResultsPanel);
-    ResultsDockHost = dockHost(ResultsPanel, "ResultWindowRightDock");
+    ResultsDockHost = dockHost(ResultsPanel, "ResultsDockHost");
     bareLayout(ResultsPanel)->addWidget(ResultsDockHost);
     ResultsPageControl = named(new QTabWidget(ResultsDockHost), "ResultsPageControl");
     ResultsDockHost->setCentralWidget(ResultsPageControl);
@@ -543,30 +559,4 @@ void TZorpQEForm::configureSpellChecker()
     AddictSpell.setOptions(SpellChecker::IgnoreNumbers | SpellChecker::IgnoreMarkup | SpellChecker::IgnoreInternet);
     AddictSpell.loadConfiguration(DictionaryRegistryKey, nullptr);
     RegisterSpellChecker(&AddictSpell);
-}
-
-void TZorpQEForm::clampSplitRatios()
-{
-    interfaceclass& settings = *prg->interfaceSettings;
-    for (float* ratio : {&settings.structureSplitPosition, &settings.scratchPadSplitPosition}) {
-        if (*ratio < 0.05f) *ratio = 0.1f;
-        else if (*ratio > 0.95f) *ratio = 0.9f;
-    }
-    TagCountListView->setMinimumWidth(50);
-    LMDScratchPad1Edit->setMinimumWidth(50);
-    // The pages get their widths when first shown; until the user moves the
-    // divider, each new width is divided by the ratio.
-    for (QSplitter* splitter : {StructureSplitter, ScratchSplitter}) {
-        splitter->installEventFilter(this);
-        connect(splitter, &QSplitter::splitterMoved, this, [splitter] { splitter->removeEventFilter(ZorpQEForm); });
-    }
-}
-
-void TZorpQEForm::applySplitRatio(QSplitter* splitter)
-{
-    const interfaceclass& settings = *prg->interfaceSettings;
-    const float ratio = splitter == StructureSplitter ? settings.structureSplitPosition : settings.scratchPadSplitPosition;
-    const int pageWidth = splitter->width();
-    const int width = std::max(50, static_cast<int>(pageWidth * ratio));
-    splitter->setSizes({width, std::max(0, pageWidth - width - splitter->handleWidth())});
 }

@@ -19,6 +19,12 @@
 #include <vector>
 
 class AddNewFileTabParmClass;
+class BookmarkCommands;
+class DockLayout;
+class EditCommands;
+class LineColours;
+class PrintCommands;
+class SplitterShares;
 class EditDocument;
 class DocumentTabBar;
 class QAction;
@@ -757,6 +763,37 @@ public:
     // The last pass asked for another one at once: commands still wait.
     bool idleRearmed = false;
 
+    // Docking, dividers and the saved layout (docklayout.h, splittershares.h,
+    // interfacelayout.cpp); printing, editing commands, bookmarks, folding,
+    // Go to Line and the colours of message lines (printcommands.h,
+    // editcommands.h, bookmarkcommands.h, foldcommands.cpp,
+    // gotolinecommand.cpp, linecolours.h).
+    std::unique_ptr<DockLayout> dockLayout;
+    std::unique_ptr<SplitterShares> splitterShares;
+    std::unique_ptr<PrintCommands> printCommands;
+    std::unique_ptr<EditCommands> editCommands;
+    std::unique_ptr<BookmarkCommands> bookmarkCommands;
+    std::unique_ptr<LineColours> lineColours;
+    // Flag of LoadInterfaceLayout and SaveInterfaceLayout: the docks stay unlocked.
+    static constexpr int LayoutKeepUnlocked = 0x1;
+    // 0 done; 1 nothing stored (or stored by another version): the layout stays; 2 closing.
+    int LoadInterfaceLayout(int flags);
+    // 0 written, -1 the key could not be opened.
+    int SaveInterfaceLayout(int flags);
+    void AllowDragClick();
+    void DisallowDragClick();
+    // Folding on the current edit view (foldcommands.cpp).
+    void EditFoldFoldAllTopFoldsClick();
+    void EditFoldUnfoldAllTopFoldsClick();
+    void EditFoldFoldAllClick();
+    void EditFoldUnfoldAllClick();
+    void EditFoldFoldCurrentTopClick();
+    // The four "Here" items, told apart by the item.
+    void EditFoldFoldTopsHereClick(QAction* item);
+    // Go to Line/Char on the current edit view (gotolinecommand.cpp).
+    void EditGoToLineClick();
+    void OptionsSyntaxHighlightingClick();
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -790,13 +827,11 @@ private:
     void buildEditorArea();
     void buildPanels();
     void configureSpellChecker();
-    void clampSplitRatios();
     // Link check and the Links page.
     void buildLinksPage();
     void showLinksPage();
     // The idle pass's part: the buttons, and the automatic check when the option is on.
     void checkLinksOnIdle();
-    void applySplitRatio(QSplitter* splitter);
     void enableCommands();
     void warnOfLongLines();
     void ApplicationHint(const QString& text);

@@ -16,6 +16,7 @@
 #include "app/windowhelpers.h"
 #include "batchwizard/batchwizardservices.h"
 #include "documents/documentlist.h"
+#include "mainwindow/linecolours.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -69,7 +70,8 @@ void waitForLinkChecker(TZorpQEForm& window)
 // when the page has no width yet.
 void storeSplitRatio(float& ratio, QWidget* first, QWidget* page)
 {
-    if (page->width() <= 0 || first->width() <= 0) return;
+    // A page not shown now may not be laid out: the share its divider stored stays.
+    if (!first->isVisible() || page->width() <= 0 || first->width() <= 0) return;
     const float share = static_cast<float>(first->width()) / static_cast<float>(page->width());
     if (share > 0.0f && share < 1.0f) ratio = share;
 }
@@ -180,9 +182,14 @@ int QueryExitWork()
         ~CursorRestore() { QApplication::restoreOverrideCursor(); }
     } cursorRestore;
 
+    // 14.
+    window->SaveInterfaceLayout(TZorpQEForm::LayoutKeepUnlocked);
+
     // 15-16.
     state.closing = 1;
     state.freeOwnedObjects();
+    state.SavePrinterOptions();
+    window->lineColours->remove();
     window->ShowStatusText(u"Exiting...", MainWindowServices::StatusGreen);
     window->setWindowTitle(QStringLiteral("Zorp - Exiting..."));
     window->setEnabled(false);

@@ -16,9 +16,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QApplication>
-#include <QSplitter>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -45,13 +43,6 @@ bool TZorpQEForm::event(QEvent* event)
 
 bool TZorpQEForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && (watched == StructureSplitter || watched == ScratchSplitter)) {
-        const bool result = QMainWindow::eventFilter(watched, event);
-        QTimer::singleShot(0, static_cast<QSplitter*>(watched), [this, splitter = static_cast<QSplitter*>(watched)] {
-            applySplitRatio(splitter);
-        });
-        return result;
-    }
     if (event->type() == QEvent::FocusIn && constructed && (watched == LMDEdit1 || watched == LMDEdit2))
         LMDEditEnter(static_cast<QsciScintilla*>(watched));
     if (event->type() == QEvent::MouseButtonPress && constructed && (watched == LMDTabBar1 || watched == LMDTabBar2)) {

@@ -10,6 +10,7 @@
 #include "documents/documentlist.h"
 #include "documents/documenttabbar.h"
 #include "documents/fileinfoclass.h"
+#include "mainwindow/bookmarkcommands.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/viewoptions.h"
 #include "mainwindow/viewtoggles.h"
@@ -115,6 +116,7 @@ void TZorpQEForm::Edit1Popup()
 
 void TZorpQEForm::EditorPopupMenuPopup()
 {
+    bookmarkCommands->updateToggleMarks();
     QsciScintilla* view = currentEditView;
     if (!view) return;
     fileinfoclass* current = getCurrentFileInfo();

@@ -61,6 +61,8 @@ void setLabelColour(QLabel* label, const QColor& colour, bool bold)
 
 int TZorpQEForm::ShowStatusText(const char16_t* text, int flags)
 {
+    // Nothing shows before the status bar is built (the splash may write first).
+    if (!statusRelease) return 2;
     // 1-2. The hold of the last coloured notice; what it keeps back shows when it ends.
     const int64_t now = statusLineTickCount();
     if (!statusHoldReleased
@@ -246,6 +248,10 @@ void TZorpQEForm::watchEditDocument(EditDocument* document)
 
 void TZorpQEForm::EditorStatusBarLabelClick(QObject* sender)
 {
+    if (sender == DocLocationStatusBarLabel) {
+        EditGoToLineClick();
+        return;
+    }
     if (sender != EditorStatusBarInsOvrLabel || !currentEditView) return;
     currentEditView->setOverwriteMode(!currentEditView->overwriteMode());
     LMDEditStatusChanged(currentEditView, EditInsertModeChanged);

@@ -13,10 +13,12 @@
 #include "documents/fileinfoclass.h"
 #include "documents/documenttabbar.h"
 #include "documents/openedlist.h"
+#include "documents/resultviews.h"
 #include "documents/tabinfoclass.h"
 #include "documents/viewrecords.h"
 #include "foundation/exception.h"
 #include "mainwindow/addnewfiletabparmclass.h"
+#include "mainwindow/linecolours.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -154,7 +156,13 @@ int TZorpQEForm::selectTabWork(QTabBar* tabRow, fileinfoclass* document, int fla
     QsciScintilla* view = editViewOfRow(row);
     if (!(flags & SelectHideTab) && view && EditDocument::ofView(view) != document->editDocument.get()) {
         removeFlashLinesOfView(GetFlashLines(*prg->runState), view);
+        // The message highlighted in the document shown so far goes.
+        view->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT,
+                            static_cast<unsigned long>(MessageHighlightIndicator));
+        view->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL,
+                            view->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
         SetViewDocument(view, document->editDocument.get());
+        lineColours->apply(view);
         watchEditDocument(document->editDocument.get());
     }
     // 6.

@@ -2,9 +2,11 @@
 // EditBookmarks: named line bookmarks of one edit document, each of a kind
 // 1 to 3 (the highlight of an error, warning or message line). They are
 // line markers of the document itself, so they follow inserted and deleted
-// lines; the name map keeps the handle of each. Every view that shows the
-// document defines the background of the three marker numbers
-// (EditDocument::attachView).
+// lines; the name map keeps the handle of each. Each line's text also
+// carries an indicator of its kind, which gives the line its text colour.
+// Every view that shows the document defines the three markers and
+// indicators (EditDocument::attachView, hidden at first); a view that shows
+// the highlight defines them shown.
 
 #include <string>
 #include <string_view>
@@ -23,11 +25,15 @@ public:
     EditBookmarks(const EditBookmarks&) = delete;
     EditBookmarks& operator=(const EditBookmarks&) = delete;
 
-    // The marker number of a kind, and the background a view gives it.
+    // The marker and indicator numbers of a kind, and the background and
+    // text colours a view gives it.
     static int markerNumber(int kind) { return 20 + kind; }
+    static int indicatorNumber(int kind) { return 26 + kind; }
     static QColor background(int kind);
-    // Defines the backgrounds of every kind in the view.
-    static void defineMarkers(QsciScintillaBase* view);
+    static QColor textColour(int kind);
+    // Defines the markers and indicators of every kind in the view: with
+    // their colours when shown, else drawing nothing.
+    static void defineMarkers(QsciScintillaBase* view, bool shown);
 
     // Adds the bookmark at the line (a bookmark of that name is replaced);
     // false for a kind outside 1 to 3 or a line outside the document.
@@ -42,6 +48,10 @@ public:
     std::size_t count() const { return handles.size(); }
 
 private:
+    // The kind's indicator over the line's text, or off it.
+    void markLineText(int line, int kind, bool on);
+
     QsciScintillaBase* holder;
     std::unordered_map<std::u16string, int> handles;
+    std::unordered_map<std::u16string, int> kinds;
 };

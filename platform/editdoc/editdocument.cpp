@@ -406,7 +406,7 @@ void EditDocument::attachView(QsciScintilla* view)
     view->setUtf8(true);
     send(*view, Sci::SCI_SETEOLMODE, static_cast<unsigned long>(lineBreak_));
     view->setProperty(ViewProperty, QVariant::fromValue(static_cast<QObject*>(this)));
-    EditBookmarks::defineMarkers(view);
+    EditBookmarks::defineMarkers(view, false);
     std::erase_if(views, [](const QPointer<QsciScintilla>& v) { return v.isNull(); });
     views.emplace_back(view);
     applySchemeTo(view);

@@ -157,8 +157,8 @@ TEST_F(MenuTreeTest, TheEditorViewsGiveUpTheWindowsKeys)
         // Tags keys the editor binds itself: its commands give way.
         for (const char* key : {"Ctrl+U", "Ctrl+D", "Ctrl+Shift+U", "Ctrl+Shift+L"})
             EXPECT_EQ(commands->boundTo(sequence(key)[0].toCombined()), nullptr) << key;
-        // Undo stays the editor's until the window's command for it comes.
-        EXPECT_NE(commands->boundTo(sequence("Ctrl+Z")[0].toCombined()), nullptr);
+        // Undo is the window's command (it offers a tool's change when the view has nothing to undo).
+        EXPECT_EQ(commands->boundTo(sequence("Ctrl+Z")[0].toCombined()), nullptr);
     }
 }
 

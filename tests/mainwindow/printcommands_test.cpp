@@ -1,0 +1,187 @@
+// Printing and previewing to PDF files, the print job's title, the failures
+// and the printer's settings kept for the next start.
+#include "documentcommandsfixture.h"
+
+#include "app/printtask.h"
+#include "app/registrykeys.h"
+#include "foundation/exception.h"
+#include "foundation/jkregistryexw.h"
+#include "mainwindow/printcommands.h"
+#include "mainwindow/printdialogs.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PrintCommandsTest : public DocumentCommandsFixture {
+protected:
+    PrintCommandsTest()
+    {
+        previousAnswer = setPrintDialogAnswerHook([this](PrintDialogKind kind, QPrinter& printer) {
+            asked.push_back(kind);
+            if (!outputFile.isEmpty()) {
+                printer.setOutputFileName(outputFile);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+            } else {
+                printer.setOutputFormat(QPrinter::NativeFormat);
+                printer.setPrinterName(QStringLiteral("ZorpNoSuchPrinter"));
+            }
+            return accept;
+        });
+    }
+    ~PrintCommandsTest() override { setPrintDialogAnswerHook(std::move(previousAnswer)); }
+    // The view of a new current document with that text, focused.
+    QsciScintilla* focusedDocument(const std::u16string& text)
+    {
+        makeCurrent(newDocument(text));
+        window->LMDEdit1->setFocus();
+        return window->LMDEdit1;
+    }
+    static int pagesIn(const QString& file)
+    {
+        QFile pdf(file);
+        if (!pdf.open(QIODevice::ReadOnly)) return -1;
+        return int(pdf.readAll().count("/Type /Page\n"));
+    }
+
+    PrintDialogAnswerHook previousAnswer;
+    std::vector<PrintDialogKind> asked;
+    QString outputFile;
+    bool accept = true;
+};
+
+TEST_F(PrintCommandsTest, PrintsAndPreviewsToAPdfFileWithTheFooter)
+{
+    std::u16string text;
+    for (int i = 0; i < 150; ++i) text += u"<p>A line of the document to print.</p>\n";
+    focusedDocument(text);
+    outputFile = QString::fromStdString(file("printed.pdf"));
+    window->printCommands->FilePrintClick();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], PrintDialogKind::Print);
+    PrintTask& task = *state().GetPrintTask();
+    EXPECT_GE(task.pagesCount(), 2);
+    EXPECT_EQ(pagesIn(outputFile), task.pagesCount());
+    EXPECT_EQ(task.footerText(2), QStringLiteral("Page 2 of %1 - [Untitled] - Zorp Vantor").arg(task.pagesCount()));
+    EXPECT_EQ(window->modalDialogCount, 0);
+    // The preview draws the same pages.
+    outputFile = QString::fromStdString(file("preview.pdf"));
+    window->printCommands->FilePrintPreviewClick();
+    EXPECT_EQ(asked.back(), PrintDialogKind::Preview);
+    EXPECT_GE(pagesIn(outputFile), 2);
+    // Cancel prints nothing.
+    accept = false;
+    outputFile = QString::fromStdString(file("cancelled.pdf"));
+    window->printCommands->FilePrintClick();
+    EXPECT_FALSE(QFile::exists(outputFile));
+}
+
+TEST_F(PrintCommandsTest, APreviewDrawsItsPagesWithoutAPrinter)
+{
+    std::u16string text;
+    for (int i = 0; i < 150; ++i) text += u"<p>A line of the document to preview.</p>\n";
+    QsciScintilla* view = focusedDocument(text);
+    PrintTask* task = state().GetPrintTask();
+    task->assignPrinter(*state().GetPrinter());
+    QPrintPreviewWidget preview(task);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&] { task->printView(view, true); });
+    preview.updatePreview();
+    EXPECT_GE(task->pagesCount(), 2);
+    EXPECT_EQ(preview.pageCount(), task->pagesCount());
+}
+
+TEST_F(PrintCommandsTest, ThePreviewWindowKeepsItsPlace)
+{
+    settings().printPreviewFormPosition.setString(u"1,5,60,70,500,400,0,");
+    QWidget preview;
+    window->printCommands->LMDPrintPreviewDialog1Show(&preview);
+    EXPECT_EQ(preview.size(), QSize(500, 400));
+    preview.resize(520, 410);
+    window->printCommands->LMDPrintPreviewDialog1Close(&preview);
+    QWidget next;
+    window->printCommands->LMDPrintPreviewDialog1Show(&next);
+    EXPECT_EQ(next.size(), QSize(520, 410));
+}
+
+TEST_F(PrintCommandsTest, TheTitleOfEachView)
+{
+    TZorpQEForm& w = *window;
+    PrintCommands& print = *w.printCommands;
+    fileinfoclass* named = openDocument("page.html", "<p>x</p>");
+    makeCurrent(named);
+    const std::u16string path = file16("page.html");
+    EXPECT_EQ(print.jobTitle(w.LMDEdit1).view(), path + u" - Zorp Vantor");
+    EXPECT_EQ(print.jobTitle(w.LMDScratchPad1Edit).view(), u"Scratch Pad 1 - Zorp Vantor");
+    EXPECT_EQ(print.jobTitle(w.LMDScratchPad2Edit).view(), u"Scratch Pad 2 - Zorp Vantor");
+    EXPECT_EQ(print.jobTitle(w.LMDResultsMessageEdit).view(), u"Message from " + path + u" - Zorp Vantor");
+    EXPECT_EQ(print.jobTitle(w.LMDStructureEdit2).view(), u"Structure of " + path + u" - Zorp Vantor");
+    QsciScintilla other;
+    EXPECT_EQ(print.jobTitle(&other).view(), u"Zorp Vantor");
+    makeCurrent(newDocument(u"text"));
+    EXPECT_EQ(print.jobTitle(w.LMDEdit1).view(), u"[Untitled] - Zorp Vantor");
+}
+
+TEST_F(PrintCommandsTest, AMissingPrinterShowsTheFooterOnce)
+{
+    focusedDocument(u"<p>x</p>");
+    window->printCommands->FilePrintClick();   // the dialog chose a printer that is not there
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const TaskDialogRequest& box = boxes.last();
+    EXPECT_EQ(box.title, u"Zorp: Printing Error");
+    EXPECT_EQ(box.instruction, u"A printing error occurred.");
+    EXPECT_EQ(box.content, u"An error occurred while trying to print the document.\n\nError: Invalid (or not set) "
+                           u"default system printer");
+    EXPECT_EQ(box.footer, u"Please make sure that at least one printer has been added (installed) and that a default "
+                          u"printer has been set.");
+}
+
+TEST_F(PrintCommandsTest, AnUnwritablePdfFileShowsTheReasonAndGoesOn)
+{
+    focusedDocument(u"<p>x</p>");
+    outputFile = QString::fromStdString(file("no-such-folder/out.pdf"));
+    EXPECT_THROW(window->printCommands->FilePrintClick(), Exception);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const std::u16string text = boxes.last().content;
+    EXPECT_EQ(text.rfind(u"An error occurred while trying to print the document.\n\nError: Cannot write the file", 0),
+              0u);
+    EXPECT_TRUE(boxes.last().footer.empty());
+    EXPECT_EQ(window->modalDialogCount, 0);
+}
+
+TEST_F(PrintCommandsTest, PrinterSettingsComeBackAtTheNextStart)
+{
+    QPrinter* printer = state().GetPrinter();
+    EXPECT_EQ(printer->pageLayout().units(), QPageLayout::Inch);
+    EXPECT_DOUBLE_EQ(printer->pageLayout().margins().left(), 0.5);
+    QPageLayout layout = printer->pageLayout();
+    layout.setOrientation(QPageLayout::Landscape);
+    layout.setMargins(QMarginsF(1, 0.75, 1, 0.75));
+    printer->setPageLayout(layout);
+    printer->setCopyCount(3);
+    state().SavePrinterOptions();
+    window.reset();   // the printer goes with the window
+    makeWindow();
+    QPrinter* again = state().GetPrinter();
+    EXPECT_EQ(again->pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_DOUBLE_EQ(again->pageLayout().margins(QPageLayout::Inch).top(), 0.75);
+    EXPECT_EQ(again->copyCount(), 3);
+    // An unreadable stored text is cleared; the defaults stay.
+    state().releasePrinter();
+    JkRegistryExW registry(0);
+    ASSERT_TRUE(registry.openKey(OptionsRegistryKey, true));
+    registry.writeString(u"PrinterOptionsV1101", u"object Printer: TPrinter garbage");
+    QPrinter* fresh = state().GetPrinter();
+    EXPECT_EQ(fresh->pageLayout().orientation(), QPageLayout::Portrait);
+    StrStoreW stored;
+    registry.readString(u"PrinterOptionsV1101", stored, 0);
+    EXPECT_TRUE(stored.isEmpty());
+}
+
+} // namespace
