@@ -5,10 +5,17 @@
 // menus and the item click read them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+class QIcon;
+class QMenu;
+class QMenuBar;
+class QObject;
 
 class ticlass {
 public:
@@ -68,6 +75,20 @@ public:
     std::u16string getMenuHint() const;
     // The submenu path; raises when the item has none.
     const std::u16string& GetSubmenuStrStore() const;
+
+    // The stock picture of an image number (null: none).
+    using ImageSource = std::function<QIcon(int32_t image)>;
+    // Builds the bar's menus from the items, in order: a menu per "menu"
+    // caption, submenus along the path, separators, items (the action's data
+    // is the item) and submenus decorated by caption-less items. Raises
+    // without a bar or a list.
+    static void ConstructMenu2(QMenuBar* bar, const std::vector<std::unique_ptr<ticlass>>* items,
+                               const ImageSource& images);
+    // The submenu at the end of the path below the menu, made where missing;
+    // the menu itself for an empty path.
+    static QMenu* findOrAddSubmenu(QMenu* menu, std::u16string_view path, const ticlass& item);
+    // The item an action of an inserter menu stands for, or null.
+    static ticlass* fromAction(const QObject* action);
 
 private:
     mutable std::optional<std::u16string> displayHint_;

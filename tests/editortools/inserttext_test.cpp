@@ -3,14 +3,13 @@
 #include "editortools/insertionengine.h"
 #include "editortools/ticlass.h"
 #include "platform/editdoc/editdocument.h"
+#include "support/caretmarks.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using Sci = QsciScintillaBase;
 
 struct Case {
     const char* name;
@@ -52,38 +51,6 @@ const Case cases[] = {
     {"per-line wrap with the caret at the start", u"^a\nb~", u"", u"", 0, u"[", u"]", false, u"^[a]\n[b]"},
 };
 
-void setState(QsciScintilla& view, std::u16string text)
-{
-    const auto caretAt = static_cast<long>(text.find(u'^'));
-    const auto anchorFound = text.find(u'~');
-    const long anchorAt = anchorFound == std::u16string::npos ? -1 : static_cast<long>(anchorFound);
-    std::erase_if(text, [](char16_t c) { return c == u'^' || c == u'~'; });
-    const long caretPos = caretAt - (anchorAt >= 0 && anchorAt < caretAt);
-    const long anchorPos = anchorAt < 0 ? caretPos : anchorAt - (caretAt < anchorAt);
-    EditDocument::ofView(&view)->setText(text);
-    EditDocument::ofView(&view)->clearUndoHistory();
-    const EditDocument* document = EditDocument::ofView(&view);
-    view.SendScintilla(Sci::SCI_SETSEL, document->positionFromOffset(static_cast<int>(anchorPos)),
-                       document->positionFromOffset(static_cast<int>(caretPos)));
-}
-
-std::string state(QsciScintilla& view)
-{
-    std::u16string text = EditDocument::ofView(&view)->text();
-    const EditDocument* document = EditDocument::ofView(&view);
-    const auto caretPos =
-        static_cast<std::size_t>(document->offsetFromPosition(view.SendScintilla(Sci::SCI_GETCURRENTPOS)));
-    const auto anchorPos =
-        static_cast<std::size_t>(document->offsetFromPosition(view.SendScintilla(Sci::SCI_GETANCHOR)));
-    if (anchorPos == caretPos)
-        text.insert(caretPos, u"^");
-    else if (anchorPos > caretPos)
-        text.insert(anchorPos, u"~").insert(caretPos, u"^");
-    else
-        text.insert(caretPos, u"^").insert(anchorPos, u"~");
-    return QString::fromStdU16String(text).toStdString();
-}
-
 class InsertText : public ::testing::Test {
 protected:
     InsertText()
@@ -99,7 +66,7 @@ TEST_F(InsertText, Table)
 {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        setState(view, c.before);
+        setMarkedText(view, c.before);
         ticlass item;
         if (c.prepend) {
             item.extra = std::make_unique<ticlass::tiextraclass>();
@@ -109,7 +76,7 @@ TEST_F(InsertText, Table)
         const std::u16string original = document.text();
         EXPECT_EQ(insertText(&view, c.start, c.end, c.flags, c.prepend ? &item : nullptr, c.upperCase),
                   InsertResult::Inserted);
-        EXPECT_EQ(state(view), QString::fromUtf16(c.after).toStdString());
+        EXPECT_EQ(markedText(view), QString::fromUtf16(c.after).toStdString());
         document.undo();
         EXPECT_EQ(QString::fromStdU16String(document.text()).toStdString(),
                   QString::fromStdU16String(original).toStdString())
@@ -120,10 +87,10 @@ TEST_F(InsertText, Table)
 
 TEST_F(InsertText, ReadOnlyDocumentIsRefusedUnchanged)
 {
-    setState(view, u"a^b");
+    setMarkedText(view, u"a^b");
     document.setReadOnly(true);
     EXPECT_EQ(insertText(&view, u"<b>", u"</b>", 0, nullptr, false), InsertResult::ReadOnly);
-    EXPECT_EQ(state(view), "a^b");
+    EXPECT_EQ(markedText(view), "a^b");
     EXPECT_EQ(insertText(nullptr, u"<b>", u"</b>", 0, nullptr, false), InsertResult::NoView);
 }
 
@@ -133,11 +100,11 @@ TEST_F(InsertText, CommandsActOnTheTargetViewOnly)
     EditDocument pad;
     QsciScintilla padView;
     pad.attachView(&padView);
-    setState(view, u"main^");
-    setState(padView, u"pad^");
+    setMarkedText(view, u"main^");
+    setMarkedText(padView, u"pad^");
     EXPECT_EQ(insertText(&padView, u"<br>\r\t\b", u"", 0x1, nullptr, false), InsertResult::Inserted);
-    EXPECT_EQ(state(view), "main^");
-    EXPECT_EQ(state(padView), "pad<br>\n\n^");
+    EXPECT_EQ(markedText(view), "main^");
+    EXPECT_EQ(markedText(padView), "pad<br>\n\n^");
     pad.undo();
     EXPECT_EQ(pad.text(), u"pad");
 }
