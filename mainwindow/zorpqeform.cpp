@@ -27,6 +27,7 @@
 #include "foundation_qt/uvistafuncs.h"
 #include "foundation_qt/windowcontrol.h"
 #include "mainwindow/addnewfiletabparmclass.h"
+#include "mainwindow/inserterbars.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/statuslinerelease.h"
 #include "mainwindow/templatesmenu.h"
@@ -222,6 +223,8 @@ TZorpQEForm::TZorpQEForm()
     viewState = std::make_unique<ViewState>(*this);
     RebuildMenus(64);
     RebuildMenus(Rebuild::DockLock | Rebuild::UnlockDocks);
+    inserterBars = std::make_unique<InserterBars>(*this);
+    updateAllInserters(InserterBars::ShowByBits | InserterBars::NoLayoutRefresh);
 
     // 14. The results window's height, at least 150 pixels. The editors take
     // every change of the window's height, so the results window keeps the

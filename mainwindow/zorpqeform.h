@@ -42,6 +42,7 @@ class ProgramFileDialog;
 class QsciScintilla;
 class TFileEncodingDlg;
 class fileinfoclass;
+class InserterBars;
 class ticlass;
 class fileinfoextraclass;
 class msginfoclass;
@@ -171,6 +172,24 @@ public:
     // The date and time items, by name.
     void TagsDateTimeClick(QAction* item);
     void TagsDateTimeSetFormatClick();
+    // Remembers a repeatable sender, with the F4 tip when it repeats itself.
+    void rememberForRepeat(QObject* sender, int32_t kind);
+    // A remembered inserter item is forgotten (its toolbar goes).
+    void forgetInserterItemForRepeat();
+    // The inserter toolbars (inserterbars.h) and their commands
+    // (zorpqeform_inserters.cpp). Flags: InserterBars.
+    std::unique_ptr<InserterBars> inserterBars;
+    void updateAllInserters(int flags);
+    void InserterItemClick(QAction* item);
+    int InserterCommand(int32_t id, int flags);
+    // View > Toolbars > Inserters: one inserter's item, All, None, the check marks.
+    void ViewInserterClick(QAction* item);
+    void ViewInsertersAllClick();
+    void ViewInsertersNoneClick();
+    void ViewInsertersPopup();
+    // Options > Inserters > an inserter > Edit or Reload Configuration.
+    void OptionsInserterEditClick(QAction* item);
+    void OptionsInserterReloadClick(QAction* item);
     // Kinds of Repeat Last.
     static constexpr int32_t RepeatInserterItem = 0;
     static constexpr int32_t RepeatMenuItem = 1;
@@ -841,8 +860,6 @@ public:
     void triggerAction(const char16_t* name);
 
 private:
-    // Remembers a repeatable sender, with the F4 tip when it repeats itself.
-    void rememberForRepeat(QObject* sender, int32_t kind);
     void FormShow();
     bool isShuttingDown() const;
     int documentIndex(const fileinfoclass* document) const;

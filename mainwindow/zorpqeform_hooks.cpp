@@ -10,6 +10,7 @@
 #include "documents/documenttabbar.h"
 #include "foundation_qt/focushelpers.h"
 #include "foundation_qt/qtext.h"
+#include "mainwindow/inserterbars.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -116,7 +117,9 @@ void TZorpQEForm::ApplicationHint(const QString& text)
 
 void TZorpQEForm::ApplicationActivate()
 {
-    if (!constructed || closingOrEnding() || QApplication::activeWindow() != this) return;
+    if (!constructed || closingOrEnding()) return;
+    updateAllInserters(InserterBars::ShowByBits);
+    if (QApplication::activeWindow() != this) return;
     prg->runState->postCommand(u"-CheckForFileTimeChange", volatileclass::QueueWithoutDuplicate);
 }
 

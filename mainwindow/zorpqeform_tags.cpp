@@ -32,8 +32,6 @@ constexpr uint32_t UpperCaseOption = 0x400;
 constexpr int32_t EngineDatePicture = 7014;
 constexpr int32_t EngineTimePicture = 7013;
 
-bool repeatTipShown = false;
-
 std::u16string enginePicture(int32_t id)
 {
     if (!prg || !prg->runState || !zorpDll.ZorpGetStringW) return {};
@@ -131,10 +129,17 @@ void TZorpQEForm::InsertTagPair(QObject* sender, const char16_t* start, int flag
     rememberForRepeat(sender, RepeatMenuItem);
 }
 
+void TZorpQEForm::forgetInserterItemForRepeat()
+{
+    if (repeatLastKind != RepeatInserterItem) return;
+    repeatLastKind = -1;
+    repeatLastSender = nullptr;
+}
+
 void TZorpQEForm::ShowRepeatTip()
 {
-    if (repeatTipShown || !prg || !prg->interfaceSettings) return;
-    repeatTipShown = true;
+    if (!prg || !prg->runState || prg->runState->repeatTipShown || !prg->interfaceSettings) return;
+    prg->runState->repeatTipShown = 1;
     ShowTip(nullptr,
             u"Did you know? You can press F4 to repeat the last text insertion or text selection/sort command.",
             &prg->interfaceSettings->tipFlags, 0, RepeatTipBit);
@@ -165,7 +170,9 @@ void TZorpQEForm::TagsRepeatLastClick()
         return;
     }
     if (prg && prg->interfaceSettings) prg->interfaceSettings->tipFlags &= ~RepeatTipBit;
-    if (repeatLastKind == RepeatMenuItem)
+    if (repeatLastKind == RepeatInserterItem)
+        InserterItemClick(qobject_cast<QAction*>(repeatLastSender.data()));
+    else if (repeatLastKind == RepeatMenuItem)
         if (auto* item = qobject_cast<QAction*>(repeatLastSender.data())) item->trigger();
 }
 
