@@ -141,6 +141,11 @@ QToolBar* InserterBars::buildToolbar(inserterclass& inserter)
         QObject::connect(menu, &QMenu::hovered, bar, [this, bar](QAction* item) { itemSelect(bar, item); });
         QObject::connect(menu, &QMenu::aboutToHide, bar, [this, bar] { itemSelect(bar, nullptr); });
     }
+    // A floating inserter hides while the application is inactive; the
+    // activation shows it again by its bit.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, bar, [bar](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive && bar->isFloating()) bar->hide();
+    });
     window.addToolBar(Qt::TopToolBarArea, bar);
     return bar;
 }

@@ -39,8 +39,10 @@ bool TZorpQEForm::event(QEvent* event)
         ApplicationHint(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
-    if (event->type() == QEvent::WindowActivate && constructed && !closingOrEnding())
+    if (event->type() == QEvent::WindowActivate && constructed && !closingOrEnding()) {
+        updateAllInserters(InserterBars::ShowByBits);
         prg->runState->postCommand(u"-CheckForFileTimeChange", volatileclass::QueueWithoutDuplicate);
+    }
     return QMainWindow::event(event);
 }
 
