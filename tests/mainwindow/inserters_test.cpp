@@ -156,7 +156,10 @@ TEST_F(Inserters, ReloadRebuildsAndForgetsRepeatLastCloseClearsTheBit)
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(window->toolBarArea(first), Qt::TopToolBarArea);
+    item("a")->hover();
+    EXPECT_EQ(first->windowTitle(), "a") << "the hovered item's hint";
     item("a")->trigger();
+    EXPECT_EQ(first->windowTitle(), "HTML Inserter");
     EXPECT_NE(window->repeatLastSender, nullptr);
 
     writeConfig("<tag menu=\"M\" caption=\"b\" inserttext=\"b\"/>\n");
