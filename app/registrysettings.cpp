@@ -77,9 +77,13 @@ bool LoadSettings()
 
     const std::span<const settings::Value> rows = settings::table();
     ok = settings::loadKey(*registry, program, EditorRegistryKey, rows) && ok;
+    if (settings::inserterValues.defaultFiles) settings::inserterValues.defaultFiles(program);
     ok = settings::loadKey(*registry, program, InterfaceRegistryKey, rows) && ok;
+    ok = settings::withKey(*registry, program, InterfaceRegistryKey, settings::inserterValues.loadPositions) && ok;
     setNormalBounds(program);
     ok = settings::loadKey(*registry, program, OptionsRegistryKey, rows) && ok;
+    ok = settings::withKey(*registry, program, OptionsRegistryKey, settings::inserterValues.loadFiles) && ok;
+    if (settings::inserterValues.defaultFiles) settings::inserterValues.defaultFiles(program);
     if (settings::batchWizardKey.load) ok = settings::batchWizardKey.load(*registry, program) && ok;
     ok = settings::loadKey(*registry, program, ToolsRegistryKey, rows) && ok;
     ok = settings::loadKey(*registry, program, FileFiltersRegistryKey, rows) && ok;
@@ -107,6 +111,7 @@ bool SaveSettings()
     bool ok = true;
     for (const char16_t* key : {EditorRegistryKey, InterfaceRegistryKey, OptionsRegistryKey})
         ok = settings::saveKey(*registry, program, key, rows) && ok;
+    ok = settings::withKey(*registry, program, InterfaceRegistryKey, settings::inserterValues.savePositions) && ok;
     if (settings::batchWizardKey.save) ok = settings::batchWizardKey.save(*registry, program) && ok;
     for (const char16_t* key : {ToolsRegistryKey, FileFiltersRegistryKey})
         ok = settings::saveKey(*registry, program, key, rows) && ok;

@@ -173,6 +173,17 @@ bool loadKey(JkRegistryExW& registry, prgclass& program, const char16_t* key, st
     return forKey(registry, key, rows, [&](const Value& v) { return loadRow(registry, program, v); });
 }
 
+bool withKey(JkRegistryExW& registry, prgclass& program, const char16_t* key,
+             bool (*handler)(JkRegistryExW&, prgclass&))
+{
+    if (!handler) return true;
+    registry.closeKey();
+    bool ok = registry.openKey(key, true);
+    ok = handler(registry, program) && ok;
+    registry.closeKey();
+    return ok;
+}
+
 bool saveKey(JkRegistryExW& registry, prgclass& program, const char16_t* key, std::span<const Value> rows)
 {
     return forKey(registry, key, rows, [&](const Value& v) { return !v.saved || saveRow(registry, program, v); });

@@ -129,4 +129,23 @@ struct KeyHandlers {
 };
 inline KeyHandlers batchWizardKey;
 
+// The inserters' values, named by each inserter's registry name: "...Top",
+// "...Left" and "...Width" under "Editor\Interface" (read after the key's
+// table, written for the inserters that exist) and "...ConfigFileV140" under
+// "Editor\Options" (read with write-back, also when empty; never saved).
+// The editor tools set the functions; without them nothing is read. The key
+// is open when they run; defaultFiles gives an inserter without a file the
+// default one in the per-user data folder.
+struct InserterHandlers {
+    bool (*loadPositions)(JkRegistryExW& registry, prgclass& program) = nullptr;
+    bool (*savePositions)(JkRegistryExW& registry, prgclass& program) = nullptr;
+    bool (*loadFiles)(JkRegistryExW& registry, prgclass& program) = nullptr;
+    void (*defaultFiles)(prgclass& program) = nullptr;
+};
+inline InserterHandlers inserterValues;
+
+// Runs a handler with the key open; true without a handler.
+bool withKey(JkRegistryExW& registry, prgclass& program, const char16_t* key,
+             bool (*handler)(JkRegistryExW&, prgclass&));
+
 } // namespace settings

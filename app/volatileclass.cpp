@@ -43,6 +43,7 @@ volatileclass::~volatileclass()
 {
     freeOwnedObjects();
     if (releaseViewRecords) releaseViewRecords(*this);
+    if (releaseInserters) releaseInserters(*this);
     deleteDocuments(DeleteOpenDocuments);
     if (documents && releaseDocuments) releaseDocuments(documents, true);
     documents = nullptr;

@@ -24,6 +24,7 @@ class PrintTask;
 class QPrinter;
 class QWidget;
 class fileinfoclass;
+class inserterclass;
 class tabinfoclass;
 class parserclass;
 template <typename T>
@@ -124,6 +125,13 @@ public:
     // The open documents of the last hand-over to the batch wizard (not owned).
     std::vector<fileinfoclass*> batchWizardDocuments;
     void (*releaseViewRecords)(volatileclass& state) = nullptr;
+    // The five inserters in their fixed order. The editor tools make them
+    // and give the function that deletes them (with their toolbars). Null
+    // before that.
+    std::vector<std::unique_ptr<inserterclass>>* inserters = nullptr;
+    void (*releaseInserters)(volatileclass& state) = nullptr;
+    // The F4 tip showed in this run.
+    uint8_t repeatTipShown = 0;
 
     StrStoreW documentationFolder;       // program folder + "/Documentation"
     StrStoreW tempFolder;

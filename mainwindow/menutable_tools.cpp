@@ -108,23 +108,23 @@ constexpr MenuRow rows[] = {
     item("OptionsLoggingDelete", "OptionsLogging", "&Delete Log"),
     menu("TBSubmenuItem7", "Options", "&Inserters"),
     menu("OptionsCSSInserter", "TBSubmenuItem7", "&CSS"),
-    item("OptionsCSSInserterEdit", "OptionsCSSInserter", "&Edit Configuration"),
-    item("OptionsCSSInserterReload", "OptionsCSSInserter", "&Reload Configuration"),
+    item("OptionsCSSInserterEdit", "OptionsCSSInserter", "&Edit Configuration", RUN_ITEM(OptionsInserterEditClick)),
+    item("OptionsCSSInserterReload", "OptionsCSSInserter", "&Reload Configuration", RUN_ITEM(OptionsInserterReloadClick)),
     menu("OptionsTagInserter", "TBSubmenuItem7", "&HTML"),
-    item("OptionsTagInserterEdit", "OptionsTagInserter", "&Edit Configuration")
+    item("OptionsTagInserterEdit", "OptionsTagInserter", "&Edit Configuration", RUN_ITEM(OptionsInserterEditClick))
         .withHint("Edit the inserter configuration file to customize it. NOTE: We recommend only customizing the "
                   "'User' inserter."),
-    item("OptionsTagInserterReload", "OptionsTagInserter", "&Reload Configuration")
+    item("OptionsTagInserterReload", "OptionsTagInserter", "&Reload Configuration", RUN_ITEM(OptionsInserterReloadClick))
         .withHint("Reread the configuration file and recreate the inserter toolbar."),
     menu("OptionsJavaScriptInserter", "TBSubmenuItem7", "&JavaScript"),
-    item("OptionsJavaScriptInserterEdit", "OptionsJavaScriptInserter", "&Edit Configuration"),
-    item("OptionsJavaScriptInserterReload", "OptionsJavaScriptInserter", "&Reload Configuration"),
+    item("OptionsJavaScriptInserterEdit", "OptionsJavaScriptInserter", "&Edit Configuration", RUN_ITEM(OptionsInserterEditClick)),
+    item("OptionsJavaScriptInserterReload", "OptionsJavaScriptInserter", "&Reload Configuration", RUN_ITEM(OptionsInserterReloadClick)),
     menu("OptionsPHPInserter", "TBSubmenuItem7", "&PHP"),
-    item("OptionsPHPInserterEdit", "OptionsPHPInserter", "&Edit Configuration"),
-    item("OptionsPHPInserterReload", "OptionsPHPInserter", "&Reload Configuration"),
+    item("OptionsPHPInserterEdit", "OptionsPHPInserter", "&Edit Configuration", RUN_ITEM(OptionsInserterEditClick)),
+    item("OptionsPHPInserterReload", "OptionsPHPInserter", "&Reload Configuration", RUN_ITEM(OptionsInserterReloadClick)),
     menu("OptionsUserInserter", "TBSubmenuItem7", "&User"),
-    item("OptionsUserInserterEdit", "OptionsUserInserter", "&Edit Configuration"),
-    item("OptionsUserInserterReload", "OptionsUserInserter", "&Reload Configuration"),
+    item("OptionsUserInserterEdit", "OptionsUserInserter", "&Edit Configuration", RUN_ITEM(OptionsInserterEditClick)),
+    item("OptionsUserInserterReload", "OptionsUserInserter", "&Reload Configuration", RUN_ITEM(OptionsInserterReloadClick)),
 
     // Help
     topMenu("HelpAbout", "&Help"),

@@ -31,6 +31,7 @@
 #include "mainwindow/bookmarkcommands.h"
 #include "mainwindow/docklayout.h"
 #include "mainwindow/editcommands.h"
+#include "mainwindow/inserterbars.h"
 #include "mainwindow/linecolours.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/printcommands.h"
@@ -233,6 +234,8 @@ TZorpQEForm::TZorpQEForm()
     // 12. The menus that follow the options; the toolbars can be placed.
     viewState = std::make_unique<ViewState>(*this);
     RebuildMenus(64);
+    inserterBars = std::make_unique<InserterBars>(*this);
+    updateAllInserters(InserterBars::ShowByBits | InserterBars::NoLayoutRefresh);
     LoadInterfaceLayout(LayoutKeepUnlocked);
 
     // 14. The results window's height, at least 150 pixels. The editors take

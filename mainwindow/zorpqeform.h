@@ -13,6 +13,7 @@
 #include "platform/spell/spellchecker.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,7 @@ class SplitterShares;
 class EditDocument;
 class DocumentTabBar;
 class QAction;
+class QColorDialog;
 class QDockWidget;
 class MenuTree;
 class QFileIconProvider;
@@ -46,6 +48,8 @@ class ProgramFileDialog;
 class QsciScintilla;
 class TFileEncodingDlg;
 class fileinfoclass;
+class InserterBars;
+class ticlass;
 class fileinfoextraclass;
 class msginfoclass;
 class QAbstractItemView;
@@ -151,6 +155,54 @@ public:
     QDockWidget* Shell1DockablePanelSPX = nullptr;
     QDockWidget* Shell2DockablePanelSPX = nullptr;
     QDockWidget* WebBrowserPanelSPX = nullptr;
+
+    // The insertion engine's window side, the Tags menu and Repeat Last
+    // (zorpqeform_tags.cpp). Insertions act on the focused edit view only.
+    QsciScintilla* GetActiveEditView();
+    // Mode 1: the current document declares XHTML; other modes false.
+    bool IsCurrentDocumentXhtml(int mode);
+    // Flags: InsertFlag (editortools/insertionengine.h). A read-only document
+    // is refused with the error box.
+    void InsertText(const char16_t* start, const char16_t* end, int flags, const ticlass* item);
+    void InsertTagPair(QObject* sender, const char16_t* start, int flags, const char16_t* end);
+    // False for no sender and for the editor panes' views (typing is never repeated).
+    bool IsRepeatableSender(const QObject* sender) const;
+    // The F4 tip, once per run.
+    void ShowRepeatTip();
+    // A Tags menu item: the handler named after it ("TagsBold": "TagsBoldClick").
+    void TagHandlerClick(QAction* item);
+    void runTagHandler(const char* handlerName, QObject* sender);
+    void TagsRepeatLastClick();
+    void TagsColorClick(QAction* item);
+    void TagsInsertTimeDateSubmenuPopup();
+    // The date and time items, by name.
+    void TagsDateTimeClick(QAction* item);
+    void TagsDateTimeSetFormatClick();
+    // Remembers a repeatable sender, with the F4 tip when it repeats itself.
+    void rememberForRepeat(QObject* sender, int32_t kind);
+    // A remembered inserter item is forgotten (its toolbar goes).
+    void forgetInserterItemForRepeat();
+    // The inserter toolbars (inserterbars.h) and their commands
+    // (zorpqeform_inserters.cpp). Flags: InserterBars.
+    std::unique_ptr<InserterBars> inserterBars;
+    void updateAllInserters(int flags);
+    void InserterItemClick(QAction* item);
+    int InserterCommand(int32_t id, int flags);
+    // View > Toolbars > Inserters: one inserter's item, All, None, the check marks.
+    void ViewInserterClick(QAction* item);
+    void ViewInsertersAllClick();
+    void ViewInsertersNoneClick();
+    void ViewInsertersPopup();
+    // Options > Inserters > an inserter > Edit or Reload Configuration.
+    void OptionsInserterEditClick(QAction* item);
+    void OptionsInserterReloadClick(QAction* item);
+    // Kinds of Repeat Last.
+    static constexpr int32_t RepeatInserterItem = 0;
+    static constexpr int32_t RepeatMenuItem = 1;
+    int32_t repeatLastKind = 0;
+    // Never dangling: an item destroyed with its toolbar reads as none.
+    QPointer<QObject> repeatLastSender;
+    QColorDialog* colorDialog = nullptr;
 
     // Saving, the saved state, the path commands (zorpqeform_files.cpp).
     // Flags of SaveFileTab.

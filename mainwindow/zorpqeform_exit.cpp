@@ -1,5 +1,6 @@
 // The main window's close: the exit sequence that decides whether the window
 // may close, and what is saved and released before it does.
+#include "mainwindow/inserterbars.h"
 #include "mainwindow/startupshutdown.h"
 #include "mainwindow/zorpqeform.h"
 
@@ -224,6 +225,7 @@ int QueryExitWork()
     // 30-32.
     storeSplitRatio(settings.structureSplitPosition, window->TagCountListView, window->StructureSheet);
     storeSplitRatio(settings.scratchPadSplitPosition, window->LMDScratchPad1Edit, window->ScratchSheet);
+    window->inserterBars->destroyToolbars();
     SaveSettings();
     zorpDll.ZorpWriteToRegistry(engineOwner(window), state.getConfigHandle(), 0);
 

@@ -10,6 +10,7 @@
 #include "documents/documenttabbar.h"
 #include "foundation_qt/focushelpers.h"
 #include "foundation_qt/qtext.h"
+#include "mainwindow/inserterbars.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -36,8 +37,10 @@ bool TZorpQEForm::event(QEvent* event)
         ApplicationHint(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
-    if (event->type() == QEvent::WindowActivate && constructed && !closingOrEnding())
+    if (event->type() == QEvent::WindowActivate && constructed && !closingOrEnding()) {
+        updateAllInserters(InserterBars::ShowByBits);
         prg->runState->postCommand(u"-CheckForFileTimeChange", volatileclass::QueueWithoutDuplicate);
+    }
     return QMainWindow::event(event);
 }
 
@@ -107,7 +110,9 @@ void TZorpQEForm::ApplicationHint(const QString& text)
 
 void TZorpQEForm::ApplicationActivate()
 {
-    if (!constructed || closingOrEnding() || QApplication::activeWindow() != this) return;
+    if (!constructed || closingOrEnding()) return;
+    updateAllInserters(InserterBars::ShowByBits);
+    if (QApplication::activeWindow() != this) return;
     prg->runState->postCommand(u"-CheckForFileTimeChange", volatileclass::QueueWithoutDuplicate);
 }
 

@@ -13,6 +13,7 @@
 #include "app/windowhelpers.h"
 #include "documents/documentlist.h"
 #include "documents/fileinfoclass.h"
+#include "mainwindow/inserterbars.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/viewstate.h"
 #include "platform/editdoc/editdocument.h"
@@ -147,6 +148,8 @@ void TZorpQEForm::ApplicationEvents1Idle()
     if (fileinfoclass* current = getCurrentFileInfo();
         current && current->editDocument && current->editDocument->lineCount() != messageWindowLines)
         ShowSelectedMessage(current);
+    // 13. The inserters follow their bits.
+    updateAllInserters(InserterBars::ShowByBits);
     // 14.
     warnOfLongLines();
 }

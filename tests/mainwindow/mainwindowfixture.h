@@ -21,6 +21,8 @@ protected:
         setProgramFolder(builtEngineFolder());
         // No link check starts on its own: a test that wants one turns it on.
         settings().flags2V45 &= ~0x800000u;
+        // No inserter toolbar shows: a test that wants one sets its bit.
+        settings().textInserterFlags &= ~0x7003u;
         // The results window shows, as after the first validation.
         settings().flags40 |= 0x400u;
     }
