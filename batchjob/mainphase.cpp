@@ -1,0 +1,150 @@
+// The main phase of a run: passes over the temporary list that feed the work
+// queue while the engine work thread empties it, then the end of the phase.
+#include "batchjob/batchwizardjobclass.h"
+
+#include "app/enginebinding.h"
+#include "batchjob/runsupport.h"
+#include "batchjob/targetrun.h"
+#include "batchjob/tbatchjobthreadfordllwork.h"
+#include "batchwizard/batchwizclass.h"
+#include "foundation/numberformat.h"
+
+#include <QCoreApplication>
+
+using namespace ProgressFlags;
+
+namespace {
+
+// On every way out of the main phase the work thread is stopped and waited
+// for, so the run is never deleted under it.
+class WorkThreadEnd {
+public:
+    explicit WorkThreadEnd(BatchWizardJobClass& job) : job(job) {}
+    ~WorkThreadEnd()
+    {
+        if (job.workThreadRunning()) job.stopProcessing();
+        job.joinWorkThread();
+    }
+
+private:
+    BatchWizardJobClass& job;
+};
+
+} // namespace
+
+void BatchWizardJobClass::process_Main()
+{
+    if (stopped()) return;
+    try {
+        WorkThreadEnd workThreadEnd(*this);
+        runFlags.fetch_or(MainPhase);
+        progressShare = !toolWritesReport(tool) && !(runMode & RunOverDocuments) ? 85.0f : 80.0f;
+        beginMainProcessing();
+        if (stopped()) return;
+        startDLLWorkThread();
+        auto pauseTest = [this] {
+            if ((controlBits().load() & ControlBits::Pause) &&
+                ((runFlags.load() & WorkPaused) || !workThreadRunning()))
+                pauseControlThread();
+        };
+        auto ended = [this] { return stopped() || (runFlags.load() & Stopping) || !workThreadRunning(); };
+        while (!ended() && anotherPass.load()) {
+            anotherPass = false;
+            pauseTest();
+            const unsigned size = tempList->getUsedRange();
+            for (unsigned i = 0; i < size; ++i) {
+                dispatchPendingMessages();
+                if (stopped()) {
+                    addProgressMessage(1, nullptr, Abort);
+                    stopProcessing();
+                    break;
+                }
+                if (ended()) break;
+                BatchWizTargetClass* target = tempList->getPointer(i);
+                if (isTargetReadyForDLL(target)) queueTarget(target, true);
+            }
+            queueFollowedTargets();
+            if (ended()) continue;
+            if (anotherPass.load() || (runFlags.load() & DownloadsRemain)) {
+                addProgressMessage(2, u"Making another pass to validate the remaining and followed links...", Ordinary);
+                pauseTest();
+                waitForHttpDownloads();
+                anotherPass = true;
+            } else if (!(runFlags.load() & QueueFoundEmpty)) {
+                if (getQueueLength() > 20) runWait(1000);
+                queueFollowedTargets();
+                pauseTest();
+                waitForHttpDownloads();
+                anotherPass = true;
+            } else if (!queueFollowedTargets() && queuedCount.load() == 0 &&
+                       (runFlags.load() & QueueFoundEmpty)) {
+                // The work thread sets its empty-queue mark only after the
+                // links of its last target joined newTargets: nothing moved
+                // now means nothing is left.
+                stopProcessing();
+            } else {
+                anotherPass = true;
+            }
+        }
+        runWait(250);
+        if (workThreadRunning()) {
+            addProgressMessage(1, u"Waiting for DLL thread to finish...", OrdinaryNow);
+            while (workThreadRunning()) runWait(500);
+        }
+        joinWorkThread();
+        onFinishedMainProcessing();
+        if (tool == batchwizclass::ToolValidate) {
+            const std::u16string line = formatInt(processedCount) + u" " + plural(processedCount, u"target") +
+                                        u" validated, " + formatInt(reportCount) + u" target " +
+                                        plural(reportCount, u"report") + u" generated.";
+            addProgressMessage(1, line.c_str(), OrdinaryNow);
+        }
+        if (isLinkCheckEnabled()) {
+            if ((flags2 & WizardFlags2::MasterLinkReport) && !masterLinkData)
+                masterLinkData = std::make_unique<MLRDataClass>();
+            runLinkChecker();
+        }
+        if (zorpDll.ZorpSetInteger3) zorpDll.ZorpSetInteger3(16006, 1);
+    } catch (const Exception& e) {
+        writeExceptionLine(u" (2011061703)", e);
+        throw;
+    }
+}
+
+void BatchWizardJobClass::beginMainProcessing()
+{
+    addProgressMessage(1, u"Processing targets...", Ordinary);
+    for (unsigned i = 0; i < tempList->getUsedRange(); ++i)
+        if (BatchWizTargetClass* target = tempList->getPointer(i)) TargetRun::resetResults(target, TargetRun::ResetCounters | TargetRun::ResetHandled);
+    std::lock_guard lock(interpreterLock);
+    VariableStore& linkcheck = jobChild(nullptr, u"linkcheck");
+    if (!toolWritesReport(tool)) linkcheck.setInt(0);
+    else if (linkcheck.type == VariableStore::TypeUndefined)
+        linkcheck.setInt((flags40 & WizardFlags40::EnableLinkChecking) ? 1 : 0);
+    refreshLinkCheckCopy();
+}
+
+void BatchWizardJobClass::startDLLWorkThread()
+{
+    workThread = std::make_unique<TBatchJobThreadForDLLWork>(*this);
+    workAlive = true;
+    workThread->start();
+}
+
+void BatchWizardJobClass::joinWorkThread()
+{
+    if (!workThread) return;
+    workThread->wait();
+    workThread.reset();
+    workAlive = false;
+}
+
+void BatchWizardJobClass::dispatchPendingMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+void BatchWizardJobClass::onFinishedMainProcessing()
+{
+    callUserFunction(u"onFinishedMainProcessing", -1, nullptr, LogCall);
+}
