@@ -23,6 +23,14 @@ bool isWebLink(const StrStoreW& address)
            TextMatch::startsWith(address.view(), u"https://", true);
 }
 
+// The address a followed link becomes: a local link's file: URL as its path.
+StrStoreW followedAddress(const StrStoreW& address)
+{
+    StrStoreW path(address);
+    if (TextMatch::startsWith(path.view(), u"file:", true)) PathProcessorW::fileUrlToPath(path);
+    return path;
+}
+
 bool inCommaList(const StrStoreW& extension, const StrStoreW* own, const StrStoreW& fallback)
 {
     const StrStoreW& list = own ? *own : fallback;
@@ -51,7 +59,7 @@ int findIn(const BatchTargetList& list, const BatchWizTargetClass* probe, bool n
 bool TargetRun::canFollowLink(BatchWizTargetClass* parent, EditorLinkStore_Main* link, int* mark)
 {
     if (!link) return false;
-    const StrStoreW& decoded = link->getDisplayUrl();
+    const StrStoreW decoded = followedAddress(link->getDisplayUrl());
     if (decoded.isEmpty()) return false;
     if (mark) *mark = 0;
     if (link->linkType && link->linkType->length == 7 && TextMatch::equal(link->linkType->view(), u"img src", true))
@@ -123,7 +131,7 @@ int TargetRun::addFLLinks(BatchWizTargetClass* target)
                 int mark = 0;
                 if (!entry || !entry->main || !canFollowLink(target, entry->main, &mark)) continue;
                 std::unique_ptr<BatchWizTargetClass> found(BatchWizTargetClass::createTarget(
-                    job, entry->main->absoluteUrl.getText(), target,
+                    job, followedAddress(entry->main->absoluteUrl).getText(), target,
                     BatchWizTargetClass::FollowedLink | BatchWizTargetClass::WithoutExtra));
                 if (!found) throw Exception(u"BatchWizTargetClass::addFLLinks(): Exception 2011033007");
                 // A link that became no file, folder or address is not followed.

@@ -61,6 +61,7 @@ void BatchWizardJobClass::process_Main()
                 }
                 if (ended()) break;
                 BatchWizTargetClass* target = tempList->getPointer(i);
+                if (runTestHook && target) runTestHook(RunHookPoint::PassTarget, *target);
                 if (isTargetReadyForDLL(target)) queueTarget(target, true);
             }
             queueFollowedTargets();
@@ -71,7 +72,9 @@ void BatchWizardJobClass::process_Main()
                 waitForHttpDownloads();
                 anotherPass = true;
             } else if (!(runFlags.load() & QueueFoundEmpty)) {
-                if (getQueueLength() > 20) runWait(1000);
+                // A short wait also for a short queue: the next pass would find
+                // nothing new while the work thread is busy.
+                runWait(getQueueLength() > 20 ? 1000 : 100);
                 queueFollowedTargets();
                 pauseTest();
                 waitForHttpDownloads();

@@ -35,9 +35,11 @@ void runWait(int milliseconds);
 inline std::function<int64_t()> memoryAvailableReading;
 int64_t memoryAvailable();
 
-// Called by the engine work thread before each target's tool run; tests
-// delay or fail a target's work through it.
-inline std::function<void(BatchWizTargetClass&)> beforeTargetWork;
+// Where a run calls its test hook: the engine work thread before each
+// target's tool run, the control thread at each target of a pass.
+enum class RunHookPoint { TargetWork, PassTarget };
+// Tests delay or fail a run's work through it; unset in the program.
+inline std::function<void(RunHookPoint, BatchWizTargetClass&)> runTestHook;
 
 // A flag word of a target that both threads of a run read and change.
 inline std::atomic_ref<uint32_t> targetBits(uint32_t& word)

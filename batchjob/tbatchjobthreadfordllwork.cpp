@@ -55,7 +55,7 @@ void TBatchJobThreadForDLLWork::work()
 
 void TBatchJobThreadForDLLWork::processTarget(BatchWizTargetClass* target)
 {
-    if (beforeTargetWork) beforeTargetWork(*target);
+    if (runTestHook) runTestHook(RunHookPoint::TargetWork, *target);
     TargetRun::ProcessJob(&job, target);
     TargetRun::compactResults(target);
 }

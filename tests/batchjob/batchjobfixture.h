@@ -130,7 +130,7 @@ protected:
     ~BatchJobFixture() override
     {
         runWaitDivisor = 1;
-        beforeTargetWork = nullptr;
+        runTestHook = nullptr;
         memoryAvailableReading = nullptr;
         list.clearArray();
         windowTargetList = nullptr;

@@ -61,7 +61,9 @@ TEST_F(BatchToolRuns, ToolTexts)
         run();
         EXPECT_TRUE(window.has(text + path16("page.html") + u"\"...")) << tool;
         // Spell checking needs a dictionary the machine may not have.
-        if (tool != batchwizclass::ToolSpellCheck) EXPECT_EQ(window.find(u"*** A problem occurred"), -1) << tool;
+        if (tool != batchwizclass::ToolSpellCheck) {
+            EXPECT_EQ(window.find(u"*** A problem occurred"), -1) << tool;
+        }
     }
 }
 
@@ -153,6 +155,7 @@ TEST_F(BatchToolRuns, CanFollowLink)
         {&web, u"file:///site/local.html", false, false, false, false, 0},
         {&web, u"ftp://h/a.html", false, false, false, false, 0},
         {&local, u"/site/b.html", false, false, false, true, 0},
+        {&local, u"file:///site/c.html", false, false, false, true, 0},
         {&local, u"http://h/a.html", false, false, false, false, 0},
     };
     for (const Case& c : cases) {
@@ -163,7 +166,9 @@ TEST_F(BatchToolRuns, CanFollowLink)
         link.linkType = c.image ? &imgSrc : nullptr;
         int mark = -1;
         EXPECT_EQ(TargetRun::canFollowLink(c.parent, &link, &mark), c.follow) << toUtf8(c.address);
-        if (c.follow) EXPECT_EQ(mark, c.mark) << toUtf8(c.address);
+        if (c.follow) {
+            EXPECT_EQ(mark, c.mark) << toUtf8(c.address);
+        }
     }
     EXPECT_FALSE(TargetRun::canFollowLink(&web, nullptr, nullptr));
 }
