@@ -199,11 +199,11 @@ void BatchWizardJobClass::openResultsInEditor()
         VariableStore* files = findJobChild(nullptr, u"openineditor");
         if (!files || files->type != VariableStore::TypeArray || !files->payload.array) return;
         const PointerArrayManagerT<VariableStore>& values = *files->payload.array->values;
-        elements = values.getUsedRange();
-        for (unsigned i = 0; i < elements; ++i) {
+        for (unsigned i = 0; i < values.getUsedRange(); ++i) {
             VariableStore* value = values.getPointer(i);
-            texts.emplace_back(value && value->type == VariableStore::TypeString && value->text ? value->text->view()
-                                                                                              : u"");
+            if (!value) continue;
+            ++elements;
+            texts.emplace_back(value->type == VariableStore::TypeString && value->text ? value->text->view() : u"");
         }
     }
     int number = 0;
