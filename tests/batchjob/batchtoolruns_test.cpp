@@ -117,6 +117,30 @@ TEST_F(BatchToolRuns, RefusedInputGivesTheProblemLine)
     EXPECT_TRUE(window.has(u"1 target validated, 0 target reports generated."));
 }
 
+// An engine that refuses every job: each target, validated or changed by a
+// document tool, ends with the problem line, and the run goes on.
+TEST_F(BatchToolRuns, EngineRefusingEveryJob)
+{
+    setProgramFolder(programFolderWith(configHome.folder(), ZORP_TEST_ENGINE_REFUSING, "libzorpvalidatorV140.so"));
+    ASSERT_EQ(prg->runState->loadDLL(nullptr, 0), 0);
+    BatchWizTargetClass* first = fileTarget("a.html", "<p>x</p>\n");
+    fileTarget("b.html", "<p>x</p>\n");
+    for (uint32_t tool : {batchwizclass::ToolValidate, batchwizclass::ToolUppercase}) {
+        window.lines.clear();
+        first->flags |= BatchWizTargetClass::Process;
+        options().tool = tool;
+        run();
+        for (const char* name : {"a.html", "b.html"})
+            EXPECT_GE(window.find(u"*** A problem occurred processing the target \"" + path16(name) + u"\". "), 0)
+                << tool << " " << name;
+        EXPECT_EQ(fileText("a.html"), u"<p>x</p>\n");
+        if (tool == batchwizclass::ToolValidate) {
+            EXPECT_TRUE(window.has(u"0 targets validated, 0 target reports generated."));
+        }
+    }
+    EXPECT_EQ(first->errors, -1);
+}
+
 // The link filter of followed links.
 TEST_F(BatchToolRuns, CanFollowLink)
 {
