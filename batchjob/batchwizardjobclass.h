@@ -269,6 +269,9 @@ public:
     // BatchRun: the window thread.
     bool takeProgress() override;
     int linkCheckCopy() const override { return linkCheckValue.load(); }
+    int mainPhasePercentage() const override;
+    // The counts the window reads: the sizes of tempList and newTargets.
+    void refreshTargetCounts();
 
     // ScriptHost: the interpreter, on the run's threads under interpreterLock.
     bool isProgressLevelShown(int level) override { return isMessageLevelEnabled(level); }
@@ -363,6 +366,8 @@ private:
     std::atomic<int> linkCheckValue{0};
     std::atomic<long> runThreadIds[2] = {0, 0};
     std::atomic<bool> workAlive{false};
+    std::atomic<int> tempListCount{0};
+    std::atomic<int> newTargetsCount{0};
     friend class TBatchJobThreadForDLLWork;
     // The run's end has begun: its last user function is not stopped.
     std::atomic<bool> ending{false};

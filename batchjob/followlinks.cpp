@@ -151,6 +151,7 @@ int TargetRun::addFLLinks(BatchWizTargetClass* target)
                 if (insertTarget(waiting, found.get()) < 0) throw Exception(u"addPointer() failed: Error 2003092400");
                 found.release();
                 setListUnchanged(waiting, false);
+                job->refreshTargetCounts();
                 ++added;
             }
         } catch (const Exception& e) {
@@ -210,6 +211,7 @@ bool BatchWizardJobClass::queueFollowedTargets()
             }
         }
         if (newTargets) newTargets->clearArray();
+        refreshTargetCounts();
     }
     if (total > 0 && isMessageLevelEnabled(2)) {
         const std::u16string line = u"Following " + formatInt(moved) + u" of " + formatInt(total) + u" " +

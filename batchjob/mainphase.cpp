@@ -37,8 +37,8 @@ void BatchWizardJobClass::process_Main()
     if (stopped()) return;
     try {
         WorkThreadEnd workThreadEnd(*this);
-        runFlags.fetch_or(MainPhase);
         progressShare = !toolWritesReport(tool) && !(runMode & RunOverDocuments) ? 85.0f : 80.0f;
+        runFlags.fetch_or(MainPhase);
         beginMainProcessing();
         if (stopped()) return;
         startDLLWorkThread();
@@ -119,12 +119,29 @@ void BatchWizardJobClass::beginMainProcessing()
     addProgressMessage(1, u"Processing targets...", Ordinary);
     for (unsigned i = 0; i < tempList->getUsedRange(); ++i)
         if (BatchWizTargetClass* target = tempList->getPointer(i)) TargetRun::resetResults(target, TargetRun::ResetCounters | TargetRun::ResetHandled);
+    refreshTargetCounts();
     std::lock_guard lock(interpreterLock);
     VariableStore& linkcheck = jobChild(nullptr, u"linkcheck");
     if (!toolWritesReport(tool)) linkcheck.setInt(0);
     else if (linkcheck.type == VariableStore::TypeUndefined)
         linkcheck.setInt((flags40 & WizardFlags40::EnableLinkChecking) ? 1 : 0);
     refreshLinkCheckCopy();
+}
+
+int BatchWizardJobClass::mainPhasePercentage() const
+{
+    if (!(runFlags.load() & MainPhase)) return -1;
+    const int known = tempListCount.load();
+    int64_t total = known + newTargetsCount.load();
+    if (toolWritesReport(tool) && targetLimit > 0) total = std::max<int64_t>(std::min<int64_t>(total, targetLimit), known);
+    if (total <= 0) return 15;
+    return static_cast<int>(static_cast<double>(doneCount.load()) / static_cast<double>(total) * progressShare + 15.0);
+}
+
+void BatchWizardJobClass::refreshTargetCounts()
+{
+    tempListCount = static_cast<int>(tempList->getCount());
+    newTargetsCount = newTargets ? static_cast<int>(newTargets->getCount()) : 0;
 }
 
 void BatchWizardJobClass::startDLLWorkThread()

@@ -33,8 +33,13 @@ bool BatchWizardJobClass::isTargetReadyForDLL(BatchWizTargetClass* target)
     // An address is ready once its download of this pass has ended.
     if ((bits & BatchWizTargetClass::KindUrl) && !(bits & BatchWizTargetClass::DownloadRequested)) return false;
     if ((bits & BatchWizTargetClass::Process) && !(bits & BatchWizTargetClass::KindFolder)) return true;
-    // Folders and targets without process are set aside once, as done.
-    flags.fetch_or(BatchWizTargetClass::Handled);
+    // Folders and targets without process are set aside once, as done. The
+    // work thread reads the targets' flags while it searches tempList under
+    // newTargetsLock.
+    {
+        std::lock_guard lock(newTargetsLock);
+        flags.fetch_or(BatchWizTargetClass::Handled);
+    }
     ++doneCount;
     return false;
 }
@@ -125,14 +130,15 @@ void BatchWizardJobClass::stopProcessing()
 void BatchWizardJobClass::pauseDLLWork()
 {
     int occupied = 0;
+    int count = 0;
     uint32_t bytes = 0;
     {
         std::lock_guard lock(queueLock);
         occupied = static_cast<int>(std::count_if(workQueue.begin(), workQueue.end(), [](auto* t) { return t; }));
+        count = queuedCount.load();
         bytes = static_cast<uint32_t>(queuedBytes.load());
         runFlags.fetch_and(~QueueFoundEmpty);
     }
-    const int count = queuedCount.load();
     if (occupied != count) throw Exception(u"2011032401: readyforDLL_q_count mismatch");
     const std::u16string line = u"DLL work thread paused with " + formatInt(count) + plural(count, u" job") +
                                 u" (with " + formatInt(bytes) + u" bytes) waiting in the work queue.";

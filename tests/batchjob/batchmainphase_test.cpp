@@ -120,13 +120,21 @@ TEST_F(BatchMainPhase, ThrottleAt300Targets)
             while (job->queuedCount.load() <= 300 && !job->stopped()) std::this_thread::yield();
         if (broke.load()) lowest = std::min(lowest.load(), job->queuedCount.load());
     });
+    std::vector<int> shown;
     window.onUpdate = [&](const BatchProgressUpdate&) {
         if (window.find(u"Taking a break because over 300 jobs") >= 0) broke = true;
+        if (window.job) shown.push_back(window.job->mainPhasePercentage());
     };
     run();
     EXPECT_EQ(window.count(u"Taking a break because over 300 jobs (301) to work on in the job queue."), 1);
     EXPECT_EQ(recordWork().size(), 305u);
     EXPECT_LE(lowest.load(), 275);
+    // The window's bar during the main phase: from 15 up to at most 95.
+    std::erase(shown, -1);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_GE(shown.front(), 15);
+    EXPECT_LE(shown.back(), 95);
 }
 
 // _JOB.linkcheck: forced to 0 for the document tools whatever a user
