@@ -77,6 +77,9 @@ int32_t configuration()
 
 void markHandled(BatchWizardJobClass& job, BatchWizTargetClass& target)
 {
+    // The control thread reads the flags of tempList's targets while it
+    // inserts followed targets under this lock.
+    std::lock_guard lock(job.newTargetsLock);
     if (!(targetBits(target.flags).fetch_or(BatchWizTargetClass::Handled) & BatchWizTargetClass::Handled))
         ++job.doneCount;
 }
