@@ -24,6 +24,8 @@
 #include "batchwizard/batchrun.h"
 #include "batchwizard/batchtargetowner.h"
 #include "batchwizard/targetlist.h"
+#include "documents/editorlinkstore.h"
+#include "foundation/filestorew.h"
 #include "foundation/errorstorew.h"
 #include "foundation/stringarraystorew.h"
 #include "foundation/strstorew.h"
@@ -33,13 +35,16 @@
 #include "script/scripthost.h"
 
 #include <atomic>
+#include <deque>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class BatchWizardServices;
 class TBatchJobThread;
+class TBatchJobThreadForDLLWork;
 class fileinfoclass;
 
 // Bits of the window's control word as the run uses them.
@@ -125,6 +130,15 @@ public:
         BatchWizTargetClass* target = nullptr;   // not owned
     };
 
+    // The data of the master link report.
+    class MLRDataClass {
+    public:
+        FileStoreW lines;
+        FileStoreW pageLines;
+        int32_t linkCount = 0;
+        int32_t pageCount = 0;
+    };
+
     // Parameters of expanding one folder.
     class EDAParmsClass {
     public:
@@ -202,6 +216,50 @@ public:
     void expandFolder(EDAParmsClass& parms);
     void reportTargetLimitReached();
 
+    // The main phase (control thread): passes over tempList feeding the work
+    // queue, which the engine work thread empties one target at a time.
+    void process_Main();
+    void beginMainProcessing();
+    void startDLLWorkThread();
+    // Waits until the work thread has ended (also on the way out of an exception).
+    void joinWorkThread();
+    bool workThreadRunning() const { return workAlive.load(); }
+    bool isTargetReadyForDLL(BatchWizTargetClass* target);
+    void queueTarget(BatchWizTargetClass* target, bool throttle);
+    void throttleQueue();
+    int getQueueLength();
+    BatchWizTargetClass* getNextQueuedTarget();
+    // Moves the followed targets into tempList; true when any were waiting.
+    bool queueFollowedTargets();
+    void waitForHttpDownloads();
+    void stopProcessing();
+    void pauseDLLWork();
+    void pauseControlThread();
+    bool checkMemory();
+    void stopOnLowMemory();
+    // Runs the events the control thread waits for (its HTTP events).
+    void dispatchPendingMessages();
+    // Bytes of the downloaded body the target's request holds.
+    static uint64_t bodyBytes(const BatchWizTargetClass* target);
+    bool isCaseInsensitiveTarget(const StrStoreW& text) const;
+    void onFinishedMainProcessing();
+    // The decision of the link-checker hand-over: the check-only and exclude
+    // link strings, then the user function onLinkCanLinkCheck.
+    bool onLinkCanLinkCheck(EditorLinkStore_Main& link);
+    void onTargetProcessed(BatchWizTargetClass* target);
+
+    // The run's end: the link-checker wait, the merge and the services of
+    // the tool runs and the report writer.
+    void runLinkChecker();
+    void startLinkChecker(bool force);
+    void shareTargetLinks(BatchWizTargetClass* target);
+    void updateArrayFromArray(BatchTargetList* source, BatchTargetList* destination);
+    void setProcessFlag();
+    void openResultsInEditor();
+    void assignReportPage(BatchWizTargetClass* target);
+    void countReportPages();
+    PageVariableClass* addPageVariable(BatchWizTargetClass* target);
+
     bool stopped() const { return (uiControlBits->load() & ControlBits::Stop) != 0; }
     std::atomic<uint32_t>& controlBits() { return *uiControlBits; }
     // The run's own threads (the control thread now, the engine work thread
@@ -211,6 +269,9 @@ public:
     // BatchRun: the window thread.
     bool takeProgress() override;
     int linkCheckCopy() const override { return linkCheckValue.load(); }
+    int mainPhasePercentage() const override;
+    // The counts the window reads: the sizes of tempList and newTargets.
+    void refreshTargetCounts();
 
     // ScriptHost: the interpreter, on the run's threads under interpreterLock.
     bool isProgressLevelShown(int level) override { return isMessageLevelEnabled(level); }
@@ -257,10 +318,42 @@ public:
     std::atomic<bool> functionsLoaded{false};
     ErrorStoreW userFunctionError;
     BatchWizTargetClass* currentTarget = nullptr;
-    std::unique_ptr<std::vector<PageVariableClass>> pageVariables;
+    std::unique_ptr<std::deque<PageVariableClass>> pageVariables;
     VariableStore userFunctionResult;
     CriticalSection progressLock;
     CriticalSection interpreterLock;
+
+    // The main phase and the work queue.
+    std::atomic<bool> anotherPass{true};
+    std::unique_ptr<BatchTargetList> newTargets;   // guarded by newTargetsLock
+    std::mutex newTargetsLock;
+    std::atomic<int32_t> mediaTypeDropCount{0};
+    std::atomic<int32_t> doneCount{0};
+    std::atomic<int32_t> activeRequests{0};
+    float progressShare = 80.0f;
+    std::mutex queueLock;
+    std::vector<BatchWizTargetClass*> workQueue;   // slots, not owning; guarded by queueLock
+    bool queueReusesSlots = false;
+    std::atomic<int32_t> queuedCount{0};
+    std::atomic<uint64_t> queuedBytes{0};
+    std::unique_ptr<TBatchJobThreadForDLLWork> workThread;
+    std::unique_ptr<MLRDataClass> masterLinkData;
+    // The counters of the tool runs (work thread; read after it ended).
+    int64_t targetStartTick = 0;
+    int32_t processedCount = 0;
+    int32_t cleanCount = 0;
+    int32_t totalErrors = 0;
+    int32_t targetsWithErrors = 0;
+    int32_t totalWarnings = 0;
+    int32_t targetsWithWarnings = 0;
+    int32_t totalBadLinks = 0;
+    int32_t targetsWithBadLinks = 0;
+    // The run's one record per distinct link, shared by its targets' stores.
+    std::unique_ptr<BatchLinkStore> sharedLinks;
+    std::unique_ptr<EditorLinkStoreSupport> sharedLinkSupport;
+    int64_t linkCheckerStartTick = 0;
+    int32_t reportCount = 0;
+    int32_t reportPageCount = 0;
 
 private:
     // The job's own control word, for a window without one or a headless run.
@@ -272,6 +365,10 @@ private:
     int eventIndexCache[CachedEventCount];
     std::atomic<int> linkCheckValue{0};
     std::atomic<long> runThreadIds[2] = {0, 0};
+    std::atomic<bool> workAlive{false};
+    std::atomic<int> tempListCount{0};
+    std::atomic<int> newTargetsCount{0};
+    friend class TBatchJobThreadForDLLWork;
     // The run's end has begun: its last user function is not stopped.
     std::atomic<bool> ending{false};
 

@@ -2,6 +2,7 @@
 #include "batchjob/batchwizardjobclass.h"
 
 #include "app/prgclass.h"
+#include "batchjob/tbatchjobthreadfordllwork.h"
 #include "batchwizard/batchwizardservices.h"
 #include "batchwizard/batchwizclass.h"
 
@@ -40,6 +41,10 @@ BatchWizardJobClass::BatchWizardJobClass(BatchWizardServices* window)
 
 BatchWizardJobClass::~BatchWizardJobClass()
 {
+    if (workThread) {
+        stopProcessing();
+        joinWorkThread();
+    }
     pageVariables.reset();
     tempList.reset();
     progressCache.clearArray();

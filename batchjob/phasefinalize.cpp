@@ -5,6 +5,7 @@
 
 #include "batchjob/runsupport.h"
 #include "batchwizard/batchwizardservices.h"
+#include "batchwizard/batchwizclass.h"
 #include "batchwizard/documentresults.h"
 #include "foundation/datetimetext.h"
 #include "foundation/timespan.h"
@@ -17,6 +18,21 @@ using namespace ProgressFlags;
 void BatchWizardJobClass::process_Finalize(uint32_t mode)
 {
     try {
+        // The report writer joins here.
+        const bool overDocuments = mode & RunOverDocuments;
+        if (!overDocuments && !stopped() && toolWritesReport(tool)) {
+            requestPercentage(ProgressModes::SetValue, 98);
+            addProgressMessage(3, u"Updating the original list of targets with the results of the temporary list...",
+                               Ordinary);
+            updateArrayFromArray(tempList.get(), windowList);
+            controlBits().fetch_or(ControlBits::ResultsMerged);
+        }
+        if (!overDocuments && !stopped() && (flags40 & WizardFlags40::AutoDeselect) &&
+            tool == batchwizclass::ToolValidate) {
+            addProgressMessage(3, u"Setting process to 'No' for processed targets that have no errors or warnings...",
+                               Ordinary);
+            setProcessFlag();
+        }
         addProgressMessage(3, u"Deleting the temporary list of targets and cleaning up...", Ordinary);
         StrStoreW date;
         StrStoreW time;

@@ -118,7 +118,7 @@ void BatchWizardJobClass::process_Initialize(const std::vector<fileinfoclass*>& 
         if (tool == batchwizclass::ToolValidate &&
             (flags2 & (WizardFlags2::IncludeDuplicatePageTitles | WizardFlags2::IncludeDuplicateMetaDescriptions)) &&
             !pageVariables)
-            pageVariables = std::make_unique<std::vector<PageVariableClass>>();
+            pageVariables = std::make_unique<std::deque<PageVariableClass>>();
     } catch (const Exception& e) {
         writeExceptionLine(u" (2011061700)", e);
         throw;

@@ -1,9 +1,13 @@
 #include "batchjob/runsupport.h"
 
 #include "app/prgclass.h"
+#include "app/enginebinding.h"
 #include "batchwizard/batchwizclass.h"
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <thread>
 
 int64_t runClockMilliseconds()
 {
@@ -31,4 +35,29 @@ std::u16string quoted(const StrStoreW& text)
 std::u16string plural(int64_t count, const char16_t* word)
 {
     return std::u16string(word) + (count == 1 ? u"" : u"s");
+}
+
+void runWait(int milliseconds)
+{
+    const int divisor = std::max(1, runWaitDivisor.load());
+    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(milliseconds) * 1000 / divisor));
+}
+
+int64_t memoryAvailable()
+{
+    if (memoryAvailableReading) return memoryAvailableReading();
+    std::ifstream meminfo("/proc/meminfo");
+    std::string name;
+    int64_t kilobytes = 0;
+    std::string unit;
+    while (meminfo >> name >> kilobytes) {
+        std::getline(meminfo, unit);
+        if (name == "MemAvailable:") return kilobytes * 1024;
+    }
+    return -1;
+}
+
+int32_t engineInteger(int32_t id)
+{
+    return zorpDll.ZorpGetInteger3EZ ? zorpDll.ZorpGetInteger3EZ(id) : 0;
 }

@@ -3,7 +3,9 @@
 
 #include "foundation/strstorew.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class batchwizclass;
@@ -19,3 +21,31 @@ const batchwizclass& wizardOptions();
 std::u16string quoted(const StrStoreW& text);
 // "target" for 1, else "targets" (the word given, "s" appended).
 std::u16string plural(int64_t count, const char16_t* word);
+
+class BatchWizTargetClass;
+
+// Every wait of a run (throttle breaks, pause steps, the link-checker polls)
+// goes through runWait, which waits the milliseconds divided by
+// runWaitDivisor; tests raise the divisor to shorten the waits.
+inline std::atomic<int> runWaitDivisor{1};
+void runWait(int milliseconds);
+
+// Bytes of memory available to new allocations (MemAvailable of
+// /proc/meminfo); -1 when unknown. A test gives its own reading.
+inline std::function<int64_t()> memoryAvailableReading;
+int64_t memoryAvailable();
+
+// Where a run calls its test hook: the engine work thread before each
+// target's tool run, the control thread at each target of a pass.
+enum class RunHookPoint { TargetWork, PassTarget };
+// Tests delay or fail a run's work through it; unset in the program.
+inline std::function<void(RunHookPoint, BatchWizTargetClass&)> runTestHook;
+
+// A flag word of a target that both threads of a run read and change.
+inline std::atomic_ref<uint32_t> targetBits(uint32_t& word)
+{
+    return std::atomic_ref<uint32_t>(word);
+}
+
+// The engine's integer of the process (ZorpGetInteger3EZ); 0 without an engine.
+int32_t engineInteger(int32_t id);

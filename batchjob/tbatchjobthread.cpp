@@ -50,6 +50,8 @@ void TBatchJobThread::runPhases(BatchWizardJobClass& job)
     guarded([&] {
         job.process_Initialize(documents, runMode);
         job.process_PrepareTargets(runMode);
+        job.process_Main();
+        job.runFlags.fetch_and(~BatchWizardJobClass::MainPhase);
         job.process_Finalize(runMode);
     });
 }
@@ -62,6 +64,7 @@ void TBatchJobThread::endRun(BatchWizardJobClass& job)
     guarded([&] { job.onProcessingComplete(); });
     guarded([&] {
         job.addProgressMessage(1, u"Processing complete.", ProgressFlags::OrdinaryNow);
+        job.openResultsInEditor();
         job.flushProgressMessages(true);
     });
 }

@@ -94,3 +94,30 @@ bool BatchWizardJobClass::checkTargetCanAdd(const BatchWizTargetClass& target)
     target.getDisplayName(name);
     return onTargetCanAdd(name.getText());
 }
+
+bool BatchWizardJobClass::onLinkCanLinkCheck(EditorLinkStore_Main& link)
+{
+    bool check = matchesPatternLists(link.absoluteUrl, checkOnlyLinkStrings, excludeLinkStrings);
+    std::lock_guard lock(interpreterLock);
+    const int index = eventIndex(EventLinkCanLinkCheck);
+    if (index >= 0) {
+        interpreter.symbols.findOrAddSymbol(u"olclc")->setType(VariableStore::TypeUndefined);
+        setEventText(u"olclc_link", link.absoluteUrl.getText());
+        setEventInt(u"olclc_check", check ? 1 : 0);
+        if (callUserFunctionUnlocked(CachedEventNames[EventLinkCanLinkCheck], index, nullptr, 0))
+            check = readEventInt(u"olclc_check") != 0;
+    }
+    if (!check) return false;
+    link.flags |= EditorLinkStore_Main::BatchAllowed;
+    // A tree the function left in olclc goes with the link ("useragent" for its check).
+    const VariableStore* values = index >= 0 ? interpreter.symbols.findSymbol(u"olclc") : nullptr;
+    EditorLinkStore_Main::setVariables(&link, values && values->type == VariableStore::TypeArray ? values : nullptr);
+    return true;
+}
+
+void BatchWizardJobClass::onTargetProcessed(BatchWizTargetClass* target)
+{
+    std::lock_guard lock(interpreterLock);
+    const int index = eventIndex(EventTargetProcessed);
+    if (index >= 0) callUserFunctionUnlocked(CachedEventNames[EventTargetProcessed], index, target, 0);
+}

@@ -16,6 +16,10 @@ public:
     // to it): non-zero while the run checks links.
     virtual int linkCheckCopy() const = 0;
 
+    // The overall percentage during the main phase, from the targets done of
+    // the targets known; -1 outside the main phase.
+    virtual int mainPhasePercentage() const = 0;
+
 protected:
     ~BatchRun() = default;
 };

@@ -54,6 +54,7 @@ constexpr auto rows = std::to_array<settings::Value>({
     row<&B::preRequestWait>(Key, u"PreRequestWait_ms"),
     row<&B::navSpread>(Key, u"ReportNavSpread"),
     row<&B::sourceSpread>(Key, u"ReportSourceSpread"),
+    row<&B::lowMemoryMegabytes>(Key, u"LowMemoryThresholdMB"),
 });
 
 // The run-time state's temporary folder.

@@ -62,6 +62,7 @@ void batchwizclass::assign(const batchwizclass& other)
     targetLimitMaximum = other.targetLimitMaximum;
     navSpread = other.navSpread;
     sourceSpread = other.sourceSpread;
+    lowMemoryMegabytes = other.lowMemoryMegabytes;
     defaultReportFile = other.defaultReportFile;
     defaultCssFile = other.defaultCssFile;
     defaultFooterFile = other.defaultFooterFile;

@@ -174,6 +174,8 @@ public:
     uint32_t targetLimitMaximum = 9999;
     int32_t navSpread = 3;
     int32_t sourceSpread = 150;
+    // A run's memory check finds memory low below this much available memory.
+    int32_t lowMemoryMegabytes = 64;
     StrStoreW defaultReportFile;
     StrStoreW defaultCssFile;
     StrStoreW defaultFooterFile;

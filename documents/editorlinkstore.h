@@ -14,6 +14,7 @@
 #include <optional>
 
 class VariableStore;
+class fileinfoextraclass;
 
 class EditorLinkStoreSupport {
 public:
@@ -128,6 +129,10 @@ struct LinkPageRequest {
     StrStoreW agent;
     StrStoreW acceptLanguage;
 };
+
+// What the links read from a result take over from the page's web request;
+// none without a request.
+std::optional<LinkPageRequest> linkPageRequestOf(const fileinfoextraclass* request);
 
 namespace EditorLinkStore {
 // An empty store with six header values 0; the support is made when missing.

@@ -155,9 +155,6 @@ int getLinkCount(int32_t resultHandle, int flags)
     return array < 0 ? 0 : zorpDll.ZorpGetInteger2EZ(resultHandle, ArrayCount, array);
 }
 
-namespace {
-
-// What the links read from a result take over from the page's web request.
 std::optional<LinkPageRequest> linkPageRequestOf(const fileinfoextraclass* request)
 {
     if (!request) return std::nullopt;
@@ -170,8 +167,6 @@ std::optional<LinkPageRequest> linkPageRequestOf(const fileinfoextraclass* reque
     page.acceptLanguage = request->acceptLanguage;
     return page;
 }
-
-} // namespace
 
 int compareCategoryName(const StrStoreExW* category, const StrStoreExW* name)
 {

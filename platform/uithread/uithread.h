@@ -14,6 +14,7 @@
 
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <mutex>
@@ -118,9 +119,46 @@ void runOnUiThread(Function&& function)
     if (handOver.failure) std::rethrow_exception(handOver.failure);
 }
 
-// Queues the function to run on the user-interface thread and returns at once.
+namespace uithread_detail {
+
+// Work queued for the user-interface thread. The posting thread never touches
+// the event after posting it; the event runs the work on that thread when Qt
+// deletes it there, unless the application is closing down. The hand-over
+// lock orders the two threads where race detectors see it.
+class PostedWorkEvent final : public QEvent {
+public:
+    explicit PostedWorkEvent(std::function<void()> work) : QEvent(eventType()), work(std::move(work)) {}
+    ~PostedWorkEvent() override
+    {
+        std::unique_lock hold(HandOverEvent::postingLock());
+        std::function<void()> run = std::move(work);
+        hold.unlock();
+        if (run && !QCoreApplication::closingDown()) run();
+    }
+
+private:
+    static QEvent::Type eventType()
+    {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+
+    std::function<void()> work;
+};
+
+} // namespace uithread_detail
+
+// Queues the function to run on the user-interface thread and returns at
+// once (at once on that thread itself).
 template <typename Function>
 void postToUiThread(Function&& function)
 {
-    callOnUiThread(std::forward<Function>(function), Qt::QueuedConnection);
+    using namespace uithread_detail;
+    if (isUiThread()) {
+        function();
+        return;
+    }
+    std::lock_guard posting(HandOverEvent::postingLock());
+    QCoreApplication::postEvent(QCoreApplication::instance(),
+                                new PostedWorkEvent(std::function<void()>(std::forward<Function>(function))));
 }

@@ -13,12 +13,14 @@
 #include "app/parserclass.h"
 #include "app/volatileclass.h"
 #include "batchjob/batchwizardjobclass.h"
+#include "batchjob/runsupport.h"
 #include "batchjob/tbatchjobthread.h"
 #include "batchwizard/batchprogress.h"
 #include "batchwizard/batchwizclass.h"
 #include "batchwizard/batchwizclass2.h"
 #include "batchwizard/documentresults.h"
 #include "batchwizard/targetlist.h"
+#include "documents/linkhandover.h"
 #include "foundation/char16.h"
 #include "foundation/numberformat.h"
 #include "platform/uithread/uithread.h"
@@ -65,6 +67,11 @@ public:
         attachDocumentResults(runList);
     }
     bool offerTargetProperties(BatchWizTargetClass&) override { return acceptProperties; }
+    int startLinkChecker(int options) override
+    {
+        ++linkCheckerStarts;
+        return ::startLinkChecker(options);
+    }
 
     // The texts of the lines in order.
     std::vector<std::u16string> texts() const
@@ -94,6 +101,7 @@ public:
     std::vector<int> statuses;
     int updates = 0;
     int attached = 0;
+    int linkCheckerStarts = 0;
     bool offThread = false;
     bool acceptProperties = true;
     std::function<void(const BatchProgressUpdate&)> onUpdate;
@@ -117,9 +125,13 @@ protected:
         o.defaultCssFile.setString(file("template.css", "body { color: black; }\n").c_str());
         currentListOptions = std::make_unique<batchwizclass2>();
         windowTargetList = &list;
+        runWaitDivisor = 1000;
     }
     ~BatchJobFixture() override
     {
+        runWaitDivisor = 1;
+        runTestHook = nullptr;
+        memoryAvailableReading = nullptr;
         list.clearArray();
         windowTargetList = nullptr;
         currentListOptions.reset();
@@ -166,12 +178,19 @@ protected:
 
     // A whole run on its control thread; the main thread answers the
     // hand-overs until the thread has ended.
-    void run(uint32_t mode = 0, std::vector<fileinfoclass*> documents = {})
+    // `step`, when given, runs on the main thread at every look while the
+    // run goes on.
+    void run(uint32_t mode = 0, std::vector<fileinfoclass*> documents = {}, const std::function<void()>& step = {})
     {
         window.running = true;
         TBatchJobThread thread(mode, std::move(documents));
         thread.start();
-        ASSERT_TRUE(pumpUntil([&] { return thread.isFinished(); }, 120000));
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                if (step) step();
+                return thread.isFinished();
+            },
+            120000));
         thread.wait();
     }
 

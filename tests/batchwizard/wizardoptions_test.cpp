@@ -293,7 +293,7 @@ TEST_F(WizardOptions, FirstStartWritesTheDefaults)
         {u"Flags40", 0x2fff801f}, {u"Flags2", 0xfffe},          {u"Tool", 1},
         {u"ReportsPerPage", 10},  {u"TargetListLimit", 1000},    {u"TargetListLimitMaximum", 9999},
         {u"URLDownloadTimeout", 60}, {u"MaxConcurrentHTTPRequests", 10}, {u"PreRequestWait_ms", 0},
-        {u"ReportNavSpread", 3},  {u"ReportSourceSpread", 150},
+        {u"ReportNavSpread", 3},  {u"ReportSourceSpread", 150}, {u"LowMemoryThresholdMB", 64},
     };
     for (const auto& [name, value] : integers) EXPECT_EQ(storedDword(name), value) << toUtf8(name);
     EXPECT_EQ(storedText(u"JobSubtype"), u"Errors and warnings only");
