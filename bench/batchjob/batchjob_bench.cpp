@@ -11,6 +11,7 @@
 #include "foundation/char16.h"
 
 #include "bench/documents/engineprogram.h"
+#include "bench/support/peakmemory.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -23,15 +24,6 @@
 namespace {
 
 constexpr int Files = 500;
-
-double peakMemoryKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
-    return 0;
-}
 
 // Runs the window thread's events (the run's hand-overs) until the thread has ended.
 void runToEnd(TBatchJobThread& thread)

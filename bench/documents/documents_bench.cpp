@@ -15,6 +15,7 @@
 #include "tests/documents/validatefile.h"
 
 #include "engineprogram.h"
+#include "bench/support/peakmemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,16 +27,6 @@
 namespace {
 
 constexpr std::size_t FileBytes = 20u << 20;
-
-// The process's peak resident memory in kB (VmHWM).
-double peakMemoryKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
-    return 0;
-}
 
 // A UTF-8 HTML file of about 20 MB in a folder of its own.
 class BenchFile {

@@ -3,6 +3,7 @@
 // of them. Peak memory is reported as the process's high-water mark.
 #include "foundation/numberformat.h"
 #include "platform/editdoc/editdocument.h"
+#include "bench/support/peakmemory.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -23,16 +24,6 @@ std::u16string htmlText(std::size_t bytes)
     text.reserve(bytes + block.size());
     while (text.size() < bytes) text += block;
     return text + u"</body></html>\n";
-}
-
-// The process's peak resident memory in kB (VmHWM).
-double peakMemoryKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
-    return 0;
 }
 
 void addSchemes(EditDocument& doc)
