@@ -6,6 +6,7 @@
 #include "bench/engine/checkerbench.h"
 
 #include "foundation/char16.h"
+#include "tests/support/hostilepages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,23 +17,7 @@
 
 namespace {
 
-const std::string html5Head = "<!DOCTYPE html><html lang=\"en\"><head><title>t</title></head><body>";
-const std::string pageTail = "</body></html>";
-
-std::string repeated(const std::string& text, int times)
-{
-    std::string out;
-    out.reserve(text.size() * static_cast<std::size_t>(times));
-    for (int i = 0; i < times; ++i) out += text;
-    return out;
-}
-
-std::string attributes(int count, const std::string& value = "")
-{
-    std::string out;
-    for (int i = 0; i < count; ++i) out += " a" + std::to_string(i) + value;
-    return out;
-}
+using namespace HostilePages;
 
 // The page's lines: `head`, then `line` until the page holds about `bytes`, then `tail`.
 std::vector<std::string> filled(const std::string& head, const std::string& line, const std::string& tail,

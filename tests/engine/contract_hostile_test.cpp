@@ -4,33 +4,18 @@
 // says which and why. How long they take is measured in bench/engine, never here.
 
 #include "tests/engine/checkerfixtures.h"
+#include "tests/support/hostilepages.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+using namespace HostilePages;
+
 namespace {
 
-const std::string html5Head = "<!DOCTYPE html><html lang=\"en\"><head><title>t</title></head><body>";
 const std::string html4Head =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">";
-const std::string pageTail = "</body></html>";
-
-std::string repeated(const std::string& text, int times)
-{
-    std::string out;
-    out.reserve(text.size() * static_cast<std::size_t>(times));
-    for (int i = 0; i < times; ++i) out += text;
-    return out;
-}
-
-// " a0 a1 ... a<count - 1>", with " value" after each name when given.
-std::string attributes(int count, const std::string& value = "")
-{
-    std::string out;
-    for (int i = 0; i < count; ++i) out += " a" + std::to_string(i) + value;
-    return out;
-}
 
 // Twelve levels of entities of ten references each, starting from "lol", and
 // `use` the page's body.
