@@ -2,6 +2,8 @@
 // and the hidden developer menu.
 #include "mainwindow/menutablerows.h"
 
+#include "mainwindow/externalprograms.h"
+
 namespace {
 
 constexpr MenuRow rows[] = {
@@ -39,7 +41,7 @@ constexpr MenuRow rows[] = {
     item("ToolsUppercase", "Tools1", "Quick &Uppercase Tags"),
     item("ToolsTemplate", "Tools1", "&Template").withKey("Ctrl+F7"),
     separator("Tools1"),
-    item("EditWithUltraEdit", "Tools1", "Edit with UEStudio/UltraEdit"),
+    item("EditWithUltraEdit", "Tools1", "Edit with UEStudio/UltraEdit", RUN_ON(externalPrograms, EditWithUltraEditClick)),
     separator("Tools1"),
     item("ToolsToolsOptions", "Tools1", "Tools &Options...").withImage(Img::Options),
     separator("Tools1"),
