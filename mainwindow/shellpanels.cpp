@@ -147,6 +147,8 @@ void ShellPanels::CreateShellPanel(Panel& p)
     p.tree->setObjectName(p.caption == panels[0].caption ? QStringLiteral("shellTree1") : QStringLiteral("shellTree2"));
     SetupShellTree(p.tree);
     p.tree->setHeaderHidden(true);
+    // The divider may squeeze the tree to almost nothing (it is stored as at least 10).
+    p.tree->setMinimumHeight(1);
     p.treePlace->layout()->addWidget(p.tree);
     p.list = new QTreeView(p.listPlace);
     p.list->setObjectName(p.caption == panels[0].caption ? QStringLiteral("shellList1") : QStringLiteral("shellList2"));
@@ -159,6 +161,9 @@ void ShellPanels::CreateShellPanel(Panel& p)
     });
     connect(p.list, &QAbstractItemView::doubleClicked, this, [this, &p] { ShellListDblClickOpen(p); });
     p.listPlace->layout()->addWidget(p.list);
+    // Shown at once, not at the layout's next pass.
+    p.tree->show();
+    p.list->show();
     // 5. A saved folder that is gone gives way to the home folder.
     QString folder = toQString((settings().*p.folderSetting).view());
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();

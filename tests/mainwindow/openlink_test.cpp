@@ -93,6 +93,7 @@ TEST_F(OpenLink, AWebLinkIsFetchedIntoANewDocument)
         response.set_content("<p>fetched</p>", "text/html");
     });
     site.start();
+    newDocument(u"<p>kept</p>");   // the blank placeholder gives way to it, not to the page
     const unsigned before = state().documents->getCount();
     openLink(fromUtf8(site.url("/page.html#part")), EditorLinkStore_Main::SendsCredentials);
     ASSERT_TRUE(pumpUntil([&] { return state().documents->getCount() > before; }, 20000));

@@ -116,6 +116,7 @@ TEST_F(ShellPanels, ADoubleClickOpensTheSelectedFilesAndEntersAFolder)
     ::ShellPanels::Panel& p = panel(0);
     p.filterBox->setEditText(QStringLiteral("All (*)"));
     waitForList(p, 5);
+    newDocument(u"<p>kept</p>");   // the blank placeholder gives way to it, not to the files
     const unsigned before = state().documents->getCount();
     select(p, {"c.html", "a.html", "b.html"});
     shells().ShellListDblClickOpen(p);
@@ -137,9 +138,12 @@ TEST_F(ShellPanels, NewFolderNeedsTheFocusInAList)
     show("ViewShell1");
     ::ShellPanels::Panel& p = panel(0);
     focus(p.tree);
+    ASSERT_EQ(QApplication::focusWidget(), p.tree);
     window->menuTree->action("ShellListNewFolder")->trigger();
     EXPECT_FALSE(std::filesystem::exists(file("New Folder")));
     focus(p.list);
+    ASSERT_TRUE(window->menuTree->action("ShellListNewFolder")->isEnabled());
+    ASSERT_EQ(QApplication::focusWidget(), p.list);
     window->menuTree->action("ShellListNewFolder")->trigger();
     EXPECT_TRUE(std::filesystem::is_directory(file("New Folder")));
     window->menuTree->action("ShellListNewFolder")->trigger();
@@ -159,12 +163,15 @@ TEST_F(ShellPanels, TreeHeightsAndFoldersAreKept)
 {
     show("ViewShell1");
     ::ShellPanels::Panel& p = panel(0);
-    p.splitter->setSizes({9, 300});
+    const int total = p.splitter->sizes().value(0) + p.splitter->sizes().value(1);
+    ASSERT_GT(total, 60);
+    p.splitter->setSizes({9, total - 9});
+    ASSERT_EQ(p.splitter->sizes().value(0), 9);
     emit p.splitter->splitterMoved(9, 1);
     EXPECT_EQ(settings().horzSplit2Position, 10);
-    p.splitter->setSizes({120, 300});
-    emit p.splitter->splitterMoved(120, 1);
-    EXPECT_EQ(settings().horzSplit2Position, 120);
+    p.splitter->setSizes({40, total - 40});
+    emit p.splitter->splitterMoved(40, 1);
+    EXPECT_EQ(settings().horzSplit2Position, 40);
     // A saved folder that is gone: the home folder shows.
     settings().selectedFolder2 = StrStoreW(u"/no/such/folder");
     show("ViewShell2");
