@@ -2,6 +2,7 @@
 // and the hidden developer menu.
 #include "mainwindow/menutablerows.h"
 
+#include "app/enginebinding.h"
 #include "mainwindow/externalprograms.h"
 
 namespace {
@@ -164,7 +165,10 @@ constexpr MenuRow rows[] = {
     item("LinksSpecsHTML401", "LinksSpecifications", "HTML 4.01"),
     item("LinksSpecsHTML5", "LinksSpecifications", "HTML5"),
     item("LinksSpecsXHTML10", "LinksSpecifications", "XHTML 1.0"),
-    item("LinksSpecsXHTML11", "LinksSpecifications", "XHTML 1.1"),
+    item("LinksSpecsXHTML11", "LinksSpecifications", "XHTML 1.1",
+         +[](TZorpQEForm&, QAction*) {
+             if (zorpDll.ZorpDisplayHelpW) zorpDll.ZorpDisplayHelpW(0, 35001, u"https://www.w3.org/TR/xhtml11/", 0);
+         }),
     separator("HelpAbout"),
     item("HelpAboutZorp", "HelpAbout", "&About Zorp").withImage(Img::About),
     item("HelpDebugging", "HelpAbout", "Debugging").withFlags(Hidden),

@@ -115,4 +115,11 @@ TEST_F(ExternalPrograms, AFileWithoutExtensionCannotBeViewed)
     EXPECT_TRUE(urls.opened.empty());
 }
 
+TEST_F(ExternalPrograms, TheXhtml11LinkOpensTheSpecification)
+{
+    window->menuTree->action("LinksSpecsXHTML11")->trigger();
+    ASSERT_EQ(urls.opened.size(), 1u);
+    EXPECT_EQ(urls.opened[0], QUrl(QStringLiteral("https://www.w3.org/TR/xhtml11/")));
+}
+
 } // namespace
