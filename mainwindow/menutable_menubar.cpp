@@ -5,6 +5,9 @@
 #include "app/volatileclass.h"
 #include "mainwindow/editcommands.h"
 #include "mainwindow/printcommands.h"
+#include "mainwindow/externalprograms.h"
+#include "mainwindow/recentlists.h"
+#include "mainwindow/shellpanels.h"
 
 namespace {
 
@@ -21,7 +24,8 @@ constexpr MenuRow rows[] = {
     item("FileOpenWithEncoding", "MainFileSubmenu", "Open with Encoding...", RUN(FileOpenClick))
         .withHint("Open one or more documents with a chosen encoding.").field(&TZorpQEForm::FileOpenWithEncoding),
     menu("FileRecentFiles", "MainFileSubmenu", "Open Recent &File").withHint("Open a recently used document."),
-    menu("FileOpenFromRecentFolder", "MainFileSubmenu", "Open from Recent Fol&der...")
+    menu("FileOpenFromRecentFolder", "MainFileSubmenu", "Open from Recent Fol&der...",
+         RUN_ON(recentLists, BuildRecentFoldersMenu))
         .withHint("Open a document from a recently used folder.").withImage(Img::Folder),
     item("FileOpenFromTheWeb", "MainFileSubmenu", "Open from the We&b...", RUN(FileOpenFromTheWebClick))
         .withKey("Ctrl+Shift+O").withHint("Open a document from the web (download it).").withImage(Img::OpenFromWeb)
@@ -44,7 +48,8 @@ constexpr MenuRow rows[] = {
     item("FileSaveAs", "MainFileSubmenu", "Save &As...",
          +[](TZorpQEForm& w, QAction*) { w.SaveTabAtIndex(nullptr, -1, nullptr, TZorpQEForm::SaveAs); })
         .withKey("Ctrl+Shift+S").withHint("Save the current document under a new name.").field(&TZorpQEForm::FileSaveAs),
-    menu("FileSaveAsToRecentFolder", "MainFileSubmenu", "Save As to Recent Folder...")
+    menu("FileSaveAsToRecentFolder", "MainFileSubmenu", "Save As to Recent Folder...",
+         RUN_ON(recentLists, BuildSaveToRecentFolderMenu))
         .withHint("Save the current document in a recently used folder."),
     item("FileSaveAll", "MainFileSubmenu", "Sa&ve All", +[](TZorpQEForm& w, QAction*) { w.SaveALLFiles(); })
         .withHint("Save all modified documents.").withImage(Img::SaveAll).field(&TZorpQEForm::FileSaveAll),
@@ -275,11 +280,13 @@ constexpr MenuRow rows[] = {
     item("ViewToolbarsLockToolbars", "ViewToolbars", "Loc&k Toolbars", RUN_ITEM(ViewToggleClick))
         .withHint("Lock the toolbars in place.").withFlags(Checkable),
     separator("MainViewSubmenu"),
-    item("ViewExternalViewer", "MainViewSubmenu", "View with Browser/Extern&al Viewer").withKey("Alt+F8")
+    item("ViewExternalViewer", "MainViewSubmenu", "View with Browser/Extern&al Viewer",
+         RUN_ON(externalPrograms, ViewExternalBtnClick)).withKey("Alt+F8")
         .withHint("View the current document with the web browser or an external viewer.")
         .withImage(Img::ExternalViewer),
     separator("MainViewSubmenu"),
-    item("ViewRefreshShellWindows", "MainViewSubmenu", "Refresh Shell Windows").withKey("F5"),
+    item("ViewRefreshShellWindows", "MainViewSubmenu", "Refresh Shell Windows",
+         RUN_ON(shellPanels, ViewRefreshShellWindowsClick)).withKey("F5"),
     item("ViewRefreshMainWindow", "MainViewSubmenu", "Refresh Main Window", RUN(ViewRefreshMainWindowClick))
         .withHint("Redraw the whole main window."),
     separator("MainViewSubmenu"),

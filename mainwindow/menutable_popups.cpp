@@ -5,6 +5,7 @@
 #include "mainwindow/bookmarkcommands.h"
 #include "mainwindow/editcommands.h"
 #include "mainwindow/printcommands.h"
+#include "mainwindow/shellpanels.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ constexpr MenuRow rows[] = {
     separator("EditorPopupSelection"),
     item("EditorPopupSpellCheck", "EditorPopupSelection", "S&pell Check").withImage(Img::SpellCheck),
     separator("EditorPopupSelection"),
-    item("EditorPopupOpenFile", "EditorPopupSelection", "&Open File").withImage(Img::Open),
+    item("EditorPopupOpenFile", "EditorPopupSelection", "&Open File", RUN(EditorPopupOpenFileClick))
+        .withImage(Img::Open),
     separator("EditorPopupSelection"),
     item("EditorPopupHelp", "EditorPopupSelection", "&Help").withImage(Img::Help),
     twin("EditorPopupSelectAll", "EditorPopupMenu", "Select All", "EditSelectAll"),
@@ -167,9 +169,11 @@ constexpr MenuRow rows[] = {
 
     // The shell panels' file lists.
     popup("ShellListPopupMenu"),
-    item("ShellListNewFolder", "ShellListPopupMenu", "&New Folder").withImage(Img::Folder),
+    item("ShellListNewFolder", "ShellListPopupMenu", "&New Folder", RUN_ON(shellPanels, ShellListNewFolderClick))
+        .withImage(Img::Folder),
     separator("ShellListPopupMenu"),
-    item("ShellListRefresh", "ShellListPopupMenu", "&Refresh").withImage(Img::Refresh),
+    item("ShellListRefresh", "ShellListPopupMenu", "&Refresh", RUN_ON(shellPanels, ViewRefreshShellWindowsClick))
+        .withImage(Img::Refresh),
 
     // The link information panel of the Links page.
     popup("LinkInfoPanelPopupMenu").field(&TZorpQEForm::LinkInfoPanelPopupMenu),

@@ -11,6 +11,7 @@ constexpr MenuRow rows[] = {
     dropDownOf("FileNewBtn", "FileToolbarSPX", "New", "FileNew").showing("FileNewFromTemplate"),
     dropDownOf("FileOpenBtn", "FileToolbarSPX", "Open", "FileOpen"),
     link("TBXSubmenuItem2", "FileOpenBtn", "Open from Recent Folder", "FileOpenFromRecentFolder"),
+    separator("FileOpenBtn"),
     twin("FileOpenFromTheWebBtn", "FileToolbarSPX", "Open from the Web", "FileOpenFromTheWeb"),
     twin("FileCloseBtn", "FileToolbarSPX", "Close", "FileClose"),
     separator("FileToolbarSPX"),

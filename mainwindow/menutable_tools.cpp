@@ -2,6 +2,9 @@
 // and the hidden developer menu.
 #include "mainwindow/menutablerows.h"
 
+#include "app/enginebinding.h"
+#include "mainwindow/externalprograms.h"
+
 namespace {
 
 constexpr MenuRow rows[] = {
@@ -39,7 +42,7 @@ constexpr MenuRow rows[] = {
     item("ToolsUppercase", "Tools1", "Quick &Uppercase Tags"),
     item("ToolsTemplate", "Tools1", "&Template").withKey("Ctrl+F7"),
     separator("Tools1"),
-    item("EditWithUltraEdit", "Tools1", "Edit with UEStudio/UltraEdit"),
+    item("EditWithUltraEdit", "Tools1", "Edit with UEStudio/UltraEdit", RUN_ON(externalPrograms, EditWithUltraEditClick)),
     separator("Tools1"),
     item("ToolsToolsOptions", "Tools1", "Tools &Options...").withImage(Img::Options),
     separator("Tools1"),
@@ -162,7 +165,10 @@ constexpr MenuRow rows[] = {
     item("LinksSpecsHTML401", "LinksSpecifications", "HTML 4.01"),
     item("LinksSpecsHTML5", "LinksSpecifications", "HTML5"),
     item("LinksSpecsXHTML10", "LinksSpecifications", "XHTML 1.0"),
-    item("LinksSpecsXHTML11", "LinksSpecifications", "XHTML 1.1"),
+    item("LinksSpecsXHTML11", "LinksSpecifications", "XHTML 1.1",
+         +[](TZorpQEForm&, QAction*) {
+             if (zorpDll.ZorpDisplayHelpW) zorpDll.ZorpDisplayHelpW(0, 35001, u"https://www.w3.org/TR/xhtml11/", 0);
+         }),
     separator("HelpAbout"),
     item("HelpAboutZorp", "HelpAbout", "&About Zorp").withImage(Img::About),
     item("HelpDebugging", "HelpAbout", "Debugging").withFlags(Hidden),

@@ -1,11 +1,15 @@
 #include "mainwindow/templatesmenu.h"
 
 #include "app/controlhelpers.h"
+#include "app/enginebinding.h"
+#include "app/interfaceclass.h"
+#include "app/tipform.h"
 #include "app/jktdinfo.h"
 #include "app/prgclass.h"
 #include "app/volatileclass.h"
 #include "foundation/pathjoin.h"
 #include "foundation_qt/qtext.h"
+#include "mainwindow/addnewfiletabparmclass.h"
 #include "mainwindow/editoricons.h"
 #include "mainwindow/menucommand.h"
 #include "mainwindow/menutree.h"
@@ -18,6 +22,9 @@ namespace {
 
 constexpr int UserFolderTag = 1;
 constexpr int ProgramFolderTag = 0;
+// "TipFlags" bits of the two notes a template may bring.
+constexpr uint32_t HtmlFiveRecommendationTip = 0x1000;
+constexpr uint32_t HtmlFiveNoteTip = 0x800000;
 
 } // namespace
 
@@ -99,13 +106,13 @@ void TemplatesMenu::BuildTemplatesMenu(const PointerArrayManagerT<StrStoreExW>& 
         }
         QString caption = text;
         caption.replace(u'&', QStringLiteral("&&"));
-        // Opening a template comes with the templates' command: the item waits for it.
         auto* item = new MenuCommand(caption, menu);
         item->setData(QStringList{toQString(folder.view()), text + QStringLiteral(".txt")});
         item->setProperty(TagProperty, tag);
         if (templates) item->setIcon(templates->icon());
         item->setStatusTip(QStringLiteral("New document using \"") + text + QStringLiteral(".txt\" as a template."));
-        item->setEnabled(false);
+        w.menuTree->markConnected(item);
+        connect(item, &QAction::triggered, this, [this, item] { TemplateItemClick(item); });
         menu->addAction(item);
     }
 }
@@ -137,4 +144,31 @@ void TemplatesMenu::TemplateHelpItemClick()
     w.ShowMessageDialog(text.c_str(), u"Zorp: New Document Template Help",
                         MainWindowServices::MessageInformation | MainWindowServices::NoStatusText,
                         u"Information about adding and editing templates.", &info);
+}
+
+void TemplatesMenu::TemplateItemClick(QAction* item)
+{
+    const QString folder = folderOf(item), fileName = fileNameOf(item);
+    if (fileName.isEmpty()) return;
+    // The template's name, as the item shows it before its "&" are doubled.
+    const QString name = fileName.chopped(4);
+    interfaceclass& settings = *prg->interfaceSettings;
+    if (name.contains(QStringLiteral("XHTML 1"), Qt::CaseInsensitive)
+        || name.contains(QStringLiteral("HTML 4"), Qt::CaseInsensitive)) {
+        ShowTip(nullptr,
+                u"We recommend that new documents use HTML5, but be careful when using the parts of HTML5 that are "
+                u"not yet stable and well-supported.\n\nThis should improve document structure and compatibility.",
+                &settings.tipFlags, 0, HtmlFiveRecommendationTip);
+    } else if (name.contains(QStringLiteral("HTML 5"), Qt::CaseInsensitive) && (settings.tipFlags & HtmlFiveNoteTip)
+               && zorpDll.ZorpGetString3W) {
+        const char16_t* note = zorpDll.ZorpGetString3W(17013);
+        if (note && *note) ShowTip(nullptr, note, &settings.tipFlags, 0, HtmlFiveNoteTip);
+    }
+    const std::u16string path(viewOf(folder + u'/' + fileName));
+    AddNewFileTabParmClass parm;
+    parm.name = path.c_str();
+    using Parm = AddNewFileTabParmClass;
+    parm.flags = Parm::UntitledCopy | Parm::NoFileTypeQuestion | Parm::NoValidation | Parm::NotRecent
+                 | Parm::CopyCountsAsSaved;
+    w.AddNewFileTab(&parm);
 }

@@ -24,6 +24,9 @@ public:
     void RefreshTemplatesItemClick();
     // Where templates live and how they are named.
     void TemplateHelpItemClick();
+    // A new untitled document with the template's text, after the note on
+    // HTML5 that the template's kind brings (each shown until turned off).
+    void TemplateItemClick(QAction* item);
 
     // A template item's folder and file name (data), and its tag (1 the user's folder, 0 the program's).
     static QString folderOf(const QAction* item);

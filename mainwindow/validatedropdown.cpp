@@ -7,6 +7,7 @@
 #include "documents/enginejobs.h"
 #include "documents/fileinfoclass.h"
 #include "mainwindow/editoricons.h"
+#include "mainwindow/externalprograms.h"
 #include "mainwindow/menucommand.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/viewoptions.h"
@@ -144,10 +145,10 @@ void ValidateDropDown::BuildValidateMenu()
         window.ValidateWithBatchWizard(item, TZorpQEForm::WizardAllDocuments);
     });
     menu->addSeparator();
-    // Its command hands the document to the external style sheet editor and comes with the external programs.
     topStyleItem = fixedItem("topStyleItem", "Validate Style Sheet with TopStyle", nullptr, EditorImage::TopStyle,
                              "Validate the style sheet with the TopStyle style sheet editor (requires TopStyle).");
-    topStyleItem->setEnabled(false);
+    connectTo(topStyleItem,
+              [](TZorpQEForm& window, QAction*) { window.externalPrograms->ValidateStyleSheetwithTopStyle1Click(); });
     menu->addSeparator();
     validateAllMessageItem =
         fixedItem("validateAllMessageItem", "Display 'Validate All' Results Message", nullptr, EditorImage::None,

@@ -329,6 +329,8 @@ void ViewState::watchBars()
     watchBar(w.MessagePanelSPX, ViewOption::MessageWindow.word, ViewOption::MessageWindow.bit);
     watchBar(w.OpenDockablePanelSPX, ViewOption::OpenDocumentsPanel.word, ViewOption::OpenDocumentsPanel.bit);
     watchBar(w.StructureDockablePanelSPX, ViewOption::StructurePanel.word, ViewOption::StructurePanel.bit);
+    watchBar(w.Shell1DockablePanelSPX, ViewOption::Shell1Panel.word, ViewOption::Shell1Panel.bit);
+    watchBar(w.Shell2DockablePanelSPX, ViewOption::Shell2Panel.word, ViewOption::Shell2Panel.bit);
 }
 
 void ViewState::barVisibilityChanged(uint32_t interfaceclass::*word, uint32_t bit, bool visible)

@@ -31,10 +31,13 @@
 #include "mainwindow/bookmarkcommands.h"
 #include "mainwindow/docklayout.h"
 #include "mainwindow/editcommands.h"
+#include "mainwindow/externalprograms.h"
 #include "mainwindow/inserterbars.h"
 #include "mainwindow/linecolours.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/printcommands.h"
+#include "mainwindow/recentlists.h"
+#include "mainwindow/shellpanels.h"
 #include "mainwindow/splittershares.h"
 #include "mainwindow/statuslinerelease.h"
 #include "mainwindow/templatesmenu.h"
@@ -238,6 +241,15 @@ TZorpQEForm::TZorpQEForm()
     updateAllInserters(InserterBars::ShowByBits | InserterBars::NoLayoutRefresh);
     LoadInterfaceLayout(LayoutKeepUnlocked);
 
+    // The shell panels' tree heights.
+    shellPanels = std::make_unique<ShellPanels>(*this);
+    externalPrograms = std::make_unique<ExternalPrograms>(*this);
+
+    // 13. The recent lists and their menu.
+    SetStatusText(u"Updating menus...", 0);
+    recentLists = std::make_unique<RecentLists>(*this);
+    recentLists->load();
+
     // 14. The results window's height, at least 150 pixels. The editors take
     // every change of the window's height, so the results window keeps the
     // height stored at the last exit exactly.
@@ -269,6 +281,9 @@ TZorpQEForm::TZorpQEForm()
     Timer1->setInterval(2000);
     connect(Timer1, &QTimer::timeout, this, &TZorpQEForm::Timer1Timer);
     Timer1->start();
+    FiveMinuteTimer = named(new QTimer(this), "FiveMinuteTimer");
+    FiveMinuteTimer->setInterval(300000);
+    connect(FiveMinuteTimer, &QTimer::timeout, this, &TZorpQEForm::FiveMinuteTimerTimer);
 
     // 21. Queued start-up notes.
     if (settings.flags40 & 0x800) state.postCommand(u"-IFACETIPFLAGFULLSCREEN", volatileclass::QueueWithoutDuplicate);

@@ -43,6 +43,11 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
+class RecentLists;
+class EditorLinkStore_Main;
+class ExternalPrograms;
+class ShellPanels;
+class QTreeView;
 class QWidget;
 class ProgramFileDialog;
 class QsciScintilla;
@@ -115,6 +120,11 @@ public:
     std::unique_ptr<ViewToggles> viewToggles;
     std::unique_ptr<ValidateDropDown> validateDropDown;
     std::unique_ptr<TemplatesMenu> templatesMenu;
+    // The recent files and folders with their menus (recentlists.h).
+    std::unique_ptr<RecentLists> recentLists;
+    // The desktop's viewer and the external editors (externalprograms.h).
+    std::unique_ptr<ExternalPrograms> externalPrograms;
+    void AddToRecentFiles(const char16_t* path, int codePage, bool preamble);
     // Flags: ViewUpdate (viewstate.h). 2 closing, 1 minimized, else 0.
     int UpdateViewState(int flags);
     // Bits: Rebuild (viewstate.h). 2 closing, else 0.
@@ -154,6 +164,10 @@ public:
     void GenericEditViewPopupPopup();
     QDockWidget* Shell1DockablePanelSPX = nullptr;
     QDockWidget* Shell2DockablePanelSPX = nullptr;
+    // The two file-browser panels' contents (shellpanels.h). Flag 0x1: panel
+    // 1's folder tree, null until made; else null.
+    std::unique_ptr<ShellPanels> shellPanels;
+    QTreeView* getShellTree(int flags);
     QDockWidget* WebBrowserPanelSPX = nullptr;
 
     // The insertion engine's window side, the Tags menu and Repeat Last
@@ -233,6 +247,24 @@ public:
     // request; -2 the fetch did not start (it said why; the record is gone).
     int OpenWebDocument(fileinfoextraclass* request, const char16_t* bodyFileName, int flags);
     QAction* FileOpenFromTheWeb = nullptr;
+    // The file named by the selection (its first line), resolved against the
+    // current document's folder (zorpqeform_openlink.cpp).
+    void EditorPopupOpenFileClick();
+    // A Links page item whose data is the link's record: a local file opens;
+    // any other address is fetched, with the page's credentials only for a
+    // link under the page's address.
+    void OpenLinkItemClick(QAction* item);
+    static std::unique_ptr<fileinfoextraclass> linkRequest(const EditorLinkStore_Main& link, const StrStoreW& address);
+
+    // The five-minute timer (zorpqeform_fiveminute.cpp), started when
+    // start-up finishes: the recent lists, the documents to reopen and the
+    // scratch pads are written; the twelfth tick queues the automatic update
+    // check when it is due, wanted, allowed and the start was not quiet.
+    QTimer* FiveMinuteTimer = nullptr;
+    int fiveMinuteTickCount = 0;   // never reset: the check is queued at most once
+    void FiveMinuteTimerTimer();
+    // False while the Open from the Web dialog shows.
+    bool CanStartUpdateCheck();
 
     // Opening with the Open dialog (zorpqeform_openfiles.cpp).
     // Flags of OpenFiles.

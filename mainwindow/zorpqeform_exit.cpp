@@ -17,7 +17,10 @@
 #include "app/windowhelpers.h"
 #include "batchwizard/batchwizardservices.h"
 #include "documents/documentlist.h"
+#include "foundation/jkregistryexw.h"
 #include "mainwindow/linecolours.h"
+#include "mainwindow/recentlists.h"
+#include "mainwindow/shellpanels.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -200,8 +203,9 @@ int QueryExitWork()
     // 17.
     waitForLinkChecker(*window);
 
-    // 18. The shell panels' columns come with the shell panels.
+    // 18, 28. The shell lists' columns and the trees' folders.
     window->SaveLinksColumns();
+    window->shellPanels->storeSettings();
 
     // 20-21.
     clearMajorChangeSnapshots(state.documents);
@@ -221,6 +225,10 @@ int QueryExitWork()
         settings.flags40 |= 0x4000;
     else
         settings.flags40 &= ~0x4000u;
+
+    // 29. The recent lists; the accessor lets go of the key.
+    window->recentLists->save(false);
+    if (JkRegistryExW* registry = prg->folders.registry.get()) registry->close();
 
     // 30-32.
     storeSplitRatio(settings.structureSplitPosition, window->TagCountListView, window->StructureSheet);

@@ -278,6 +278,7 @@ int TZorpQEForm::saveAs(fileinfoclass* document, const StrStoreW& name)
         else SetFileSaved(document);
     } else {
         document->updateFileType();
+        AddToRecentFiles(name.getText(), document->codePageToUse, document->preambleToUse);
     }
     // The caption names the document as it is called now.
     UpdateCaption(nullptr, document);

@@ -11,6 +11,7 @@
 #include "foundation_qt/focushelpers.h"
 #include "foundation_qt/qtext.h"
 #include "mainwindow/inserterbars.h"
+#include "mainwindow/shellpanels.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -86,7 +87,7 @@ bool TZorpQEForm::routeMouseButton(Qt::MouseButton button, bool control)
             triggerAction(control ? u"ViewPreviousDocument" : u"ViewNextMessage");
             return true;
         }
-        return false;
+        return shellPanels->goUpOneFolder();
     }
     if (editorsOrResults) {
         triggerAction(control ? u"ViewNextDocument" : u"ViewPreviousMessage");

@@ -15,6 +15,7 @@
 #include "documents/fileinfoclass.h"
 #include "mainwindow/inserterbars.h"
 #include "mainwindow/menutree.h"
+#include "mainwindow/shellpanels.h"
 #include "mainwindow/viewstate.h"
 #include "platform/editdoc/editdocument.h"
 
@@ -242,6 +243,8 @@ void TZorpQEForm::FinishStartup()
     volatileclass& state = *prg->runState;
     state.startupFinished = 1;
     SetStatusText(u"Finishing up...", 0);
+    // 3.
+    shellPanels->CreateShellPanels();
     // 4-5. The documents of the last exit, then a blank one in every empty pane.
     if (prg->editorOptions->optionFlags & 0x400000) reopenLastOpenFiles();
     UpdateTabControls();
@@ -253,6 +256,7 @@ void TZorpQEForm::FinishStartup()
                              text && text->isReadOnly());
     }
     UpdateCaption(nullptr, nullptr);
+    FiveMinuteTimer->start();
     CloseSplashScreen();
     // Start-up is over: its last step leaves the line unless something took it.
     releaseStatusText(u"Finishing up...");

@@ -23,6 +23,7 @@
 #include "foundation_qt/qtext.h"
 #include "foundation_qt/windowcontrol.h"
 #include "mainwindow/addnewfiletabparmclass.h"
+#include "mainwindow/recentlists.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -81,6 +82,11 @@ int askYesNo(QWidget* owner, const std::u16string& text, const char16_t* caption
 }
 
 } // namespace
+
+void TZorpQEForm::AddToRecentFiles(const char16_t* path, int codePage, bool preamble)
+{
+    if (recentLists) recentLists->AddToRecentFiles(path, codePage, preamble);
+}
 
 int TZorpQEForm::AddNewFileTab(AddNewFileTabParmClass* parm)
 {
@@ -288,6 +294,7 @@ int TZorpQEForm::loadNamedDocument(std::unique_ptr<fileinfoclass>& document, con
                 added->setFileTime(name);
                 SetFileSaved(added);
                 added->updateFileType();
+                if (!(flags & Parm::NotRecent)) AddToRecentFiles(name, added->codePageToUse, added->preambleToUse);
                 StrStoreW caption;
                 added->getCaption(caption, 1);
                 status.setString(u"Opened ");
@@ -308,11 +315,17 @@ int TZorpQEForm::loadNamedDocument(std::unique_ptr<fileinfoclass>& document, con
         JkTDInfo info;
         info.flags |= JkTDInfo::AddCancel | JkTDInfo::RemoveOk;
         info.addButton(u"&Try Again");
+        const bool offerRemove = (flags & Parm::OfferRemoveFromList) && recentLists && recentLists->isRecentFile(name);
+        if (offerRemove) info.addButton(u"&Remove from List");
+        const int cancelAll = offerRemove ? 102 : 101;
         if (flags & Parm::OneOfSeveral) info.addButton(u"Cancel Opening &All");
         const int answer =
-            TaskMessageBox(this, text.c_str(), u"Zorp: Error Opening File", 0x10020, u"Can't open document.", &info);
+            TaskMessageBox(this, text.c_str(), u"Zorp: Error Opening File", 0x10020,
+                           offerRemove ? u"Can't open document from the recent files list." : u"Can't open document.",
+                           &info);
         if (answer == 100) continue;
-        if (answer == 101) {
+        if (offerRemove && answer == 101) recentLists->removeRecentFile(name);
+        if (answer == cancelAll && (flags & Parm::OneOfSeveral)) {
             status.setString(u"Cancelled opening all documents.");
             result = 5;
         } else {

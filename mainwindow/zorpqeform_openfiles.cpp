@@ -17,6 +17,7 @@
 #include "foundation_qt/windowcontrol.h"
 #include "mainwindow/addnewfiletabparmclass.h"
 #include "mainwindow/menucommand.h"
+#include "mainwindow/shellpanels.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,9 +48,16 @@ std::u16string withLiteralBackslashN(std::u16string_view name)
 
 }  // namespace
 
+QTreeView* TZorpQEForm::getShellTree(int flags)
+{
+    return shellPanels ? shellPanels->getShellTree(flags) : nullptr;
+}
+
 StrStoreW TZorpQEForm::dialogStartFolder(const StrStoreW& stored)
 {
     if (!stored.isEmpty()) return stored;
+    if (const QString shell = ShellPanels::selectedFolder(getShellTree(0x1)); !shell.isEmpty())
+        return StrStoreW(viewOf(shell));
     const fileinfoclass* current = getCurrentFileInfo();
     if (current && current->hasFile && !current->path.isEmpty()) {
         StrStoreW folder = folderPart(current->path.view());

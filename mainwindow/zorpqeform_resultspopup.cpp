@@ -92,6 +92,8 @@ void TZorpQEForm::addResultsPopupLinkItems(const void* link)
         resultsPopupLinkItems.push_back(action);
         return action;
     };
+    QAction* openLink = add("Open Link in &Editor", "Open the link's target as a document in the editor.");
+    connect(openLink, &QAction::triggered, this, [this, openLink] { OpenLinkItemClick(openLink); });
     QAction* copyLink = add("Copy Li&nk to Clipboard", "Copy the absolute URL of the selected link to the clipboard.");
     connect(copyLink, &QAction::triggered, this, &TZorpQEForm::ResultsPopupCopyLinkToClipboardClick);
     auto* separator = new QAction(menu);

@@ -153,14 +153,16 @@ TEST_F(ResultsPopup, LinkItemsOnTheLinksPageAreMadeOnce)
     for (int opening = 0; opening < 3; ++opening) {
         open(window->ResultsPopupMenu);
         const QStringList items = captions(window->ResultsPopupMenu);
-        ASSERT_GE(items.size(), 3);
-        EXPECT_EQ(items.mid(0, 3), (QStringList{"Copy Li&nk to Clipboard", "-", "&Message Options"})) << opening;
+        ASSERT_GE(items.size(), 4);
+        EXPECT_EQ(items.mid(0, 4),
+                  (QStringList{"Open Link in &Editor", "Copy Li&nk to Clipboard", "-", "&Message Options"}))
+            << opening;
         EXPECT_EQ(items.count("Copy Li&nk to Clipboard"), 1);
         EXPECT_EQ(window->ResultsPopupMenu->actions().at(0)->data().value<void*>(), links->rows()->row(0).record);
         EXPECT_FALSE(window->ResultsPopupMessageOptions->menuAction()->isVisible());
     }
     // The item copies the row's address; the link export goes through the same command.
-    window->ResultsPopupMenu->actions().at(0)->trigger();
+    window->ResultsPopupMenu->actions().at(1)->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), links->rows()->text(0, 2));
     EXPECT_EQ(window->ExportResults(nullptr, TZorpQEForm::ExportLinksText | TZorpQEForm::ExportLinksCsv), 0);
     ASSERT_NE(window->getCurrentFileInfo(), page);

@@ -115,7 +115,7 @@ TEST_F(ValidateMenu, TheFixedPartIsMadeOnce)
     modeItems();
     EXPECT_EQ(dropDown().topStyleItem, topStyle);
     EXPECT_EQ(window->ValidateMenu->actions().size(), count - 1);
-    EXPECT_FALSE(topStyle->isEnabled());
+    EXPECT_TRUE(topStyle->isEnabled());
 
     const struct {
         QAction* item;
