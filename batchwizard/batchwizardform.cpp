@@ -15,6 +15,7 @@
 #include "batchwizard/targetlist.h"
 #include "batchwizard/targetlistmodel.h"
 #include "batchwizard/targetlistview.h"
+#include "batchwizard/wizardpropertiesform.h"
 #include "app/taskmessagebox.h"
 #include "foundation/jkregistryexw.h"
 #include "foundation_qt/formplacement.h"
@@ -339,10 +340,7 @@ void TBatchWizardForm::buildPages()
     progressLayout->addWidget(progress);
     progressLayout->addWidget(progressBar);
 
-    // Page changes are refused during a run; one that happens updates the commands.
-    connect(pages->tabBar(), &QTabBar::tabBarClicked, this, [this](int) {
-        if (runActive()) pages->tabBar()->setEnabled(false);
-    });
+    // A page change updates the commands (the tabs refuse changes during a run).
     connect(pages, &QTabWidget::currentChanged, this, [this](int) {
         if (pages->currentWidget() == targetSheet) setStatusText(StatusCount);
         updateMenuState();
@@ -700,8 +698,8 @@ void TBatchWizardForm::applyViewSettings(int flags)
 
 void TBatchWizardForm::updateWindowState()
 {
-    // The placement text reads the window's own state, which Qt keeps current.
-    if (isMinimized() && !runActive()) return;
+    // A state change still waiting in the event queue is applied first.
+    QCoreApplication::sendPostedEvents(this, 0);
 }
 
 void TBatchWizardForm::storePlacements()
@@ -710,6 +708,9 @@ void TBatchWizardForm::storePlacements()
     if (!settings) return;
     StrStoreW text(settings->batchWizardFormPosition.getText());
     if (getFormPlacementString(text, this)) settings->batchWizardFormPosition.setString(text.getText());
+    if (!propertiesForm) return;
+    StrStoreW dialog(settings->batchWizardPropertiesFormPosition.getText());
+    if (getFormPlacementString(dialog, propertiesForm)) settings->batchWizardPropertiesFormPosition.setString(dialog.getText());
 }
 
 void TBatchWizardForm::deleteWizard()

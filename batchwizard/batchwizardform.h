@@ -37,6 +37,7 @@ class QToolBar;
 class QToolButton;
 class QTreeView;
 class TargetListModel;
+class TWizardPropertiesForm;
 
 class TBatchWizardForm : public QMainWindow, public BatchWizardServices {
 public:
@@ -150,7 +151,7 @@ public:
     void setProcessForAll(int how);
     int applyToSelection(int how);
     void WizardPopupPropertiesClick();
-    // -1 no target, -2 no dialog, 1 cancelled or declined, 0 otherwise.
+    // -1 no target, 1 cancelled or declined, 0 otherwise.
     int editTargetProperties(BatchWizTargetClass* target, int options);
     BatchWizTargetClass* getSelectedTarget() const;
     void adjustColumnWidths(int how);
@@ -219,5 +220,6 @@ private:
     int32_t linksTotal = 0;
     int64_t lastLinkPoll = 0;
     QPointer<QThread> runThread;
+    TWizardPropertiesForm* propertiesForm = nullptr;   // made on first use, a child of the window
     bool ownsList = false;
 };

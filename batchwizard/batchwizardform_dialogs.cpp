@@ -3,6 +3,8 @@
 
 #include "app/jktdinfo.h"
 #include "app/taskmessagebox.h"
+#include "batchwizard/targetlist.h"
+#include "batchwizard/wizardpropertiesform.h"
 
 int TBatchWizardForm::editTargetProperties(BatchWizTargetClass* target, int options)
 {
@@ -21,13 +23,26 @@ int TBatchWizardForm::editTargetProperties(BatchWizTargetClass* target, int opti
         if (answer == 101) return 0;
         if (answer == 102) return 1;
     }
-    // The properties dialog comes with the target properties work.
-    return -2;
+    if (!propertiesForm) propertiesForm = new TWizardPropertiesForm(this);
+    else propertiesForm->move(geometry().center() - propertiesForm->rect().center());
+    propertiesForm->prepare(target, (options & 1) ? TWizardPropertiesForm::NewTarget : 0);
+    if (propertiesForm->exec() != QDialog::Accepted) return 1;
+    if (!propertiesForm->saved()) return 0;
+    // Its sort key may have changed: the target goes back in at its place.
+    if (windowTargetList) {
+        const int index = windowTargetList->findIndex(target);
+        if (index >= 0) {
+            windowTargetList->removeAt(static_cast<unsigned>(index));
+            insertTarget(*windowTargetList, target);
+        }
+        setListUnchanged(*windowTargetList, false);
+    }
+    target->updateListItem(BatchWizTargetClass::RowRefresh | BatchWizTargetClass::RowSort);
+    return 0;
 }
 
 void TBatchWizardForm::OptionsWizardClick(QObject*)
 {
-    // The options dialog comes with the options dialog work; the tool shown
-    // follows the options as they are.
+    // The tool label follows the options as they are now.
     updateStatusBar(nullptr, StatusTool);
 }
