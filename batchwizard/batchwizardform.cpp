@@ -104,6 +104,7 @@ TBatchWizardForm::TBatchWizardForm(QWidget* owner) : QMainWindow(owner, Qt::Wind
     buildMenus();
     buildToolbar();
     buildStatusBar();
+    copyMainWindowHints();
     connect(model, &TargetListModel::showListPage, this, [this] { pages->setCurrentWidget(targetSheet); });
     if (batchwizclass* options = wizardOptions()) {
         if (JkRegistryExW* reg = wizardRegistry())
@@ -154,6 +155,23 @@ TBatchWizardForm::~TBatchWizardForm()
         key.setValue(ToolbarStateValue, registry::makeBinary(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     }
     currentListOptions.reset();
+}
+
+void TBatchWizardForm::copyMainWindowHints()
+{
+    // The items of the same purpose in the main window, as far as it has them now.
+    QWidget* main = mainWindowServices ? mainWindowServices->widget() : nullptr;
+    if (!main) return;
+    static const std::pair<const char*, const char*> pairs[] = {
+        {"OptionsOfflineMode", "OptionsOfflineMode"},
+        {"HelpAbout", "HelpAboutZorp"},
+        {"OptionsValidatorEngine", "OptionsValidatorEngineOptions2"},
+        {"OptionsConfigurationEditor", "TBXItem3"},
+    };
+    for (const auto& [own, theirs] : pairs) {
+        const auto* item = main->findChild<QAction*>(QString::fromLatin1(theirs));
+        if (item && !item->statusTip().isEmpty()) action(own)->setStatusTip(item->statusTip());
+    }
 }
 
 QAction* TBatchWizardForm::action(const char* name) const

@@ -197,6 +197,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();
+    void copyMainWindowHints();
     void showHelp(const char16_t* topic);
     void addRecent(const StrStoreW& path);
     void browseListFile(int edit);
