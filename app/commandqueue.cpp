@@ -186,12 +186,13 @@ bool isBatchWizardBusy()
 
 void ShowBatchWizard(QObject*, int flags)
 {
-    if (!batchWizardServices) {
-        if (mainWindowServices) mainWindowServices->ShowNoMessagesNotice(0x2);
-        return;
-    }
+    const bool made = !batchWizardServices;
+    if (made && batchWizardMaker) batchWizardMaker(mainWidget());
+    if (!batchWizardServices) return;
     const bool minimized = prg && prg->runState && (prg->runState->stateFlags & volatileclass::StartMinimized);
-    batchWizardServices->showWizard(1, (flags & 3) != 0, minimized);
+    batchWizardServices->showWizard(1, (flags & 3) != 0, made && minimized);
+    // A window made for neither a command nor a run reopens the last list.
+    if (made && !(flags & 1)) batchWizardServices->openTargetList(nullptr, nullptr, 2);
 }
 
 std::vector<StrStoreW> CommandFileNames(const char16_t* text)

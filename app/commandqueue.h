@@ -34,8 +34,9 @@ void ProcessCommandQueue();
 
 // The batch wizard runs a job, has its running bit set or holds commands.
 bool isBatchWizardBusy();
-// Shows the batch wizard window; until it exists, the feature-not-available
-// notice.
+// Shows the batch wizard window, made first when it does not exist (flags 1:
+// for a command, 2: for a run; a window made for neither reopens the last
+// target list).
 void ShowBatchWizard(QObject* sender, int flags);
 
 // The file names of a command text, quotes removed, "file:" addresses made

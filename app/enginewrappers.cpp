@@ -5,6 +5,7 @@
 #include "app/prgclass.h"
 #include "app/taskmessagebox.h"
 #include "app/volatileclass.h"
+#include "batchwizard/batchwizardservices.h"
 #include "foundation/char16.h"
 #include "foundation/networkconfigclassw.h"
 #include "mainwindow/mainwindowservices.h"
@@ -150,11 +151,13 @@ int GetNetworkConfig(NetworkConfigClassW* settings, int flags)
 
 int32_t ShowConfigurationEditor(QWidget*, int32_t mode, int ownerFlags)
 {
-    // The batch wizard and drag-and-drop windows are not part of the program
-    // yet: for them there is no owner.
+    // The drag-and-drop window is not part of the program yet: for it there is no owner.
     QWidget* owner = nullptr;
-    if (!(ownerFlags & (OwnerBatchWizard | OwnerDragDropWindow)) && mainWindowServices)
+    if (ownerFlags & OwnerBatchWizard) {
+        if (batchWizardServices) owner = batchWizardServices->widget();
+    } else if (!(ownerFlags & OwnerDragDropWindow) && mainWindowServices) {
         owner = mainWindowServices->widget();
+    }
     const int32_t configuration = editorConfiguration();
     return reported(EngineErrorConfigurationEditor, zorpDll.ZorpOpenConfigurationEditor, engineOwner(owner),
                     configuration, mode);

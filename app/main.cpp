@@ -10,6 +10,8 @@
 #include "app/messagewindow.h"
 #include "app/registrysettings.h"
 #include "app/volatileclass.h"
+#include "batchjob/tbatchjobthread.h"
+#include "batchwizard/batchwizardform.h"
 #include "foundation/allowedchars.h"
 #include "foundation/char16.h"
 #include "foundation/exception.h"
@@ -82,6 +84,9 @@ int main(int argc, char** argv)
         return ExitCode::StartFailed;
     }
     volatileclass& state = *program->runState;
+    // The batch wizard window is made on first use and starts its runs here.
+    batchWizardMaker = [](QWidget* owner) -> BatchWizardServices* { return new TBatchWizardForm(owner); };
+    installBatchRunStarter();
     state.commandLine = JoinCommandLine(QCoreApplication::arguments().mid(1));
     ParseCommandLine();
 

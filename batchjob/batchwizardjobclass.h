@@ -232,7 +232,7 @@ public:
     // Moves the followed targets into tempList; true when any were waiting.
     bool queueFollowedTargets();
     void waitForHttpDownloads();
-    void stopProcessing();
+    void stopProcessing() override;
     void pauseDLLWork();
     void pauseControlThread();
     bool checkMemory();
@@ -270,6 +270,7 @@ public:
     bool takeProgress() override;
     int linkCheckCopy() const override { return linkCheckValue.load(); }
     int mainPhasePercentage() const override;
+    bool linksHandedOver() const override { return (runFlags.load() & LinksHandedOver) != 0; }
     // The counts the window reads: the sizes of tempList and newTargets.
     void refreshTargetCounts();
 

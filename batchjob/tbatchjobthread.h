@@ -36,3 +36,6 @@ private:
     uint32_t runMode;
     std::vector<fileinfoclass*> documents;
 };
+
+// Lets the batch wizard window start runs (batchwizard/batchrunstarter.h).
+void installBatchRunStarter();

@@ -20,6 +20,11 @@ public:
     // the targets known; -1 outside the main phase.
     virtual int mainPhasePercentage() const = 0;
 
+    // Empties the run's work queue and tells its threads to stop.
+    virtual void stopProcessing() = 0;
+    // The run handed links to the engine's link checker.
+    virtual bool linksHandedOver() const = 0;
+
 protected:
     ~BatchRun() = default;
 };

@@ -72,6 +72,29 @@ public:
     // Adding a URL target with the properties offer: false when the user
     // chose not to add the target.
     virtual bool offerTargetProperties(BatchWizTargetClass& target) { return true; }
+
+    // What the main window and the exit sequence reach.
+    //
+    // The enabled states of the window's commands; every idle pass.
+    virtual void updateMenuState() {}
+    // Asks to save a changed target list: 1 when the caller must not go on.
+    virtual int querySaveTargetList() { return 0; }
+    // "E&xit Batch Wizard": the window hides; the list stays.
+    virtual void hideWizard() {}
+    // The recent lists to "Editor\BatchWizard\Reopen" (15 entries).
+    virtual void saveRecentLists() {}
+    // The placements of the window and of its properties dialog to the
+    // interface settings.
+    virtual void storePlacements() {}
+    // The progress view (a QsciScintilla); null without one.
+    virtual QWidget* progressView() { return nullptr; }
+    // The end of the exit sequence: the window goes and batchWizardServices
+    // becomes null.
+    virtual void deleteWizard() {}
 };
 
 inline BatchWizardServices* batchWizardServices = nullptr;
+
+// Makes the batch wizard window with the main window as owner; it sets
+// batchWizardServices. Set at start by the program; null: no wizard.
+inline BatchWizardServices* (*batchWizardMaker)(QWidget* owner) = nullptr;

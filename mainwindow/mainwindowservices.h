@@ -122,6 +122,13 @@ public:
     // lent to the batch wizard's list commands, which put back what they
     // change. Null when the window has none.
     virtual ProgramFileDialog* sharedFileDialog(bool save) { return nullptr; }
+    // Fetches a web request into a document (as OpenWebDocument of the
+    // window; the flags and results are its own). -1 without a window.
+    virtual int openWebDocument(fileinfoextraclass* request, const char16_t* bodyFileName, int flags) { return -1; }
+    // The Options menu's offline mode and the Help menu's About box; false
+    // where the window has none yet.
+    virtual bool optionsOfflineModeClick() { return false; }
+    virtual bool about() { return false; }
 };
 
 // The pages of the results window.

@@ -95,6 +95,10 @@ public:
     bool isStructurePanelVisible() override;
     int AddNewFileTab(AddNewFileTabParmClass* parm) override;
     ProgramFileDialog* sharedFileDialog(bool save) override { return save ? SaveDialog : openDialog; }
+    int openWebDocument(fileinfoextraclass* request, const char16_t* bodyFileName, int flags) override
+    {
+        return OpenWebDocument(request, bodyFileName, flags);
+    }
     // The lower folders' selections: the line pointer is not used.
     int selectTab(QTabBar* tabRow, fileinfoclass* document, int* line, int flags) override;
     int selectTabWithIndex(QTabBar* tabRow, int index, int flags) override;

@@ -168,6 +168,12 @@ int QueryExitWork()
     if (interactive && zorpDll.ZorpHTMLConfiguration(engineOwner(window), state.getConfigHandle(), 256) == 1)
         return refuse();
 
+    // 8. The batch wizard's changed list is asked about; then the wizard hides.
+    if (batchWizardServices) {
+        if (interactive && batchWizardServices->querySaveTargetList() == 1) return refuse();
+        batchWizardServices->hideWizard();
+    }
+
     // 9. Each modified document asks to be saved (unasked after a quit
     // request); the documents stay open.
     constexpr int askOnly = TZorpQEForm::CloseAllAskOnly | TZorpQEForm::CloseAllKeepTabs;
@@ -225,6 +231,13 @@ int QueryExitWork()
         settings.flags40 |= 0x4000;
     else
         settings.flags40 &= ~0x4000u;
+
+    // 25. The batch wizard's recent lists and placements are kept; the window goes.
+    if (batchWizardServices) {
+        batchWizardServices->saveRecentLists();
+        batchWizardServices->storePlacements();
+        batchWizardServices->deleteWizard();
+    }
 
     // 29. The recent lists; the accessor lets go of the key.
     window->recentLists->save(false);

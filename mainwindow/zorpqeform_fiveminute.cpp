@@ -7,6 +7,7 @@
 #include "app/prgconfigclass.h"
 #include "app/volatileclass.h"
 #include "app/windowhelpers.h"
+#include "batchwizard/batchwizardservices.h"
 #include "documents/openfromwebform.h"
 #include "foundation/jkregistryexw.h"
 #include "mainwindow/recentlists.h"
@@ -30,6 +31,8 @@ void TZorpQEForm::FiveMinuteTimerTimer()
     recentLists->save(true);
     SaveLastOpenFiles(2);
     SaveScratchPads();
+    // 4.
+    if (batchWizardServices && batchWizardServices->widget()) batchWizardServices->saveRecentLists();
     // 5.
     if (JkRegistryExW* registry = prg->folders.registry.get()) registry->close();
     // 6.

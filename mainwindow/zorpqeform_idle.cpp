@@ -1,6 +1,8 @@
 // The main window's idle passes: the staged start-up and the per-idle work.
 #include "mainwindow/zorpqeform.h"
 
+#include "batchwizard/batchwizardservices.h"
+
 #include "app/commandqueue.h"
 #include "app/enginewrappers.h"
 #include "app/interfaceclass.h"
@@ -153,6 +155,8 @@ void TZorpQEForm::ApplicationEvents1Idle()
     updateAllInserters(InserterBars::ShowByBits);
     // 14.
     warnOfLongLines();
+    // 16. The batch wizard's commands follow its state.
+    if (batchWizardServices) batchWizardServices->updateMenuState();
 }
 
 void TZorpQEForm::enableCommands()

@@ -42,7 +42,6 @@ void TZorpQEForm::ShowNoMessagesNotice(int flags)
     };
     static constexpr Notice notices[] = {
         {0x1, u"There are no messages available.", u"Zorp: No Messages", u"No messages available."},
-        {0x2, u"This feature is not yet implemented.", u"Zorp: Feature Not Available", u"Feature not yet available."},
         {0x10,
          u"HTML Tidy support and the Pretty Print/Fix HTML Tool are not available in the version of the validator DLL "
          u"that you are using.",

@@ -127,11 +127,22 @@ TEST_F(CommandQueue, BatchWordsPickTheToolAndStart)
     EXPECT_TRUE(state().stateFlags & volatileclass::QuietStart);
 }
 
-TEST_F(CommandQueue, BatchWithoutTheWizardWindowShowsTheNotice)
+TEST_F(CommandQueue, BatchMakesTheWizardWindowWithTheMaker)
 {
+    static RecordingBatchWizard* made = nullptr;
+    post(u"-b1 /lists/a.txt");
+    ProcessCommandQueue();   // no maker: nothing to show, nothing shown
+    EXPECT_TRUE(main.noMessagesNotices.empty());
+    batchWizardMaker = [](QWidget*) -> BatchWizardServices* { return made = new RecordingBatchWizard; };
     post(u"-b1 /lists/a.txt");
     ProcessCommandQueue();
-    EXPECT_EQ(main.noMessagesNotices, std::vector<int>{0x2});
+    batchWizardMaker = nullptr;
+    ASSERT_NE(made, nullptr);
+    std::unique_ptr<RecordingBatchWizard> window(made);
+    // Made for a command: the given list, not the last one.
+    EXPECT_EQ(window->opened, std::vector<std::u16string>{u"/lists/a.txt"});
+    EXPECT_TRUE(window->asked);
+    made = nullptr;
 }
 
 TEST_F(CommandQueue, BusyWizardHoldsCommands)

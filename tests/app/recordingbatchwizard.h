@@ -41,6 +41,16 @@ struct RecordingBatchWizard : BatchWizardServices {
         handedOver.push_back({documents, mode});
     }
     void openOptions() override { ++optionsOpened; }
+    void updateMenuState() override { ++menuStates; }
+    int querySaveTargetList() override
+    {
+        calls.emplace_back("querySaveTargetList");
+        return querySaveResult;
+    }
+    void hideWizard() override { calls.emplace_back("hideWizard"); }
+    void saveRecentLists() override { calls.emplace_back("saveRecentLists"); }
+    void storePlacements() override { calls.emplace_back("storePlacements"); }
+    void deleteWizard() override { calls.emplace_back("deleteWizard"); }
 
     QWidget window;
     QAction about;
@@ -55,4 +65,7 @@ struct RecordingBatchWizard : BatchWizardServices {
     int started = 0;
     std::vector<std::pair<std::vector<fileinfoclass*>, int>> handedOver;   // open documents and mode
     int optionsOpened = 0;
+    int menuStates = 0;
+    int querySaveResult = 0;
+    std::vector<std::string> calls;   // the exit sequence's calls in order
 };

@@ -2,6 +2,7 @@
 // check of a run, queued at the twelfth tick only when it is due, wanted,
 // allowed and the start was not quiet.
 #include "documentcommandsfixture.h"
+#include "tests/app/recordingbatchwizard.h"
 
 #include "app/prgconfigclass.h"
 #include "documents/openfromwebform.h"
@@ -9,6 +10,8 @@
 #include "foundation/stringarraystorew.h"
 
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +93,11 @@ TEST_F(FiveMinuteTick, EachTickWritesTheListsAndTheOpenFilesOnlyWhenChanged)
     openDocument("two.html", "2");
     window->FiveMinuteTimerTimer();
     EXPECT_EQ(storedCount(LastOpenFilesKey), 2u);
+
+    // The batch wizard's recent lists, once its window exists.
+    RecordingBatchWizard wizard;
+    window->FiveMinuteTimerTimer();
+    EXPECT_EQ(std::count(wizard.calls.begin(), wizard.calls.end(), "saveRecentLists"), 1);
 }
 
 } // namespace

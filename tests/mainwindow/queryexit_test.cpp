@@ -165,6 +165,22 @@ TEST_F(ExitSequence, BusyBatchWizardRefusesTheClose)
     EXPECT_TRUE(QueryExit());
 }
 
+TEST_F(ExitSequence, TheBatchWizardListIsAskedAboutThenTheWindowGoes)
+{
+    makeWindow();
+    idle(3);
+    RecordingBatchWizard wizard;
+    wizard.querySaveResult = 1;   // cancelled
+    EXPECT_FALSE(QueryExit());
+    EXPECT_EQ(wizard.calls, std::vector<std::string>{"querySaveTargetList"});
+    EXPECT_EQ(state().closing, 0);
+    wizard.querySaveResult = 0;
+    wizard.calls.clear();
+    EXPECT_TRUE(QueryExit());
+    EXPECT_EQ(wizard.calls, (std::vector<std::string>{"querySaveTargetList", "hideWizard", "saveRecentLists",
+                                                      "storePlacements", "deleteWizard"}));
+}
+
 TEST_F(ExitSequence, AModifiedDocumentIsAskedAboutAndCancelRefuses)
 {
     makeWindow();

@@ -198,11 +198,10 @@ TEST_F(StatusLine, NoMessagesNoticeBoxes)
 {
     TZorpQEForm& w = ready();
     w.ShowNoMessagesNotice(0x1 | 0x2 | 0x10);
-    ASSERT_EQ(boxes.shown.size(), 3u);
+    ASSERT_EQ(boxes.shown.size(), 2u);   // 0x2 names no notice
     EXPECT_EQ(boxes.shown[0].title, u"Zorp: No Messages");
     EXPECT_EQ(boxes.shown[0].instruction, u"No messages available.");
-    EXPECT_EQ(boxes.shown[1].content, u"This feature is not yet implemented.");
-    EXPECT_EQ(boxes.shown[2].instruction, u"HTML Tidy is not available in this DLL version.");
+    EXPECT_EQ(boxes.shown[1].instruction, u"HTML Tidy is not available in this DLL version.");
     for (const TaskDialogRequest& box : boxes.shown) EXPECT_EQ(box.icon, TaskIcon::Information);
 }
 

@@ -367,10 +367,9 @@ TEST_F(ValidateCommands, TheHandOverToTheBatchWizard)
     openDocument("notes.txt", "text");
     openDocument("empty.html", "");
     fileinfoclass* style = current("style.css", "p { color: red }");
-    // No wizard window yet.
+    // No wizard window, and none to make: nothing happens.
     window->validateDropDown->validateWithWizardItem->trigger();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.last().title, u"Zorp: Feature Not Available");
+    EXPECT_TRUE(boxes.shown.empty());
 
     RecordingBatchWizard wizard;
     window->validateDropDown->validateWithWizardItem->trigger();
@@ -380,14 +379,14 @@ TEST_F(ValidateCommands, TheHandOverToTheBatchWizard)
     EXPECT_EQ(wizard.handedOver[1].first, (std::vector<fileinfoclass*>{page, style}));
     EXPECT_EQ(wizard.handedOver[1].second, 1);
     EXPECT_EQ(state().batchWizardDocuments, (std::vector<fileinfoclass*>{page, style}));
-    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown.empty());
 
     // Nothing checkable: the box, its help button and its check box.
     makeCurrent(newDocument(u" "));
     boxes.answers.push_back({TaskButton::FirstCustom, true, {}});
     window->ValidateWithBatchWizard(nullptr, TZorpQEForm::WizardCurrentDocument);
     EXPECT_EQ(wizard.handedOver.size(), 2u);
-    ASSERT_EQ(boxes.shown.size(), 2u);
+    ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.last().title, u"Zorp: No Checkable Document Types");
     EXPECT_EQ(boxes.last().instruction, u"No checkable documents");
     EXPECT_EQ(boxes.last().customButtons, (std::vector<std::u16string>{u"Batch Wizard &Help"}));

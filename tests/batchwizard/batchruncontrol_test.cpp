@@ -1,0 +1,231 @@
+#include "wizardwindowfixture.h"
+
+#include "tests/support/pumpuntil.h"
+
+#include "app/commandqueue.h"
+#include "app/interfaceclass.h"
+#include "batchjob/runsupport.h"
+#include "batchjob/tbatchjobthread.h"
+#include "batchwizard/batchprogress.h"
+#include "batchwizard/batchprogressview.h"
+#include "batchwizard/batchrun.h"
+#include "batchwizard/batchrunstarter.h"
+#include "batchwizard/batchwizclass2.h"
+#include "foundation/pointerarraymanagert.h"
+
+#include <QAction>
+#include <QProgressBar>
+
+namespace {
+
+// A run that only answers what the window asks.
+class StandInRun : public BatchRun {
+public:
+    bool takeProgress() override { return true; }
+    int linkCheckCopy() const override { return 0; }
+    int mainPhasePercentage() const override { return -1; }
+    void stopProcessing() override { ++stops; }
+    bool linksHandedOver() const override { return false; }
+    int stops = 0;
+};
+
+class BatchRunControl : public WizardWindowFixture {
+protected:
+    BatchRunControl()
+    {
+        installBatchRunStarter();
+        runWaitDivisor = 1000;
+        options().tool = batchwizclass::ToolValidate;
+        options().defaultReportFile.setString(fromUtf8(folder + "/reports/report.html").c_str());
+        std::filesystem::create_directories(folder + "/reports");
+        prg->interfaceSettings->flags5 &= ~0x80000u;
+        makeWindow();
+        window->show();
+        window->updateMenuState();   // the first pass's chooser, cancelled
+        boxes.shown.clear();
+        window->setProgressInterval(1);
+    }
+    ~BatchRunControl() override
+    {
+        window.reset();
+        batchRunStarter = nullptr;
+        runWaitDivisor = 1;
+    }
+
+    // Waits for the run to end, then runs an idle pass as the main window would.
+    void finishRun()
+    {
+        ASSERT_TRUE(pumpUntil([&] { return !window->runActive(); }, 120000));
+        window->updateMenuState();
+    }
+    // Stands a run in for the window's job.
+    void standIn()
+    {
+        window->setJob(&run);
+        window->setRunning(true);
+    }
+    void withdraw()
+    {
+        window->setJob(nullptr);
+        window->setRunning(false);
+    }
+    std::u16string progressLine(int line) const
+    {
+        return std::u16string(viewOf(window->progress->text(line).remove(QLatin1Char('\n'))));
+    }
+    // Hands lines to the window as a run's take-out does.
+    void handOver(const std::vector<std::pair<std::u16string, int>>& lines)
+    {
+        ProgressRequests requests;
+        PointerArrayManagerT<ProgressCacheClass> cache;
+        for (const auto& [text, flags] : lines) {
+            auto* entry = new ProgressCacheClass;
+            entry->text.setString(text.c_str());
+            entry->flags = flags;
+            cache.addPointer(entry);
+        }
+        window->updateProgress(BatchProgressUpdate{requests, cache, static_cast<int>(lines.size())});
+    }
+
+    StandInRun run;
+};
+
+TEST_F(BatchRunControl, RunFromStartToComplete)
+{
+    addFiles({"site/index.html", "site/page.html"});
+    window->startProcessing();
+    EXPECT_TRUE(window->isRunning());
+    EXPECT_EQ(window->pages->currentWidget(), window->progressSheet);
+    EXPECT_FALSE(window->pages->tabBar()->isEnabled());
+    finishRun();
+    EXPECT_FALSE(window->runActive());
+    EXPECT_TRUE(window->pages->tabBar()->isEnabled());
+    EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("FileStartProcessing"))->isEnabled());
+    const int last = window->progress->lineTotal() - 1;
+    EXPECT_EQ(progressLine(last), u"Processing complete.");
+    EXPECT_EQ(statusText(), u"Processing complete.");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Zorp Vantor Batch Wizard"));
+    // Both targets were validated: their Results columns show it.
+    for (int row = 0; row < 2; ++row)
+        EXPECT_FALSE(window->model->rowAt(row)->texts[TargetListModel::ResultsColumn].isEmpty()) << row;
+}
+
+TEST_F(BatchRunControl, JobConfirmation)
+{
+    addFiles({"a.html"});
+    prg->interfaceSettings->flags5 |= 0x80000u;
+    QAction* start = window->findChild<QAction*>(QStringLiteral("FileStartProcessing"));
+    // The queued command "-b" starts without asking.
+    window->startProcessing();
+    EXPECT_TRUE(boxes.shown.empty());
+    finishRun();
+
+    // 101 opens the options at the tool page and asks again; clearing "S&how
+    // this dialog" and cancelling turns the confirmation off.
+    boxes.answers.push_back({101, true});
+    boxes.answers.push_back({TaskButton::Cancel, false});
+    window->FileStartProcessingClick(start);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].title, u"Zorp: Confirm Job");
+    EXPECT_EQ(boxes.shown[0].content, u"Job: Validate (Errors and warnings only)\nLink checking: Disabled");
+    EXPECT_TRUE(boxes.shown[0].verificationChecked);
+    EXPECT_FALSE(window->runActive());
+    EXPECT_EQ(prg->interfaceSettings->flags5 & 0x80000u, 0u);
+}
+
+TEST_F(BatchRunControl, StartPauseResumeAndTheLinkCheckWait)
+{
+    addFiles({"a.html"});
+    standIn();
+    window->FileStartProcessingClick(nullptr);   // a second Start pauses
+    EXPECT_TRUE(window->controlBits()->load() & 0x8);
+    EXPECT_EQ(statusText(), u"Pausing...");
+    window->FileStartProcessingClick(nullptr);   // a third resumes
+    EXPECT_FALSE(window->controlBits()->load() & 0x8);
+    EXPECT_EQ(progressLine(window->progress->lineTotal() - 1), u"Resuming...");
+
+    window->controlBits()->fetch_or(0x10);
+    window->FilePauseProcessingClick();
+    EXPECT_FALSE(window->controlBits()->load() & 0x8);
+    EXPECT_EQ(progressLine(window->progress->lineTotal() - 1), u"Sorry, can't pause a link check.");
+
+    boxes.answers.push_back({TaskButton::Yes});
+    window->FileStopProcessingClick();
+    EXPECT_TRUE(window->controlBits()->load() & 0x1);
+    EXPECT_EQ(run.stops, 1);
+    withdraw();
+}
+
+TEST_F(BatchRunControl, ProgressLinesMarksAndTheLineCap)
+{
+    standIn();
+    handOver({{u"dropped", ProgressFlags::Drop},
+              {u"an error", ProgressFlags::ErrorLine},
+              {u"highlighted", ProgressFlags::ImportantHighlighted},
+              {u"Validating 10% complete", ProgressFlags::ReplaceablePercentage},
+              {u"Validating 20% complete", ProgressFlags::ReplaceablePercentage},
+              {u"user text", ProgressFlags::Ordinary | ProgressFlags::User},
+              {u"after a plain line", ProgressFlags::ReplaceablePercentage}});
+    BatchProgressView& view = *window->progress;
+    ASSERT_EQ(view.lineTotal(), 5);
+    EXPECT_EQ(progressLine(0), u"an error");
+    EXPECT_EQ(view.lineMark(0), BatchProgressView::ErrorMark);
+    EXPECT_EQ(view.lineMark(1), BatchProgressView::HighlightMark);
+    EXPECT_EQ(progressLine(2), u"Validating 20% complete");
+    EXPECT_EQ(view.lineMark(2), 0);
+    EXPECT_EQ(progressLine(3), u"User: user text");
+    EXPECT_EQ(progressLine(4), u"after a plain line");
+
+    std::vector<std::pair<std::u16string, int>> lines;
+    for (int i = view.lineTotal(); i < BatchProgressView::MaxLines + 1; ++i) lines.emplace_back(u"line", 1);
+    handOver(lines);
+    EXPECT_EQ(view.lineTotal(), 10002);
+    EXPECT_EQ(progressLine(10001), u"Deleted first 1000 lines of progress history.");
+    withdraw();
+}
+
+TEST_F(BatchRunControl, CaptionReturnsAtOneHundred)
+{
+    options().currentListFile.setString(u"/lists/a.lst");
+    standIn();
+    window->showOverallProgress(40, 4);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Overall: 40% Complete"));
+    window->controlBits()->store(0x8);
+    window->showProgressStatus(50, 5, 0x24, 10);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Overall: 50% [5<>10] (Paused)"));
+    window->showOverallProgress(100, 4);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Zorp Vantor Batch Wizard - /lists/a.lst"));
+    EXPECT_EQ(window->progressBar->value(), 100);
+    withdraw();
+}
+
+TEST_F(BatchRunControl, CommandsQueuedDuringARunRunAfterItInOrder)
+{
+    standIn();
+    window->updateMenuState();
+    prg->runState->postCommand(u"first", 0);
+    prg->runState->postCommand(u"second", 0);
+    ProcessCommandQueue();
+    EXPECT_EQ(prg->runState->commandQueue.getCount(), 0u);
+    EXPECT_EQ(window->heldCommands().getCount(), 2u);
+    withdraw();
+    window->updateMenuState();
+    ASSERT_EQ(prg->runState->commandQueue.getCount(), 2u);
+    EXPECT_EQ(prg->runState->commandQueue.getPointer(0)->view(), u"first");
+    EXPECT_EQ(prg->runState->commandQueue.getPointer(1)->view(), u"second");
+    EXPECT_EQ(window->heldCommands().getCount(), 0u);
+    prg->runState->commandQueue.clearArray();
+}
+
+TEST_F(BatchRunControl, ManyShortRuns)
+{
+    addFiles({"a.html"});
+    for (int i = 0; i < 10; ++i) {
+        window->startProcessing();
+        finishRun();
+        ASSERT_FALSE(window->runActive()) << i;
+    }
+    EXPECT_EQ(progressLine(window->progress->lineTotal() - 1), u"Processing complete.");
+}
+
+} // namespace
