@@ -116,6 +116,7 @@ bool JkFindTagClass::findTagAtCaret(int mode)
             const char16_t c = at();
             if (c == u'<' && (QChar(charAt(position + 1)).isLetter() || charAt(position + 1) == u'/')) {
                 tagStart = position;
+                tagLineIndex = lineIndex;
                 int from = position + 1;
                 if (charAt(from) == u'/') {
                     flags |= EndTag;
@@ -187,6 +188,7 @@ bool JkFindTagClass::previousTag()
                 else
                     flags &= static_cast<std::uint8_t>(~EndTag);
                 tagStart = lt;
+                tagLineIndex = lineIndex;
                 exhausted = !back();
                 return true;
             }
@@ -222,6 +224,7 @@ bool JkFindTagClass::nextTag()
                 flags &= static_cast<std::uint8_t>(~EndTag);
             readName(endTag ? lt + 2 : lt + 1);
             tagStart = lt;
+            tagLineIndex = lineIndex;
             exhausted = !forward();
             return true;
         }

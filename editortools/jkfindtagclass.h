@@ -41,6 +41,8 @@ public:
     bool isEndTag() const { return flags & EndTag; }
     bool isSelfClosing() const { return flags & SelfClosing; }
     int line() const { return lineIndex; }
+    // The line of the last tag found (the walk may have left it).
+    int tagLine() const { return tagLineIndex; }
     int tagStartColumn() const { return tagStart; }
     int tagEndColumn() const { return tagEnd; }
     int nameEndColumn() const { return nameEndCol; }
@@ -75,6 +77,7 @@ private:
     int startColumn = 0;
     int lineIndex = 0;
     int tagStart = 0;
+    int tagLineIndex = 0;
     std::uint8_t flags = 0;
     int tagEnd = 0;
     int nameEndCol = 0;
