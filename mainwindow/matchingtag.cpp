@@ -1,7 +1,7 @@
 #include "mainwindow/matchingtag.h"
 
 #include "app/editviewcaret.h"
-#include "editortools/jkfindtagclass.h"
+#include "editortools/documenttaglines.h"
 #include "foundation/numberformat.h"
 #include "foundation/textmatch.h"
 #include "mainwindow/zorpqeform.h"
@@ -11,20 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-class DocumentLines : public TagLines {
-public:
-    explicit DocumentLines(const EditDocument& document) : document(document) {}
-    int lineCount() const override { return document.lineCount(); }
-    std::u16string line(int index) const override { return document.line(index); }
-
-private:
-    const EditDocument& document;
-};
-
-} // namespace
-
 void SearchFindMatchingTagClick(TZorpQEForm& window)
 {
     QsciScintilla* view = window.GetActiveEditView();
@@ -33,7 +19,7 @@ void SearchFindMatchingTagClick(TZorpQEForm& window)
     auto fail = [&](const std::u16string& text) {
         window.ShowStatusText(text.c_str(), MainWindowServices::StatusRed | MainWindowServices::StatusBeep);
     };
-    const DocumentLines lines(*document);
+    const DocumentTagLines lines(*document);
     const CaretPosition caret = GetCaretLineColumn(view);
     JkFindTagClass atCaret(lines, caret.line, caret.column);
     if (!atCaret.findTagAtCaret(0) || atCaret.elementName().empty()) return fail(u"Can't find tag to search for.");
