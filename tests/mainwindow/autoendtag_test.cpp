@@ -19,11 +19,7 @@ class AutoEndTag : public MainWindowFixture {
 protected:
     AutoEndTag()
     {
-        makeWindow();
-        idle(4);
-        AddNewFileTabParmClass blank;
-        EXPECT_EQ(window->AddNewFileTab(&blank), 0);
-        window->LMDEdit1->setFocus();
+        makeWindowWithBlankDocument();
     }
 };
 

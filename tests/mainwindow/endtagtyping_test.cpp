@@ -16,11 +16,7 @@ class EndTagTyping : public MainWindowFixture {
 protected:
     EndTagTyping()
     {
-        makeWindow();
-        idle(4);
-        AddNewFileTabParmClass blank;
-        EXPECT_EQ(window->AddNewFileTab(&blank), 0);
-        window->LMDEdit1->setFocus();
+        makeWindowWithBlankDocument();
     }
     void type(const char* keys) { QTest::keyClicks(window->LMDEdit1, QString::fromUtf8(keys)); }
     std::string text() const { return markedText(*window->LMDEdit1); }

@@ -18,20 +18,11 @@ namespace {
 
 class SelectionCommands : public MainWindowFixture {
 protected:
-    SelectionCommands()
-    {
-        makeWindow();
-        idle(4);
-        delete tipForm;
-        AddNewFileTabParmClass blank;
-        blank.documentOut = &record;
-        EXPECT_EQ(window->AddNewFileTab(&blank), 0);
-        window->LMDEdit1->setFocus();
-    }
+    SelectionCommands() : record(makeWindowWithBlankDocument()) {}
     void run(const char* item) { window->menuTree->action(item)->trigger(); }
     std::string status() const { return window->StatusTextStatusBarLabel->text().toStdString(); }
 
-    fileinfoclass* record = nullptr;
+    fileinfoclass* record;
 };
 
 TEST_F(SelectionCommands, Table)

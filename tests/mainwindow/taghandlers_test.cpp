@@ -35,13 +35,7 @@ class TagHandlers : public MainWindowFixture {
 protected:
     TagHandlers()
     {
-        makeWindow();
-        idle(4);
-        delete tipForm;
-        AddNewFileTabParmClass blank;
-        blank.documentOut = &record;
-        EXPECT_EQ(window->AddNewFileTab(&blank), 0);
-        window->LMDEdit1->setFocus();
+        record = makeWindowWithBlankDocument();
         window->LMDEdit1->setAutoIndent(true);
     }
     void setText(const std::u16string& text) { setMarkedText(*window->LMDEdit1, text); }
