@@ -1,6 +1,7 @@
 #include "editortools/insertionengine.h"
 
 #include "app/editviewcaret.h"
+#include "editortools/linewrapscratch.h"
 #include "editortools/ticlass.h"
 #include "foundation/strstorew.h"
 #include "platform/editdoc/editdocument.h"
@@ -168,18 +169,25 @@ int insertEnclosedText(QsciScintilla* view, std::u16string_view body, const ticl
     const bool lineBreakTaken = copy.ends_with(u'\n');
     if (lineBreakTaken) copy.pop_back();
     const std::vector<std::u16string> lines = splitLines(copy);
+    std::optional<LineWrapScratch> scratch;
+    if (lines.size() > 1 && LineWrapScratch::fits(view, *item)) scratch.emplace(view);
+    QsciScintilla* target = scratch ? scratch->editor() : view;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const bool last = i + 1 == lines.size();
         const std::u16string line = trimmed(lines[i]);
         if (!line.empty()) {
-            insertTextWithCommands(view, 0, item->extra->prependEachLine);
-            addText(view, line);
-            insertTextWithCommands(view, 0, item->extra->appendEachLine);
+            insertTextWithCommands(target, 0, item->extra->prependEachLine);
+            addText(target, line);
+            insertTextWithCommands(target, 0, item->extra->appendEachLine);
         }
         // The line break taken off the end comes back after the last line,
         // so the block never joins the line after it.
-        if (!last || lineBreakTaken) send(view, Sci::SCI_NEWLINE);
+        if (!last || lineBreakTaken) {
+            send(target, Sci::SCI_NEWLINE);
+            if (scratch) scratch->lineDone();
+        }
     }
+    if (scratch) scratch->finish();
     return 0x1;
 }
 

@@ -147,10 +147,28 @@ QToolBar* InserterBars::buildToolbar(inserterclass& inserter)
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, bar, [bar](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive && bar->isFloating()) bar->hide();
     });
-    window.addToolBar(Qt::TopToolBarArea, bar);
+    placeToolbar(bar);
     // The docking rules give the new bar its areas, as they gave the others.
     if (window.dockLayout) window.dockLayout->applyRules();
     return bar;
+}
+
+void InserterBars::placeToolbar(QToolBar* bar)
+{
+    const auto destroyed = placesOfDestroyed.find(bar->objectName());
+    const QByteArray saved = destroyed != placesOfDestroyed.end() ? destroyed->second : loadedLayout;
+    if (saved.isEmpty()) {
+        window.addToolBar(Qt::TopToolBarArea, bar);
+        return;
+    }
+    // The saved state places the new bar; the state of now, which does not
+    // know it, then puts every other bar and panel back where it stands.
+    const QByteArray now = window.saveState(TZorpQEForm::InterfaceLayoutVersion);
+    window.addToolBar(Qt::TopToolBarArea, bar);
+    if (window.dockLayout) window.dockLayout->restoring = true;
+    if (window.restoreState(saved, TZorpQEForm::InterfaceLayoutVersion))
+        window.restoreState(now, TZorpQEForm::InterfaceLayoutVersion);
+    if (window.dockLayout) window.dockLayout->restoring = false;
 }
 
 void InserterBars::update(inserterclass& inserter, int flags)
@@ -175,6 +193,7 @@ void InserterBars::update(inserterclass& inserter, int flags)
         const uint32_t bits = inserterBits();
         QToolBar* old = inserter.toolbar;
         inserter.toolbar = nullptr;
+        placesOfDestroyed[old->objectName()] = window.saveState(TZorpQEForm::InterfaceLayoutVersion);
         old->hide();
         window.removeToolBar(old);
         old->setObjectName(QString());

@@ -5,7 +5,11 @@
 // hidden and rebuilt by a reload. The bits of "TextInserterFlags" say which
 // show; showing follows them at every idle pass and activation.
 
+#include <QByteArray>
+#include <QString>
+
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,11 +53,19 @@ public:
     void destroyToolbars();
     // The inserter whose visible toolbar holds the item, or null.
     inserterclass* inserterOfItem(const QAction* item) const;
+    // The window's saved state as the layout was loaded: a toolbar made later
+    // takes its place from it.
+    void setLoadedLayout(const QByteArray& windowState) { loadedLayout = windowState; }
 
 private:
     QToolBar* buildToolbar(inserterclass& inserter);
+    void placeToolbar(QToolBar* bar);
     bool load(inserterclass& inserter);
     void reportLoadFailure(const inserterclass& inserter, const std::u16string& error);
 
     TZorpQEForm& window;
+    QByteArray loadedLayout;
+    // The window's state as a toolbar went, by the toolbar's name: rebuilt,
+    // it comes back there.
+    std::map<QString, QByteArray> placesOfDestroyed;
 };

@@ -6,6 +6,7 @@
 
 #include "app/registrykeys.h"
 #include "mainwindow/docklayout.h"
+#include "mainwindow/inserterbars.h"
 #include "mainwindow/viewstate.h"
 #include "platform/registry/registrykey.h"
 #include "platform/registry/registryvalue.h"
@@ -19,8 +20,7 @@
 
 namespace {
 
-// The form of the values; a layout written in another form is not read.
-constexpr int LayoutVersion = 1;
+constexpr int LayoutVersion = TZorpQEForm::InterfaceLayoutVersion;
 constexpr quint32 PanelMapMagic = 0x5a4c5950;   // "ZLYP"
 constexpr const char16_t* PanelMapValue = u"InterfaceLayoutPanels";
 
@@ -117,6 +117,9 @@ int TZorpQEForm::LoadInterfaceLayout(int flags)
         complete = complete && readBinary(key, stateValueName(host), state);
         states.emplace_back(host, state);
     }
+    // Inserter toolbars are made later, each taking its place from the window's state.
+    for (const auto& [host, state] : states)
+        if (host == this && inserterBars) inserterBars->setLoadedLayout(state);
     if (complete) {
         dockLayout->restoring = true;
         // Each known panel goes to its host and area first (where the rules

@@ -4,6 +4,7 @@
 #include "app/prgclass.h"
 #include "app/volatileclass.h"
 #include "mainwindow/editcommands.h"
+#include "mainwindow/matchingtag.h"
 #include "mainwindow/printcommands.h"
 #include "mainwindow/externalprograms.h"
 #include "mainwindow/recentlists.h"
@@ -163,7 +164,8 @@ constexpr MenuRow rows[] = {
     item("SearchExcludeWBSource", "SearchReplaceIInAllOptions", "&Exclude WB Source").withFlags(Checkable),
     item("ViewLastReplaceAllOpenResults", "Search1", "&View Last Replace All Open Results"),
     separator("Search1"),
-    item("SearchFindMatchingTag", "Search1", "Find Matching Tag").withKey("Ctrl+M")
+    item("SearchFindMatchingTag", "Search1", "Find Matching Tag",
+         +[](TZorpQEForm& w, QAction*) { SearchFindMatchingTagClick(w); }).withKey("Ctrl+M")
         .withHint("Find the tag that matches the tag at the caret."),
 
     // View

@@ -5,9 +5,13 @@
 #include "mainwindow/bookmarkcommands.h"
 #include "mainwindow/editcommands.h"
 #include "mainwindow/printcommands.h"
+#include "mainwindow/selectioncommands.h"
 #include "mainwindow/shellpanels.h"
 
 namespace {
+
+// A transformation of the Selection submenu, told by its item.
+#define SELECTION (+[](TZorpQEForm& w, QAction* a) { SelectionCommandClick(w, a); })
 
 // The bookmark items pass themselves: their tag is the bookmark's number.
 constexpr MenuHandler ToggleBookmark = RUN_ITEM_ON(bookmarkCommands, ToggleBookmarkItemClick);
@@ -33,36 +37,36 @@ constexpr MenuRow rows[] = {
     item("EditorPopupUnindent", "EditorPopupSelection", "U&nindent").withImage(Img::Unindent),
     separator("EditorPopupSelection"),
     menu("SpTBXSubmenuItem1", "EditorPopupSelection", "Ch&ange Case"),
-    item("EditorPopupCapitalize", "SpTBXSubmenuItem1", "Capitalize Words"),
-    item("EditorPopupLowercase", "SpTBXSubmenuItem1", "Change to &Lowercase"),
-    item("EditorPopupUppercase", "SpTBXSubmenuItem1", "Change to &Uppercase"),
-    item("EditorPopupInvertCase", "SpTBXSubmenuItem1", "&Invert Case"),
+    item("EditorPopupCapitalize", "SpTBXSubmenuItem1", "Capitalize Words", SELECTION),
+    item("EditorPopupLowercase", "SpTBXSubmenuItem1", "Change to &Lowercase", SELECTION),
+    item("EditorPopupUppercase", "SpTBXSubmenuItem1", "Change to &Uppercase", SELECTION),
+    item("EditorPopupInvertCase", "SpTBXSubmenuItem1", "&Invert Case", SELECTION),
     menu("SpTBXSubmenuItem2", "EditorPopupSelection", "&Enclose Lines"),
-    item("EditorPopupEncloseInLI", "SpTBXSubmenuItem2", "in <&li> ... </li>"),
-    item("EditorPopupEncloseInP", "SpTBXSubmenuItem2", "in <&p> ... </p>"),
+    item("EditorPopupEncloseInLI", "SpTBXSubmenuItem2", "in <&li> ... </li>", SELECTION),
+    item("EditorPopupEncloseInP", "SpTBXSubmenuItem2", "in <&p> ... </p>", SELECTION),
     item("EditorPopupEncloseInCustomElement", "SpTBXSubmenuItem2", "in a &Custom Element..."),
     menu("EditorPopupRemove", "EditorPopupSelection", "&Remove"),
-    item("EditorPopupRemoveAllBlankLines", "EditorPopupRemove", "&All Blank Lines"),
-    item("EditorPopupRemoveEveryOtherLineBreak", "EditorPopupRemove", "&Double Line Breaks"),
-    item("EditorPopupRemoveDuplicateLines", "EditorPopupRemove", "D&uplicate Nonempty Lines"),
-    item("EditorPopupRemoveExtraBlankLines", "EditorPopupRemove", "E&xtra Blank Lines"),
-    item("EditorPopupRemoveLineBreaks", "EditorPopupRemove", "&Line Breaks (Join Lines)"),
-    item("EditorPopupRemoveTags", "EditorPopupRemove", "&Tags"),
-    item("EditorPopupWhitespaceAtLineEnds", "EditorPopupRemove", "&Whitespace at Line Ends"),
-    item("EditorPopupWhitespaceChars", "EditorPopupRemove", "W&hitespace Characters"),
+    item("EditorPopupRemoveAllBlankLines", "EditorPopupRemove", "&All Blank Lines", SELECTION),
+    item("EditorPopupRemoveEveryOtherLineBreak", "EditorPopupRemove", "&Double Line Breaks", SELECTION),
+    item("EditorPopupRemoveDuplicateLines", "EditorPopupRemove", "D&uplicate Nonempty Lines", SELECTION),
+    item("EditorPopupRemoveExtraBlankLines", "EditorPopupRemove", "E&xtra Blank Lines", SELECTION),
+    item("EditorPopupRemoveLineBreaks", "EditorPopupRemove", "&Line Breaks (Join Lines)", SELECTION),
+    item("EditorPopupRemoveTags", "EditorPopupRemove", "&Tags", SELECTION),
+    item("EditorPopupWhitespaceAtLineEnds", "EditorPopupRemove", "&Whitespace at Line Ends", SELECTION),
+    item("EditorPopupWhitespaceChars", "EditorPopupRemove", "W&hitespace Characters", SELECTION),
     menu("EditPopupSortLines", "EditorPopupSelection", "Sort Lines"),
-    item("EditPopupSortLinesCaseAscending", "EditPopupSortLines", "Case-Sensitive (A-Z)"),
-    item("EditPopupSortLinesCaseDescending", "EditPopupSortLines", "Case-Sensitive (Z-A)"),
+    item("EditPopupSortLinesCaseAscending", "EditPopupSortLines", "Case-Sensitive (A-Z)", SELECTION),
+    item("EditPopupSortLinesCaseDescending", "EditPopupSortLines", "Case-Sensitive (Z-A)", SELECTION),
     separator("EditPopupSortLines"),
-    item("EditPopupSortLinesNoCaseAscending", "EditPopupSortLines", "Case-Insensitive (A-Z)"),
-    item("EditPopupSortLinesNoCaseDescending", "EditPopupSortLines", "Case-Insensitive (Z-A)"),
+    item("EditPopupSortLinesNoCaseAscending", "EditPopupSortLines", "Case-Insensitive (A-Z)", SELECTION),
+    item("EditPopupSortLinesNoCaseDescending", "EditPopupSortLines", "Case-Insensitive (Z-A)", SELECTION),
     separator("EditorPopupSelection"),
-    item("ConvertNonASCIIToReferences", "EditorPopupSelection", "Change All Non-ASCII to References"),
-    item("ConvertToReferences", "EditorPopupSelection", "Change All to References"),
-    item("EditorPopupConvertToEntities", "EditorPopupSelection", "&Change <>&& to Entities"),
-    item("EditorPopupChangeReferencesToChars", "EditorPopupSelection", "Change References to Chars"),
+    item("ConvertNonASCIIToReferences", "EditorPopupSelection", "Change All Non-ASCII to References", SELECTION),
+    item("ConvertToReferences", "EditorPopupSelection", "Change All to References", SELECTION),
+    item("EditorPopupConvertToEntities", "EditorPopupSelection", "&Change <>&& to Entities", SELECTION),
+    item("EditorPopupChangeReferencesToChars", "EditorPopupSelection", "Change References to Chars", SELECTION),
     separator("EditorPopupSelection"),
-    item("EditorPopupEndInBR", "EditorPopupSelection", "End Lines in <&br>"),
+    item("EditorPopupEndInBR", "EditorPopupSelection", "End Lines in <&br>", SELECTION),
     separator("EditorPopupSelection"),
     item("EditorPopupSpellCheck", "EditorPopupSelection", "S&pell Check").withImage(Img::SpellCheck),
     separator("EditorPopupSelection"),

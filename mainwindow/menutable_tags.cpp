@@ -1,6 +1,7 @@
 // The menu table: the Tags menu, whose insertions run through the insertion
 // engine. Ctrl+B and Ctrl+I move to "strong" and "em" by option (RebuildMenus).
 #include "mainwindow/menutablerows.h"
+#include "mainwindow/autoendtag.h"
 
 namespace {
 
@@ -9,7 +10,8 @@ namespace {
 
 constexpr MenuRow rows[] = {
     topMenu("TagsMenu", "T&ags"),
-    item("TagsInsertAutoEndTag", "TagsMenu", "Insert Aut&o End Tag").withKey("Ctrl+."),
+    item("TagsInsertAutoEndTag", "TagsMenu", "Insert Aut&o End Tag",
+         +[](TZorpQEForm& w, QAction* a) { InsertAutoEndTag(w, a, 0); }).withKey("Ctrl+."),
     item("TagsColor", "TagsMenu", "Insert &Color", RUN_ITEM(TagsColorClick)).withKey("Alt+I"),
     menu("TagsInsertTimeDateSubmenu", "TagsMenu", "Insert Time&/Date", RUN(TagsInsertTimeDateSubmenuPopup)),
     item("TagsDateTimeDate", "TagsInsertTimeDateSubmenu", "Date Only", RUN_ITEM(TagsDateTimeClick)),

@@ -31,6 +31,7 @@
 #include "mainwindow/bookmarkcommands.h"
 #include "mainwindow/docklayout.h"
 #include "mainwindow/editcommands.h"
+#include "mainwindow/endtagtyping.h"
 #include "mainwindow/externalprograms.h"
 #include "mainwindow/inserterbars.h"
 #include "mainwindow/linecolours.h"
@@ -215,6 +216,9 @@ TZorpQEForm::TZorpQEForm()
     currentEditView = LMDEdit1;
     watchEditView(LMDEdit1);
     watchEditView(LMDEdit2);
+    auto* endTagTyping = new EndTagTyping(*this);
+    endTagTyping->watch(LMDEdit1);
+    endTagTyping->watch(LMDEdit2);
 
     // 7. Application hooks: hints, activation and the mouse's X buttons.
     qApp->installEventFilter(this);

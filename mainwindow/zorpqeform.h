@@ -864,6 +864,8 @@ public:
     std::unique_ptr<LineColours> lineColours;
     // Flag of LoadInterfaceLayout and SaveInterfaceLayout: the docks stay unlocked.
     static constexpr int LayoutKeepUnlocked = 0x1;
+    // The form of the saved layout's values; a layout written in another form is not read.
+    static constexpr int InterfaceLayoutVersion = 1;
     // 0 done; 1 nothing stored (or stored by another version): the layout stays; 2 closing.
     int LoadInterfaceLayout(int flags);
     // 0 written, -1 the key could not be opened.

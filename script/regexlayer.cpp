@@ -12,11 +12,6 @@ namespace {
 
 static_assert(sizeof(PCRE2_UCHAR16) == sizeof(char16_t));
 
-// Per start position of a search: backtracking steps, nesting depth, and the
-// heap for backtracking frames in KiB.
-constexpr std::uint32_t MatchLimit = 10'000'000;
-constexpr std::uint32_t DepthLimit = 1'000'000;
-constexpr std::uint32_t HeapLimitKiB = 256 * 1024;
 // Room for the whole match and 99 groups.
 constexpr std::uint32_t OffsetPairs = 100;
 
@@ -71,9 +66,9 @@ public:
         data.reset(pcre2_match_data_create_16(OffsetPairs, nullptr));
         limits.reset(pcre2_match_context_create_16(nullptr));
         if (!data || !limits) throw RegExException(u"out of memory compiling a regular expression");
-        pcre2_set_match_limit_16(limits.get(), MatchLimit);
-        pcre2_set_depth_limit_16(limits.get(), DepthLimit);
-        pcre2_set_heap_limit_16(limits.get(), HeapLimitKiB);
+        pcre2_set_match_limit_16(limits.get(), RegEx::MatchLimit);
+        pcre2_set_depth_limit_16(limits.get(), RegEx::DepthLimit);
+        pcre2_set_heap_limit_16(limits.get(), RegEx::HeapLimitKiB);
     }
 
     // Searches subject[0..length) from `start`: the group count, or -1 for no

@@ -21,6 +21,13 @@ public:
 
 namespace RegEx {
 
+// The limits of every search, per start position: backtracking steps, nesting
+// depth, and the heap for backtracking frames in KiB. A hostile pattern or
+// subject ends the search with a failure.
+inline constexpr std::uint32_t MatchLimit = 10'000'000;
+inline constexpr std::uint32_t DepthLimit = 1'000'000;
+inline constexpr std::uint32_t HeapLimitKiB = 256 * 1024;
+
 // Option bits of the flags argument; other bits are ignored.
 constexpr std::int32_t Caseless = 0x1;
 constexpr std::int32_t Multiline = 0x2;

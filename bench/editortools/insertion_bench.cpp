@@ -1,7 +1,6 @@
-// The insertion engine wrapping each line of a 10,000-line selection in an
-// inserter item's per-line texts, as one undo step. Each editor command on the view
-// costs in proportion to the document's size, so this grows with the square
-// of the line count.
+// The insertion engine wrapping each line of a 10,000-line indented selection
+// in an inserter item's per-line texts, with the view's auto indent, as one
+// undo step.
 #include "editortools/insertionengine.h"
 #include "editortools/ticlass.h"
 #include "platform/editdoc/editdocument.h"
@@ -19,6 +18,7 @@ void PerLineWrapOf10000Lines(benchmark::State& state)
     EditDocument document;
     QsciScintilla view;
     document.attachView(&view);
+    view.setAutoIndent(true);
     ticlass item;
     item.extra = std::make_unique<ticlass::tiextraclass>();
     item.extra->prependEachLine = u"<li>";

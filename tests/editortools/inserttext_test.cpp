@@ -49,6 +49,11 @@ const Case cases[] = {
     {"per-line wrap: trimmed, empty kept, final break restored", u"~ a \n\n b\n^c", u"", u"", 0, u"<li>",
      u"</li>", false, u"<li>a</li>\n\n<li>b</li>\n^c"},
     {"per-line wrap with the caret at the start", u"^a\nb~", u"", u"", 0, u"[", u"]", false, u"^[a]\n[b]"},
+    {"per-line wrap: indentation carried, text after the caret", u"  x ~a\n b\n\nc^ tail", u"", u"", 0, u"<li>",
+     u"</li>\r\t", false, u"  x <li>a</li>\n\t\n\t<li>b</li>\n\t\t\n\t\t\n\t\t<li>c</li>\n\t\t\t^tail"},
+    {"per-line wrap: characters beyond ASCII", u"\t~\u00e9\n\U0001F600^\n", u"", u"", 0, u"\u00ab", u"\u00bb", false,
+     u"\t\u00ab\u00e9\u00bb\n\t\u00ab\U0001F600\u00bb^\n"},
+    {"per-line wrap with backspaces", u"\t~a\nb^", u"", u"", 0, u"\r\b-", u"", false, u"\t\n-a\n-b^"},
 };
 
 class InsertText : public ::testing::Test {

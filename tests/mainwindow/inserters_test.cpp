@@ -200,6 +200,39 @@ TEST_F(Inserters, AllAndNoneWithTheDefaultFilesOtherBarsStayPut)
     EXPECT_FALSE(bar("CSSInserterMenuSPX")->isVisible());
 }
 
+TEST_F(Inserters, ToolbarMadeAfterTheLayoutLoadedTakesItsSavedPlace)
+{
+    makeWindow();
+    idle(4);
+    writeConfig("<tag menu=\"M\" caption=\"a\" inserttext=\"a\"/>\n");
+    show(0x1);
+    auto moveBar = [this](QToolBar* toolbar, Qt::ToolBarArea area) {
+        window->addToolBar(area, toolbar);
+        toolbar->show();
+    };
+    moveBar(bar("TagInserterMenuSPX"), Qt::LeftToolBarArea);
+    ASSERT_EQ(window->SaveInterfaceLayout(0), 0);
+    window.reset();
+
+    settings().textInserterFlags = 0;
+    makeWindow();
+    idle(4);
+    ASSERT_EQ(bar("TagInserterMenuSPX"), nullptr);
+    QToolBar* other = window->menuTree->toolBar("EditorToolbarSPX");
+    moveBar(other, Qt::BottomToolBarArea);
+    writeConfig("<tag menu=\"M\" caption=\"a\" inserttext=\"a\"/>\n");
+    show(0x1);
+    ASSERT_NE(bar("TagInserterMenuSPX"), nullptr);
+    EXPECT_EQ(window->toolBarArea(bar("TagInserterMenuSPX")), Qt::LeftToolBarArea);
+    EXPECT_EQ(window->toolBarArea(other), Qt::BottomToolBarArea) << "the other bars stay where they were moved";
+
+    // Rebuilt by a reload, a bar comes back where it stood.
+    moveBar(bar("TagInserterMenuSPX"), Qt::RightToolBarArea);
+    window->menuTree->action("OptionsTagInserterReload")->trigger();
+    EXPECT_EQ(window->toolBarArea(bar("TagInserterMenuSPX")), Qt::RightToolBarArea);
+    EXPECT_EQ(window->toolBarArea(other), Qt::BottomToolBarArea);
+}
+
 TEST_F(Inserters, ConfigurationFileValueIsWrittenBackEmptyAndNeverSaved)
 {
     ASSERT_TRUE(LoadSettings());

@@ -9,7 +9,12 @@
 #include "app/interfaceclass.h"
 #include "app/tipform.h"
 #include "app/volatileclass.h"
+#include "mainwindow/addnewfiletabparmclass.h"
 #include "mainwindow/zorpqeform.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -42,6 +47,21 @@ protected:
     void idle(int passes = 1)
     {
         for (int i = 0; i < passes; ++i) window->ApplicationEvents1Idle();
+    }
+
+    // A window after its start, with a blank document in LMDEdit1, which has
+    // the focus; the document's record.
+    fileinfoclass* makeWindowWithBlankDocument()
+    {
+        makeWindow();
+        idle(4);
+        delete tipForm;
+        fileinfoclass* record = nullptr;
+        AddNewFileTabParmClass blank;
+        blank.documentOut = &record;
+        EXPECT_EQ(window->AddNewFileTab(&blank), 0);
+        window->LMDEdit1->setFocus();
+        return record;
     }
 
     std::unique_ptr<TZorpQEForm> window;

@@ -8,15 +8,24 @@
 #include "mainwindow/addnewfiletabparmclass.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/taghandlers.h"
+#include "app/tipform.h"
 #include "platform/editdoc/editdocument.h"
 #include "support/caretmarks.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QColorDialog>
 #include <QLabel>
 #include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -26,13 +35,7 @@ class TagHandlers : public MainWindowFixture {
 protected:
     TagHandlers()
     {
-        makeWindow();
-        idle(4);
-        delete tipForm;
-        AddNewFileTabParmClass blank;
-        blank.documentOut = &record;
-        EXPECT_EQ(window->AddNewFileTab(&blank), 0);
-        window->LMDEdit1->setFocus();
+        record = makeWindowWithBlankDocument();
         window->LMDEdit1->setAutoIndent(true);
     }
     void setText(const std::u16string& text) { setMarkedText(*window->LMDEdit1, text); }
@@ -156,6 +159,64 @@ TEST_F(TagHandlers, RepeatLastAndTheF4Tip)
     run("TagsRepeatLast");
     EXPECT_EQ(settings().tipFlags & 0x4000000, 0u) << "F4 used: the tip's bit goes";
     EXPECT_EQ(text(), "<<i><i><i><i>^</i></i></i></i>>");
+}
+
+// Each modal dialog shown from now on, in turn, gets the next answer.
+void answerModals(std::vector<std::function<void(QDialog*)>> answers)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    auto left = std::make_shared<std::vector<std::function<void(QDialog*)>>>(std::move(answers));
+    QObject::connect(timer, &QTimer::timeout, [timer, left, answered = static_cast<QDialog*>(nullptr)]() mutable {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialog == answered) return;
+        answered = dialog;
+        auto answer = left->front();
+        left->erase(left->begin());
+        if (left->empty()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+        answer(dialog);
+    });
+    timer->start();
+}
+
+TEST_F(TagHandlers, DateItemsInsertWhatTheirCaptionsPreview)
+{
+    editorFlags() |= 0x400;   // upper case: dates keep their case
+    window->TagsInsertTimeDateSubmenuPopup();
+    const QString today = QDate::currentDate().toString("M/d/yyyy");
+    EXPECT_EQ(window->menuTree->action("TagsDateTimeDate2")->text(), "\"" + today + "\" \t(Month/Day/Year)");
+    for (const char* item : {"TagsDateTimeDate2", "TagsDateTimeDate3", "TagsDateTimeDateTime"}) {
+        SCOPED_TRACE(item);
+        const QString caption = window->menuTree->action(item)->text();
+        const QString previewed = caption.mid(1, caption.lastIndexOf('"') - 1);
+        setText(u"^");
+        run(item);
+        EXPECT_EQ(QString::fromStdString(text()), previewed + "^");
+    }
+}
+
+TEST_F(TagHandlers, CustomizeShowsItsTipThenTheEnginePictures)
+{
+    setText(u"^");
+    settings().tipFlags |= 0x8;
+    QString page;
+    answerModals({[](QDialog* tip) {
+                      EXPECT_EQ(tip, tipForm);
+                      tip->reject();
+                  },
+                  [&](QDialog* options) {
+                      auto* tabs = options->findChild<QTabWidget*>();
+                      page = tabs->tabText(tabs->currentIndex()).remove('&');
+                      options->findChild<QLineEdit*>("dateFormat")->setText("yyyy'.'MM");
+                      options->accept();
+                  }});
+    run("TagsDateTimeSetFormat");
+    EXPECT_EQ(page, "Tools");
+    run("TagsDateTimeDate");
+    EXPECT_EQ(QString::fromStdString(text()), QDate::currentDate().toString("yyyy.MM") + "^");
 }
 
 } // namespace
