@@ -72,7 +72,9 @@ Prompt askToReplace(QsciScintilla* view, std::u16string_view found)
     std::u16string shown(found.substr(0, 200));
     if (found.size() > 200) shown += u"...";
     const std::u16string text = u"Replace this occurrence of '" + shown + u"'?";
-    switch (TaskMessageBox(view, text.c_str(), u"Zorp: Confirm Replace", 0x23, u"Replace this occurrence?", &info)) {
+    const int answer = TaskMessageBox(view, text.c_str(), u"Zorp: Confirm Replace", 0x23, u"Replace this occurrence?", &info);
+    view->setFocus();
+    switch (answer) {
     case TaskButton::Yes: return Prompt::Replace;
     case TaskButton::No: return Prompt::Skip;
     case TaskButton::FirstCustom: return Prompt::ReplaceRest;

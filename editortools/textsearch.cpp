@@ -95,15 +95,30 @@ void TextSearch::prepare(std::u16string_view subject)
     pcre2_compile_context_16* context = pcre2_compile_context_create_16(nullptr);
     if (!context) throw SearchException(u"Out of memory compiling the search.");
     pcre2_set_newline_16(context, PCRE2_NEWLINE_ANY);
-    std::uint32_t compileOptions = PCRE2_UTF | PCRE2_UCP;
+    std::uint32_t compileOptions = PCRE2_UTF;
     if (!valid) compileOptions |= PCRE2_MATCH_INVALID_UTF;
-    if (!(options & SearchOption::RegularExpression)) compileOptions |= PCRE2_LITERAL;
-    else compileOptions |= PCRE2_MULTILINE;
     if (!(options & SearchOption::CaseSensitive)) compileOptions |= PCRE2_CASELESS;
-    if (options & SearchOption::WholeWords) pcre2_set_compile_extra_options_16(context, PCRE2_EXTRA_MATCH_WORD);
+    const bool regex = options & SearchOption::RegularExpression;
+    const bool wholeWords = options & SearchOption::WholeWords;
+    // Plain text is literal; with whole words it becomes an escaped pattern,
+    // since the boundaries of Unicode words need PCRE2_UCP, which a literal
+    // pattern does not take.
+    std::u16string compiledText;
+    if (regex) compileOptions |= PCRE2_MULTILINE | PCRE2_UCP;
+    else if (wholeWords) compileOptions |= PCRE2_UCP;
+    else compileOptions |= PCRE2_LITERAL;
+    if (!regex && wholeWords) {
+        for (char16_t c : pattern) {
+            if (c < 0x80 && !((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+                compiledText += u'\\';
+            compiledText += c;
+        }
+    }
+    const std::u16string_view source = compiledText.empty() ? std::u16string_view(pattern) : compiledText;
+    if (wholeWords) pcre2_set_compile_extra_options_16(context, PCRE2_EXTRA_MATCH_WORD);
     int error = 0;
     PCRE2_SIZE offset = 0;
-    made->code = pcre2_compile_16(units(pattern.data()), pattern.size(), compileOptions, &error, &offset, context);
+    made->code = pcre2_compile_16(units(source.data()), source.size(), compileOptions, &error, &offset, context);
     pcre2_compile_context_free_16(context);
     if (!made->code) {
         const std::string at = std::to_string(offset);

@@ -8,6 +8,7 @@
 #include "app/prgclass.h"
 #include "app/taskmessagebox.h"
 #include "app/volatileclass.h"
+#include "app/windowhelpers.h"
 #include "documents/documenttabbar.h"
 #include "documents/fileinfoclass.h"
 #include "editortools/editorsearch.h"
@@ -16,6 +17,8 @@
 #include "mainwindow/countedtext.h"
 #include "mainwindow/menutree.h"
 #include "platform/taskdialog/taskdialogrequest.h"
+
+#include <Qsci/qsciscintilla.h>
 
 #include <QAction>
 #include <QTabBar>
@@ -67,6 +70,8 @@ void TZorpQEForm::SearchFindClick()
     if (result < 0) return;
     if (result == EditorSearch::NotFound) ShowSearchNotFound(view, result);
     if (result != EditorSearch::Cancelled) SyncSearchArguments(view);
+    // Find/Replace Next goes on in the view.
+    SafeSetFocus(view);
 }
 
 void TZorpQEForm::SearchReplaceClick()
@@ -86,10 +91,12 @@ void TZorpQEForm::SearchReplaceClick()
         SyncSearchArguments(view);
         if (replacements >= 0) text = countedText(replacements, u"replacement") + u" made.";
     }
-    if (text.empty()) return;
-    const bool box = result == EditorSearch::Found && replacements > 0;
-    ShowMessageDialog(text.c_str(), u"Zorp: Replace Results", box ? MessageInformation : MessageInformation | NoBox,
-                      u"Replace results.", nullptr);
+    if (!text.empty()) {
+        const bool box = result == EditorSearch::Found && replacements > 0;
+        ShowMessageDialog(text.c_str(), u"Zorp: Replace Results", box ? MessageInformation : MessageInformation | NoBox,
+                          u"Replace results.", nullptr);
+    }
+    SafeSetFocus(view);
 }
 
 void TZorpQEForm::SearchFindAgainClick()

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"TemplateTakenAsItStandsWithoutSubstitution", u"ab", u"(a)", RegularExpression, u"[$1]", 0, End,
                     u"[$1]b", 1},
         ReplaceCase{"SelectionBounds", u"aa|aa|aa", u"a", 0, u"b", 3, 5, u"aa|bb|aa", 2},
-        ReplaceCase{"MatchMayNotCrossTheBoundsEnd", u"abcabc", u"bc", 0, u"X", 0, 5, u"aXcabc", 1},
+        ReplaceCase{"MatchMayNotCrossTheBoundsEnd", u"abcabc", u"bc", 0, u"X", 0, 5, u"aXabc", 1},
         ReplaceCase{"LineStartsWithLf", u"a\nb\n", u"^", RegularExpression, u"> ", 0, End, u"> a\n> b\n", 2},
         ReplaceCase{"LineEndsWithCrLf", u"a \r\nb\t\r\n", u"[ \\t]+$", RegularExpression, u"", 0, End,
                     u"a\r\nb\r\n", 2},
@@ -104,7 +104,7 @@ TEST(TextSearch, AFoundMatchIsNeverEmptyAndGivesItsReplacement)
     ASSERT_EQ(pair.findForward(text, 0, text.size()), (TextMatch{1, 10}));
     EXPECT_EQ(pair.replacementFor(text, u"$2=$1"), u"value=key");
     ASSERT_TRUE(pair.findBackward(text, 0, text.size()));
-    EXPECT_EQ(pair.replacementFor(text, u"${1:+[$1]:none}"), u"[key]");
+    EXPECT_EQ(pair.replacementFor(text, u"${2:+[$2]:none}"), u"[value]");
 }
 
 TEST(TextSearch, UnpairedSurrogatesAreSearchedAroundAndKept)

@@ -71,7 +71,8 @@ TEST_F(ReplaceAllOpen, NoEndsTheRunWithASummary)
     settings().flags3 |= ContinueMessages;
     const auto d = documents({u"a", u"b a", u"a a"});
     answerReplaceAll(u"a", u"c");
-    answerBoxes({TaskButton::Yes, TaskButton::No});
+    boxes.answers.push_back({TaskButton::Yes, true, {}});
+    boxes.answers.push_back({TaskButton::No, true, {}});
     window->SearchReplaceAllOpenClick();
     ASSERT_EQ(boxesShown(), 3);
     const TaskDialogRequest& question = boxes.shown[0];

@@ -19,13 +19,13 @@ class SearchReplace : public SearchFixture {};
 TEST_F(SearchReplace, FindSelectsTheMatchAndNotFoundIsTold)
 {
     current(u"alpha beta alpha");
-    dialogs.answers.push_back({u"ALPHA"});
+    dialogs.answers.push_back({u"ALPHA", std::nullopt});
     window->SearchFindClick();
     ASSERT_EQ(dialogs.captions.back(), QStringLiteral("Find Text"));
     EXPECT_EQ(selected(editor()), u"alpha");
     EXPECT_EQ(boxesShown(), 0);
 
-    dialogs.answers.push_back({u"gamma"});
+    dialogs.answers.push_back({u"gamma", std::nullopt});
     window->SearchFindClick();
     ASSERT_EQ(boxesShown(), 1);
     EXPECT_EQ(boxes.last().title, u"Zorp: Not Found");
@@ -84,7 +84,7 @@ TEST_F(SearchReplace, FindReplaceNextFollowsTheViewsState)
     EXPECT_EQ(selected(editor()), u"");
     EXPECT_EQ(boxesShown(), 0);
 
-    dialogs.answers.push_back({u"ab"});
+    dialogs.answers.push_back({u"ab", std::nullopt});
     window->SearchFindClick();
     window->SearchFindAgainClick();
     EXPECT_EQ(editor().SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 3);
