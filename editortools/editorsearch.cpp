@@ -19,6 +19,10 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
+// Up to this many replacements are made one by one, so that marks on the
+// lines between them stay where they are.
+constexpr std::size_t EditsOneByOne = 200;
+
 long send(QsciScintilla* view, unsigned int message, unsigned long wParam = 0, long lParam = 0)
 {
     return view->SendScintilla(message, wParam, lParam);
@@ -250,9 +254,23 @@ EditorSearch::ReplaceAllResult EditorSearch::replaceAll(QsciScintilla* view, con
     if (view->isReadOnly() || document->isReadOnly()) return result;
     EditDocument::CompoundEdit oneStep(*document);
     if (!(arguments.options & SearchOption::PromptOnReplace)) {
-        // From the last to the first: the text before each one is unchanged.
-        for (auto r = replacements.rbegin(); r != replacements.rend(); ++r)
-            replaceRange(view, *document, r->start, r->end, r->text);
+        if (replacements.size() <= EditsOneByOne) {
+            // From the last to the first: the text before each one is unchanged.
+            for (auto r = replacements.rbegin(); r != replacements.rend(); ++r)
+                replaceRange(view, *document, r->start, r->end, r->text);
+        } else {
+            // Each edit costs in proportion to the document's size: many
+            // replacements become one edit from the first match to the last.
+            const std::size_t first = replacements.front().start;
+            std::u16string span;
+            std::size_t at = first;
+            for (const TextReplacement& r : replacements) {
+                span.append(text, at, r.start - at);
+                span += r.text;
+                at = r.end;
+            }
+            replaceRange(view, *document, first, at, span);
+        }
         result.replaced = result.matches;
     } else {
         // In order, each shown before it is asked for; `shift` follows the

@@ -1,5 +1,6 @@
 // A regular-expression replace-all with substitution over a 20 MB document
-// (one match in each 100-character line, 200,000 in all), as one undo step:
+// (one match in each line of about 100 characters, some 200,000 in all; past
+// a few hundred matches the replacements go in as one edit), as one undo step:
 // the search over the UTF-16 text and the edits on the view.
 #include "editortools/editorsearch.h"
 #include "editortools/textsearch.h"
