@@ -157,6 +157,13 @@ struct ReplaceAllCase {
     int count;
 };
 
+std::u16string repeated(const std::u16string& piece, int times)
+{
+    std::u16string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
 class ReplaceAllThroughTheDialog : public SearchReplace, public testing::WithParamInterface<ReplaceAllCase> {};
 
 TEST_P(ReplaceAllThroughTheDialog, ReplacesInOneUndoStep)
@@ -188,6 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceAllCase{"FromTheCaretOnward", u"a a a a", {u"a", u"b", 0, 0, ReplaceWholeText, SearchFromCaret}, 3, 3,
                        u"a a b b", 2},
         ReplaceAllCase{"EmptyReplacement", u"x-y-z", {u"-", u""}, 0, 0, u"xyz", 2},
+        ReplaceAllCase{"ManyMatchesAsOneEdit", repeated(u"a\r\n", 300), {u"a", u"bc"}, 0, 0, repeated(u"bc\r\n", 300),
+                       300},
         ReplaceAllCase{"OutsideTheBmpAndCrLf", u"\U0001F600 a\r\n\U0001F600 b\r\n",
                        {u"^\U0001F600 ", u"* ", RegularExpression}, 0, 0, u"* a\r\n* b\r\n", 2}),
     [](const testing::TestParamInfo<ReplaceAllCase>& info) { return std::string(info.param.name); });
