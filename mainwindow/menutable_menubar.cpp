@@ -151,18 +151,23 @@ constexpr MenuRow rows[] = {
 
     // Search
     topMenu("Search1", "&Search"),
-    item("SearchFind", "Search1", "&Find...").withKey("Ctrl+F").withHint("Find text.").withImage(Img::Find),
-    item("SearchFindAgain", "Search1", "Find/Replace &Next").withKey("F3").withHint("Find or replace the next match."),
+    item("SearchFind", "Search1", "&Find...", RUN(SearchFindClick))
+        .withKey("Ctrl+F").withHint("Find text.").withImage(Img::Find),
+    item("SearchFindAgain", "Search1", "Find/Replace &Next", RUN(SearchFindAgainClick))
+        .withKey("F3").withHint("Find or replace the next match."),
     separator("Search1"),
-    item("SearchReplace", "Search1", "&Replace...").withKey("Ctrl+R").withHint("Find and replace text.")
-        .withImage(Img::Replace),
+    item("SearchReplace", "Search1", "&Replace...", RUN(SearchReplaceClick))
+        .withKey("Ctrl+R").withHint("Find and replace text.").withImage(Img::Replace),
     separator("Search1"),
-    item("SearchReplaceAllOpen", "Search1", "Replace in &All Open Documents...")
+    item("SearchReplaceAllOpen", "Search1", "Replace in &All Open Documents...", RUN(SearchReplaceAllOpenClick))
         .withHint("Find and replace text in all open documents."),
-    menu("SearchReplaceIInAllOptions", "Search1", "Replace in All &Options"),
-    item("SearchDisplayContinueMessage", "SearchReplaceIInAllOptions", "Display &Continue Message").withFlags(Checkable),
-    item("SearchExcludeWBSource", "SearchReplaceIInAllOptions", "&Exclude WB Source").withFlags(Checkable),
-    item("ViewLastReplaceAllOpenResults", "Search1", "&View Last Replace All Open Results"),
+    menu("SearchReplaceIInAllOptions", "Search1", "Replace in All &Options", RUN(SearchReplaceIInAllOptionsPopup)),
+    item("SearchDisplayContinueMessage", "SearchReplaceIInAllOptions", "Display &Continue Message",
+         RUN(SearchDisplayContinueMessageClick)).withFlags(Checkable),
+    item("SearchExcludeWBSource", "SearchReplaceIInAllOptions", "&Exclude WB Source", RUN(SearchExcludeWBSourceClick))
+        .withFlags(Checkable),
+    item("ViewLastReplaceAllOpenResults", "Search1", "&View Last Replace All Open Results",
+         RUN(ViewLastReplaceAllOpenResultsClick)),
     separator("Search1"),
     item("SearchFindMatchingTag", "Search1", "Find Matching Tag",
          +[](TZorpQEForm& w, QAction*) { SearchFindMatchingTagClick(w); }).withKey("Ctrl+M")

@@ -21,6 +21,7 @@
 #include "documents/resultviews.h"
 #include "documents/tabinfoclass.h"
 #include "documents/viewrecords.h"
+#include "editortools/editorsearch.h"
 #include "foundation/pathjoin.h"
 #include "foundation/char16.h"
 #include "foundation_qt/formplacement.h"
@@ -236,7 +237,10 @@ TZorpQEForm::TZorpQEForm()
     if (state.schemes->getCount() == 0) CreateDefaultParserSchemes(state.schemes.get());
     LoadParserSchemes(state.schemes.get(), MasterEditDocument.get());
 
+    // 11.
     SetStatusText(u"Initializing other properties...", 0);
+    editorSearch = std::make_unique<EditorSearch>();
+    editorSearch->readStoredOptions(settings.editorSearchDlgOptions);
 
     // 12. The menus that follow the options; the toolbars can be placed.
     viewState = std::make_unique<ViewState>(*this);

@@ -23,6 +23,7 @@ class AddNewFileTabParmClass;
 class BookmarkCommands;
 class DockLayout;
 class EditCommands;
+class EditorSearch;
 class LineColours;
 class PrintCommands;
 class SplitterShares;
@@ -221,6 +222,24 @@ public:
     // Never dangling: an item destroyed with its toolbar reads as none.
     QPointer<QObject> repeatLastSender;
     QColorDialog* colorDialog = nullptr;
+
+    // Find, Replace, Find/Replace Next and Replace in All Open Documents
+    // (zorpqeform_search.cpp) on the focused edit view; the options, each
+    // view's search and the last summary are EditorSearch's.
+    std::unique_ptr<EditorSearch> editorSearch;
+    void SearchFindClick();
+    void SearchFindAgainClick();
+    void SearchReplaceClick();
+    void SearchReplaceAllOpenClick();
+    void SearchDisplayContinueMessageClick();
+    void SearchExcludeWBSourceClick();
+    void SearchReplaceIInAllOptionsPopup();
+    void ViewLastReplaceAllOpenResultsClick();
+    // Code 1 shows the view's search text as not found; → 0.
+    int ShowSearchNotFound(QsciScintilla* view, int code);
+    // The view's search arguments and state go to the other editor pane
+    // (LMDEdit2 for LMDEdit1, else LMDEdit1) when they differ there.
+    void SyncSearchArguments(QsciScintilla* view);
 
     // Saving, the saved state, the path commands (zorpqeform_files.cpp).
     // Flags of SaveFileTab.

@@ -17,6 +17,7 @@
 #include "app/windowhelpers.h"
 #include "batchwizard/batchwizardservices.h"
 #include "documents/documentlist.h"
+#include "editortools/editorsearch.h"
 #include "foundation/jkregistryexw.h"
 #include "mainwindow/linecolours.h"
 #include "mainwindow/recentlists.h"
@@ -191,6 +192,9 @@ int QueryExitWork()
     struct CursorRestore {
         ~CursorRestore() { QApplication::restoreOverrideCursor(); }
     } cursorRestore;
+
+    // 13.
+    window->editorSearch->writeStoredOptions(settings.editorSearchDlgOptions);
 
     // 14.
     window->SaveInterfaceLayout(TZorpQEForm::LayoutKeepUnlocked);

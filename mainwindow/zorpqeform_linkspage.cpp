@@ -8,6 +8,8 @@
 #include "documents/fileinfoclass.h"
 #include "documents/resultsort.h"
 #include "documents/resultviews.h"
+#include "editortools/editorsearch.h"
+#include "editortools/textsearch.h"
 #include "foundation_qt/qtext.h"
 #include "mainwindow/menutree.h"
 
@@ -28,8 +30,6 @@ namespace {
 
 constexpr uint32_t LinksTabShown = 0x40000;           // Flags3
 constexpr uint32_t LinkInfoPanelShown = 0x10000;      // Flags2V45
-// The view's own last search text, kept on the view.
-constexpr char LastSearchText[] = "lastSearchText";
 
 QLabel* plainLabel(const char* text, QWidget* parent)
 {
@@ -150,13 +150,16 @@ void TZorpQEForm::LinksListViewDblClick()
     const QString link = LinksListView->rows()->row(row).texts.value(LinkText);
     const bool repeat = !link.isEmpty() && viewOf(link) == currentLinkSearchText->view();
     *currentLinkSearchText = StrStoreW(viewOf(link));
-    // 3.
-    const QVariant viewSearch = view->property(LastSearchText);
-    if (repeat && viewSearch.isValid() && viewSearch.toString() == link) {
-        view->findNext();
+    // 3. The view's own search: F3 continues it.
+    EditorSearch::ViewSearch& viewSearch = editorSearch->of(view);
+    if (repeat && viewSearch.state != EditorSearch::State::Nothing && viewSearch.arguments.searchText == viewOf(link)) {
+        editorSearch->searchNext(view);
     } else {
-        view->setProperty(LastSearchText, link);
-        view->findFirst(link, false, true, false, true, true);
+        SearchArguments arguments;
+        arguments.searchText = viewOf(link);
+        arguments.options = SearchOption::CaseSensitive;
+        arguments.start = SearchFromTextStart;
+        editorSearch->searchFirst(view, arguments);
     }
     // 4.
     view->setFocus();

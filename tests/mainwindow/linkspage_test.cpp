@@ -98,6 +98,23 @@ TEST_F(LinksPage, DoubleClickFindsTheLinkThenTheNextOccurrence)
     EXPECT_EQ(window->linkSearchText1.view(), u"two.html");
 }
 
+TEST_F(LinksPage, F3ContinuesTheDoubleClicksSearch)
+{
+    fileinfoclass* page = validatedPage("page.html", "<a href=\"one.html\">1</a> <a href=\"One.html\">2</a> "
+                                                     "<a href=\"one.html\">3</a>");
+    const std::u16string text = page->editDocument->text();
+    QsciScintilla& view = *window->LMDEdit1;
+    const auto selectionStart = [&] { return static_cast<int>(view.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)); };
+    const int first = static_cast<int>(text.find(u"one.html"));
+    selectRow(0);
+    ASSERT_EQ(window->LinksListView->rows()->text(0, 1), QStringLiteral("one.html"));
+    window->LinksListViewDblClick();
+    EXPECT_EQ(selectionStart(), first);
+    // Case-sensitive: "One.html" is passed over.
+    window->SearchFindAgainClick();
+    EXPECT_EQ(selectionStart(), static_cast<int>(text.find(u"one.html", first + 1)));
+}
+
 TEST_F(LinksPage, ColumnsMenu)
 {
     validatedPage("page.html", "<a href=\"one.html\">1</a>");
