@@ -233,7 +233,9 @@ void TargetDownload::handleRequestFailure(JkHttpArrayClass& slot, CurlHttpClient
 
 void TargetDownload::appendParentTarget(const BatchWizTargetClass& target, std::u16string& text)
 {
-    if (!target.parent) return;
+    // A run's copy of a window target has that target as parent; a followed
+    // link has a target of the same run.
+    if (!target.parent || target.parent->owner != target.owner) return;
     if (!text.empty()) text += u' ';
     StrStoreW name;
     target.parent->getDisplayName(name);
