@@ -33,11 +33,12 @@ protected:
     std::u16string url(std::string_view path) const { return fromUtf8(server.url(path)); }
     BatchWizTargetClass* urlTarget(const std::u16string& address) { return target(address, BatchWizTargetClass::Url); }
 
-    // The lines that contain the text.
-    int countContaining(const std::u16string& text) const
+    // The lines that begin with `start` and contain the text (the repeat of
+    // the important messages at the end of a run begins with their numbers).
+    int countContaining(const std::u16string& text, const std::u16string& start = {}) const
     {
         return static_cast<int>(std::count_if(window.lines.begin(), window.lines.end(), [&](const RunWindow::Line& l) {
-            return l.text.find(text) != std::u16string::npos;
+            return l.text.starts_with(start) && l.text.find(text) != std::u16string::npos;
         }));
     }
     const RunWindow::Line* lineContaining(const std::u16string& text) const
