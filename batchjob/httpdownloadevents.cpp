@@ -32,6 +32,11 @@ constexpr const char16_t* ScriptTypes[] = {u"application/javascript", u"applicat
                                            u"application/x-javascript", u"text/ecmascript",
                                            u"text/javascript",        u"text/jscript"};
 
+bool isFollowedRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 BatchWizTargetClass& slotTarget(JkHttpArrayClass& slot, const char16_t* missing)
 {
     if (!slot.target || !slot.job) throw Exception(missing);
@@ -112,6 +117,8 @@ void TargetDownload::HttpCliHeaderEnd(JkHttpArrayClass& slot, CurlHttpClient& cl
         if (target.request) target.request->HttpCliHeaderEnd(client);
         auto flags2 = targetBits(target.flags2);
         if (!(flags2.load() & BatchWizTargetClass::RetainByMediaType)) return;
+        // A redirect's own response says nothing of the target's media type.
+        if (isFollowedRedirect(client.statusCode()) && !client.location().empty()) return;
         BatchWizardJobClass& job = *slot.job;
         const StrStoreW type(target.request && target.request->mediaType ? target.request->mediaType->view()
                                                                           : std::u16string_view());

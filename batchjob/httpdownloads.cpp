@@ -197,7 +197,11 @@ void BatchWizardJobClass::setupHttpRequest(initiateHTTPDownloads_ArgsClass& args
         slot.target = args.target;
         static std::once_flag firstRequest;
         std::call_once(firstRequest, [] { engineInteger(16003); });
-        if (args.target->tries > 0) runWait(args.target->tries * 1000);
+        if (args.target->tries > 0) {
+            runWait(args.target->tries * 1000);
+            // The pause before a retry is not part of the request's time.
+            slot.markStarted();
+        }
     } catch (const Exception& e) {
         // A place whose request never starts is free again.
         if (args.slot && !args.slot->isDone() && args.client && args.client->state() == CurlHttpClient::State::Ready)

@@ -119,8 +119,6 @@ JkHttpArrayClass* BatchWizardJobClass::acquireHttpClient(unsigned maxConcurrent)
             } while (activeRequests.load() >= static_cast<int32_t>(maxConcurrent));
             place = u"2012113000";
         }
-        slot->markStarted();
-
         const int wait = wizardOptions().preRequestWait;
         if (wait > 0) {
             place = u"2012113002";
@@ -142,6 +140,8 @@ JkHttpArrayClass* BatchWizardJobClass::acquireHttpClient(unsigned maxConcurrent)
             }
             if (!cut && wait > 200 * taken) runWait(wait - 200 * taken);
         }
+        // The request's time runs from here: the wait is not part of it.
+        slot->markStarted();
         return slot;
     } catch (const Exception& e) {
         raiseDownloadException(place, e, true);

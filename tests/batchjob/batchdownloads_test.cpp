@@ -176,13 +176,20 @@ TEST_F(BatchDownloads, DownloadLimitPerPass)
 }
 
 // A followed link whose response is of a media type the parent does not
-// allow is dropped without a failure line.
+// allow is dropped without a failure line; one that redirects to an allowed
+// type is followed.
 TEST_F(BatchDownloads, RefusedMediaTypeIsDropped)
 {
     page("/index.html",
          "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>t</title></head><body>"
-         "<p><a href=\"/picture\">p</a></p></body></html>\n");
+         "<p><a href=\"/picture\">p</a> <a href=\"/moved\">m</a></p></body></html>\n");
     page("/picture", "\x89PNG", "image/png");
+    page("/good.html", GoodPage);
+    server.server().Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 302;
+        res.set_header("Location", "/good.html");
+        res.set_content("moved", "application/octet-stream");
+    });
     serve();
     BatchWizTargetClass* index = urlTarget(url("/index.html"));
     index->flags |= BatchWizTargetClass::FollowLinks;
@@ -190,6 +197,10 @@ TEST_F(BatchDownloads, RefusedMediaTypeIsDropped)
     run();
     EXPECT_TRUE(window.has(u"Cannot follow Internet media type (MIME type) \"image/png\" so aborting request for \"" +
                            url("/picture") + u"\"."));
+    EXPECT_TRUE(window.has(u"Validating: \"" + url("/moved") + u"\"..."));
+    EXPECT_TRUE(window.has(u"The request for \"" + url("/moved") + u"\" was redirected to \"" + url("/good.html") +
+                           u"\". The parent target is \"" + url("/index.html") + u"\"."));
+    EXPECT_EQ(countContaining(u"Cannot follow"), 1);
     EXPECT_EQ(countContaining(u"An error occurred"), 0);
     EXPECT_EQ(countContaining(u"will not be processed"), 0);
     EXPECT_EQ(window.lines.back().text, u"Processing complete.");
