@@ -44,6 +44,7 @@ volatileclass::~volatileclass()
     freeOwnedObjects();
     if (releaseViewRecords) releaseViewRecords(*this);
     if (releaseInserters) releaseInserters(*this);
+    if (releaseHttpSlots) releaseHttpSlots(*this);
     deleteDocuments(DeleteOpenDocuments);
     if (documents && releaseDocuments) releaseDocuments(documents, true);
     documents = nullptr;

@@ -20,6 +20,7 @@
 #include <vector>
 
 class FlashLineClass;
+class JkHttpArrayClass;
 class PrintTask;
 class QPrinter;
 class QWidget;
@@ -130,6 +131,11 @@ public:
     // before that.
     std::vector<std::unique_ptr<inserterclass>>* inserters = nullptr;
     void (*releaseInserters)(volatileclass& state) = nullptr;
+    // The batch runs' download slots, kept from run to run and guarded by the
+    // program object's downloadLock. The batch folder makes them and gives the
+    // function that deletes them. Null before that.
+    std::vector<std::unique_ptr<JkHttpArrayClass>>* httpSlots = nullptr;
+    void (*releaseHttpSlots)(volatileclass& state) = nullptr;
     // The F4 tip showed in this run.
     uint8_t repeatTipShown = 0;
 

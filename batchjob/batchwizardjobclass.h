@@ -38,11 +38,16 @@
 #include <deque>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 class BatchWizardServices;
+class CurlHttpClient;
+class JkHttpArrayClass;
+class fileinfoextraclass;
 class TBatchJobThread;
 class TBatchJobThreadForDLLWork;
 class fileinfoclass;
@@ -260,6 +265,40 @@ public:
     void countReportPages();
     PageVariableClass* addPageVariable(BatchWizTargetClass* target);
 
+    // URL target downloads (control thread; httpdownloads*.cpp).
+    static constexpr uint64_t DownloadLimitPerPass = 1000000;
+    // Flags of checkHttpTimeouts.
+    static constexpr unsigned TimeoutsOverdue = 0x1;   // requests older than URLDownloadTimeout
+    static constexpr unsigned TimeoutsAll = 0x2;       // every busy request: the run stops
+    // The arguments of one download sweep.
+    class initiateHTTPDownloads_ArgsClass {
+    public:
+        BatchTargetList* list = nullptr;
+        JkHttpArrayClass* slot = nullptr;
+        BatchWizTargetClass* target = nullptr;
+        bool skip = false;   // the target is not requested
+        fileinfoextraclass* request = nullptr;
+        int progressFlags = ProgressFlags::Ordinary;   // of the "Requested" line
+        std::u16string extraText;                      // ends the "Requested" line
+        CurlHttpClient* client = nullptr;
+    };
+    // One sweep over tempList: a GET for each URL target not yet requested.
+    void initiateHTTPDownloads();
+    void checkHttpsAvailable(initiateHTTPDownloads_ArgsClass& args);
+    void setupHttpRequest(initiateHTTPDownloads_ArgsClass& args);
+    // A started slot in a free place below the limit, after the wait before
+    // each request; null without a slot array.
+    JkHttpArrayClass* acquireHttpClient(unsigned maxConcurrent);
+    void checkHttpTimeouts(unsigned flags);
+    // The Cookie of the client's next hop.
+    void setRequestCookies(CurlHttpClient& client, JkHttpArrayClass& slot, BatchWizTargetClass* target);
+    // A cookie the slot's request received, into the engine's store.
+    void storeReceivedCookie(JkHttpArrayClass& slot, BatchWizTargetClass* target, std::u16string_view cookie);
+    // Deletes the clients of this run's slots; on the control thread before it ends.
+    void releaseHttpClients();
+    // Writes "<place>: <class>: <message>" (when asked) and raises it.
+    [[noreturn]] void raiseDownloadException(const char16_t* place, const Exception& e, bool report);
+
     bool stopped() const { return (uiControlBits->load() & ControlBits::Stop) != 0; }
     std::atomic<uint32_t>& controlBits() { return *uiControlBits; }
     // The run's own threads (the control thread now, the engine work thread
@@ -330,7 +369,9 @@ public:
     std::mutex newTargetsLock;
     std::atomic<int32_t> mediaTypeDropCount{0};
     std::atomic<int32_t> doneCount{0};
-    std::atomic<int32_t> activeRequests{0};
+    std::atomic<int32_t> activeRequests{0};   // falls only in the request-done event
+    std::atomic<uint64_t> passBytes{0};       // bytes downloaded in this sweep
+    int32_t retryLimit = 3;
     float progressShare = 80.0f;
     std::mutex queueLock;
     std::vector<BatchWizTargetClass*> workQueue;   // slots, not owning; guarded by queueLock

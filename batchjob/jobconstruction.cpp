@@ -45,6 +45,7 @@ BatchWizardJobClass::~BatchWizardJobClass()
         stopProcessing();
         joinWorkThread();
     }
+    releaseHttpClients();
     pageVariables.reset();
     tempList.reset();
     progressCache.clearArray();

@@ -69,6 +69,7 @@ void BatchWizardJobClass::process_Main()
             if (anotherPass.load() || (runFlags.load() & DownloadsRemain)) {
                 addProgressMessage(2, u"Making another pass to validate the remaining and followed links...", Ordinary);
                 pauseTest();
+                initiateHTTPDownloads();
                 waitForHttpDownloads();
                 anotherPass = true;
             } else if (!(runFlags.load() & QueueFoundEmpty)) {
@@ -77,6 +78,7 @@ void BatchWizardJobClass::process_Main()
                 runWait(getQueueLength() > 20 ? 1000 : 100);
                 queueFollowedTargets();
                 pauseTest();
+                initiateHTTPDownloads();
                 waitForHttpDownloads();
                 anotherPass = true;
             } else if (!queueFollowedTargets() && queuedCount.load() == 0 &&

@@ -39,6 +39,7 @@ std::u16string plural(int64_t count, const char16_t* word)
 
 void runWait(int milliseconds)
 {
+    if (runWaitObserver) runWaitObserver(milliseconds);
     const int divisor = std::max(1, runWaitDivisor.load());
     std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(milliseconds) * 1000 / divisor));
 }

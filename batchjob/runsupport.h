@@ -28,6 +28,9 @@ class BatchWizTargetClass;
 // goes through runWait, which waits the milliseconds divided by
 // runWaitDivisor; tests raise the divisor to shorten the waits.
 inline std::atomic<int> runWaitDivisor{1};
+// Tests see each wait's milliseconds (before the divisor) through it, on the
+// waiting thread; unset in the program.
+inline std::function<void(int milliseconds)> runWaitObserver;
 void runWait(int milliseconds);
 
 // Bytes of memory available to new allocations (MemAvailable of

@@ -167,6 +167,7 @@ void BatchWizardJobClass::waitForHttpDownloads()
     addProgressMessage(1, u"Waiting for all (if any) HTTP downloads to finish...", OrdinaryNow);
     int last = -1;
     bool abortWritten = false;
+    int steps = 0;
     while (activeRequests.load() > 0) {
         dispatchPendingMessages();
         const int count = activeRequests.load();
@@ -177,8 +178,11 @@ void BatchWizardJobClass::waitForHttpDownloads()
         if (stopped() && !abortWritten) {
             addProgressMessage(1, nullptr, Abort);
             abortWritten = true;
+            // A stopped run does not wait for its requests to time out.
+            checkHttpTimeouts(TimeoutsAll);
         }
         runWait(200);
+        if (++steps % 5 == 0) checkHttpTimeouts(TimeoutsOverdue);
     }
 }
 

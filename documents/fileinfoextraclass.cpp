@@ -5,6 +5,7 @@
 #include "app/enginebinding.h"
 #include "documents/fileinfoclass.h"
 #include "documents/updatecheckform.h"
+#include "documents/webresponsetexts.h"
 #include "foundation/exception.h"
 #include "foundation/networkconfigclassw.h"
 #include "foundation/stringarraystorew.h"
@@ -155,4 +156,11 @@ void fileinfoextraclass::applyToHandle(int handle)
     if (!contentType.isEmpty()) zorpDll.ZorpSetStringW(handle, ResponseContentType, contentType.getText());
     for (unsigned i = 0; i < headerLines.getLineCount(); ++i)
         zorpDll.ZorpSetStringW(handle, ResponseHeaderLine, headerLines.getLine(i)->getText());
+}
+
+void fileinfoextraclass::HttpCliHeaderEnd(CurlHttpClient& client)
+{
+    contentType = StrStoreW(std::u16string_view(client.contentType()));
+    mediaType = findMediaType(mediaTypeOf(contentType.view()));
+    charset.setCharsetFromText(contentType.getText());
 }

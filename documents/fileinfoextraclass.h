@@ -89,6 +89,9 @@ public:
     void HttpCliCommand(CurlHttpClient& client, std::u16string_view command);
     void HttpCliCookie(CurlHttpClient& client, std::u16string_view data, std::u16string_view responseUrl);
     void HttpCliRequestDone(CurlHttpClient& client, int error);
+    // The response headers are complete: the Content-Type, its media type and
+    // its charset are taken from the client.
+    void HttpCliHeaderEnd(CurlHttpClient& client);
 
     // The shared texts: the entry equal to the text, added when absent.
     static const StrStoreW* findAgent(std::u16string_view text);

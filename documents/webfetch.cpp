@@ -14,6 +14,7 @@
 #include "app/taskmessagebox.h"
 #include "app/windowhelpers.h"
 #include "documents/updatecheckform.h"
+#include "documents/webresponsetexts.h"
 #include "foundation/char16.h"
 #include "foundation/exception.h"
 #include "foundation/networkconfigclassw.h"
@@ -49,27 +50,6 @@ constexpr long ConnectTimeoutMs = 30000;
 std::u16string decimal(int value)
 {
     return fromUtf8(std::to_string(value));
-}
-
-// The Content-Type without its parameters.
-std::u16string_view mediaTypeOf(std::u16string_view contentType)
-{
-    std::u16string_view type = contentType.substr(0, contentType.find(u';'));
-    while (!type.empty() && (type.back() == u' ' || type.back() == u'\t')) type.remove_suffix(1);
-    while (!type.empty() && (type.front() == u' ' || type.front() == u'\t')) type.remove_prefix(1);
-    return type;
-}
-
-// The Cookie header the engine's store holds for the address; empty when none.
-std::u16string engineCookies(std::u16string_view address)
-{
-    if (!zorpDll.ZorpGetCookies || !zorpDll.ZorpFreeObject) return {};
-    const std::u16string text(address);
-    ZorpCookies* answer = zorpDll.ZorpGetCookies(text.c_str());
-    if (!answer) return {};
-    std::u16string cookies = answer->text ? answer->text : u"";
-    zorpDll.ZorpFreeObject(answer);
-    return cookies;
 }
 
 } // namespace
@@ -270,9 +250,7 @@ void fileinfoextraclass::HttpCliRequestDone(CurlHttpClient& client, int error)
 int fileinfoextraclass::showResponseStatus()
 {
     if (client) {
-        contentType = StrStoreW(std::u16string_view(client->contentType()));
-        mediaType = findMediaType(mediaTypeOf(contentType.view()));
-        charset.setCharsetFromText(contentType.getText());
+        HttpCliHeaderEnd(*client);
         client->detachBodySink();
     }
     if (bodySink) bodySink->close();

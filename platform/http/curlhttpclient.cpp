@@ -99,6 +99,7 @@ void CurlHttpClient::start()
     reasonPhrase_.clear();
     contentType_.clear();
     location_.clear();
+    systemError_ = 0;
     hopUrl_ = url;
     redirects_ = 0;
     aborted_ = false;
@@ -220,7 +221,10 @@ void CurlHttpClient::hopEnded(const HopResult& result)
 {
     hopInFlight_ = false;
     if (aborted_) return finish(ErrorAborted, kAbortedReason);
-    if (result.error != 0) return finish(result.error, fromUtf8(result.errorText));
+    if (result.error != 0) {
+        systemError_ = result.systemError;
+        return finish(result.error, fromUtf8(result.errorText));
+    }
     if (!isRedirectStatus(statusCode_) || result.redirectUrl.empty()) return finish(0, reasonPhrase_);
 
     HttpUrlOrigin target;

@@ -18,8 +18,9 @@
 //
 // onRequestDone comes exactly once per started request, also after abort() or
 // a time-out: error 0 on success (whatever the status code), otherwise a
-// libcurl code with libcurl's text as the reason phrase. The client is ready
-// again before onRequestDone runs. A client may be deleted inside any of its
+// libcurl code with libcurl's text as the reason phrase, and systemError() the
+// system's error number of the failed connection (0 when none). The client is
+// ready again before onRequestDone runs. A client may be deleted inside any of its
 // events; deleting a busy client cancels its request and no event follows.
 
 #include "foundation/httpclientsettings.h"
@@ -95,6 +96,7 @@ public:
     const std::u16string& contentType() const { return contentType_; }
     const std::u16string& location() const { return location_; }
     State state() const { return state_; }
+    int systemError() const { return systemError_; }
 
     // Starts a GET of url(). Raises Exception, with the cause also as the
     // reason phrase, when the client is busy or url() is not an http or https
@@ -138,6 +140,7 @@ private:
     int statusCode_ = 0;
     std::u16string reasonPhrase_, contentType_, location_;
     State state_ = State::Ready;
+    int systemError_ = 0;
 
     std::shared_ptr<CurlTransfer> transfer_;
     CurlMailbox* mailbox_ = nullptr;   // on the thread of the last start()

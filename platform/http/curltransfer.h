@@ -39,6 +39,7 @@ struct HopRequest {
 struct HopResult {
     int error = 0;               // a libcurl code
     std::string errorText;       // libcurl's text for an error
+    int systemError = 0;         // the system's errno of a failed hop (CURLINFO_OS_ERRNO)
     std::string redirectUrl;     // the absolute address a redirect response points to
 };
 

@@ -217,6 +217,9 @@ struct CurlWorker::Private {
         result.error = code;
         if (code != CURLE_OK) {
             result.errorText = hop.errorBuffer[0] ? hop.errorBuffer : curl_easy_strerror(static_cast<CURLcode>(code));
+            long systemError = 0;
+            if (hop.easy && curl_easy_getinfo(hop.easy, CURLINFO_OS_ERRNO, &systemError) == CURLE_OK)
+                result.systemError = static_cast<int>(systemError);
         } else {
             char* redirect = nullptr;
             curl_easy_getinfo(hop.easy, CURLINFO_REDIRECT_URL, &redirect);

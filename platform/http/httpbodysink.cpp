@@ -38,6 +38,14 @@ std::string MemoryBodySink::data() const
     return data_;
 }
 
+std::string MemoryBodySink::take()
+{
+    std::lock_guard lock(mutex_);
+    std::string bytes;
+    bytes.swap(data_);
+    return bytes;
+}
+
 bool MemoryBodySink::overflowed() const
 {
     std::lock_guard lock(mutex_);

@@ -34,6 +34,8 @@ public:
 
     // A copy of the bytes held.
     std::string data() const;
+    // The bytes held, moved out; the sink is then empty.
+    std::string take();
     bool overflowed() const;
 
 private:
