@@ -8,11 +8,12 @@ function(zorp_folder_sources var dir)
   set(${var} ${_src} PARENT_SCOPE)
 endfunction()
 
-# zorp_add_test_program(<name> LIBS <libs...> [ENV <k=v...>] [QT_MAIN])
-# Builds tests/<name>/*.cpp into test_<name> and registers every test with CTest.
+# zorp_add_test_program(<name> LIBS <libs...> [ENV <k=v...>] [LABELS <labels...>] [QT_MAIN])
+# Builds tests/<name>/*.cpp into test_<name> and registers every test with CTest
+# (with the CTest labels given).
 # QT_MAIN: the tests run inside a QApplication (offscreen unless told otherwise).
 function(zorp_add_test_program name)
-  cmake_parse_arguments(ARG "QT_MAIN" "" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "QT_MAIN" "" "LIBS;ENV;LABELS" ${ARGN})
   zorp_folder_sources(_src ${CMAKE_CURRENT_SOURCE_DIR}/${name})
   add_executable(test_${name} ${_src})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
@@ -36,7 +37,7 @@ function(zorp_add_test_program name)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300 LABELS "${ARG_LABELS}")
 endfunction()
 
 # zorp_add_bench_program(<name> LIBS <libs...> [QT_MAIN]): bench/<name>/*.cpp into bench_<name>;
