@@ -174,13 +174,13 @@ void BatchWizardJobClass::writeNavigationBar(StrStoreW& out, int page)
     StrStoreW link;
     auto linked = [&](int target, const std::u16string& label, const char16_t* anchor = u"") {
         getReportLink(link, target, LinkRelative);
-        return u"<a href=\"" + ReportText::pageHref(std::u16string(link.view()) + anchor) +
+        return u"<a href=\"" + ReportText::pageHref(link.view(), anchor) +
                u"\"><span class=\"navbarlink\">" + label + u"</span></a>";
     };
     auto plain = [](const std::u16string& label) { return u"<span class=\"navbarnolink\">" + label + u"</span>"; };
     std::u16string bar = u"  <p class=\"navbar\">" + formatInt(last) + u" page report: ";
     bar += (page - 1 >= 0 ? linked(page - 1, u"&laquo;&nbsp;Prev") : plain(u"&laquo;&nbsp;Prev")) + Separator;
-    bar += (page == 0 ? plain(u"Summary") : linked(0, u"Summary", u"#top")) + Separator;
+    bar += (page == 0 ? plain(u"Summary") : linked(0, u"Summary", u"top")) + Separator;
     bar += (page == 1 ? plain(u"First") : linked(1, u"First")) + Separator;
     if (lo > 5) bar += linked(lo / 2, formatInt(lo / 2)) + Separator;
     for (int p = lo; p <= hi; ++p) bar += (p == page ? plain(formatInt(p)) : linked(p, formatInt(p))) + Separator;
@@ -206,7 +206,7 @@ void BatchWizardJobClass::writePageFooterLinks(FileStoreW* lines, unsigned which
     if (flags40 & WizardFlags40::MultipleHtmlPageReport) {
         StrStoreW link;
         getReportLink(link, 0, LinkRelative);
-        text += u"[ <a href=\"" + ReportText::pageHref(std::u16string(link.view()) + u"#top") + u"\">Summary</a> ] ";
+        text += u"[ <a href=\"" + ReportText::pageHref(link.view(), u"top") + u"\">Summary</a> ] ";
     }
     if (which & FooterLinkMasterLinks) text += u"[ <a href=\"#masterlinkreport\">Master Link Report</a> ] ";
     if (which & FooterLinkImportant) text += u"[ <a href=\"#importantmsgs\">Important Messages Report</a> ] ";

@@ -112,7 +112,8 @@ void BatchWizardJobClass::writeSummaryPage()
     StrStoreW link;
     auto linkTo = [&](int target) {
         getReportLink(link, target, LinkRelative | LinkOnePageAnchor);
-        return ReportText::pageHref(link.view());
+        // The one page links its own anchors.
+        return page == -1 ? ReportText::encode(link.view(), ReportText::EncodeAll) : ReportText::pageHref(link.view());
     };
     if (complete && (dmd || dpt || mlr || imp)) {
         ReportText::addText(lines, u"\n  <h2><a id=\"otherreports\">Other Reports</a></h2>\n");
@@ -157,7 +158,7 @@ void BatchWizardJobClass::writeSummaryPage()
             href = u"#" + id;
         } else {
             getReportLink(link, target->reportPage, LinkRelative);
-            href = ReportText::pageHref(link.view()) + u"#" + id;
+            href = ReportText::pageHref(link.view(), target->id.view());
         }
         StrStoreW displayName;
         target->getDisplayName(displayName);

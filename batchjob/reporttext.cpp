@@ -26,12 +26,11 @@ void addText(FileStoreW& lines, std::u16string_view text)
     lines.addString(&line, 0);
 }
 
-std::u16string pageHref(std::u16string_view link)
+std::u16string pageHref(std::u16string_view file, std::u16string_view anchor)
 {
     static constexpr char Hex[] = "0123456789ABCDEF";
-    const std::size_t hash = link.find(u'#');
     std::u16string href;
-    for (unsigned char byte : toUtf8(link.substr(0, hash))) {
+    for (unsigned char byte : toUtf8(file)) {
         const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
                            byte == '-' || byte == '.' || byte == '_' || byte == '~';
         if (plain) {
@@ -42,7 +41,7 @@ std::u16string pageHref(std::u16string_view link)
             href.push_back(static_cast<char16_t>(Hex[byte & 15]));
         }
     }
-    if (hash != std::u16string_view::npos) href += link.substr(hash);
+    if (!anchor.empty()) href += u"#" + std::u16string(anchor);
     return encode(href, EncodeAll);
 }
 

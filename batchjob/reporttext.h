@@ -27,9 +27,9 @@ inline void addText(FileStoreW& lines, const std::u16string& text) { addText(lin
 inline void addText(FileStoreW& lines, const StrStoreW& text) { addText(lines, text.view()); }
 
 // The href value of a link to a report page given by its relative file name
-// (or a "#" anchor): the name percent-encoded as a URL path, then escaped
-// for the attribute.
-std::u16string pageHref(std::u16string_view link);
+// and an anchor in it (none when empty): the name percent-encoded as a URL
+// path (a "#" in it too), then the whole escaped for the attribute.
+std::u16string pageHref(std::u16string_view file, std::u16string_view anchor = {});
 
 // True when the address may be written as a link: http and https, and,
 // where local paths are allowed, an absolute local path (as a file: URL).

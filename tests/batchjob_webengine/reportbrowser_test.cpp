@@ -123,6 +123,15 @@ TEST_F(BatchReportBrowser, PagesLinkSafely)
     for (const auto& entry : std::filesystem::directory_iterator(reports))
         if (entry.path().extension() == ".html") pages[QString::fromStdString(entry.path().string())] = {};
     ASSERT_GE(pages.size(), 8u);   // summary, 3 numbered, DMD, DPT, imsgs, MLR
+    // The hostile texts did reach the report, as text.
+    std::string all;
+    for (const auto& [file, facts] : pages) all += report(std::filesystem::path(file.toStdString()).filename().string());
+    EXPECT_TRUE(has(all, "javascript:alert('js')"));
+    EXPECT_TRUE(has(all, "q&quot;uote"));
+    EXPECT_TRUE(has(all, "&lt;script&gt;alert('type')"));
+    EXPECT_TRUE(has(report("R&D #1_DPT.html"), "&amp;lt;script&amp;gt;alert('title')&amp;lt;/script&amp;gt;&lt;b "
+                                               "onmouseover=alert(5)&gt;\"</span>"));
+    EXPECT_TRUE(has(report("R&D #1_DMD.html"), "&amp;lt;img src=x onerror=alert('desc')&amp;gt;\"</span>"));
     for (auto& [file, facts] : pages) facts = inspect(file.toStdString());
 
     for (const auto& [file, facts] : pages) {
@@ -141,8 +150,9 @@ TEST_F(BatchReportBrowser, PagesLinkSafely)
             if (!target.startsWith(QString::fromStdString(reports.string()) + u'/')) continue;
             const auto linked = pages.find(target);
             ASSERT_NE(linked, pages.end()) << facts.rawHrefs[i].toStdString();
-            if (url.hasFragment())
+            if (url.hasFragment()) {
                 EXPECT_TRUE(linked->second.ids.count(url.fragment())) << facts.rawHrefs[i].toStdString();
+            }
         }
     }
 }
