@@ -34,6 +34,11 @@ function(zorp_add_test_program name)
   if(ZORP_TSAN)
     list(APPEND _env "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
   endif()
+  # The test discovery passes only the first entry of a list property on, so
+  # a program with an environment of its own runs under "cmake -E env".
+  if(ARG_ENV)
+    set_target_properties(test_${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${_env}")
+  endif()
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -185,6 +185,18 @@ TEST_F(BatchReportPages, FilesOfOneAndManyPages)
     EXPECT_TRUE(has(one, "id=\"masterlinkreport\""));
 }
 
+// onBeforeReportOpen may keep the report from opening.
+TEST_F(BatchReportPages, UserFunctionKeepsTheReportClosed)
+{
+    functions("function onBeforeReportOpen() { if ($obro_open == 1) { $obro_open = 0; } }\n");
+    page("a.html", "<p>a</p>");
+    run();
+    EXPECT_TRUE(window.has(u"Report file(s) successfully written. The option to automatically open the report is not "
+                           u"enabled."));
+    EXPECT_TRUE(openedUrls.opened.empty());
+    EXPECT_EQ(window.find(u"An error occurred"), -1);
+}
+
 // A page whose file name a folder holds: an error line per failed write, and
 // the run and the other pages go on.
 TEST_F(BatchReportPages, PageTakenByAFolder)
