@@ -24,6 +24,7 @@
 #include "batchwizard/batchrun.h"
 #include "batchwizard/batchtargetowner.h"
 #include "batchwizard/targetlist.h"
+#include "batchjob/reportpageclass.h"
 #include "documents/editorlinkstore.h"
 #include "foundation/filestorew.h"
 #include "foundation/errorstorew.h"
@@ -135,13 +136,15 @@ public:
         BatchWizTargetClass* target = nullptr;   // not owned
     };
 
-    // The data of the master link report.
+    // The data of the master link report: one entry per bad or warning link
+    // per document (status, link, linked from and uses, joined by CR LF) and
+    // the numbers of uses.
     class MLRDataClass {
     public:
-        FileStoreW lines;
-        FileStoreW pageLines;
-        int32_t linkCount = 0;
-        int32_t pageCount = 0;
+        FileStoreW badEntries;
+        FileStoreW warningEntries;
+        int32_t badCount = 0;
+        int32_t warningCount = 0;
     };
 
     // Parameters of expanding one folder.
@@ -207,6 +210,8 @@ public:
     bool getJobStringVariable(const char16_t* name, StrStoreW& out);
     // Appends the HTML-escaped text of `_JOB.<name>`; nothing when it is missing.
     void appendJobVariable(const char16_t* name, StrStoreW& text);
+    // Appends the run's start date, " at " and its start time, HTML-escaped.
+    void appendStartDateAndTime(StrStoreW& text);
     bool isLinkCheckEnabled();
     // The number rule of the job variables: an integer itself, a double
     // truncated, a text by its leading decimal number, anything else 0.
@@ -298,6 +303,43 @@ public:
     void releaseHttpClients();
     // Writes "<place>: <class>: <message>" (when asked) and raises it.
     [[noreturn]] void raiseDownloadException(const char16_t* place, const Exception& e, bool report);
+
+    // The report (control thread, after the work thread has ended): its
+    // files and pages (reportpages.cpp, reportframe.cpp, reportfiles.cpp),
+    // the summary (reportsummary.cpp) and the reports across all targets
+    // (reportextras.cpp, reportduplicates.cpp).
+    // Pages: 0 summary, N numbered, -1 the one page, -2 master link report,
+    // -3 important messages, -4 duplicate titles, -5 duplicate descriptions.
+    static constexpr unsigned LinkRelative = 0x1;
+    static constexpr unsigned LinkDeletionPattern = 0x2;
+    static constexpr unsigned LinkOnePageAnchor = 0x4;
+    static constexpr unsigned FooterLinkMasterLinks = 0x1;
+    static constexpr unsigned FooterLinkImportant = 0x2;
+    StrStoreW& getReportLink(StrStoreW& out, int page, unsigned how);
+    void deleteOldReportFiles(const StrStoreW& name);
+    void loadReportFooter();
+    void createReport();
+    void beginReport();
+    void compileDuplicateReports();
+    void compileReportPages();
+    void compileExtraReports();
+    // False when the page failed (its failure line is the caller's).
+    bool reports_Compile2();
+    void openReportPage();
+    void writeReportHead(StrStoreW& out);
+    void writeNavigationBar(StrStoreW& out, int page);
+    void writePageFooterLinks(FileStoreW* lines, unsigned which);
+    void writeReportFooter();
+    bool writeReportFile(FileStoreW* lines, unsigned append);
+    void openReport();
+    void writeGrandTotalsReport(StrStoreW& out, int page);
+    void writeSummaryPage();
+    void reports_CompileMasterLinkReport();
+    void writeMasterLinkEntry(int which);
+    void reports_CompileImportantMessages();
+    void reducePageVariables();
+    void reports_CompileDup_Work(int mode);
+    void reports_CompileDup_Aux(int mode, FileStoreW* lines, unsigned first, int count);
 
     bool stopped() const { return (uiControlBits->load() & ControlBits::Stop) != 0; }
     std::atomic<uint32_t>& controlBits() { return *uiControlBits; }
@@ -396,6 +438,10 @@ public:
     int64_t linkCheckerStartTick = 0;
     int32_t reportCount = 0;
     int32_t reportPageCount = 0;
+    int32_t currentPage = 0;
+    ReportPageClass report;
+    int32_t duplicateTitleCount = 0;
+    int32_t duplicateDescriptionCount = 0;
 
 private:
     // The job's own control word, for a window without one or a headless run.

@@ -114,6 +114,13 @@ void BatchWizardJobClass::appendJobVariable(const char16_t* name, StrStoreW& tex
     text.append(escaped);
 }
 
+void BatchWizardJobClass::appendStartDateAndTime(StrStoreW& text)
+{
+    appendJobVariable(u"startdate", text);
+    text.append(u" at ");
+    appendJobVariable(u"starttime", text);
+}
+
 int32_t BatchWizardJobClass::variableToInt(const VariableStore* value)
 {
     return value ? integerReading(*value) : 0;

@@ -18,8 +18,11 @@ using namespace ProgressFlags;
 void BatchWizardJobClass::process_Finalize(uint32_t mode)
 {
     try {
-        // The report writer joins here.
         const bool overDocuments = mode & RunOverDocuments;
+        if (!(controlBits().load() & ControlBits::SkipReport) && (toolWritesReport(tool) || overDocuments)) {
+            requestPercentage(ProgressModes::SetValue, 95);
+            createReport();
+        }
         if (!overDocuments && !stopped() && toolWritesReport(tool)) {
             requestPercentage(ProgressModes::SetValue, 98);
             addProgressMessage(3, u"Updating the original list of targets with the results of the temporary list...",

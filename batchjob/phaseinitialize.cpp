@@ -85,6 +85,7 @@ void BatchWizardJobClass::process_Initialize(const std::vector<fileinfoclass*>& 
         if (stopped()) return;
 
         if (htmlReport && toolWritesReport(tool)) chooseStyleSheet();
+        loadReportFooter();
         int64_t count = 0;
         if (overDocuments) {
             windowList = nullptr;
@@ -142,6 +143,7 @@ void BatchWizardJobClass::testReportFile()
         addProgressMessage(3, (u"Successfully verified write access to the report file " + file + u".").c_str(),
                            Ordinary);
         setReportFilename(name);
+        if (flags2 & WizardFlags2::AutoDeleteReportFiles) deleteOldReportFiles(name);
         return;
     }
     const char16_t* reason = address ? u"The report file must be a file. It cannot be an HTTP link."

@@ -8,6 +8,7 @@
 #include "app/enginewrappers.h"
 #include "app/prgclass.h"
 #include "app/volatileclass.h"
+#include "batchjob/reportsections.h"
 #include "batchjob/runsupport.h"
 #include "batchwizard/batchwizardservices.h"
 #include "batchwizard/batchwizclass.h"
@@ -425,7 +426,7 @@ void TargetRun::processValResults(BatchWizTargetClass* target)
         target->warnings = zorpDll.ZorpGetIntegerEZ(result, 6001);
         target->misspellings = zorpDll.ZorpGetIntegerEZ(result, 6009);
         target->repeatedWords = zorpDll.ZorpGetIntegerEZ(result, 6020);
-        // The report writer joins here with the target's page record and section.
+        TargetReport::writeValidatorSection(*job, *target);
         if (!(job->runMode & BatchWizardJobClass::RunOverDocuments)) FreeHandleAndClear(target->resultHandle, 0);
         FreeHandleAndClear(target->jobHandle, 0);
         if (!(target->flags & BatchWizTargetClass::Redirected) && target->request) {

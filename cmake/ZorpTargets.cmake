@@ -8,11 +8,12 @@ function(zorp_folder_sources var dir)
   set(${var} ${_src} PARENT_SCOPE)
 endfunction()
 
-# zorp_add_test_program(<name> LIBS <libs...> [ENV <k=v...>] [QT_MAIN])
-# Builds tests/<name>/*.cpp into test_<name> and registers every test with CTest.
+# zorp_add_test_program(<name> LIBS <libs...> [ENV <k=v...>] [LABELS <label>] [QT_MAIN])
+# Builds tests/<name>/*.cpp into test_<name> and registers every test with CTest
+# (with the CTest label given).
 # QT_MAIN: the tests run inside a QApplication (offscreen unless told otherwise).
 function(zorp_add_test_program name)
-  cmake_parse_arguments(ARG "QT_MAIN" "" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "QT_MAIN" "" "LIBS;ENV;LABELS" ${ARGN})
   zorp_folder_sources(_src ${CMAKE_CURRENT_SOURCE_DIR}/${name})
   add_executable(test_${name} ${_src})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
@@ -33,10 +34,21 @@ function(zorp_add_test_program name)
   if(ZORP_TSAN)
     list(APPEND _env "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
   endif()
+  # The test discovery would hand each entry of a list property on as a
+  # property of its own: the environment comes with the command instead.
+  set_target_properties(test_${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${_env}")
+  set(_props TIMEOUT 300)
+  if(ARG_LABELS)
+    list(LENGTH ARG_LABELS _labels)
+    if(_labels GREATER 1)
+      message(FATAL_ERROR "zorp_add_test_program(${name}): one label at most")
+    endif()
+    list(APPEND _props LABELS ${ARG_LABELS})
+  endif()
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
+    PROPERTIES ${_props})
 endfunction()
 
 # zorp_add_bench_program(<name> LIBS <libs...> [QT_MAIN]): bench/<name>/*.cpp into bench_<name>;

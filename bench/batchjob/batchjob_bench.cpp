@@ -62,7 +62,8 @@ void BM_BatchRun500(benchmark::State& state)
     batchwizclass& options = *prg->batchWizardOptions;
     options.tool = batchwizclass::ToolValidate;
     options.defaultReportFile.setString(fromUtf8(program.file("report.html")).c_str());
-    options.setCurrentFlags40(options.currentFlags40() & ~(WizardFlags40::AutoDeselect | WizardFlags40::Verbose));
+    options.setCurrentFlags40(options.currentFlags40() &
+                              ~(WizardFlags40::AutoDeselect | WizardFlags40::Verbose | WizardFlags40::AutoOpenHtmlReport));
     currentListOptions = std::make_unique<batchwizclass2>();
     windowTargetList = &list;
     for (auto _ : state) {

@@ -9,6 +9,7 @@
 #include "tests/app/programfixture.h"
 #include "tests/app/recordingbatchwizard.h"
 #include "tests/support/pumpuntil.h"
+#include "tests/support/urlrecorder.h"
 
 #include "app/parserclass.h"
 #include "app/volatileclass.h"
@@ -197,6 +198,8 @@ protected:
     std::string folder;
     BatchTargetList list;
     RunWindow window;
+    // The reports a run opens, kept from the desktop.
+    UrlRecorder openedUrls;
 };
 
 // Sets a file's last-write time to now less the hours given.

@@ -87,7 +87,7 @@ TEST_F(BatchMainPhase, PauseDuringALongTarget)
     ASSERT_GE(work, 0);
     EXPECT_LT(work, control);
     EXPECT_EQ(recordWork().size(), 2u);
-    EXPECT_TRUE(window.has(u"2 targets validated, 0 target reports generated."));
+    EXPECT_TRUE(window.has(u"2 targets validated, 2 target reports generated."));
 }
 
 // Stop during a pass empties the queue: no further target is taken, and the
@@ -102,7 +102,7 @@ TEST_F(BatchMainPhase, StopDuringAPass)
     });
     run();
     EXPECT_EQ(recordWork().size(), 1u);
-    EXPECT_TRUE(window.has(u"1 target validated, 0 target reports generated."));
+    EXPECT_TRUE(window.has(u"1 target validated, 1 target report generated."));
     EXPECT_TRUE(window.has(BatchWizardJobClass::AbortLine));
     for (BatchWizTargetClass* target : targets) EXPECT_EQ(target->errors, -1);
 }

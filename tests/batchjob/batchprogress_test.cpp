@@ -33,6 +33,8 @@ TEST_F(BatchProgress, VerboseIsReadAtEachLine)
               "  for ($i = 0; $i < 30; $i++) { ProgressMessage('filler'); } }\n"
               "function onBeforeMainStart() { ProgressMessage('shown', 0, 2); ProgressMessage('never', 0, 4); }\n");
     window.onUpdate = [&](const BatchProgressUpdate&) { setVerbose(true); };
+    // The deletion of old report files hands its line over at once.
+    options().flags2 &= ~WizardFlags2::AutoDeleteReportFiles;
     run();
     EXPECT_FALSE(window.has(u"hidden"));
     EXPECT_TRUE(window.has(u"shown"));

@@ -127,7 +127,7 @@ TEST_F(BatchRunPhases, StopInFirstPhaseStillCompletes)
     EXPECT_EQ(window.lines.back().flags, OrdinaryNow);
 }
 
-// The window is told 3, 10, 15, 98 (the merge) and 100 percent in this order (each taken
+// The window is told 3, 10, 15, 95 (the report), 98 (the merge) and 100 percent in this order (each taken
 // with the lines of a hand-over), and "Processing complete." as the status.
 TEST_F(BatchRunPhases, PercentagesInOrder)
 {
@@ -136,7 +136,7 @@ TEST_F(BatchRunPhases, PercentagesInOrder)
     functions("function onBeforeMainStart() { for ($i = 0; $i < 30; $i++) { ProgressMessage('filler'); } }\n"
               "function onTargetExpandFolder() { for ($i = 0; $i < 30; $i++) { ProgressMessage('more'); } }\n");
     run();
-    EXPECT_EQ(window.percentages, (std::vector<int>{3, 10, 15, 98, 100}));
+    EXPECT_EQ(window.percentages, (std::vector<int>{3, 10, 15, 95, 98, 100}));
     EXPECT_EQ(window.statuses, (std::vector<int>{ProgressStatus::Complete}));
     EXPECT_FALSE(window.offThread);
 }

@@ -96,6 +96,7 @@ TEST_F(BatchRunTargets, CvsAndUnderscoreFolders)
 TEST_F(BatchRunTargets, EarlierReportFilesExcluded)
 {
     options().defaultReportFile.setString(path16("site/report.html").c_str());
+    options().flags2 &= ~WizardFlags2::AutoDeleteReportFiles;
     file("site/report.html", "<p>old report</p>\n");
     file("site/report3.html");
     file("site/report_MLR.html");

@@ -85,7 +85,8 @@ TEST_F(BatchToolRuns, ValidateCountsAreTheEngines)
     BatchWizTargetClass* good = fileTarget(
         "good.html", "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body><p>x</p></body></html>\n");
     run();
-    EXPECT_TRUE(window.has(u"2 targets validated, 0 target reports generated."));
+    // Only the faulty page has a section (the default OnlyErrorOrWarningResults).
+    EXPECT_TRUE(window.has(u"2 targets validated, 1 target report generated."));
     const int32_t job = zorpDll.ZorpGetNewHandle(2);
     zorpDll.ZorpSetInteger(job, 5001, 6);
     zorpDll.ZorpSetStringW(job, 8000, bad->text.getText());
@@ -114,7 +115,7 @@ TEST_F(BatchToolRuns, RefusedInputGivesTheProblemLine)
     EXPECT_TRUE(window.lines[problem].text.ends_with(u"\" ***"));
     EXPECT_EQ(missing->errors, -1);
     EXPECT_GE(page->errors, 0);
-    EXPECT_TRUE(window.has(u"1 target validated, 0 target reports generated."));
+    EXPECT_TRUE(window.has(u"1 target validated, 1 target report generated."));
 }
 
 // An engine that refuses every job: each target, validated or changed by a
