@@ -1,5 +1,7 @@
 #include "editortools/textsearch.h"
 
+#include "script/regexlayer.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
@@ -8,13 +10,6 @@
 namespace {
 
 static_assert(sizeof(PCRE2_UCHAR16) == sizeof(char16_t));
-
-// Per start position: backtracking steps, nesting depth, and the heap for
-// backtracking frames in KiB (the script language's regular expressions
-// stop at the same limits).
-constexpr std::uint32_t MatchLimit = 10'000'000;
-constexpr std::uint32_t DepthLimit = 1'000'000;
-constexpr std::uint32_t HeapLimitKiB = 256 * 1024;
 
 PCRE2_SPTR16 units(const char16_t* text)
 {
@@ -128,9 +123,9 @@ void TextSearch::prepare(std::u16string_view subject)
     made->data = pcre2_match_data_create_from_pattern_16(made->code, nullptr);
     made->limits = pcre2_match_context_create_16(nullptr);
     if (!made->data || !made->limits) throw SearchException(u"Out of memory compiling the search.");
-    pcre2_set_match_limit_16(made->limits, MatchLimit);
-    pcre2_set_depth_limit_16(made->limits, DepthLimit);
-    pcre2_set_heap_limit_16(made->limits, HeapLimitKiB);
+    pcre2_set_match_limit_16(made->limits, RegEx::MatchLimit);
+    pcre2_set_depth_limit_16(made->limits, RegEx::DepthLimit);
+    pcre2_set_heap_limit_16(made->limits, RegEx::HeapLimitKiB);
     compiled = std::move(made);
 }
 
