@@ -108,6 +108,13 @@ TEST_F(BatchRunControl, RunFromStartToComplete)
     // Both targets were validated: their Results columns show it.
     for (int row = 0; row < 2; ++row)
         EXPECT_FALSE(window->model->rowAt(row)->texts[TargetListModel::ResultsColumn].isEmpty()) << row;
+    // The report was written and opened, and can be opened again.
+    const std::string report = folder + "/reports/report.html";
+    EXPECT_TRUE(std::filesystem::exists(report));
+    ASSERT_EQ(openedUrls.opened.size(), 1u);
+    EXPECT_EQ(openedUrls.opened[0].toLocalFile().toStdString(), report);
+    EXPECT_TRUE(options().state & batchwizclass::LastReportExists);
+    EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("FileReopenLastReport"))->isEnabled());
 }
 
 TEST_F(BatchRunControl, JobConfirmation)

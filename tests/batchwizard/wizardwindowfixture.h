@@ -5,6 +5,7 @@
 
 #include "tests/app/enginefolders.h"
 #include "tests/app/programfixture.h"
+#include "tests/support/urlrecorder.h"
 
 #include "app/parserclass.h"
 #include "app/volatileclass.h"
@@ -68,6 +69,8 @@ protected:
     std::u16string statusText() const { return std::u16string(viewOf(window->statusLabel->text())); }
     std::u16string tabText() const { return std::u16string(viewOf(window->pages->tabText(0))); }
 
+    // A run's report is opened here, not in a browser.
+    UrlRecorder openedUrls;
     std::string folder;
     std::unique_ptr<TBatchWizardForm> window;
 };
