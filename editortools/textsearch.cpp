@@ -1,5 +1,6 @@
 #include "editortools/textsearch.h"
 
+#include "foundation/char16.h"
 #include "script/regexlayer.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
@@ -29,25 +30,6 @@ std::u16string errorText(int code)
         throw SearchLimitException(u"The search was stopped: " + errorText(code) +
                                    u" (the regular expression is too complex for this text).");
     throw SearchException(u"The search failed: " + errorText(code) + u".");
-}
-
-bool isHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool isLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-bool isValidUtf16(std::u16string_view text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) ++i;
-        else if (isHighSurrogate(text[i]) || isLowSurrogate(text[i])) return false;
-    }
-    return true;
 }
 
 // The place one character after `at`.

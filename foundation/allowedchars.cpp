@@ -2,6 +2,7 @@
 
 #include "foundation/allowedchars.h"
 
+#include "foundation/char16.h"
 #include "foundation/strstorew.h"
 
 #include <algorithm>
@@ -24,16 +25,6 @@ const AllowedCharCache& allowedCharCache()
         return c;
     }();
     return cache;
-}
-
-bool isHighSurrogate(char16_t u)
-{
-    return u >= 0xD800 && u <= 0xDBFF;
-}
-
-bool isLowSurrogate(char16_t u)
-{
-    return u >= 0xDC00 && u <= 0xDFFF;
 }
 
 } // namespace

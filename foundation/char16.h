@@ -16,6 +16,26 @@ inline std::size_t u16len(const char16_t* s)
     return static_cast<std::size_t>(p - s);
 }
 
+inline bool isHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+inline bool isLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// False when the text holds an unpaired surrogate.
+inline bool isValidUtf16(std::u16string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) ++i;
+        else if (isHighSurrogate(text[i]) || isLowSurrogate(text[i])) return false;
+    }
+    return true;
+}
+
 // UTF-16 to UTF-8; lone surrogates become U+FFFD.
 std::string toUtf8(std::u16string_view text);
 

@@ -1,5 +1,6 @@
 #include "script/regexlayer.h"
 
+#include "foundation/char16.h"
 #include "script/regextemplate.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
@@ -106,26 +107,6 @@ private:
     std::unique_ptr<pcre2_match_context_16, CodeDeleter> limits;
     std::uint32_t matchOptions;
 };
-
-bool isHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool isLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-// False when the text holds an unpaired surrogate.
-bool isValidUtf16(std::u16string_view text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) ++i;
-        else if (isHighSurrogate(text[i]) || isLowSurrogate(text[i])) return false;
-    }
-    return true;
-}
 
 // One match of the replace-all loop. The searched window is the tail of the
 // replaced text followed by the rest of the subject.
