@@ -11,10 +11,13 @@
 #include "batchwizard/batchrun.h"
 #include "batchwizard/batchrunstarter.h"
 #include "batchwizard/batchwizclass2.h"
+#include "batchwizard/wizoptform.h"
 #include "foundation/pointerarraymanagert.h"
 
 #include <QAction>
 #include <QProgressBar>
+#include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -124,7 +127,15 @@ TEST_F(BatchRunControl, JobConfirmation)
     // this dialog" and cancelling turns the confirmation off.
     boxes.answers.push_back({101, true});
     boxes.answers.push_back({TaskButton::Cancel, false});
+    QString optionsPage;
+    QTimer::singleShot(0, window.get(), [&] {
+        auto* form = window->findChild<TWizOptForm*>();
+        ASSERT_NE(form, nullptr);
+        optionsPage = form->pageControl->currentWidget()->objectName();
+        form->reject();
+    });
     window->FileStartProcessingClick(start);
+    EXPECT_EQ(optionsPage, QStringLiteral("Tool to Use"));
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[0].title, u"Zorp: Confirm Job");
     EXPECT_EQ(boxes.shown[0].content, u"Job: Validate (Errors and warnings only)\nLink checking: Disabled");
