@@ -12,6 +12,9 @@
 #include "batchwizard/batchrunstarter.h"
 #include "batchwizard/batchwizclass2.h"
 #include "batchwizard/wizoptform.h"
+#include "documents/documentlist.h"
+#include "platform/editdoc/editdocument.h"
+#include "documents/fileinfoclass.h"
 #include "foundation/pointerarraymanagert.h"
 
 #include <QAction>
@@ -111,6 +114,31 @@ TEST_F(BatchRunControl, RunFromStartToComplete)
     // Both targets were validated: their Results columns show it.
     for (int row = 0; row < 2; ++row)
         EXPECT_FALSE(window->model->rowAt(row)->texts[TargetListModel::ResultsColumn].isEmpty()) << row;
+}
+
+// The run takes its own copy of the documents handed over: the hand-over
+// list is empty once it starts, and each document gets its result at the end.
+TEST_F(BatchRunControl, RunOverTwoOpenDocuments)
+{
+    DocumentList* documents = GetDocumentList(*prg->runState);
+    std::vector<fileinfoclass*> open;
+    for (const char* name : {"one.html", "two.html"}) {
+        auto* document = new fileinfoclass(documents);
+        document->path.setString(fromUtf8(folder + "/" + name).c_str());
+        document->editDocument->setText(u"<p>open document");
+        documents->addPointer(document);
+        open.push_back(document);
+    }
+    std::vector<fileinfoclass*>& handOver = prg->runState->batchWizardDocuments;
+    handOver = open;
+    window->startProcessing(nullptr, handOver, 1);
+    EXPECT_TRUE(handOver.empty());
+    finishRun();
+    EXPECT_EQ(progressLine(window->progress->lineTotal() - 1), u"Processing complete.");
+    for (fileinfoclass* document : open) EXPECT_GE(document->resultHandle, 0) << toUtf8(document->path.view());
+    EXPECT_EQ(list().getCount(), 0u) << "the window's list is left alone";
+    window.reset();
+    prg->runState->deleteDocuments(volatileclass::DeleteOpenDocuments);
 }
 
 TEST_F(BatchRunControl, JobConfirmation)
