@@ -15,6 +15,10 @@ BatchProgressView::BatchProgressView(QWidget* parent) : QsciScintilla(parent)
 {
     setReadOnly(true);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    // No modification notifications: the view has no listener for them, and
+    // the widget answers each one for accessibility by counting the characters
+    // up to the change, a scan of the whole text per appended line.
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     setMarginType(0, NumberMargin);
     setMarginWidth(0, QStringLiteral("000000"));
     setMarginWidth(1, 0);

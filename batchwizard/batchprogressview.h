@@ -3,7 +3,8 @@
 // only appended (or the last "% complete" line replaced); a line may carry
 // one mark, kind 1 (white on dark red) or kind 3 (white on dark blue), which
 // replaces any mark it had. The view keeps no undo history and shows line
-// numbers. Once it holds more than MaxLines lines, trimHistory drops the
+// numbers; it sends no modification signals (textChanged and the like).
+// Once it holds more than MaxLines lines, trimHistory drops the
 // oldest DroppedLines in one step and notes it in a line of its own.
 
 #include <Qsci/qsciscintilla.h>

@@ -16,6 +16,7 @@
 #include "batchwizard/targetlistmodel.h"
 #include "batchwizard/targetlistview.h"
 #include "batchwizard/wizardpropertiesform.h"
+#include "batchwizard/wizoptform.h"
 #include "app/taskmessagebox.h"
 #include "foundation/jkregistryexw.h"
 #include "foundation_qt/formplacement.h"
@@ -726,9 +727,12 @@ void TBatchWizardForm::storePlacements()
     if (!settings) return;
     StrStoreW text(settings->batchWizardFormPosition.getText());
     if (getFormPlacementString(text, this)) settings->batchWizardFormPosition.setString(text.getText());
-    if (!propertiesForm) return;
-    StrStoreW dialog(settings->batchWizardPropertiesFormPosition.getText());
-    if (getFormPlacementString(dialog, propertiesForm)) settings->batchWizardPropertiesFormPosition.setString(dialog.getText());
+    auto store = [](StrStoreExW& stored, QWidget* dialog) {
+        StrStoreW text(stored.getText());
+        if (dialog && getFormPlacementString(text, dialog)) stored.setString(text.getText());
+    };
+    store(settings->batchWizardPropertiesFormPosition, propertiesForm);
+    store(settings->batchWizardOptionsFormPosition, optionsForm);
 }
 
 void TBatchWizardForm::deleteWizard()

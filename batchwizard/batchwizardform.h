@@ -38,6 +38,7 @@ class QToolButton;
 class QTreeView;
 class TargetListModel;
 class TWizardPropertiesForm;
+class TWizOptForm;
 
 class TBatchWizardForm : public QMainWindow, public BatchWizardServices {
 public:
@@ -222,5 +223,6 @@ private:
     int64_t lastLinkPoll = 0;
     QPointer<QThread> runThread;
     TWizardPropertiesForm* propertiesForm = nullptr;   // made on first use, a child of the window
+    TWizOptForm* optionsForm = nullptr;                // made on first use, a child of the window
     bool ownsList = false;
 };

@@ -5,6 +5,9 @@
 #include "app/taskmessagebox.h"
 #include "batchwizard/targetlist.h"
 #include "batchwizard/wizardpropertiesform.h"
+#include "batchwizard/wizoptform.h"
+
+#include <QLabel>
 
 int TBatchWizardForm::editTargetProperties(BatchWizTargetClass* target, int options)
 {
@@ -41,8 +44,17 @@ int TBatchWizardForm::editTargetProperties(BatchWizTargetClass* target, int opti
     return 0;
 }
 
-void TBatchWizardForm::OptionsWizardClick(QObject*)
+void TBatchWizardForm::OptionsWizardClick(QObject* sender)
 {
+    if (!optionsForm) optionsForm = new TWizOptForm(this);
+    if (optionsForm->isVisible()) {
+        optionsForm->raise();
+        optionsForm->activateWindow();
+        return;
+    }
+    if (sender && sender == static_cast<QObject*>(toolLabel)) optionsForm->startFlags |= TWizOptForm::StartAtTool;
+    optionsForm->FormShow();
+    optionsForm->exec();
     // The tool label follows the options as they are now.
     updateStatusBar(nullptr, StatusTool);
 }

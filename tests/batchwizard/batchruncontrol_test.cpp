@@ -11,10 +11,16 @@
 #include "batchwizard/batchrun.h"
 #include "batchwizard/batchrunstarter.h"
 #include "batchwizard/batchwizclass2.h"
+#include "batchwizard/wizoptform.h"
+#include "documents/documentlist.h"
+#include "platform/editdoc/editdocument.h"
+#include "documents/fileinfoclass.h"
 #include "foundation/pointerarraymanagert.h"
 
 #include <QAction>
 #include <QProgressBar>
+#include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -117,6 +123,31 @@ TEST_F(BatchRunControl, RunFromStartToComplete)
     EXPECT_TRUE(window->findChild<QAction*>(QStringLiteral("FileReopenLastReport"))->isEnabled());
 }
 
+// The run takes its own copy of the documents handed over: the hand-over
+// list is empty once it starts, and each document gets its result at the end.
+TEST_F(BatchRunControl, RunOverTwoOpenDocuments)
+{
+    DocumentList* documents = GetDocumentList(*prg->runState);
+    std::vector<fileinfoclass*> open;
+    for (const char* name : {"one.html", "two.html"}) {
+        auto* document = new fileinfoclass(documents);
+        document->path.setString(fromUtf8(folder + "/" + name).c_str());
+        document->editDocument->setText(u"<p>open document");
+        documents->addPointer(document);
+        open.push_back(document);
+    }
+    std::vector<fileinfoclass*>& handOver = prg->runState->batchWizardDocuments;
+    handOver = open;
+    window->startProcessing(nullptr, handOver, 1);
+    EXPECT_TRUE(handOver.empty());
+    finishRun();
+    EXPECT_EQ(progressLine(window->progress->lineTotal() - 1), u"Processing complete.");
+    for (fileinfoclass* document : open) EXPECT_GE(document->resultHandle, 0) << toUtf8(document->path.view());
+    EXPECT_EQ(list().getCount(), 0u) << "the window's list is left alone";
+    window.reset();
+    prg->runState->deleteDocuments(volatileclass::DeleteOpenDocuments);
+}
+
 TEST_F(BatchRunControl, JobConfirmation)
 {
     addFiles({"a.html"});
@@ -131,7 +162,15 @@ TEST_F(BatchRunControl, JobConfirmation)
     // this dialog" and cancelling turns the confirmation off.
     boxes.answers.push_back({101, true});
     boxes.answers.push_back({TaskButton::Cancel, false});
+    QString optionsPage;
+    QTimer::singleShot(0, window.get(), [&] {
+        auto* form = window->findChild<TWizOptForm*>();
+        ASSERT_NE(form, nullptr);
+        optionsPage = form->pageControl->currentWidget()->objectName();
+        form->reject();
+    });
     window->FileStartProcessingClick(start);
+    EXPECT_EQ(optionsPage, QStringLiteral("Tool to Use"));
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[0].title, u"Zorp: Confirm Job");
     EXPECT_EQ(boxes.shown[0].content, u"Job: Validate (Errors and warnings only)\nLink checking: Disabled");

@@ -4,10 +4,15 @@
 #include "batchwizard/batchwizclass2.h"
 #include "batchwizard/targetlistfile.h"
 #include "batchwizard/targetlistview.h"
+#include "documents/openfromwebform.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -103,6 +108,35 @@ TEST_F(BatchWizardWindow, SelectionFlagsAndTheirSort)
     window->applyToSelection(TBatchWizardForm::ClearNever);
     EXPECT_EQ(window->model->targetAt(1), last);
     EXPECT_EQ(window->model->rowAt(1)->texts[TargetListModel::FlagsColumn].contains(QLatin1Char('N')), false);
+}
+
+TEST_F(BatchWizardWindow, ASecondAddUrlOfOneAddressIsReported)
+{
+    makeWindow();
+    const QString address = QStringLiteral("http://127.0.0.1/site/");
+    int dialogs = 0;
+    auto addUrl = [&] {
+        QTimer::singleShot(0, window.get(), [&] {
+            auto* form = dynamic_cast<TOpenFromWebForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            ++dialogs;
+            form->URLComboBox->setEditText(address);
+            form->OKBtn->click();
+        });
+        window->TargetAddURLClick();
+    };
+    boxes.answers.push_back({101, false, {}});   // add the target without editing its properties
+    addUrl();
+    ASSERT_EQ(list().getCount(), 1u);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, u"Zorp: Edit Properties?");
+
+    addUrl();
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(list().getCount(), 1u);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].title, u"Zorp: Target Already Exists");
+    EXPECT_EQ(boxes.shown[1].content, u"Can't add the target \"" + std::u16string(viewOf(address)) + u"\" because it already exists.");
 }
 
 TEST_F(BatchWizardWindow, DroppedListFileOpensAloneAndIsATargetWithAnother)
