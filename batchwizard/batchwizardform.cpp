@@ -2,6 +2,7 @@
 // toolbar and status bar, the caption and status texts, the view settings
 // and the window events.
 #include "batchwizard/batchwizardform.h"
+#include "batchwizard/wizardformsupport.h"
 
 #include "app/enginebinding.h"
 #include "app/enginewrappers.h"
@@ -48,16 +49,13 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+using WizardForm::wizardOptions;
+using WizardForm::RecentShown;
+
 namespace {
 
 constexpr const char16_t* ReopenKey = u"Software\\Morvane\\Zorp v4\\Editor\\BatchWizard\\Reopen";
 constexpr const char16_t* ToolbarStateValue = u"ToolbarLayout";
-constexpr int RecentShown = 15;
-
-batchwizclass* wizardOptions()
-{
-    return prg ? prg->batchWizardOptions.get() : nullptr;
-}
 
 interfaceclass* interfaceSettings()
 {

@@ -3,6 +3,7 @@
 // and Save As, the save question, the Recent Lists submenu and Reopen Last
 // Report.
 #include "batchwizard/batchwizardform.h"
+#include "batchwizard/wizardformsupport.h"
 
 #include "app/enginebinding.h"
 #include "app/jktdinfo.h"
@@ -25,23 +26,9 @@
 
 #include <filesystem>
 
-namespace {
-
-constexpr int RecentShown = 15;
-
-batchwizclass* wizardOptions()
-{
-    return prg ? prg->batchWizardOptions.get() : nullptr;
-}
-
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-} // namespace
+using WizardForm::wizardOptions;
+using WizardForm::BusyCursor;
+using WizardForm::RecentShown;
 
 void TBatchWizardForm::FileNewClick()
 {

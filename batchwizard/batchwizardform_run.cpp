@@ -3,6 +3,7 @@
 // shown, the command states of every idle pass, and the progress taken from
 // the run: the caption, the bar, the status line and the progress view.
 #include "batchwizard/batchwizardform.h"
+#include "batchwizard/wizardformsupport.h"
 
 #include "app/enginebinding.h"
 #include "app/enginewrappers.h"
@@ -41,6 +42,8 @@
 
 #include <string>
 
+using WizardForm::wizardOptions;
+
 namespace {
 
 constexpr uint32_t StopBit = 0x1;
@@ -50,11 +53,6 @@ constexpr uint32_t LinkCheckWaitBit = 0x10;
 
 constexpr uint32_t ShowJobConfirmation = 0x80000;   // "Flags5"
 constexpr int64_t LinkPollMs = 5000;
-
-batchwizclass* wizardOptions()
-{
-    return prg ? prg->batchWizardOptions.get() : nullptr;
-}
 
 int64_t nowMs()
 {

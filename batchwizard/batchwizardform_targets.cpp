@@ -3,6 +3,7 @@
 // process commands, the properties, the column widths, and the Target List
 // Options page.
 #include "batchwizard/batchwizardform.h"
+#include "batchwizard/wizardformsupport.h"
 
 #include "mainwindow/addnewfiletabparmclass.h"
 #include "app/enginewrappers.h"
@@ -40,19 +41,10 @@
 #include <memory>
 #include <set>
 
+using WizardForm::wizardOptions;
+using WizardForm::BusyCursor;
+
 namespace {
-
-batchwizclass* wizardOptions()
-{
-    return prg ? prg->batchWizardOptions.get() : nullptr;
-}
-
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // The extensions of an editor file type as filter patterns: "htm;*.html".
 QString typePatterns(int type)
