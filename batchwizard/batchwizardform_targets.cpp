@@ -23,7 +23,6 @@
 #include "batchwizard/targetlistview.h"
 #include "documents/fileinfoextraclass.h"
 #include "documents/openfromwebform.h"
-#include "foundation/exception.h"
 #include "foundation_qt/filedialog.h"
 #include "foundation_qt/programfiledialog.h"
 #include "foundation_qt/qtext.h"
@@ -128,7 +127,6 @@ void TBatchWizardForm::TargetAddURLClick()
         form = std::make_unique<TOpenFromWebForm>(this);
         if (state) state->dialogOwner = previous;
     }
-    if (!form) throw Exception(u"TBatchWizardForm::TargetAddURLClick(): can't create form");
     form->mode = TOpenFromWebForm::AddUrlTarget;
     if (form->exec() == QDialog::Accepted) {
         std::unique_ptr<fileinfoextraclass> request = form->getRequest();
