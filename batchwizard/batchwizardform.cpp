@@ -175,7 +175,11 @@ void TBatchWizardForm::copyMainWindowHints()
 
 QAction* TBatchWizardForm::action(const char* name) const
 {
-    return findChild<QAction*>(QString::fromLatin1(name));
+    // The commands are the window's own actions: no walk through its widgets.
+    const QString wanted = QString::fromLatin1(name);
+    for (QAction* item : actions())
+        if (item->objectName() == wanted) return item;
+    return nullptr;
 }
 
 QString TBatchWizardForm::hintOf(const char* name) const
@@ -205,15 +209,6 @@ void TBatchWizardForm::buildCommands()
         {"TargetAdd", u"Add Target", {}, u"Add a target to the target list", &W::TargetAddBtnClick},
         {"OptionsWizard", u"&Batch Wizard Options...", QKeySequence(Qt::Key_F4), u"Change or view the Batch Wizard options. (F4)", &W::openOptions},
     };
-    for (const Command& command : commands) {
-        auto* item = new QAction(toQString(std::u16string_view(command.caption)), this);
-        item->setObjectName(QString::fromLatin1(command.name));
-        item->setShortcut(command.shortcut);
-        item->setStatusTip(toQString(std::u16string_view(command.hint)));
-        connect(item, &QAction::triggered, this, command.handler);
-        addAction(item);
-    }
-    // The commands whose handlers take arguments.
     auto add = [this](const char* name, const char16_t* caption, QKeySequence shortcut, const char16_t* hint,
                       auto&& handler) {
         auto* item = new QAction(toQString(std::u16string_view(caption)), this);
@@ -224,9 +219,10 @@ void TBatchWizardForm::buildCommands()
         addAction(item);
         return item;
     };
-    QAction* start = add("FileStartProcessing", u"S&tart Processing", QKeySequence(Qt::Key_F6),
-                         u"Start processing the target list. (F6)", [this] { FileStartProcessingClick(action("FileStartProcessing")); });
-    (void)start;
+    for (const Command& command : commands) add(command.name, command.caption, command.shortcut, command.hint, command.handler);
+    // The commands whose handlers take arguments.
+    add("FileStartProcessing", u"S&tart Processing", QKeySequence(Qt::Key_F6),
+        u"Start processing the target list. (F6)", [this] { FileStartProcessingClick(action("FileStartProcessing")); });
     add("PopupStartProcessing", u"Start Processing", {}, u"Start processing the target list. (F6)",
         [this] { FileStartProcessingClick(action("PopupStartProcessing")); });
     add("ToolbarStart", u"Start", {}, u"Start processing the target list. (F6)",
