@@ -23,7 +23,9 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -160,6 +162,17 @@ TWizOptForm::TWizOptForm(QWidget* owner) : QDialog(owner)
     for (const char* child : {"File Options", "Link Report", "Report Format", "Include Reports"}) node(reports, child);
     for (const char* caption : {"Tool to Use", "When Done", "When Running"}) node(WizardOptionsTreeView, caption);
     WizardOptionsTreeView->expandAll();
+    // Wide enough for every page's caption, with room for a vertical scroll bar.
+    int captionWidth = 0;
+    for (QTreeWidgetItemIterator it(WizardOptionsTreeView); *it; ++it) {
+        int depth = 1;
+        for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) ++depth;
+        captionWidth = std::max(captionWidth, depth * WizardOptionsTreeView->indentation()
+                                                  + WizardOptionsTreeView->fontMetrics().horizontalAdvance((*it)->text(0)));
+    }
+    WizardOptionsTreeView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    WizardOptionsTreeView->setFixedWidth(captionWidth + 2 * WizardOptionsTreeView->frameWidth() + 12
+                                         + WizardOptionsTreeView->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 
     headerLabel = new QLabel(QStringLiteral("Batch Wizard Options"));
     QFont bold = headerLabel->font();
