@@ -137,6 +137,24 @@ TEST_F(BatchReportPages, FooterFile)
     EXPECT_EQ(occurrences(page1, "<p class=\"navbar\">"), 2);
 }
 
+// onReportFooterLoaded reads and changes the footer, the file's or the
+// default one.
+TEST_F(BatchReportPages, UserFunctionChangesTheFooter)
+{
+    functions("function onReportFooterLoaded() {\n"
+              "  if (isSet($_JOB.report.footer)) { $_JOB.report.footer = '<p>[' + $_JOB.report.footer + ']</p>'; }\n"
+              "  else { $_JOB.report.footer = '<p>own footer</p>'; } }\n");
+    page("a.html", "<p>a</p>");
+    run();
+    EXPECT_TRUE(has(report("report1.html"), "<p>own footer</p>"));
+    EXPECT_FALSE(has(report("report1.html"), "Begin default footer"));
+
+    options().defaultFooterFile.setString(file("footer.html", "<i>file</i>").c_str());
+    page("b.html", "<p>b</p>");
+    run();
+    EXPECT_TRUE(has(report("report1.html"), "<p>[<i>file</i>]</p>"));
+}
+
 // The page progress counts the extra pages: 3 numbered pages with the
 // important messages and master link reports.
 TEST_F(BatchReportPages, PageProgressLines)
