@@ -1,10 +1,14 @@
 #include "wizardwindowfixture.h"
 
+#include "app/interfaceclass.h"
+#include "app/tipform.h"
 #include "batchwizard/wizoptform.h"
 #include "platform/taskdialog/filedialoganswers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -248,6 +252,55 @@ TEST_F(BatchOptionsDialog, TheWindowOpensItAtTheToolPageFromTheToolLabel)
     EXPECT_EQ(shownPage, QStringLiteral("Tool to Use"));
     EXPECT_EQ(options().tool, batchwizclass::ToolSpellCheck);
     EXPECT_EQ(window->toolLabel->text(), QStringLiteral("Spell check"));
+}
+
+// Help opens the active page's topic, the dialog's own for the blank page.
+TEST_F(BatchOptionsDialog, HelpFollowsThePage)
+{
+    dialog.FormShow();
+    const std::pair<const char*, const char*> cases[] = {
+        {"Limits", "wizard_options_limits_node.htm"},
+        {"Link Report", "wizard_options_link_report_node.htm"},
+        {"When Running", "wizard_options_when_running_node.htm"},
+        {"Report Options", "wizard_options.htm"},
+    };
+    for (const auto& [node, topic] : cases) {
+        selectNode(node);
+        dialog.HelpBtnClick();
+        ASSERT_FALSE(openedUrls.opened.empty());
+        const QFileInfo shown(openedUrls.opened.back().toLocalFile());
+        EXPECT_EQ(shown.fileName(), QString::fromLatin1(topic));
+        EXPECT_TRUE(shown.isFile()) << topic;
+    }
+}
+
+// Clearing the multiple page report box shows its note while the tip bit is
+// set; "Do not show this again" clears the bit, and the note stays away.
+TEST_F(BatchOptionsDialog, SinglePageReportTip)
+{
+    prg->runState->startupFinished = true;
+    uint32_t& tips = prg->interfaceSettings->tipFlags;
+    tips |= 0x1000000;
+    options().flags40 |= WizardFlags40::MultipleHtmlPageReport;
+    dialog.FormShow();
+    auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("MultipleHTMLPageReport"));
+    ASSERT_NE(box, nullptr);
+    QString shownText;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(tipForm, nullptr);
+        shownText = tipForm->TipTextBox->toPlainText();
+        tipForm->NotAgainCheckBox->setChecked(true);
+        tipForm->OKBtn->click();
+    });
+    box->click();
+    EXPECT_TRUE(shownText.contains(QStringLiteral("You've turned off multiple page reports.")));
+    EXPECT_EQ(tips & 0x1000000, 0u);
+    EXPECT_FALSE(dialog.ReportsPerPageEdit->isEnabled());
+
+    box->click();
+    EXPECT_TRUE(dialog.ReportsPerPageEdit->isEnabled());
+    box->click();
+    EXPECT_EQ(tipForm, nullptr) << "no note once turned off";
 }
 
 } // namespace

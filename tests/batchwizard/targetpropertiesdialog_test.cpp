@@ -4,6 +4,7 @@
 #include "documents/fileinfoextraclass.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -138,6 +139,33 @@ TEST_F(TargetPropertiesDialog, WhatCountsAsAChange)
     EXPECT_FALSE(dialog.saved());
     EXPECT_EQ(target->flags, flags);
     EXPECT_EQ(boxes.last().instruction, u"Please enter a number.");
+}
+
+// Help opens the page of the tab shown, from the program's help folder.
+TEST_F(TargetPropertiesDialog, HelpFollowsTheTab)
+{
+    std::filesystem::create_directories(folder + "/site");
+    BatchWizTargetClass* folderTarget = pathTarget(fromUtf8(folder + "/site"), AddTargetFlags::Folder);
+    BatchWizTargetClass* web = urlTarget(u"http://127.0.0.1/a/");
+    const std::pair<BatchWizTargetClass*, QWidget*> cases[] = {
+        {folderTarget, dialog.generalPage}, {folderTarget, dialog.folderPage}, {folderTarget, dialog.followPage},
+        {folderTarget, dialog.agePage},     {web, dialog.urlPage},
+    };
+    std::vector<QString> topics;
+    for (const auto& [target, page] : cases) {
+        dialog.prepare(target, 0);
+        dialog.pages->setCurrentWidget(page);
+        dialog.HelpBtnClick();
+        ASSERT_FALSE(openedUrls.opened.empty());
+        const QFileInfo shown(openedUrls.opened.back().toLocalFile());
+        EXPECT_TRUE(shown.isFile()) << shown.filePath().toStdString();
+        topics.push_back(shown.fileName());
+    }
+    EXPECT_EQ(topics, (std::vector<QString>{"wizard_target_properties_general.htm",
+                                            "wizard_target_properties_folder_specific.htm",
+                                            "wizard_target_properties_follow_links.htm",
+                                            "wizard_target_properties_limit_to_age.htm",
+                                            "wizard_target_properties_url_specific.htm"}));
 }
 
 } // namespace
