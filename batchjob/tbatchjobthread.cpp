@@ -5,6 +5,7 @@
 #include "batchwizard/batchwizardservices.h"
 #include "foundation/char16.h"
 #include "foundation/exception.h"
+#include "foundation/racehandover.h"
 #include "platform/uithread/uithread.h"
 
 #include <memory>
@@ -24,6 +25,7 @@ TBatchJobThread::TBatchJobThread(uint32_t mode, std::vector<fileinfoclass*> docu
 TBatchJobThread::~TBatchJobThread()
 {
     wait();
+    handOverAcquire(this);
 }
 
 void TBatchJobThread::run()
@@ -43,6 +45,7 @@ void TBatchJobThread::run()
             window->setJob(nullptr);
         });
     job.reset();
+    handOverRelease(this);
 }
 
 void TBatchJobThread::runPhases(BatchWizardJobClass& job)

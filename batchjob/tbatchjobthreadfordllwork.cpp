@@ -6,6 +6,7 @@
 #include "batchjob/targetrun.h"
 #include "foundation/char16.h"
 #include "foundation/exception.h"
+#include "foundation/racehandover.h"
 
 #include <string>
 
@@ -20,6 +21,7 @@ TBatchJobThreadForDLLWork::TBatchJobThreadForDLLWork(BatchWizardJobClass& job) :
 TBatchJobThreadForDLLWork::~TBatchJobThreadForDLLWork()
 {
     wait();
+    handOverAcquire(this);
 }
 
 void TBatchJobThreadForDLLWork::run()
@@ -33,6 +35,7 @@ void TBatchJobThreadForDLLWork::run()
         showException(fromUtf8(e.what()).c_str());
     }
     job.workAlive = false;
+    handOverRelease(this);
 }
 
 void TBatchJobThreadForDLLWork::work()

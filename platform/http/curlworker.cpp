@@ -2,6 +2,8 @@
 
 #include "platform/http/httpurl.h"
 
+#include "foundation/racehandover.h"
+
 #include <curl/curl.h>
 
 #include <map>
@@ -15,8 +17,10 @@ void CurlTransfer::post(std::function<void(CurlHttpClient&)> event)
     std::lock_guard lock(mutex_);
     if (!mailbox_) return;
     CurlMailbox* box = mailbox_;
+    handOverRelease(box);
     QMetaObject::invokeMethod(
         box, [box, event = std::move(event)] {
+            handOverAcquire(box);
             if (box->client) event(*box->client);
         },
         Qt::QueuedConnection);
