@@ -106,13 +106,15 @@ void CurlHttpClient::start()
     ++requestNumber_;
     state_ = State::Busy;
     if (!mailbox_ || mailbox_->thread() != QThread::currentThread()) {
-        if (mailbox_) {
-            mailbox_->client = nullptr;
-            mailbox_->deleteLater();
-        }
+        // The worker takes the new mailbox before the old one may go.
+        CurlMailbox* old = mailbox_;
         mailbox_ = new CurlMailbox;
         mailbox_->client = this;
         transfer_->setMailbox(mailbox_);
+        if (old) {
+            old->client = nullptr;
+            old->deleteLater();
+        }
     }
     QMetaObject::invokeMethod(
         mailbox_, [box = mailbox_] {

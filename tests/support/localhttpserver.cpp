@@ -8,16 +8,24 @@
 
 LocalHttpServer::LocalHttpServer() : server_(std::make_unique<httplib::Server>()), scheme_("http")
 {
-    server_->set_keep_alive_max_count(1);
-    server_->set_tcp_nodelay(true);
+    configure();
 }
 
 LocalHttpServer::LocalHttpServer(const std::string& certFile, const std::string& keyFile)
     : server_(std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str())), scheme_("https")
 {
     if (!server_->is_valid()) throw std::runtime_error("the TLS server cannot use its certificate");
+    configure();
+}
+
+void LocalHttpServer::configure()
+{
     server_->set_keep_alive_max_count(1);
     server_->set_tcp_nodelay(true);
+    // A client slowed down by a sanitizer may send or read slowly; the
+    // server must not be the one that gives up.
+    server_->set_read_timeout(120, 0);
+    server_->set_write_timeout(120, 0);
 }
 
 LocalHttpServer::~LocalHttpServer()

@@ -28,6 +28,8 @@ public:
     std::string url(std::string_view path) const;
 
 private:
+    void configure();
+
     std::unique_ptr<httplib::Server> server_;
     std::string scheme_;
     int port_ = 0;
