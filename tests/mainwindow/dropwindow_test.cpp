@@ -14,7 +14,6 @@
 #include "platform/registry/registryvalue.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QDropEvent>
 #include <QMenu>
@@ -310,10 +309,21 @@ TEST_F(DropWindow, ADroppedListGivesItsLocalFilesWithTheirFullPaths)
     data.setUrls({QUrl(QStringLiteral("https://example.org/page.html")), QUrl::fromLocalFile(QString::fromStdString(longPath)),
                   QUrl::fromLocalFile(QString::fromStdString(file("x.html")))});
     writeBytes(file("x.html"), Page);
+    // Straight to the window's handlers, as the drag of another program delivers them.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject&>(form()).event(&enter);
+    EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form(), &drop);
+    static_cast<QObject&>(form()).event(&drop);
     EXPECT_EQ(targets(), (std::vector<std::u16string>{fromUtf8(longPath), file16("x.html")}));
-    EXPECT_EQ(readBytes(longPath), "<html><body><p>x</p></body></html>\n");
+    EXPECT_EQ(readBytes(longPath), LowerPage);
+
+    // A list without local files is not taken.
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.org/page.html"))});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject&>(form()).event(&refused);
+    EXPECT_FALSE(refused.isAccepted());
 }
 
 TEST_F(DropWindow, AToolThatRewroteAnOpenDocumentsFileOffersTheReload)

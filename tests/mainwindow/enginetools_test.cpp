@@ -132,6 +132,7 @@ TEST_F(EngineTools, EachCommandRunsItsKindOnTheCurrentDocument)
         SCOPED_TRACE(c.item);
         const std::string name = std::string(c.item) + ".html";
         makeCurrent(openDocument(name, Page));
+        idle();   // the toolbar's button follows the document
         jobs().clear();
         item(c.item)->trigger();
         ASSERT_EQ(jobs().size(), 1u);
