@@ -149,18 +149,18 @@ int GetNetworkConfig(NetworkConfigClassW* settings, int flags)
     return 0;
 }
 
+QWidget* ownerWindowOf(int ownerFlags)
+{
+    if (ownerFlags & OwnerBatchWizard) return batchWizardServices ? batchWizardServices->widget() : nullptr;
+    if (ownerFlags & OwnerDragDropWindow) return dragDropWindow;
+    return mainWindowServices ? mainWindowServices->widget() : nullptr;
+}
+
 int32_t ShowConfigurationEditor(QWidget*, int32_t mode, int ownerFlags)
 {
-    // The drag-and-drop window is not part of the program yet: for it there is no owner.
-    QWidget* owner = nullptr;
-    if (ownerFlags & OwnerBatchWizard) {
-        if (batchWizardServices) owner = batchWizardServices->widget();
-    } else if (!(ownerFlags & OwnerDragDropWindow) && mainWindowServices) {
-        owner = mainWindowServices->widget();
-    }
     const int32_t configuration = editorConfiguration();
-    return reported(EngineErrorConfigurationEditor, zorpDll.ZorpOpenConfigurationEditor, engineOwner(owner),
-                    configuration, mode);
+    return reported(EngineErrorConfigurationEditor, zorpDll.ZorpOpenConfigurationEditor,
+                    engineOwner(ownerWindowOf(ownerFlags)), configuration, mode);
 }
 
 bool ShowValidatorEngineOptions(QWidget* owner, int32_t page)

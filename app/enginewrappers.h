@@ -44,6 +44,11 @@ int GetNetworkConfig(NetworkConfigClassW* settings, int flags);
 // Owner flags of ShowConfigurationEditor.
 inline constexpr int OwnerBatchWizard = 0x1;
 inline constexpr int OwnerDragDropWindow = 0x2;
+// The drag-and-drop window while it exists (it registers itself), else null.
+inline QWidget* dragDropWindow = nullptr;
+// The window the owner flags name (none: the main window); null when that
+// window does not exist.
+QWidget* ownerWindowOf(int ownerFlags);
 // Opens the engine's configuration editor on the editor's configuration (mode
 // 0 from the main window, 4 from the batch wizard and the drag-and-drop
 // window), owned by the window the flags name, else the main window.

@@ -36,12 +36,12 @@ constexpr MenuRow rows[] = {
     dropDown("ValidateBigBtn", "MainToolbarSPX", "Validate", RUN(ToolsValidateClick))
         .withHint("Validate (check syntax) current document.").withImage(Img::Validate).showing("ValidateMenu"),
     separator("MainToolbarSPX"),
-    dropDown("TidyBtn", "MainToolbarSPX", "Pretty Print and Fix")
+    dropDown("TidyBtn", "MainToolbarSPX", "Pretty Print and Fix", RUN_ITEM(ToolsTidyClick))
         .withHint("Pretty print and fix the document with HTML Tidy, choosing the options first.").withImage(Img::Tidy),
     twin("TidyWithDialogBtn", "TidyBtn", "Pretty Print/Fix Dialog...", "ToolsTidy"),
     twin("TidyNoDialogBtn", "TidyBtn", "Pretty Print/Fix", "ToolsTidyNoDialog"),
-    separator("TidyBtn"),
-    item("TidyHelpBtn", "TidyBtn", "Help").withImage(Img::Help),
+    separator("TidyBtn", "TidyToolbarSeparator"),
+    item("TidyHelpBtn", "TidyBtn", "Help", RUN(TidyHelpBtnClick)).withImage(Img::Help),
     separator("MainToolbarSPX"),
     twin("EditUndoBtn", "MainToolbarSPX", "Undo", "EditUndo"),
     twin("EditRedoBtn", "MainToolbarSPX", "Redo", "EditRedo"),

@@ -4,47 +4,49 @@
 
 #include "app/enginebinding.h"
 #include "mainwindow/externalprograms.h"
+#include "mainwindow/tidyprofilemenus.h"
 
 namespace {
 
 constexpr MenuRow rows[] = {
     // Drag and Drop (shown by option; its keys work while it is hidden)
     topMenu("DragAndDropMenu", "&Drag and Drop", RUN(DragAndDropMenuPopup)),
-    item("DragDropViewDragDropWindow", "DragAndDropMenu", "Vie&w Drag and Drop Window").withFlags(Checkable),
+    item("DragDropViewDragDropWindow", "DragAndDropMenu", "Vie&w Drag and Drop Window", RUN(DragDropViewDragDropWindowClick)).withFlags(Checkable),
     separator("DragAndDropMenu"),
-    item("DragDropUseTool", "DragAndDropMenu", "Use Selected &Tool on Dropped Files").withFlags(Checkable),
-    item("DragDropUseValidator", "DragAndDropMenu", "Use &Validator on Dropped Files").withKey("Ctrl+F2")
+    item("DragDropUseTool", "DragAndDropMenu", "Use Selected &Tool on Dropped Files", RUN(DragDropUseToolClick)).withFlags(Checkable),
+    item("DragDropUseValidator", "DragAndDropMenu", "Use &Validator on Dropped Files", RUN(DragDropUseValidatorClick)).withKey("Ctrl+F2")
         .withFlags(Checkable),
     separator("DragAndDropMenu"),
     item("RevalidateLastDocument1", "DragAndDropMenu", "&Revalidate Last Document", RUN(RevalidateLastDocument1Click))
         .withKey("F12").withHint("Validate the last document validated by drag and drop again.")
         .field(&TZorpQEForm::RevalidateLastDocument1),
     separator("DragAndDropMenu"),
-    item("DragDropOptions", "DragAndDropMenu", "&Drag and Drop Options...").withImage(Img::Options),
+    item("DragDropOptions", "DragAndDropMenu", "&Drag and Drop Options...", RUN_ITEM(DragDropOptionsClick)).withImage(Img::Options),
 
     // Tools
-    topMenu("Tools1", "&Tools"),
+    topMenu("Tools1", "&Tools", RUN(Tools1Popup)),
     item("ToolsSpellCheck", "Tools1", "S&pell Check...").withKey("F7").withHint("Check the spelling of the document.")
         .withImage(Img::SpellCheck),
     item("ToolsSpellCheckAll", "Tools1", "Spell Check All...").withKey("Shift+F7")
         .withHint("Check the spelling of all open documents."),
     separator("Tools1"),
-    item("ToolsTidy", "Tools1", "Pretty Print/Fix Dialog...").withKey("Ctrl+F11")
+    item("ToolsTidy", "Tools1", "Pretty Print/Fix Dialog...", RUN_ITEM(ToolsTidyClick)).withKey("Ctrl+F11")
         .withHint("Pretty print and fix the document with HTML Tidy, choosing the options first.").withImage(Img::Tidy),
-    item("ToolsTidyNoDialog", "Tools1", "Pretty Print/Fix").withKey("Ctrl+F12")
+    item("ToolsTidyNoDialog", "Tools1", "Pretty Print/Fix", RUN_ITEM(ToolsTidyClick)).withKey("Ctrl+F12")
         .withHint("Pretty print and fix the document with HTML Tidy and the current profile."),
-    menu("ToolsTidyProfilesSubmenu", "Tools1", "Select Current Profile"),
+    menu("ToolsTidyProfilesSubmenu", "Tools1", "Select Current Profile",
+         RUN_ON(tidyProfileMenus, ToolsTidyProfilesSubmenuPopup)),
     separator("Tools1"),
-    item("ToolsConvert", "Tools1", "&Convert Text File Format...").withKey("Ctrl+F9"),
-    item("ToolsLowercase", "Tools1", "Quick &Lowercase Tags").withKey("Ctrl+F6"),
-    item("ToolsQuote", "Tools1", "Quick &Quote Attribute Values").withKey("Ctrl+F10"),
-    item("ToolsStrip", "Tools1", "Quick &Remove Tags/Extract Text").withKey("Ctrl+F8"),
-    item("ToolsUppercase", "Tools1", "Quick &Uppercase Tags"),
-    item("ToolsTemplate", "Tools1", "&Template").withKey("Ctrl+F7"),
+    item("ToolsConvert", "Tools1", "&Convert Text File Format...", RUN(ToolsConvertClick)).withKey("Ctrl+F9"),
+    item("ToolsLowercase", "Tools1", "Quick &Lowercase Tags", RUN(ToolsLowercaseClick)).withKey("Ctrl+F6"),
+    item("ToolsQuote", "Tools1", "Quick &Quote Attribute Values", RUN(ToolsQuoteClick)).withKey("Ctrl+F10"),
+    item("ToolsStrip", "Tools1", "Quick &Remove Tags/Extract Text", RUN(ToolsStripClick)).withKey("Ctrl+F8"),
+    item("ToolsUppercase", "Tools1", "Quick &Uppercase Tags", RUN(ToolsUppercaseClick)),
+    item("ToolsTemplate", "Tools1", "&Template", RUN(ToolsTemplateClick)).withKey("Ctrl+F7"),
     separator("Tools1"),
     item("EditWithUltraEdit", "Tools1", "Edit with UEStudio/UltraEdit", RUN_ON(externalPrograms, EditWithUltraEditClick)),
     separator("Tools1"),
-    item("ToolsToolsOptions", "Tools1", "Tools &Options...").withImage(Img::Options),
+    item("ToolsToolsOptions", "Tools1", "Tools &Options...", RUN(ToolsToolsOptionsClick)).withImage(Img::Options),
     separator("Tools1"),
     item("ToolsBatchWizard", "Tools1", "&Batch Wizard", RUN(ToolsBatchWizardClick))
         .withKey("F2").withHint("Open the Batch Wizard.").withImage(Img::Wizard).field(&TZorpQEForm::ToolsBatchWizard),

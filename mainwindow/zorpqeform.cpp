@@ -21,6 +21,7 @@
 #include "documents/resultviews.h"
 #include "documents/tabinfoclass.h"
 #include "documents/viewrecords.h"
+#include "editortools/dragdropform.h"
 #include "editortools/editorsearch.h"
 #include "foundation/pathjoin.h"
 #include "foundation/char16.h"
@@ -43,6 +44,7 @@
 #include "mainwindow/splittershares.h"
 #include "mainwindow/statuslinerelease.h"
 #include "mainwindow/templatesmenu.h"
+#include "mainwindow/tidyprofilemenus.h"
 #include "mainwindow/validatedropdown.h"
 #include "mainwindow/viewstate.h"
 #include "mainwindow/viewtoggles.h"
@@ -56,6 +58,7 @@
 #include <QFileIconProvider>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -325,6 +328,8 @@ TZorpQEForm::TZorpQEForm()
 
 TZorpQEForm::~TZorpQEForm()
 {
+    // The drop window writes to the status line while it works on a drop.
+    DragDropForm.reset();
     // The view state follows no panel that goes now.
     viewState.reset();
     qApp->removeEventFilter(this);
@@ -363,6 +368,9 @@ void TZorpQEForm::buildMenus()
     validateDropDown = std::make_unique<ValidateDropDown>(*this, ValidateMenu);
     templatesMenu = std::make_unique<TemplatesMenu>(*this, menuTree->menu("FileNewFromTemplate"));
     viewToggles = std::make_unique<ViewToggles>(*this);
+    tidyProfileMenus = std::make_unique<TidyProfileMenus>(*this, menuTree->menu("ToolsTidyProfilesSubmenu"),
+                                                          menuTree->menu("TidyBtn"), menuTree->action("TidyToolbarSeparator"));
+    connect(menuTree->menu("TidyBtn"), &QMenu::aboutToShow, this, [this] { tidyProfileMenus->ToolsTidyProfilesSubmenuPopup(); });
 }
 
 void TZorpQEForm::placeToolBarsAndPanels()

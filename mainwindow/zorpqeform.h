@@ -52,7 +52,9 @@ class QTreeView;
 class QWidget;
 class ProgramFileDialog;
 class QsciScintilla;
+class TDragDropForm;
 class TFileEncodingDlg;
+class TidyProfileMenus;
 class fileinfoclass;
 class InserterBars;
 class ticlass;
@@ -745,6 +747,33 @@ public:
     void RevalidateLastDocument1Click();
     // A click on a results page's "validate first" panel.
     void MessagesPanelClick();
+
+    // The engine's tools (zorpqeform_tools.cpp): on the current document,
+    // Convert Text File Format on a chosen file, the tools' options and help,
+    // the Tools menu's enabling; the Tidy profile menus (tidyprofilemenus.h).
+    void ToolsLowercaseClick();
+    void ToolsUppercaseClick();
+    void ToolsStripClick();
+    void ToolsTemplateClick();
+    void ToolsQuoteClick();
+    // The Pretty Print/Fix items: without the engine's dialog for ToolsTidyNoDialog.
+    void ToolsTidyClick(QAction* sender);
+    void ToolsConvertClick();
+    void ToolsToolsOptionsClick();
+    void TidyHelpBtnClick();
+    void Tools1Popup();
+    std::unique_ptr<TidyProfileMenus> tidyProfileMenus;
+    // The drag-and-drop window, made on first use, and the Drag and Drop
+    // menu's commands (zorpqeform_dragdrop.cpp). UpdateDragDropWindow shows
+    // or hides it as the option says; its place is kept while it is hidden.
+    std::unique_ptr<TDragDropForm> DragDropForm;
+    void UpdateDragDropWindow();
+    void storeDragDropWindowPlace();
+    void DragDropViewDragDropWindowClick();
+    void HideDragDropWindowClick();
+    void DragDropUseToolClick();
+    void DragDropUseValidatorClick();
+    void DragDropOptionsClick(QAction* sender);
     bool isResultsPlaceholder(const QObject* object) const;
 
     // Form components.
@@ -916,6 +945,7 @@ protected:
 
 private:
     void buildMenus();
+    void runDocumentTool(int32_t kind);
     void placeToolBarsAndPanels();
     void attachContextMenus();
     // Validation road.

@@ -22,6 +22,7 @@
 #include "mainwindow/linecolours.h"
 #include "mainwindow/recentlists.h"
 #include "mainwindow/shellpanels.h"
+#include "mainwindow/viewoptions.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -242,6 +243,9 @@ int QueryExitWork()
         batchWizardServices->storePlacements();
         batchWizardServices->deleteWizard();
     }
+
+    // 27. The drop window's place, while it shows.
+    if (ViewOption::DragDropWindow.isOn(settings)) window->storeDragDropWindowPlace();
 
     // 29. The recent lists; the accessor lets go of the key.
     window->recentLists->save(false);

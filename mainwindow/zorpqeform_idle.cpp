@@ -246,6 +246,7 @@ void TZorpQEForm::FinishStartup()
 {
     volatileclass& state = *prg->runState;
     state.startupFinished = 1;
+    UpdateDragDropWindow();
     SetStatusText(u"Finishing up...", 0);
     // 3.
     shellPanels->CreateShellPanels();

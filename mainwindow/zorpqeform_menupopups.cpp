@@ -10,6 +10,7 @@
 #include "documents/documentlist.h"
 #include "documents/documenttabbar.h"
 #include "documents/fileinfoclass.h"
+#include "editortools/dragdropform.h"
 #include "mainwindow/bookmarkcommands.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/viewoptions.h"
@@ -25,9 +26,6 @@
 
 namespace {
 
-// Editor options ("Flags40") of dropped files.
-constexpr uint32_t DroppedFilesValidator = 0x1;
-constexpr uint32_t DroppedFilesTool = 0x2;
 // The engine's logging flag.
 constexpr int32_t LoggingWord = 1006;
 constexpr uint32_t LoggingEnabled = 0x8;
@@ -81,8 +79,8 @@ void TZorpQEForm::ViewMenusPopup()
 void TZorpQEForm::DragAndDropMenuPopup()
 {
     const uint32_t options = prg->editorOptions->optionFlags;
-    menuTree->action("DragDropUseValidator")->setChecked(options & DroppedFilesValidator);
-    menuTree->action("DragDropUseTool")->setChecked(options & DroppedFilesTool);
+    menuTree->action("DragDropUseValidator")->setChecked(options & DropUsesValidator);
+    menuTree->action("DragDropUseTool")->setChecked(options & DropUsesTool);
     menuTree->action("DragDropViewDragDropWindow")->setChecked(ViewOption::DragDropWindow.isOn(*prg->interfaceSettings));
 }
 
