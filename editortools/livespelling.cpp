@@ -20,7 +20,7 @@ LiveSpelling::LiveSpelling(QsciScintilla* view, SpellChecker& checker, std::func
     view->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, static_cast<unsigned long>(Indicator), QColor(Qt::red));
     connect(view, &QsciScintilla::textChanged, this, &LiveSpelling::schedule);
     connect(view, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-        if (updated & (QsciScintillaBase::SC_UPDATE_V_SCROLL | QsciScintillaBase::SC_UPDATE_H_SCROLL)) schedule();
+        if (updated & QsciScintillaBase::SC_UPDATE_V_SCROLL) schedule();
     });
 }
 

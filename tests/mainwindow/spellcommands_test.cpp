@@ -126,6 +126,7 @@ TEST_F(SpellCommandsTest, AFocusedScratchPadIsChecked)
     focusScratchPad(u"padwrod");
     EXPECT_EQ(GetSpellCheckView(*window, SpellTestView), window->LMDScratchPad1Edit);
     EXPECT_EQ(GetSpellCheckView(*window, 0), nullptr);
+    idle();   // the command follows the pad
     window->triggerAction(u"ToolsSpellCheck");
     EXPECT_EQ(asked, std::vector<std::u16string>{u"padwrod"});
 
