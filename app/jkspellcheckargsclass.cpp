@@ -34,6 +34,7 @@ int JkSpellCheckArgsClass::start(const char16_t* source, bool countCharacters, u
     joiners = 0;
     joinersBefore = 0;
     otherCharacters = 0;
+    wordOffset = 0;
     return 1;
 }
 
@@ -137,9 +138,11 @@ const char16_t* JkSpellCheckArgsClass::nextWord()
             continue;
         }
         word.setStringAndStringLength(text.data() + position, static_cast<int>(length));
+        wordOffset = position;
         position += length;
         return word.getText();
     }
     word.clear();
+    wordOffset = text.size();
     return word.getText();
 }

@@ -33,6 +33,7 @@ public:
     int32_t otherCharacters = 0;   // neither letters nor white space, met while finding the last word
     int32_t joinersBefore = 0;     // the joiners as they stood when the last word was asked for
     int32_t joiners = 0;           // "-" and "_" since the last white space
+    std::size_t wordOffset = 0;    // where the last word starts in the text (UTF-16 units)
 
 private:
     // Passes over the character at the position (examining it when counting).

@@ -20,6 +20,7 @@ class parserclass {
 public:
     static constexpr uint32_t DefaultFlags = 0x7fff0003;
     static constexpr uint32_t SwitchedOn = 0x1;        // shown as "On"/"Off"
+    static constexpr uint32_t LiveSpelling = 0x4;      // its documents are spell checked as the user types
     static constexpr uint32_t ColourScheme = 0x8;      // else a syntax scheme
     static constexpr uint32_t NoExtensionLookup = 0x10;
 

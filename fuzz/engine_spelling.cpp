@@ -4,7 +4,7 @@
 // whose spell checker has one main dictionary: a small pair of ".aff" and
 // ".dic" files the harness writes into its folder. The first byte picks a page
 // or a text file (bit 0x1), the repeated-word check (bit 0x2) and the spell
-// checker's ignore rules (bits 0x3c); the rest is the document as UTF-8.
+// checker's options (bits 0xfc: the ignore rules, live spelling, dual capitals); the rest is the document as UTF-8.
 
 #include "app/spellservices.h"
 #include "fuzz/enginejob.h"
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const FuzzInput input(data, size);
     ZorpSetFlag(EngineFuzz::configuration(), 1035, 0x20, (input.choice & 0x2) != 0);
-    spellChecker().setOptions((input.choice >> 2) & 0xf);
+    spellChecker().setOptions((input.choice >> 2) & 0x3f);
     EngineFuzz::runOnLines(9, input.text(), input.choice & 0x1 ? u"notes.txt" : u"page.html");
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "mainwindow/printcommands.h"
 #include "mainwindow/selectioncommands.h"
 #include "mainwindow/shellpanels.h"
+#include "mainwindow/spellcommands.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ constexpr MenuRow rows[] = {
     separator("EditorPopupSelection"),
     item("EditorPopupEndInBR", "EditorPopupSelection", "End Lines in <&br>", SELECTION),
     separator("EditorPopupSelection"),
-    item("EditorPopupSpellCheck", "EditorPopupSelection", "S&pell Check").withImage(Img::SpellCheck),
+    item("EditorPopupSpellCheck", "EditorPopupSelection", "S&pell Check", RUN_ON(spellCommands, EditorPopupSpellCheckClick))
+        .withHint("Spell check selected text.").withImage(Img::SpellCheck),
     separator("EditorPopupSelection"),
     item("EditorPopupOpenFile", "EditorPopupSelection", "&Open File", RUN(EditorPopupOpenFileClick))
         .withImage(Img::Open),

@@ -2,6 +2,7 @@
 // A button that runs a menu's command shows that command's action; its
 // caption becomes the button's tool tip.
 #include "mainwindow/menutablerows.h"
+#include "mainwindow/spellcommands.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ constexpr MenuRow rows[] = {
     twin("SpellCheckAllBtnItem", "SpellCheckBigBtn", "Spell Check All...", "ToolsSpellCheckAll"),
     separator("SpellCheckBigBtn"),
     // Its menu twin is hidden.
-    item("SpellingOptions", "SpellCheckBigBtn", "Spelling Options"),
+    item("SpellingOptions", "SpellCheckBigBtn", "Spelling Options", RUN_ON(spellCommands, OptionsSpellCheckerClick)),
 
     // Editor toolbar (vertical, left of the editor pages). The hints of Split
     // View and Full Screen name the keys the View menu gives them.

@@ -4,6 +4,7 @@
 
 #include "app/enginebinding.h"
 #include "mainwindow/externalprograms.h"
+#include "mainwindow/spellcommands.h"
 #include "mainwindow/tidyprofilemenus.h"
 
 namespace {
@@ -25,9 +26,10 @@ constexpr MenuRow rows[] = {
 
     // Tools
     topMenu("Tools1", "&Tools", RUN(Tools1Popup)),
-    item("ToolsSpellCheck", "Tools1", "S&pell Check...").withKey("F7").withHint("Check the spelling of the document.")
+    item("ToolsSpellCheck", "Tools1", "S&pell Check...", RUN_ON(spellCommands, ToolsSpellCheckClick)).withKey("F7").withHint("Check the spelling of the document.")
         .withImage(Img::SpellCheck),
-    item("ToolsSpellCheckAll", "Tools1", "Spell Check All...").withKey("Shift+F7")
+    item("ToolsSpellCheckAll", "Tools1", "Spell Check All...", RUN_ON(spellCommands, ToolsSpellCheckAllClick))
+        .withKey("Shift+F7")
         .withHint("Check the spelling of all open documents."),
     separator("Tools1"),
     item("ToolsTidy", "Tools1", "Pretty Print/Fix Dialog...", RUN_ITEM(ToolsTidyClick)).withKey("Ctrl+F11")
@@ -61,7 +63,8 @@ constexpr MenuRow rows[] = {
     // Options
     topMenu("Options", "&Options"),
     item("OptionsBeginnerMode", "Options", "&Beginner Mode").withFlags(Checkable),
-    item("OptionsLiveSpell", "Options", "Live Spelling").withFlags(Checkable),
+    item("OptionsLiveSpell", "Options", "Live Spelling", RUN_ON(spellCommands, OptionsLiveSpellClick))
+        .withFlags(Checkable),
     item("OptionsOfflineMode", "Options", "O&ffline Mode").withFlags(Checkable),
     item("OptionsSyntaxHighlighting", "Options", "&Syntax Highlighting", RUN(OptionsSyntaxHighlightingClick))
         .withFlags(Checkable),
@@ -70,7 +73,8 @@ constexpr MenuRow rows[] = {
     twin("OptionsWrapAtMargin", "Options", "Wrap at Right &Margin Line", "ViewWordWrapAtMargin"),
     separator("Options"),
     item("OptionsEditorOptions", "Options", "&Editor Options...").withKey("Ctrl+F3").withImage(Img::Options),
-    item("OptionsSpellChecker", "Options", "S&pelling Options...").withFlags(Hidden),
+    item("OptionsSpellChecker", "Options", "S&pelling Options...", RUN_ON(spellCommands, OptionsSpellCheckerClick))
+        .withFlags(Hidden),
     menu("OptionsValidatorEngineOptions", "Options", "&Validator Engine Options")
         .withHint("Options of the validator engine.").withImage(Img::Options),
     item("OptionsValidatorEngineOptions2", "OptionsValidatorEngineOptions", "&Options...").withKey("Ctrl+F4"),

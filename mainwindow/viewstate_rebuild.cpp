@@ -12,6 +12,7 @@
 #include "documents/resulttreeview.h"
 #include "foundation_qt/qtext.h"
 #include "mainwindow/menutree.h"
+#include "mainwindow/spellcommands.h"
 #include "mainwindow/templatesmenu.h"
 #include "mainwindow/validatedropdown.h"
 #include "mainwindow/viewoptions.h"
@@ -61,7 +62,7 @@ int ViewState::rebuildMenus(unsigned bits)
     if (bits & Rebuild::ResultsFont) applyResultsFont();
     if (bits & Rebuild::DockLock) applyDockLock(bits & Rebuild::UnlockDocks);
     if (bits & Rebuild::LinksColumns) w.UpdateLinksColumns();
-    // Rebuild::LiveSpelling waits for the spell-check commands.
+    if ((bits & Rebuild::LiveSpelling) && w.spellCommands) w.spellCommands->applyLiveSpelling();
     if (bits & Rebuild::Repaint)
         for (QsciScintilla* view : {w.LMDEdit1, w.LMDEdit2}) view->viewport()->update();
     return 0;

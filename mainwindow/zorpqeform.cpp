@@ -41,6 +41,7 @@
 #include "mainwindow/printcommands.h"
 #include "mainwindow/recentlists.h"
 #include "mainwindow/shellpanels.h"
+#include "mainwindow/spellcommands.h"
 #include "mainwindow/splittershares.h"
 #include "mainwindow/statuslinerelease.h"
 #include "mainwindow/templatesmenu.h"
@@ -234,6 +235,9 @@ TZorpQEForm::TZorpQEForm()
     buildTabRows();
     SetTabControlStyle(ResultsPageControl->tabBar(), TabOnTop);
     SetTabControlStyle(MainPageControl->tabBar(), TabSlanted);
+
+    // 9. Both panes get live spelling.
+    spellCommands = std::make_unique<SpellCommands>(*this);
 
     // 10. The file-type schemes, loaded once into the master document.
     SetStatusText(u"Initializing syntax parsers...", 0);
@@ -592,5 +596,7 @@ void TZorpQEForm::configureSpellChecker()
     AddictSpell.addMainDictionary(u"en_US");
     AddictSpell.setOptions(SpellChecker::IgnoreNumbers | SpellChecker::IgnoreMarkup | SpellChecker::IgnoreInternet);
     AddictSpell.loadConfiguration(DictionaryRegistryKey, nullptr);
+    AddictSpell.setAddedWordsFile(toUtf8(joinPath(folders.perUserDataFolder.view(), u"Dictionary", u"AddedWords.txt").view()));
+    AddictSpell.loadAddedWords();
     RegisterSpellChecker(&AddictSpell);
 }

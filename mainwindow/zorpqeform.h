@@ -48,6 +48,7 @@ class RecentLists;
 class EditorLinkStore_Main;
 class ExternalPrograms;
 class ShellPanels;
+class SpellCommands;
 class QTreeView;
 class QWidget;
 class ProgramFileDialog;
@@ -910,6 +911,8 @@ public:
     std::unique_ptr<EditCommands> editCommands;
     std::unique_ptr<BookmarkCommands> bookmarkCommands;
     std::unique_ptr<LineColours> lineColours;
+    // The spell-check commands and the panes' live spelling (spellcommands.h).
+    std::unique_ptr<SpellCommands> spellCommands;
     // Flag of LoadInterfaceLayout and SaveInterfaceLayout: the docks stay unlocked.
     static constexpr int LayoutKeepUnlocked = 0x1;
     // The form of the saved layout's values; a layout written in another form is not read.

@@ -18,6 +18,7 @@
 #include "mainwindow/inserterbars.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/shellpanels.h"
+#include "mainwindow/spellcheckview.h"
 #include "mainwindow/viewstate.h"
 #include "platform/editdoc/editdocument.h"
 
@@ -209,6 +210,10 @@ void TZorpQEForm::enableCommands()
         if (QAction* action = findChild<QAction*>(name, Qt::FindChildrenRecursively))
             menuTree->setEnabled(action, holds(entry.condition));
     }
+    // The spell-check buttons: the view a check would take can be checked.
+    const bool spellCheckable = CanSpellCheckView(*this, nullptr, SpellTestChosenView, nullptr);
+    for (const char* name : {"SpellCheckBtnItem", "SpellCheckSmallBtn"})
+        menuTree->setEnabled(menuTree->action(name), spellCheckable);
 }
 
 void TZorpQEForm::warnOfLongLines()

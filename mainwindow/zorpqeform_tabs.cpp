@@ -19,6 +19,7 @@
 #include "foundation/exception.h"
 #include "mainwindow/addnewfiletabparmclass.h"
 #include "mainwindow/linecolours.h"
+#include "mainwindow/spellcommands.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -163,6 +164,7 @@ int TZorpQEForm::selectTabWork(QTabBar* tabRow, fileinfoclass* document, int fla
                             view->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
         SetViewDocument(view, document->editDocument.get());
         lineColours->apply(view);
+        spellCommands->documentShown(view);
         watchEditDocument(document->editDocument.get());
     }
     // 6.

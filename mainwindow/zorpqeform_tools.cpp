@@ -17,6 +17,7 @@
 #include "foundation_qt/qtext.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/validatedropdown.h"
+#include "mainwindow/spellcheckview.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -108,6 +109,7 @@ void TZorpQEForm::TidyHelpBtnClick()
 void TZorpQEForm::Tools1Popup()
 {
     if (isShuttingDown()) return;
+    menuTree->setEnabled("ToolsSpellCheck", CanSpellCheckView(*this, nullptr, SpellTestChosenView, nullptr));
     auto* view = qobject_cast<QsciScintilla*>(focusWidget());
     if (!view) view = currentEditView;
     if (!view) return;

@@ -1,6 +1,7 @@
 #include "platform/spell/spellchecker.h"
 
 #include "foundation/char16.h"
+#include "foundation/charclass.h"
 #include "foundation/jkregistryexw.h"
 #include "foundation/textmatch.h"
 #include "platform/spell/spellignore.h"
@@ -9,7 +10,9 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace {
@@ -29,6 +32,26 @@ bool isDictionaryName(std::u16string_view name)
 {
     return !name.empty() && name != u"." && name != u".." && name.find(u'/') == std::u16string_view::npos &&
            name.find(u'\0') == std::u16string_view::npos && name.find(NameSeparator) == std::u16string_view::npos;
+}
+
+// "THe", "WOrd": two capitals, then small letters only (at least one).
+bool hasDualCapitals(std::u16string_view word)
+{
+    if (word.size() < 3 || !CharClass::isUpper(word[0]) || !CharClass::isUpper(word[1])) return false;
+    bool small = false;
+    for (char16_t c : word.substr(2)) {
+        if (CharClass::isUpper(c)) return false;
+        small = small || CharClass::isLower(c);
+    }
+    return small;
+}
+
+bool isAddableWord(std::u16string_view word)
+{
+    if (word.empty() || word.size() > SpellChecker::MaxAddedWordLength) return false;
+    for (char16_t c : word)
+        if (CharClass::isWhitespace(c) || c < 0x20 || c == 0x7f || c == 0xfffd) return false;
+    return true;
 }
 
 } // namespace
@@ -59,6 +82,25 @@ struct SpellChecker::Dictionary {
         if (U_FAILURE(status)) return false;
         out.resize(static_cast<std::size_t>(n));
         return true;
+    }
+
+    std::u16string decode(const std::string& text) const
+    {
+        if (!converter) return fromUtf8(text);
+        UErrorCode status = U_ZERO_ERROR;
+        std::u16string out(text.size() + 1, u'\0');
+        ucnv_resetToUnicode(converter);
+        const int32_t n = ucnv_toUChars(converter, out.data(), static_cast<int32_t>(out.size()), text.data(),
+                                        static_cast<int32_t>(text.size()), &status);
+        if (U_FAILURE(status)) return {};
+        out.resize(static_cast<std::size_t>(n));
+        return out;
+    }
+
+    void add(std::u16string_view word)
+    {
+        std::string encoded;
+        if (encode(word, encoded)) hunspell->add(encoded);
     }
 };
 
@@ -129,6 +171,7 @@ std::unique_ptr<SpellChecker::Dictionary> SpellChecker::load(std::u16string_view
             ucnv_setFromUCallBack(dictionary->converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                                   &status);
         }
+        for (const std::u16string& word : added_) dictionary->add(word);
         return dictionary;
     }
     return nullptr;
@@ -166,13 +209,109 @@ std::u16string SpellChecker::mainDictionaryName(int index) const
     return dictionaries_[static_cast<std::size_t>(index)]->name;
 }
 
-bool SpellChecker::wordAcceptable(std::u16string_view word)
+bool SpellChecker::dictionaryAccepts(std::u16string_view word)
 {
-    std::lock_guard guard(lock_);
     std::string encoded;
     for (const auto& dictionary : dictionaries_)
         if (dictionary->encode(word, encoded) && dictionary->hunspell->spell(encoded)) return true;
     return false;
+}
+
+bool SpellChecker::wordAcceptable(std::u16string_view word)
+{
+    std::lock_guard guard(lock_);
+    if (accepted_.find(word) != accepted_.end()) return true;
+    if (hasDualCapitals(word)) {
+        if (options_ & DualCaps) return false;
+        std::u16string single(word);
+        single[1] = static_cast<char16_t>(CharClass::toLower(single[1]));
+        return accepted_.find(single) != accepted_.end() || dictionaryAccepts(single);
+    }
+    return dictionaryAccepts(word);
+}
+
+std::vector<std::u16string> SpellChecker::suggestions(std::u16string_view word)
+{
+    std::lock_guard guard(lock_);
+    std::vector<std::u16string> found;
+    std::string encoded;
+    for (const auto& dictionary : dictionaries_) {
+        if (!dictionary->encode(word, encoded)) continue;
+        for (const std::string& suggestion : dictionary->hunspell->suggest(encoded)) {
+            std::u16string text = dictionary->decode(suggestion);
+            if (!text.empty() && std::find(found.begin(), found.end(), text) == found.end())
+                found.push_back(std::move(text));
+        }
+    }
+    return found;
+}
+
+bool SpellChecker::addWord(std::u16string_view word)
+{
+    if (!isAddableWord(word)) return false;
+    std::lock_guard guard(lock_);
+    if (std::find(added_.begin(), added_.end(), word) != added_.end()) return true;
+    added_.emplace_back(word);
+    accepted_.emplace(word);
+    for (const auto& dictionary : dictionaries_) dictionary->add(word);
+    return true;
+}
+
+std::vector<std::u16string> SpellChecker::addedWords() const
+{
+    std::lock_guard guard(lock_);
+    return added_;
+}
+
+void SpellChecker::ignoreAll(std::u16string_view word)
+{
+    std::lock_guard guard(lock_);
+    accepted_.emplace(word);
+}
+
+void SpellChecker::setAddedWordsFile(std::string path)
+{
+    std::lock_guard guard(lock_);
+    addedWordsFile_ = std::move(path);
+}
+
+bool SpellChecker::loadAddedWords()
+{
+    std::string path;
+    {
+        std::lock_guard guard(lock_);
+        path = addedWordsFile_;
+    }
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(path, error)) return !error;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        addWord(fromUtf8(line));
+    }
+    return !in.bad();
+}
+
+bool SpellChecker::saveAddedWords() const
+{
+    std::string path, text;
+    {
+        std::lock_guard guard(lock_);
+        path = addedWordsFile_;
+        for (const std::u16string& word : added_) text += toUtf8(word) + '\n';
+    }
+    if (path.empty()) return false;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    const std::string partial = path + ".new";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        if (!(out << text) || !out.flush()) return false;
+    }
+    std::filesystem::rename(partial, path, error);
+    return !error;
 }
 
 bool SpellChecker::isIgnored(std::u16string_view word) const

@@ -6,9 +6,14 @@
 // acceptable when a main dictionary accepts it; words go to each dictionary in
 // that dictionary's own encoding.
 //
-// The options name the ignore rules: words with digits, internet and mail
-// addresses, markup and character references, words all in capitals. The
-// configuration (options and main dictionaries) is kept in the registry.
+// The options name the ignore rules (words with digits, internet and mail
+// addresses, markup and character references, words all in capitals), live
+// spelling, and whether dual capitals ("THe") are reported. The configuration
+// (options and main dictionaries) is kept in the registry.
+//
+// Words the user added go to every dictionary and to a per-user file, written
+// when asked; words ignored with Ignore All are accepted for the rest of the
+// run. Both count as acceptable words.
 //
 // Every operation takes the checker's one lock, so the window thread and the
 // batch engine's thread may use one checker at once.
@@ -17,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +33,13 @@ public:
     static constexpr uint32_t IgnoreInternet = 0x2;    // internet and mail addresses
     static constexpr uint32_t IgnoreMarkup = 0x4;      // markup and character references
     static constexpr uint32_t IgnoreUpperCase = 0x8;   // words all in capitals
+    static constexpr uint32_t LiveSpelling = 0x10;     // misspelled words marked as the user types
+    // Dual capitals ("THe", "WOrd") are reported; without it such a word is
+    // judged as written with one capital ("The").
+    static constexpr uint32_t DualCaps = 0x20;
     static constexpr uint32_t DefaultOptions = IgnoreNumbers | IgnoreInternet | IgnoreMarkup;
+    // The longest word that can be added.
+    static constexpr std::size_t MaxAddedWordLength = 100;
 
     // Searched after the checker's own folders.
     static constexpr const char* SystemDictionaryFolder = "/usr/share/hunspell";
@@ -63,6 +75,24 @@ public:
     // The ignore rules of the options after a word failed the check: true
     // when the word is not to be reported.
     bool isIgnored(std::u16string_view word) const;
+    // The main dictionaries' suggestions for the word, in their order,
+    // without repeats.
+    std::vector<std::u16string> suggestions(std::u16string_view word);
+
+    // Adds the word to every main dictionary (and to those loaded later) and
+    // to the added words; false for no word, one with white space or control
+    // characters, or one longer than MaxAddedWordLength.
+    bool addWord(std::u16string_view word);
+    std::vector<std::u16string> addedWords() const;
+    // The file of the added words, one to a line in UTF-8.
+    void setAddedWordsFile(std::string path);
+    // Adds the file's words (lines that are no word are skipped); true when
+    // there is no file yet. False when it cannot be read.
+    bool loadAddedWords();
+    // Writes the added words to the file (its folder made when missing).
+    bool saveAddedWords() const;
+    // The word is accepted for the rest of the run.
+    void ignoreAll(std::u16string_view word);
 
     // The options and main dictionaries stored under the key (below
     // HKEY_CURRENT_USER). Loading replaces the list with the stored one when
@@ -86,9 +116,13 @@ private:
 
     int indexOf(std::u16string_view name) const;
     std::unique_ptr<Dictionary> load(std::u16string_view name) const;
+    bool dictionaryAccepts(std::u16string_view word);
 
     mutable std::recursive_mutex lock_;
     std::vector<std::string> folders_;
     uint32_t options_ = DefaultOptions;
     std::vector<std::unique_ptr<Dictionary>> dictionaries_;
+    std::vector<std::u16string> added_;           // in the order added
+    std::set<std::u16string, std::less<>> accepted_;   // the added words and those ignored for the run
+    std::string addedWordsFile_;
 };

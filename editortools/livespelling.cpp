@@ -1,0 +1,67 @@
+#include "editortools/livespelling.h"
+
+#include "editortools/spellwords.h"
+#include "platform/spell/spellchecker.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QTimer>
+
+#include <algorithm>
+
+LiveSpelling::LiveSpelling(QsciScintilla* view, SpellChecker& checker, std::function<bool()> documentAllows)
+    : QObject(view), view_(view), checker_(checker), documentAllows_(std::move(documentAllows)), timer_(new QTimer(this))
+{
+    timer_->setSingleShot(true);
+    timer_->setInterval(DelayMs);
+    connect(timer_, &QTimer::timeout, this, &LiveSpelling::checkNow);
+    view->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, static_cast<unsigned long>(Indicator),
+                        static_cast<long>(QsciScintillaBase::INDIC_SQUIGGLE));
+    view->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, static_cast<unsigned long>(Indicator), QColor(Qt::red));
+    connect(view, &QsciScintilla::textChanged, this, &LiveSpelling::schedule);
+    connect(view, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & QsciScintillaBase::SC_UPDATE_V_SCROLL) schedule();
+    });
+}
+
+bool LiveSpelling::applies() const
+{
+    return (checker_.options() & SpellChecker::LiveSpelling) && (!documentAllows_ || documentAllows_());
+}
+
+bool LiveSpelling::isPending() const
+{
+    return timer_->isActive();
+}
+
+void LiveSpelling::schedule()
+{
+    timer_->start();
+}
+
+void LiveSpelling::checkNow()
+{
+    timer_->stop();
+    const long length = view_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    view_->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(Indicator));
+    if (!applies()) {
+        view_->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL, length);
+        return;
+    }
+    // The document lines of the first and last lines on screen (folded and
+    // wrapped lines counted as Scintilla shows them).
+    const long firstShown = view_->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const long shownCount = view_->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    const long firstLine =
+        view_->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstShown));
+    const long lastLine = view_->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+                                               static_cast<unsigned long>(firstShown + std::max(shownCount, 1L)));
+    const long from = view_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine));
+    const long to = view_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastLine));
+    if (from < 0 || to < from) return;
+    view_->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(from), to - from);
+    for (const ViewWord& word : WordsOfViewRange(view_, from, to, checker_.options()))
+        if (IsMisspelled(checker_, word.text))
+            view_->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(word.start),
+                                 word.end - word.start);
+}

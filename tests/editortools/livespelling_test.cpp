@@ -1,0 +1,121 @@
+// Live spelling: squiggles under the misspelled words on screen.
+#include "editortools/livespelling.h"
+
+#include "platform/spell/spellchecker.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Ranges = std::vector<std::pair<long, long>>;
+
+// The byte ranges of the live-spelling marks.
+Ranges marks(QsciScintilla& view)
+{
+    Ranges found;
+    const auto indicator = static_cast<unsigned long>(LiveSpelling::Indicator);
+    const long length = view.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    for (long at = 0; at < length;) {
+        const long end = view.SendScintilla(QsciScintillaBase::SCI_INDICATOREND, indicator, at);
+        if (view.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, indicator, at)) found.emplace_back(at, end);
+        if (end <= at) break;
+        at = end;
+    }
+    return found;
+}
+
+// The byte range of the n-th occurrence of the word in the UTF-8 text.
+std::pair<long, long> rangeOf(const std::string& text, const std::string& word, int n = 0)
+{
+    std::size_t at = text.find(word);
+    while (n-- > 0) at = text.find(word, at + 1);
+    return {static_cast<long>(at), static_cast<long>(at + word.size())};
+}
+
+class LiveSpellingTest : public ::testing::Test {
+protected:
+    LiveSpellingTest()
+    {
+        EXPECT_EQ(checker.addMainDictionary(u"en_US"), 0);
+        checker.setOptions(SpellChecker::DefaultOptions | SpellChecker::LiveSpelling);
+        view.resize(600, 300);
+        view.show();
+    }
+    void setText(const std::string& text)
+    {
+        view.setText(QString::fromUtf8(text));
+        EXPECT_TRUE(live.isPending()) << "an edit asks for a check";
+        live.checkNow();
+    }
+
+    SpellChecker checker;
+    QsciScintilla view;
+    bool allowed = true;
+    LiveSpelling live{&view, checker, [this] { return allowed; }};
+};
+
+TEST_F(LiveSpellingTest, MarksTheMisspelledWordsAfterSetText)
+{
+    // Markup, references, addresses and words touching digits are no words
+    // to check; the marks sit on the words' UTF-8 bytes ("café" is two bytes
+    // longer than its four characters).
+    const std::string text = "Thiss is <b class=\"wrnog\">wrnog</b> café smiel http://exampel.com/x &amp; teh2\n"
+                             "a secnd line, all fine";
+    setText(text);
+    EXPECT_EQ(marks(view), (Ranges{rangeOf(text, "Thiss"), rangeOf(text, "wrnog", 1), rangeOf(text, "café"),
+                                   rangeOf(text, "smiel"), rangeOf(text, "secnd")}));
+
+    // Typing the fix takes its mark away at the next check.
+    const auto [start, end] = rangeOf(text, "smiel");
+    view.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
+    view.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, 5UL, "smile");
+    ASSERT_TRUE(live.isPending());
+    live.checkNow();
+    EXPECT_EQ(marks(view).size(), 4u);
+}
+
+TEST_F(LiveSpellingTest, NoMarksWithoutLiveSpelling)
+{
+    const std::string text = "Thiss is wrnog";
+    allowed = false;   // a file type without live spelling
+    setText(text);
+    EXPECT_TRUE(marks(view).empty());
+
+    allowed = true;
+    live.checkNow();
+    EXPECT_EQ(marks(view).size(), 2u);
+    checker.setOptions(SpellChecker::DefaultOptions);   // the option turned off
+    live.checkNow();
+    EXPECT_TRUE(marks(view).empty()) << "the marks go";
+}
+
+// Only the lines on screen are checked; a scroll asks for the lines it shows.
+TEST_F(LiveSpellingTest, OnlyTheLinesOnScreen)
+{
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "wrnog line\n";
+    setText(text);
+    const Ranges first = marks(view);
+    ASSERT_FALSE(first.empty());
+    const long shown = view.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    EXPECT_LE(first.size(), static_cast<std::size_t>(shown + 1));
+    EXPECT_EQ(first.front(), rangeOf(text, "wrnog"));
+
+    view.setFirstVisibleLine(1000);
+    QCoreApplication::processEvents();   // the view tells of the scroll when it has drawn it
+    ASSERT_TRUE(live.isPending());
+    live.checkNow();
+    const Ranges after = marks(view);
+    EXPECT_EQ(after.size(), first.size() * 2);
+    EXPECT_EQ(after[first.size()], std::make_pair(1000L * 11, 1000L * 11 + 5));
+}
+
+} // namespace
