@@ -52,6 +52,7 @@ class QTreeView;
 class QWidget;
 class ProgramFileDialog;
 class QsciScintilla;
+class TEditorOptionsForm;
 class TFileEncodingDlg;
 class fileinfoclass;
 class InserterBars;
@@ -902,6 +903,12 @@ public:
     // Go to Line/Char on the current edit view (gotolinecommand.cpp).
     void EditGoToLineClick();
     void OptionsSyntaxHighlightingClick();
+    // Options > Editor Options (zorpqeform_editoroptions.cpp): the dialog is
+    // made at the first use and kept for the run; flag 1 opens its File Types
+    // page. After OK the settings are saved and applied to the views.
+    void OptionsEditorOptionsClick();
+    void ShowEditorOptions(QObject* sender, int flags) override;
+    QPointer<TEditorOptionsForm> EditorOptionsForm;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
