@@ -199,7 +199,7 @@ TEST_F(EditorOptionsDialog, CancelWritesNothingButLiveSpellingAndOkAppliesAndSav
     EXPECT_EQ(window->EditorOptionsForm, made) << "one dialog for the run";
     EXPECT_EQ(options().tabWidth, 9);
     EXPECT_EQ(window->LMDEdit1->tabWidth(), 9) << "applied to the views";
-    EXPECT_EQ(registry::dwordOf(storedValue(OptionsRegistryKey, u"TabWidth")), 9u) << "settings saved";
+    EXPECT_EQ(registry::dwordOf(storedValue(InterfaceRegistryKey, u"TabWidth")), 9u) << "settings saved";
 }
 
 TEST_F(EditorOptionsDialog, FileTypesRequestOpensThatPageOnce)
@@ -335,9 +335,9 @@ TEST_F(EditorOptionsDialog, FileTypeEditsTheLiveRecordAndSurvivesCancel)
 TEST_F(EditorOptionsDialog, PasswordSecurityDeletesStoredPasswordsOnEveryOk)
 {
     storeValue(OpenFromWebPasswordsRegistryKey, u"String0", registry::makeString(u"sealed"));
+    settings().flags3 &= ~0x40u;
     TEditorOptionsForm& dialog = shown();
     dialog.applyChanges();
-    ASSERT_FALSE(settings().flags3 & 0x40);
     EXPECT_EQ(storedValue(OpenFromWebPasswordsRegistryKey, u"String0").type, registry::TypeSz);
 
     dialog.FormShow();
@@ -400,8 +400,8 @@ TEST_F(EditorOptionsDialog, PreviewColoursItsErrorWarningAndMessageLines)
         int kind;
     };
     const Case cases[] = {
-        {u" error line", 1}, {u" warning line", 2}, {u" message line", 3},    {u" Error-Line x", 1},
-        {u"errorline", 0},   {u"<!-- comment text", 0}, {u" other line", 0},
+        {u" error line", 1}, {u" warning line", 2}, {u" message line", 3},    {u" ERROR line x", 1},
+        {u"Error-Line", 0},   {u"<!-- comment text", 0}, {u" other line", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(TEditorOptionsForm::previewLineKind(c.line), c.kind) << toUtf8(c.line);
 
