@@ -83,10 +83,13 @@ bool runCommand(const StrStoreW& entry, QWidget* foreground)
         if (mainWindowServices) mainWindowServices->ShowStatusText(status.getText(), MainWindowServices::StatusGreen);
         if (batchWizardServices && batchWizardServices->isRunning())
             batchWizardServices->updateStatusBar(status.getText(), BatchWizardServices::StatusText);
-    } else if (word.equalsNoCase(u"-1") || word.equalsNoCase(u"-2") || word.equalsNoCase(u"-4")) {
-        // The engine options, the configuration editor and the editor options
-        // come with their windows.
+    } else if (word.equalsNoCase(u"-1") || word.equalsNoCase(u"-2")) {
+        // The engine options and the configuration editor come with their windows.
         runBringingForward(foreground, [] {});
+    } else if (word.equalsNoCase(u"-4")) {
+        runBringingForward(foreground, [] {
+            if (mainWindowServices) mainWindowServices->ShowEditorOptions(nullptr, 0);
+        });
     } else if (word.equalsNoCase(u"-3")) {
         ShowBatchWizard(nullptr, 1);
         if (batchWizardServices) {
@@ -143,9 +146,10 @@ bool runCommand(const StrStoreW& entry, QWidget* foreground)
     } else if (word.equalsNoCase(u"-CheckForFileTimeChange")) {
         // Every open document when the option says so, with Cancel and a reload-all afterwards.
         if (mainWindowServices) mainWindowServices->CheckForFileTimeChange(0x64, nullptr);
-    } else if (word.equalsNoCase(u"-CheckForUpdates2") || word.equalsNoCase(u"-CheckForUpdates3")
-               || word.equalsNoCase(u"-EditorOptionsOpenFileTypesPage")) {
+    } else if (word.equalsNoCase(u"-CheckForUpdates2") || word.equalsNoCase(u"-CheckForUpdates3")) {
         // Their windows' commands fill these in.
+    } else if (word.equalsNoCase(u"-EditorOptionsOpenFileTypesPage")) {
+        if (mainWindowServices) mainWindowServices->ShowEditorOptions(nullptr, 1);
     } else {
         // File names: each opens in the current pane; web addresses are fetched first.
         BringFormToFront(mainWidget(), BringFlags::Usual);

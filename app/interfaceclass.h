@@ -26,6 +26,13 @@ class volatileclass;
 class interfaceclass {
 public:
     static constexpr int MaxFileFilters = 20;
+    // The built-in values of the flag words.
+    static constexpr uint32_t DefaultFlags40 = 0x2dc2018f;
+    static constexpr uint32_t DefaultFlags2V45 = 0x3ab70010;
+    static constexpr uint32_t DefaultFlags3 = 0x35ffcbf1;
+    static constexpr uint32_t DefaultFlags4 = 0x3effff00;
+    static constexpr uint32_t DefaultFlags5 = 0x7fffff00;
+    static constexpr uint32_t DefaultTipFlags = 0x3fffffff;
 
     interfaceclass(JkRegistryExW* registry, volatileclass* state);
     interfaceclass(const interfaceclass&) = delete;
@@ -40,14 +47,14 @@ public:
     int32_t horzSplit1Position = 150;          // "HorzSplit1Position": the results panel height (see below)
     int32_t vertSplit1Position = 225;          // "VertSplit1Position"
     float editorSplitPosition = 0.5f;          // "EditorSplitPosition": share of the first editor pane
-    uint32_t flags40 = 0x2dc2018f;             // "Flags40"
+    uint32_t flags40 = DefaultFlags40;         // "Flags40"
     // "Flags2V45". Bit 0x10 (grouped messages also in the Message tab) is on by
     // default: the engine files every finding under a category, so without it the
     // Message tab would list none of them.
-    uint32_t flags2V45 = 0x3ab70010;
-    uint32_t flags3 = 0x35ffcbf1;              // "Flags3"
-    uint32_t flags4 = 0x3effff00;              // "Flags4"
-    uint32_t flags5 = 0x7fffff00;              // "Flags5"
+    uint32_t flags2V45 = DefaultFlags2V45;
+    uint32_t flags3 = DefaultFlags3;           // "Flags3"
+    uint32_t flags4 = DefaultFlags4;           // "Flags4"
+    uint32_t flags5 = DefaultFlags5;           // "Flags5"
     uint32_t textInserterFlags = 0xffd;        // "TextInserterFlags"
     int32_t dragDropWindowTop = 20;            // "DragDropWindowTop"
     int32_t dragDropWindowLeft = 20;           // "DragDropWindowLeft"
@@ -79,7 +86,7 @@ public:
     StrStoreW lastOpenFileFolder;              // "LastOpenFileFolder"
     StrStoreW lastSaveFileFolder;              // "LastSaveFileFolder"
     StrStoreW resultsWindowFontName;           // "ResultsWindowFontName"
-    uint32_t tipFlags = 0x3fffffff;            // "TipFlags"
+    uint32_t tipFlags = DefaultTipFlags;       // "TipFlags"
     int32_t tipCurrentIndex = -1;              // "TipCurrentIndex"
     StrStoreW tipFormPosition;                 // "TipFormPosition": the tip window's position
     int32_t quickUpdateCheckLastDate = 0;      // "QuickUpdateCheckLastDate_vantorV140"

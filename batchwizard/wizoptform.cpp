@@ -339,15 +339,7 @@ void TWizOptForm::placeFirstTime()
         getDefaultDialogSize(width, height);
         width = std::min(width, 750);
         height = std::min(height, 500);
-        int left = 50;
-        int top = 50;
-        if (QWidget* owner = parentWidget()) {
-            const QRect frame = owner->geometry();
-            left = frame.center().x() - width / 2;
-            top = frame.center().y() - height / 2;
-        }
-        const QString text = QStringLiteral("1,4,%1,%2,%3,%4,").arg(left).arg(top).arg(width).arg(height);
-        settings->batchWizardOptionsFormPosition.setString(reinterpret_cast<const char16_t*>(text.utf16()));
+        settings->batchWizardOptionsFormPosition.setString(centredPlacementText(this, width, height).getText());
     }
     setFormPlacementFromString(settings->batchWizardOptionsFormPosition.getText(), this);
 }

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <string>
+
 namespace {
 
 enum { Left, Top, Width, Height, Flags };
@@ -141,6 +143,20 @@ void getDefaultDialogSize(int& width, int& height, const QSize& desktop)
 void getDefaultDialogSize(int& width, int& height)
 {
     getDefaultDialogSize(width, height, desktopRect().size());
+}
+
+StrStoreW centredPlacementText(const QWidget* form, int width, int height)
+{
+    int left = 50;
+    int top = 50;
+    if (const QWidget* owner = form ? form->parentWidget() : nullptr) {
+        const QRect frame = owner->geometry();
+        left = frame.center().x() - width / 2;
+        top = frame.center().y() - height / 2;
+    }
+    const std::string text = "1,4," + std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(width)
+                             + "," + std::to_string(height) + ",";
+    return StrStoreW(text.c_str());
 }
 
 void setWindowStateRefreshHook(WindowStateRefreshHook hook)

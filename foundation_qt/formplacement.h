@@ -37,6 +37,9 @@ void fitFormToDesktop(QWidget* form, const int* left, const int* top, const int*
 // 750 x 442 on a desktop narrower than 1280 or lower than 1050 pixels, else 850 x 650.
 void getDefaultDialogSize(int& width, int& height);
 void getDefaultDialogSize(int& width, int& height, const QSize& desktop);
+// The placement text "1,4,left,top,width,height," of a form of that size
+// centred on its parent widget; left and top 50 without a parent.
+StrStoreW centredPlacementText(const QWidget* form, int width, int height);
 
 // Set by the batch wizard: brings its window's state up to date before it is read.
 using WindowStateRefreshHook = std::function<void(QWidget* form)>;

@@ -18,6 +18,7 @@ class QsciScintilla;
 struct ResultViewSet;
 class QTabBar;
 class QTreeWidget;
+class QObject;
 class QWidget;
 class fileinfoextraclass;
 
@@ -129,6 +130,8 @@ public:
     // where the window has none yet.
     virtual bool optionsOfflineModeClick() { return false; }
     virtual bool about() { return false; }
+    // The editor options dialog; flag 1 opens it on its File Types page.
+    virtual void ShowEditorOptions(QObject* sender, int flags) {}
 };
 
 // The pages of the results window.

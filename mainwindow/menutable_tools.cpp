@@ -72,7 +72,8 @@ constexpr MenuRow rows[] = {
     twin("OptionsWordWrap", "Options", "&Word Wrap", "ViewWordWrap"),
     twin("OptionsWrapAtMargin", "Options", "Wrap at Right &Margin Line", "ViewWordWrapAtMargin"),
     separator("Options"),
-    item("OptionsEditorOptions", "Options", "&Editor Options...").withKey("Ctrl+F3").withImage(Img::Options),
+    item("OptionsEditorOptions", "Options", "&Editor Options...", RUN(OptionsEditorOptionsClick)).withKey("Ctrl+F3")
+        .withImage(Img::Options),
     item("OptionsSpellChecker", "Options", "S&pelling Options...", RUN_ON(spellCommands, OptionsSpellCheckerClick))
         .withFlags(Hidden),
     menu("OptionsValidatorEngineOptions", "Options", "&Validator Engine Options")

@@ -54,6 +54,7 @@ class QWidget;
 class ProgramFileDialog;
 class QsciScintilla;
 class TDragDropForm;
+class TEditorOptionsForm;
 class TFileEncodingDlg;
 class TidyProfileMenus;
 class fileinfoclass;
@@ -934,6 +935,12 @@ public:
     // Go to Line/Char on the current edit view (gotolinecommand.cpp).
     void EditGoToLineClick();
     void OptionsSyntaxHighlightingClick();
+    // Options > Editor Options (zorpqeform_editoroptions.cpp): the dialog is
+    // made at the first use and kept for the run; flag 1 opens its File Types
+    // page. After OK the settings are saved and applied to the views.
+    void OptionsEditorOptionsClick();
+    void ShowEditorOptions(QObject* sender, int flags) override;
+    QPointer<TEditorOptionsForm> EditorOptionsForm;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

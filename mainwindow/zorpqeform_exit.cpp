@@ -17,6 +17,7 @@
 #include "app/windowhelpers.h"
 #include "batchwizard/batchwizardservices.h"
 #include "documents/documentlist.h"
+#include "editortools/editoroptionsform.h"
 #include "editortools/editorsearch.h"
 #include "foundation/jkregistryexw.h"
 #include "mainwindow/linecolours.h"
@@ -210,6 +211,7 @@ int QueryExitWork()
     window->setEnabled(false);
     window->menuBar()->setEnabled(false);
     if (batchWizardServices && batchWizardServices->widget()) batchWizardServices->widget()->setEnabled(false);
+    delete window->EditorOptionsForm;
 
     // 17.
     waitForLinkChecker(*window);

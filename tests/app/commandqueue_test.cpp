@@ -97,6 +97,7 @@ TEST_F(CommandQueue, LaterWordsAreNeverFileNames)
     EXPECT_FALSE(state().stateFlags & volatileclass::UpdateCheckDue);
     EXPECT_TRUE(main.dialogs.empty());
     EXPECT_EQ(main.fileTimeChecks, std::vector<int>{0x64});
+    EXPECT_EQ(main.editorOptionsShown, (std::vector<int>{0, 1})) << "-4, then the File Types page";
 }
 
 TEST_F(CommandQueue, BatchWordsPickTheToolAndStart)

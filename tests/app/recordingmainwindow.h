@@ -46,8 +46,10 @@ public:
         fileTimeChecks.push_back(flags);
         return 0;
     }
+    void ShowEditorOptions(QObject*, int flags) override { editorOptionsShown.push_back(flags); }
 
     std::vector<int> fileTimeChecks;
+    std::vector<int> editorOptionsShown;
     QWidget window;
     int32_t dialogCount = 0;
     std::vector<Dialog> dialogs;

@@ -124,3 +124,13 @@ TEST(WindowHelpers, DefaultDialogSize)
         EXPECT_EQ(height, c.height);
     }
 }
+
+TEST(WindowHelpers, CentredPlacementTextCentresOnTheParent)
+{
+    QWidget owner;
+    owner.setGeometry(100, 100, 1000, 800);
+    QWidget form(&owner, Qt::Dialog);
+    EXPECT_EQ(centredPlacementText(&form, 750, 442).view(), u"1,4,224,278,750,442,");
+    QWidget alone;
+    EXPECT_EQ(centredPlacementText(&alone, 850, 650).view(), u"1,4,50,50,850,650,");
+}
