@@ -424,8 +424,6 @@ void BrowserPanel::rebuild()
     BrowserPlacement& place = *w.browserPlacement;
     WBStatusBar->setVisible(place.isPanelShown() && !place.isDockedAsPage() && panel->isFloating()
                             && ViewOption::BrowserStatusBar.isOn(s));
-    // A floating panel hides with the program when it is inactive.
-    panel->setProperty("hidesWhenInactive", ViewOption::BrowserHidesWhenInactive.isOn(s));
     if (w.MainPageControl->currentWidget() == place.BrowserSheet
         && (!ViewOption::Browser.isOn(s) || !place.isDockedAsPage()))
         place.showRememberedEditorPage();

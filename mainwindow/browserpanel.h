@@ -110,8 +110,8 @@ public:
     void UpdatePreviewNavigationButtons();
     // The window's UpdateBrowserPanel (flag 0x8: no preview of its own).
     void updateBrowserPanel(int flags);
-    // RebuildMenus' browser part: the status bar, hiding when inactive and the
-    // Browser page left when the panel no longer lives there.
+    // RebuildMenus' browser part: the status bar, and the Browser page left
+    // when the panel no longer lives there.
     void rebuild();
     void BrowserRefreshTimer();
     // 0 back, 1 forward (the mouse's extra buttons).

@@ -13,7 +13,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDockWidget>
 #include <QMenu>
 #include <QSplitter>
@@ -64,6 +64,22 @@ BrowserPlacement::BrowserPlacement(TZorpQEForm& window) : w(window)
     connect(panel, &QDockWidget::dockLocationChanged, this, [this] { w.RebuildMenus(Rebuild::BrowserPanel); });
     connect(panel, &QDockWidget::topLevelChanged, this, [this] { w.RebuildMenus(Rebuild::BrowserPanel); });
     connect(w.MainPageControl, &QTabWidget::currentChanged, this, &BrowserPlacement::MainPageControlChange);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &BrowserPlacement::applicationStateChanged);
+}
+
+void BrowserPlacement::applicationStateChanged(Qt::ApplicationState state)
+{
+    QDockWidget* panel = w.WebBrowserPanelSPX;
+    ++movingPanel;
+    if (state == Qt::ApplicationActive) {
+        if (hiddenWhileInactive) panel->show();
+        hiddenWhileInactive = false;
+    } else if (isFloating() && !panel->isHidden() && ViewOption::BrowserHidesWhenInactive.isOn(settings())) {
+        // A floating panel hides with the program while the option says so.
+        hiddenWhileInactive = true;
+        panel->hide();
+    }
+    --movingPanel;
 }
 
 void BrowserPlacement::buildPages()

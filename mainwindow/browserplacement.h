@@ -83,11 +83,13 @@ private:
     void undockFromPage();
     void moveEditorPanes(QWidget* page);
     void WebBrowserPanelSPXVisibleChanged();
+    void applicationStateChanged(Qt::ApplicationState state);
     bool startupFinished() const;
     bool closing() const;
 
     TZorpQEForm& w;
     QWidget* contentPage = nullptr;
     bool contentShown = false;
+    bool hiddenWhileInactive = false;
     int movingPanel = 0;   // the panel is hidden or shown by the placement itself
 };
