@@ -213,7 +213,6 @@ void BrowserPlacement::dockIntoPage(QWidget* dock)
     contentPage = dock;
     contentShown = shown;
     browser.content->setVisible(shown);
-    w.RebuildMenus(Rebuild::BrowserPanel);
 }
 
 void BrowserPlacement::undockFromPage()
@@ -368,8 +367,10 @@ void BrowserPlacement::WBOptionsQuickDockClick(QuickDock where)
     QDockWidget* panel = w.WebBrowserPanelSPX;
     const int size = quickDockSize(where);
     undockFromPage();
+    ++movingPanel;
     panel->setFloating(false);
     w.EditorDockHost->addDockWidget(areaOf(where), panel);
+    --movingPanel;
     w.EditorDockHost->resizeDocks({panel}, {size}, where == QuickDock::Bottom ? Qt::Vertical : Qt::Horizontal);
     w.RebuildMenus(Rebuild::BrowserPanel);
 }
@@ -383,7 +384,9 @@ void BrowserPlacement::WBOptionsQuickDockUndockClick()
 {
     const bool fromPage = contentPage != nullptr;
     undockFromPage();
+    ++movingPanel;
     w.WebBrowserPanelSPX->setFloating(true);
+    --movingPanel;
     if (fromPage && ViewOption::Browser.isOn(settings()) && activeMainPage() == MainPage::Other)
         showRememberedEditorPage();
     w.RebuildMenus(Rebuild::BrowserPanel);

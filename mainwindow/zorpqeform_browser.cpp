@@ -42,6 +42,7 @@ void TZorpQEForm::BrowseLinkItemClick(QAction* item)
 
 void TZorpQEForm::refreshPreviewOf(fileinfoclass* document)
 {
+    if (!browserPanel) return;
     const interfaceclass& s = *prg->interfaceSettings;
     BrowserPanel& browser = *browserPanel;
     if (ViewOption::Browser.isOn(s) && ViewOption::BrowserPreviewMode.isOn(s) && browser.browser()

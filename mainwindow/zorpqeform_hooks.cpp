@@ -89,7 +89,8 @@ bool TZorpQEForm::routeMouseButton(Qt::MouseButton button, bool control)
     const bool editorsOrResults = isFocusInside(LMDEditsSplitter) || isFocusInside(ResultsPageControl);
     // The browser goes back or forward once the events of now have run.
     auto browse = [this](int parameter) {
-        if (!browserPanel->browser() || !ViewOption::Browser.isOn(*prg->interfaceSettings)) return false;
+        if (!browserPanel || !browserPanel->browser() || !ViewOption::Browser.isOn(*prg->interfaceSettings))
+            return false;
         QMetaObject::invokeMethod(this, [this, parameter] { browserPanel->WMUser(parameter); }, Qt::QueuedConnection);
         return true;
     };

@@ -216,7 +216,7 @@ int TZorpQEForm::selectTabWork(QTabBar* tabRow, fileinfoclass* document, int fla
         }
     }
     // 12. A WB Source tab not in use hides.
-    if (changed && ViewOption::HideBrowserSourceTab.isOn(*prg->interfaceSettings))
+    if (changed && browserPanel && ViewOption::HideBrowserSourceTab.isOn(*prg->interfaceSettings))
         browserPanel->SelectBrowserSourceDocument(nullptr, 0x43);
     // 13. The browser previews the document now current.
     if (currentPane && !(flags & SelectNoPreview) && !(flags & SelectHideTab)) refreshPreviewOf(document);

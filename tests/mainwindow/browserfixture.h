@@ -8,6 +8,7 @@
 
 #include "mainwindow/browserpanel.h"
 #include "mainwindow/browserplacement.h"
+#include "documents/fileinfoclass.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <cstdint>

@@ -4,11 +4,13 @@
 
 #include "app/volatileclass.h"
 #include "mainwindow/mainwindowservices.h"
+#include "mainwindow/menutree.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
+#include <QSplitter>
 #include <QTabWidget>
 
 class BrowserPlacementTest : public BrowserFixture {

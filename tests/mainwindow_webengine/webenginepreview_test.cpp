@@ -100,8 +100,10 @@ TEST_F(WebEnginePreview, LocalPagesCannotReadOtherLocalFiles)
 {
     write("secret.txt", "secret");
     const std::string page = write("reader.html", R"(<script>
-fetch('secret.txt').then(r => r.text()).then(t => { document.title = 'read:' + t; })
-                   .catch(() => { document.title = 'refused'; });
+var request = new XMLHttpRequest();
+request.onload = function () { document.title = 'read:' + request.responseText; };
+request.onerror = function () { document.title = 'refused'; };
+try { request.open('GET', 'secret.txt'); request.send(); } catch (e) { document.title = 'refused'; }
 </script>)");
     QWidget host;
     std::unique_ptr<IntegratedBrowser> browser = makeWebEngineBrowser(&host);
@@ -114,13 +116,20 @@ fetch('secret.txt').then(r => r.text()).then(t => { document.title = 'read:' + t
 
 TEST_F(WebEnginePreview, ACloseRequestIsRefused)
 {
-    const std::string page = write("closer.html", "<p>x</p>");
-    ASSERT_TRUE(browseAndTake(QString::fromStdString(page), QString::fromStdString(page)));
+    // The first page of a browser may ask to close it.
+    const std::string page = write("closer.html", "<p>x</p><script>window.close()</script>");
+    panel().browseAddress(QString::fromStdString(page));
+    const bool refused = pumpUntil([&] {
+        for (const TaskDialogRequest& box : boxes.shown)
+            if (box.title == u"Zorp: Trying To Close Browser") return true;
+        return false;
+    });
+    ASSERT_TRUE(refused);
     IntegratedBrowser* browser = panel().browser();
-    const std::size_t shown = boxes.shown.size();
-    panel().browseAddress(u"javascript:window.close()"_qs);
-    ASSERT_TRUE(pumpUntil([&] { return boxes.shown.size() > shown; }, 20000));
-    EXPECT_EQ(QString::fromStdU16String(boxes.last().title), u"Zorp: Trying To Close Browser"_qs);
-    EXPECT_EQ(panel().browser(), browser);
+    ASSERT_NE(browser, nullptr);
     EXPECT_FALSE(window->WebBrowserPanelSPX->isHidden());
+    // The browser still loads pages.
+    const std::string next = write("next.html", "<p>next</p>");
+    ASSERT_TRUE(browseAndTake(QString::fromStdString(next), QString::fromStdString(next)));
+    EXPECT_EQ(panel().browser(), browser);
 }
