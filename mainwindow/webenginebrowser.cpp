@@ -8,6 +8,7 @@
 #include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -34,17 +35,10 @@ protected:
     }
 };
 
-// The text of a "view-source:" page begins with the caption of its
-// line-wrap control.
-QString withoutLineWrapLabel(QString text)
-{
-    static const QString label = QStringLiteral("Line wrap");
-    if (text.startsWith(label)) {
-        text.remove(0, label.size());
-        if (text.startsWith(u'\n')) text.remove(0, 1);
-    }
-    return text;
-}
+// A "view-source:" page shows each line of the source in a cell of its own,
+// beside the line's number and below the line-wrap control.
+constexpr char SourceLines[] =
+    "Array.from(document.querySelectorAll('td.line-content')).map(cell => cell.textContent).join('\\n')";
 
 // A local file's bytes as UTF-8; bytes that are not UTF-8 are read as Latin-1.
 QByteArray asUtf8(const QByteArray& bytes)
@@ -140,10 +134,12 @@ public:
                 source->deleteLater();
                 return done(false, {});
             }
-            source->toPlainText([source, done](const QString& text) {
-                source->deleteLater();
-                done(true, withoutLineWrapLabel(text).toUtf8());
-            });
+            source->runJavaScript(QString::fromLatin1(SourceLines), QWebEngineScript::ApplicationWorld,
+                                  [source, done](const QVariant& lines) {
+                                      source->deleteLater();
+                                      if (lines.userType() != QMetaType::QString) return done(false, {});
+                                      done(true, lines.toString().toUtf8());
+                                  });
         });
         source->load(QUrl(QStringLiteral("view-source:") + address.toString()));
     }
