@@ -12,12 +12,17 @@
 #include "documents/msginfoclass.h"
 #include "documents/resultlistview.h"
 #include "documents/resulttreeview.h"
+#include "app/interfaceclass.h"
+#include "app/prgclass.h"
 #include "foundation/intstorew.h"
 #include "foundation/numberformat.h"
+#include "foundation/stringarraystorew.h"
+#include "foundation_qt/qtext.h"
 #include "mainwindow/validatedropdown.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -165,13 +170,13 @@ TEST_F(ResultsPopup, LinkItemsOnTheLinksPageAreMadeOnce)
     // The item copies the row's address; the link export goes through the same command.
     window->ResultsPopupMenu->actions().at(2)->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), links->rows()->text(0, 2));
-    // The browser item browses the address in the integrated browser.
+    // The browser item goes to the address in the integrated browser.
     {
         StubBrowserFactory stubs;
         window->ResultsPopupMenu->actions().at(1)->trigger();
         ASSERT_NE(stubs.made, nullptr);
-        ASSERT_FALSE(stubs.made->navigations.empty());
-        EXPECT_EQ(stubs.made->navigations.back(), links->rows()->text(0, 2));
+        EXPECT_EQ(window->browserPanel->WBOpenCombo->currentText(), links->rows()->text(0, 2));
+        EXPECT_EQ(toQString(*prg->interfaceSettings->openInWebBrowser.getPointer(0)), links->rows()->text(0, 2));
         window->browserPanel->ToggleBrowserPanel(nullptr, 0x1);
     }
     EXPECT_EQ(window->ExportResults(nullptr, TZorpQEForm::ExportLinksText | TZorpQEForm::ExportLinksCsv), 0);
