@@ -57,7 +57,6 @@ public:
         // The profile outlives every page of it: it goes after the view.
         profile = new QWebEngineProfile;
         profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-        profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         page = new PanelPage(profile, view);
         view->setPage(page);
         QObject::connect(page, &QWebEnginePage::loadStarted, view, [this] {
