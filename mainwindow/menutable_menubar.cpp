@@ -261,7 +261,7 @@ constexpr MenuRow rows[] = {
     item("ViewResultsTabsAll", "ViewWindowsResultsWindowTabs", "All &Tabs", RUN(ViewResultsTabsAllClick))
         .withHint("Show all tabs of the results window.").field(&TZorpQEForm::ViewResultsTabsAll),
     separator("ViewWindows"),
-    item("ViewWebBrowser", "ViewWindows", "&Web Browser").withKey("F8")
+    item("ViewWebBrowser", "ViewWindows", "&Web Browser", RUN(ViewWebBrowserClick)).withKey("F8")
         .withHint("Show or hide the integrated web browser.").withImage(Img::WebBrowser).withFlags(Checkable),
     menu("ViewToolbars", "MainViewSubmenu", "&Toolbars", RUN(ViewToolbarsPopup)),
     menu("ViewInserters", "ViewToolbars", "&Inserters", RUN(ViewInsertersPopup)),

@@ -11,6 +11,8 @@
 #include "app/windowhelpers.h"
 #include "documents/documentlist.h"
 #include "documents/fileinfoclass.h"
+#include "mainwindow/browserpanel.h"
+#include "mainwindow/browserplacement.h"
 #include "mainwindow/docklayout.h"
 #include "mainwindow/linecolours.h"
 #include "mainwindow/menutree.h"
@@ -254,18 +256,9 @@ void ViewState::updateOpenDocumentsPanel()
         w.ShowDocumentResults(nullptr, 0, 0);
 }
 
-void ViewState::updateBrowserPanel(int)
+void ViewState::updateBrowserPanel(int flags)
 {
-    // The browser itself comes with the browser panel: until then the
-    // option shows and hides its empty panel.
-    interfaceclass& s = settings();
-    QDockWidget* panel = w.WebBrowserPanelSPX;
-    if (ViewOption::Browser.isOn(s)) {
-        if (panel->isHidden()) panel->show();
-    } else if (!panel->isHidden()) {
-        panel->hide();
-        SafeSetFocus(w.currentEditView);
-    }
+    w.browserPanel->updateBrowserPanel(flags);
 }
 
 void ViewState::updateLineHighlighting()
@@ -289,7 +282,7 @@ void ViewState::updateViewButtons()
     QAction* horizontal = tree.action("ViewHorzSplit");
     tree.setEnabled(horizontal, split);
     horizontal->setChecked(ViewOption::SplitHorizontally.isOn(s));
-    tree.action("ViewWebBrowser")->setChecked(ViewOption::Browser.isOn(s));
+    w.browserPlacement->UpdateBrowserButtons();
     tree.action("ViewGutter")->setChecked(ViewOption::Gutter.isOn(s));
     tree.action("ViewLineNumbers")->setChecked(ViewOption::LineNumbers.isOn(s));
     tree.action("ViewShell1")->setChecked(!w.Shell1DockablePanelSPX->isHidden());

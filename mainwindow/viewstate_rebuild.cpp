@@ -5,6 +5,7 @@
 #include "app/editviewsetup.h"
 #include "app/interfaceclass.h"
 #include "app/prgclass.h"
+#include "mainwindow/browserpanel.h"
 #include "app/prgconfigclass.h"
 #include "app/volatileclass.h"
 #include "documents/documentlist.h"
@@ -47,7 +48,7 @@ int ViewState::rebuildMenus(unsigned bits)
     if (bits & Rebuild::ParseLength) updateAllDocuments(prg->runState->documents, 1);
     if (bits & Rebuild::Fonts) applyFonts(bits);
     if (bits & Rebuild::LineHighlighting) updateLineHighlighting();
-    // Rebuild::BrowserPanel waits for the browser panel.
+    if (bits & Rebuild::BrowserPanel) w.browserPanel->rebuild();
     if (bits & Rebuild::LineHighlighting) updateViewButtons();
     if (bits & Rebuild::Placement) storeWindowPlacement();
     if (bits & Rebuild::ResultsPages) w.UpdateResultsTabs();

@@ -31,6 +31,8 @@
 #include "foundation_qt/windowcontrol.h"
 #include "mainwindow/addnewfiletabparmclass.h"
 #include "mainwindow/bookmarkcommands.h"
+#include "mainwindow/browserpanel.h"
+#include "mainwindow/browserplacement.h"
 #include "mainwindow/docklayout.h"
 #include "mainwindow/editcommands.h"
 #include "mainwindow/endtagtyping.h"
@@ -183,6 +185,8 @@ TZorpQEForm::TZorpQEForm()
     buildLinksPage();
     buildPanels();
     placeToolBarsAndPanels();
+    browserPanel = std::make_unique<BrowserPanel>(*this);
+    browserPlacement = std::make_unique<BrowserPlacement>(*this);
     lineColours = std::make_unique<LineColours>(*this);
     printCommands = std::make_unique<PrintCommands>(*this);
     editCommands = std::make_unique<EditCommands>(*this);
@@ -334,8 +338,10 @@ TZorpQEForm::~TZorpQEForm()
 {
     // The drop window writes to the status line while it works on a drop.
     DragDropForm.reset();
-    // The view state follows no panel that goes now.
+    // The view state follows no panel that goes now; the browser goes first.
     viewState.reset();
+    browserPlacement.reset();
+    browserPanel.reset();
     qApp->removeEventFilter(this);
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->disconnect(this);
     RegisterSpellChecker(nullptr);

@@ -21,6 +21,8 @@
 
 class AddNewFileTabParmClass;
 class BookmarkCommands;
+class BrowserPanel;
+class BrowserPlacement;
 class DockLayout;
 class EditCommands;
 class EditorSearch;
@@ -109,6 +111,10 @@ public:
     int selectTabWithIndex(QTabBar* tabRow, int index, int flags) override;
     bool setTabChangeHandling(bool on) override;
     bool setTabSelectionEnabled(bool on) override;
+    // The main page showing the editor panes, and the switch back to the one
+    // used last (zorpqeform_browser.cpp).
+    int activeMainPage() override;
+    void showRememberedEditorPage() override;
 
     // One pass of the application's idle work; run whenever the event loop is
     // about to wait.
@@ -178,6 +184,18 @@ public:
     std::unique_ptr<ShellPanels> shellPanels;
     QTreeView* getShellTree(int flags);
     QDockWidget* WebBrowserPanelSPX = nullptr;
+    // The integrated browser (browserpanel.h) and where its panel lives
+    // (browserplacement.h); the window forwards to them (zorpqeform_browser.cpp).
+    std::unique_ptr<BrowserPanel> browserPanel;
+    std::unique_ptr<BrowserPlacement> browserPlacement;
+    void ViewWebBrowserClick();
+    bool IsBrowserShowing() const;
+    // A Links page item: its address is browsed in the integrated browser.
+    void BrowseLinkItemClick(QAction* item);
+    // After a selection or a save: the current document previewed again when
+    // the browser previews and shows, and it is not the one shown.
+    void refreshPreviewOf(fileinfoclass* document);
+    bool isConstructed() const { return constructed; }
 
     // The insertion engine's window side, the Tags menu and Repeat Last
     // (zorpqeform_tags.cpp). Insertions act on the focused edit view only.

@@ -3,6 +3,7 @@
 // without messages (Close Complete), and the closing commands of the tab
 // rows and the Open Documents list.
 #include "mainwindow/zorpqeform.h"
+#include "mainwindow/browserpanel.h"
 #include "mainwindow/viewstate.h"
 
 #include "app/errorreport.h"
@@ -106,6 +107,7 @@ int TZorpQEForm::CloseFileTab(QTabBar* tabRow, fileinfoclass* document, int flag
     if (flags & CloseOneOfSeveral) deleteFlags |= tabinfoclass::SelectNone;
     if (flags & CloseSelectOption68) deleteFlags |= tabinfoclass::SelectOption68;
     if (flags & CloseQuiet) deleteFlags |= 0x1000;
+    browserPanel->documentClosing(document);
     tabinfoclass::DeleteTab(GetTabRecords(*prg->runState), document, tabRecordOfRow(row)->documentList, deleteFlags);
     // 7.
     if (!(flags & CloseOneOfSeveral) && wasCurrent && row->count() > 0)

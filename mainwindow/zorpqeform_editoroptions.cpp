@@ -20,7 +20,16 @@ void TZorpQEForm::OptionsEditorOptionsClick()
 void TZorpQEForm::ShowEditorOptions(QObject*, int flags)
 {
     if (!prg || !prg->runState || !prg->runState->startupFinished) return;
-    if (!EditorOptionsForm) EditorOptionsForm = new TEditorOptionsForm(this);
+    if (!EditorOptionsForm) {
+        EditorOptionsForm = new TEditorOptionsForm(this);
+        // The spell checker's own copy of the live spelling option, which its
+        // options dialogs change.
+        EditorOptionsForm->liveSpellingOption = [this] { return (AddictSpell.options() & SpellChecker::LiveSpelling) != 0; };
+        EditorOptionsForm->setLiveSpellingOption = [this](bool on) {
+            const uint32_t options = AddictSpell.options();
+            AddictSpell.setOptions(on ? options | SpellChecker::LiveSpelling : options & ~SpellChecker::LiveSpelling);
+        };
+    }
     TEditorOptionsForm& dialog = *EditorOptionsForm;
     if (dialog.isVisible()) {
         dialog.raise();

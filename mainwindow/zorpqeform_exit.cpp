@@ -3,6 +3,7 @@
 #include "mainwindow/inserterbars.h"
 #include "mainwindow/startupshutdown.h"
 #include "mainwindow/zorpqeform.h"
+#include "mainwindow/browserpanel.h"
 
 #include "app/enginebinding.h"
 #include "app/interfaceclass.h"
@@ -219,6 +220,8 @@ int QueryExitWork()
     // 18, 28. The shell lists' columns and the trees' folders.
     window->SaveLinksColumns();
     window->shellPanels->storeSettings();
+    // 19.
+    window->browserPanel->deleteBrowser();
 
     // 20-21.
     clearMajorChangeSnapshots(state.documents);

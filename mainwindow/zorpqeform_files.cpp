@@ -21,6 +21,7 @@
 #include "foundation_qt/programfiledialog.h"
 #include "foundation_qt/qtext.h"
 #include "foundation_qt/windowcontrol.h"
+#include "mainwindow/browserpanel.h"
 #include "mainwindow/menucommand.h"
 #include "platform/editdoc/editdocument.h"
 #include "platform/taskdialog/taskdialogrequest.h"
@@ -116,6 +117,8 @@ int TZorpQEForm::SaveFileTab(fileinfoclass* document, const char16_t* folder, in
         else
             result = savePlain(document);
     }
+    // 10. The previewed document shows again as saved.
+    if (result == 0 && !(flags & (SaveCopyBackup | SaveCopyNow | SaveInner))) browserPanel->documentSaved(document);
     if (result == 1) ShowStatusText(u"Save cancelled.", StatusGreen);
     return result;
 }

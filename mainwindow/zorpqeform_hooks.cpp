@@ -10,14 +10,19 @@
 #include "documents/documenttabbar.h"
 #include "foundation_qt/focushelpers.h"
 #include "foundation_qt/qtext.h"
+#include "mainwindow/browserpanel.h"
 #include "mainwindow/inserterbars.h"
 #include "mainwindow/shellpanels.h"
+#include "mainwindow/viewoptions.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
 #include <QLabel>
+#include <QSplitter>
 #include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
@@ -81,19 +86,26 @@ bool TZorpQEForm::routeMouseButton(Qt::MouseButton button, bool control)
     if (closingOrEnding()) return false;
     // The document and message commands and the shells' and browser's
     // navigation come with their panels; the routing is decided here.
-    const bool editorsOrResults = isFocusInside(LMDEditorsSheet) || isFocusInside(ResultsPageControl);
+    const bool editorsOrResults = isFocusInside(LMDEditsSplitter) || isFocusInside(ResultsPageControl);
+    // The browser goes back or forward once the events of now have run.
+    auto browse = [this](int parameter) {
+        if (!browserPanel || !browserPanel->browser() || !ViewOption::Browser.isOn(*prg->interfaceSettings))
+            return false;
+        QMetaObject::invokeMethod(this, [this, parameter] { browserPanel->WMUser(parameter); }, Qt::QueuedConnection);
+        return true;
+    };
     if (button == Qt::BackButton) {
         if (editorsOrResults) {
             triggerAction(control ? u"ViewPreviousDocument" : u"ViewNextMessage");
             return true;
         }
-        return shellPanels->goUpOneFolder();
+        return shellPanels->goUpOneFolder() || browse(0);
     }
     if (editorsOrResults) {
         triggerAction(control ? u"ViewNextDocument" : u"ViewPreviousMessage");
         return true;
     }
-    return false;
+    return browse(1);
 }
 
 void TZorpQEForm::triggerAction(const char16_t* name)
@@ -106,6 +118,8 @@ void TZorpQEForm::ApplicationHint(const QString& text)
     if (closingOrEnding()) return;
     hintText = StrStoreW(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
     if (batchWizardServices) batchWizardServices->updateStatusBar(hintText.getText(), BatchWizardServices::StatusText);
+    if (browserPanel && browserPanel->WBStatusBar->isVisible())
+        if (auto* item = browserPanel->WBStatusBar->findChild<QLabel*>(QStringLiteral("WBStatusBarItem"))) item->setText(text);
     showHint(hintText.getText());
 }
 

@@ -15,7 +15,10 @@
 #include "app/windowhelpers.h"
 #include "documents/documentlist.h"
 #include "documents/fileinfoclass.h"
+#include "mainwindow/browserpanel.h"
+#include "mainwindow/browserplacement.h"
 #include "mainwindow/inserterbars.h"
+#include "mainwindow/viewoptions.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/shellpanels.h"
 #include "mainwindow/spellcheckview.h"
@@ -135,6 +138,7 @@ void TZorpQEForm::ApplicationEvents1Idle()
     }
     // 6-9.
     enableCommands();
+    browserPanel->updateStopButton();
     // 10. The window's normal bounds.
     RebuildMenus(Rebuild::Placement);
     // 9, 11. The link-check buttons, and the automatic link check.
@@ -268,6 +272,12 @@ void TZorpQEForm::FinishStartup()
     UpdateCaption(nullptr, nullptr);
     FiveMinuteTimer->start();
     CloseSplashScreen();
+    // 9. A previewing browser docked beside or below the editor shows its split page.
+    if (IsBrowserShowing() && ViewOption::BrowserPreviewMode.isOn(*prg->interfaceSettings)) {
+        if (browserPlacement->isDockedAt(QuickDock::Right)) MainPageControl->setCurrentWidget(browserPlacement->VertPreviewSheet);
+        else if (browserPlacement->isDockedAt(QuickDock::Bottom))
+            MainPageControl->setCurrentWidget(browserPlacement->HorzPreviewSheet);
+    }
     // Start-up is over: its last step leaves the line unless something took it.
     releaseStatusText(u"Finishing up...");
 }
@@ -282,6 +292,10 @@ void TZorpQEForm::LoadConfigurationOnIdle()
     }
     GetNetworkConfig(&state.networkConfig, 2);
     RebuildMenus(Rebuild::ValidateMenu);
+    if (ViewOption::Browser.isOn(*prg->interfaceSettings) && !(state.stateFlags & volatileclass::QuietStart)) {
+        ShowStatusText(u"Navigating to location with web browser...", 0);
+        browserPanel->PreviewInBrowser(nullptr, PreviewFlag::ByMode);
+    }
     if (state.stateFlags & volatileclass::StartMinimized) showMinimized();
 }
 

@@ -8,6 +8,7 @@
 #include "app/prgconfigclass.h"
 #include "app/taskmessagebox.h"
 #include "app/volatileclass.h"
+#include "mainwindow/browserpanel.h"
 #include "documents/enginejobs.h"
 #include "documents/fileinfoclass.h"
 #include "foundation/numberformat.h"
@@ -36,6 +37,7 @@ int TZorpQEForm::ReloadDocument(fileinfoclass* document, int flags)
     if (document->flags & fileinfoclass::BrowserSource) {
         // The integrated browser refills its source document itself.
         ShowStatusText(u"Reloading/refreshing source from the integrated web browser.", 0);
+        browserPanel->WBRefreshBtnClick();
         return 5;
     }
     StrStoreW caption;

@@ -94,6 +94,9 @@ void TZorpQEForm::addResultsPopupLinkItems(const void* link)
     };
     QAction* openLink = add("Open Link in &Editor", "Open the link's target as a document in the editor.");
     connect(openLink, &QAction::triggered, this, [this, openLink] { OpenLinkItemClick(openLink); });
+    QAction* browseLink = add("Open Link in &Browser", "Open the selected link in the integrated web browser.");
+    browseLink->setIcon(menuTree->action("ViewWebBrowser")->icon());
+    connect(browseLink, &QAction::triggered, this, [this, browseLink] { BrowseLinkItemClick(browseLink); });
     QAction* copyLink = add("Copy Li&nk to Clipboard", "Copy the absolute URL of the selected link to the clipboard.");
     connect(copyLink, &QAction::triggered, this, &TZorpQEForm::ResultsPopupCopyLinkToClipboardClick);
     auto* separator = new QAction(menu);

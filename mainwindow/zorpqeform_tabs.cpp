@@ -18,6 +18,8 @@
 #include "documents/viewrecords.h"
 #include "foundation/exception.h"
 #include "mainwindow/addnewfiletabparmclass.h"
+#include "mainwindow/browserpanel.h"
+#include "mainwindow/viewoptions.h"
 #include "mainwindow/linecolours.h"
 #include "mainwindow/spellcommands.h"
 #include "platform/editdoc/editdocument.h"
@@ -205,20 +207,27 @@ int TZorpQEForm::selectTabWork(QTabBar* tabRow, fileinfoclass* document, int fla
         if (!(flags & SelectQuiet)) ShowResultsSummary(0);
     }
     // 11. The document shown may have changed on disk.
-    if (flags & SelectHideTab) return 0;
-    int inOut = checkFlags && (*checkFlags & FileChoiceReloadAll) ? FileChoiceReloadAll : 0;
-    const int checked = CheckForFileTimeChange(((flags >> 17) & 0x3E) | (flags & SelectTestDisk), &inOut);
-    if (checkFlags) {
-        *checkFlags &= ~uint32_t(FileChoiceReloadAll | FileChoiceCancelled | FileChoiceReloaded);
-        *checkFlags |= uint32_t(inOut) & (FileChoiceReloadAll | FileChoiceCancelled | FileChoiceReloaded |
-                                          FileChoiceNoPrompts);
+    int checked = 0;
+    if (!(flags & SelectHideTab)) {
+        int inOut = checkFlags && (*checkFlags & FileChoiceReloadAll) ? FileChoiceReloadAll : 0;
+        checked = CheckForFileTimeChange(((flags >> 17) & 0x3E) | (flags & SelectTestDisk), &inOut);
+        if (checkFlags) {
+            *checkFlags &= ~uint32_t(FileChoiceReloadAll | FileChoiceCancelled | FileChoiceReloaded);
+            *checkFlags |= uint32_t(inOut) & (FileChoiceReloadAll | FileChoiceCancelled | FileChoiceReloaded |
+                                              FileChoiceNoPrompts);
+        }
     }
+    // 12. A WB Source tab not in use hides.
+    if (changed && browserPanel && ViewOption::HideBrowserSourceTab.isOn(*prg->interfaceSettings))
+        browserPanel->SelectBrowserSourceDocument(nullptr, 0x43);
+    // 13. The browser previews the document now current.
+    if (currentPane && !(flags & SelectNoPreview) && !(flags & SelectHideTab)) refreshPreviewOf(document);
     return checked == 1 ? 1 : 0;
 }
 
 void TZorpQEForm::showEditorPage()
 {
-    if (MainPageControl->currentWidget() != LMDEditorsSheet) MainPageControl->setCurrentWidget(LMDEditorsSheet);
+    if (activeMainPage() == MainPage::Other) showRememberedEditorPage();
 }
 
 int TZorpQEForm::UpdateTabControls()

@@ -9,6 +9,7 @@
 #include "app/windowhelpers.h"
 #include "documents/fileinfoclass.h"
 #include "documents/openedlist.h"
+#include "mainwindow/browserpanel.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/templatesmenu.h"
 #include "mainwindow/validatedropdown.h"
@@ -97,6 +98,8 @@ void TZorpQEForm::LMDEditEnter(QsciScintilla* view)
     if (isShuttingDown() || (view != LMDEdit1 && view != LMDEdit2)) return;
     if (view != currentEditView) {
         currentEditView = view;
+        if (browserPanel && ViewOption::HideBrowserSourceTab.isOn(*prg->interfaceSettings))
+            browserPanel->SelectBrowserSourceDocument(nullptr, 0x43);
         ShowResultsSummary(0);
     }
     if (!(tabChangeFlags & 0x1)) selectTabWithIndex(tabRowOfView(view), -1, 0, nullptr);

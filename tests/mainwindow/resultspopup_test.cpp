@@ -3,6 +3,7 @@
 // validating again), and copying messages to the clipboard.
 
 #include "documentcommandsfixture.h"
+#include "stubbrowser.h"
 #include "tests/support/messagerecord.h"
 
 #include "app/enginebinding.h"
@@ -11,12 +12,17 @@
 #include "documents/msginfoclass.h"
 #include "documents/resultlistview.h"
 #include "documents/resulttreeview.h"
+#include "app/interfaceclass.h"
+#include "app/prgclass.h"
 #include "foundation/intstorew.h"
 #include "foundation/numberformat.h"
+#include "foundation/stringarraystorew.h"
+#include "foundation_qt/qtext.h"
 #include "mainwindow/validatedropdown.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -153,17 +159,26 @@ TEST_F(ResultsPopup, LinkItemsOnTheLinksPageAreMadeOnce)
     for (int opening = 0; opening < 3; ++opening) {
         open(window->ResultsPopupMenu);
         const QStringList items = captions(window->ResultsPopupMenu);
-        ASSERT_GE(items.size(), 4);
-        EXPECT_EQ(items.mid(0, 4),
-                  (QStringList{"Open Link in &Editor", "Copy Li&nk to Clipboard", "-", "&Message Options"}))
+        ASSERT_GE(items.size(), 5);
+        EXPECT_EQ(items.mid(0, 5), (QStringList{"Open Link in &Editor", "Open Link in &Browser", "Copy Li&nk to Clipboard",
+                                                "-", "&Message Options"}))
             << opening;
         EXPECT_EQ(items.count("Copy Li&nk to Clipboard"), 1);
         EXPECT_EQ(window->ResultsPopupMenu->actions().at(0)->data().value<void*>(), links->rows()->row(0).record);
         EXPECT_FALSE(window->ResultsPopupMessageOptions->menuAction()->isVisible());
     }
     // The item copies the row's address; the link export goes through the same command.
-    window->ResultsPopupMenu->actions().at(1)->trigger();
+    window->ResultsPopupMenu->actions().at(2)->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), links->rows()->text(0, 2));
+    // The browser item goes to the address in the integrated browser.
+    {
+        StubBrowserFactory stubs;
+        window->ResultsPopupMenu->actions().at(1)->trigger();
+        ASSERT_NE(stubs.made, nullptr);
+        EXPECT_EQ(window->browserPanel->WBOpenCombo->currentText(), links->rows()->text(0, 2));
+        EXPECT_EQ(toQString(*prg->interfaceSettings->openInWebBrowser.getPointer(0)), links->rows()->text(0, 2));
+        window->browserPanel->ToggleBrowserPanel(nullptr, 0x1);
+    }
     EXPECT_EQ(window->ExportResults(nullptr, TZorpQEForm::ExportLinksText | TZorpQEForm::ExportLinksCsv), 0);
     ASSERT_NE(window->getCurrentFileInfo(), page);
     EXPECT_EQ(window->getCurrentFileInfo()->editDocument->text().substr(0, 10), u"Order,Link");
