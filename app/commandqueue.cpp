@@ -1,5 +1,6 @@
 #include "app/commandqueue.h"
 
+#include "app/enginewrappers.h"
 #include "app/interfaceclass.h"
 #include "app/prgclass.h"
 #include "app/tipform.h"
@@ -83,9 +84,14 @@ bool runCommand(const StrStoreW& entry, QWidget* foreground)
         if (mainWindowServices) mainWindowServices->ShowStatusText(status.getText(), MainWindowServices::StatusGreen);
         if (batchWizardServices && batchWizardServices->isRunning())
             batchWizardServices->updateStatusBar(status.getText(), BatchWizardServices::StatusText);
-    } else if (word.equalsNoCase(u"-1") || word.equalsNoCase(u"-2") || word.equalsNoCase(u"-4")) {
-        // The engine options, the configuration editor and the editor options
-        // come with their windows.
+    } else if (word.equalsNoCase(u"-1")) {
+        runBringingForward(foreground, [] { ShowValidatorEngineOptions(nullptr, 1); });
+    } else if (word.equalsNoCase(u"-2")) {
+        runBringingForward(foreground, [] {
+            if (mainWindowServices) mainWindowServices->optionsHTMLConfigurationEditorClick();
+        });
+    } else if (word.equalsNoCase(u"-4")) {
+        // The editor options come with their window.
         runBringingForward(foreground, [] {});
     } else if (word.equalsNoCase(u"-3")) {
         ShowBatchWizard(nullptr, 1);

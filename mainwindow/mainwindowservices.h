@@ -129,6 +129,12 @@ public:
     // where the window has none yet.
     virtual bool optionsOfflineModeClick() { return false; }
     virtual bool about() { return false; }
+    // The Options menu's check marks as it opens (the batch wizard's offline
+    // item's too), and its configuration editor.
+    virtual void optionsPopup() {}
+    virtual void optionsHTMLConfigurationEditorClick() {}
+    // A document was attached to an editor view.
+    virtual void viewDocumentAttached() {}
 };
 
 // The pages of the results window.

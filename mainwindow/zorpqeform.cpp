@@ -31,8 +31,10 @@
 #include "mainwindow/addnewfiletabparmclass.h"
 #include "mainwindow/bookmarkcommands.h"
 #include "mainwindow/docklayout.h"
+#include "mainwindow/dynamichelp.h"
 #include "mainwindow/editcommands.h"
 #include "mainwindow/endtagtyping.h"
+#include "mainwindow/engineoptioncommands.h"
 #include "mainwindow/externalprograms.h"
 #include "mainwindow/inserterbars.h"
 #include "mainwindow/linecolours.h"
@@ -46,6 +48,7 @@
 #include "mainwindow/validatedropdown.h"
 #include "mainwindow/viewstate.h"
 #include "mainwindow/viewtoggles.h"
+#include "mainwindow/welcomedialog.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -363,6 +366,9 @@ void TZorpQEForm::buildMenus()
     validateDropDown = std::make_unique<ValidateDropDown>(*this, ValidateMenu);
     templatesMenu = std::make_unique<TemplatesMenu>(*this, menuTree->menu("FileNewFromTemplate"));
     viewToggles = std::make_unique<ViewToggles>(*this);
+    engineOptionCommands = std::make_unique<EngineOptionCommands>(*this);
+    welcomeDialog = std::make_unique<WelcomeDialog>(*this);
+    dynamicHelp = std::make_unique<DynamicHelp>(*this);
 }
 
 void TZorpQEForm::placeToolBarsAndPanels()

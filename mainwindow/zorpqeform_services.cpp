@@ -7,6 +7,8 @@
 #include "app/tipform.h"
 #include "documents/resultimages.h"
 #include "foundation_qt/qtext.h"
+#include "mainwindow/dynamichelp.h"
+#include "mainwindow/engineoptioncommands.h"
 
 #include <QDockWidget>
 #include <QLabel>
@@ -81,3 +83,25 @@ bool TZorpQEForm::isStructurePanelVisible()
     return StructureDockablePanelSPX && StructureDockablePanelSPX->isVisible();
 }
 
+
+bool TZorpQEForm::optionsOfflineModeClick()
+{
+    engineOptionCommands->OptionsOfflineModeClick(nullptr);
+    return true;
+}
+
+void TZorpQEForm::optionsPopup()
+{
+    engineOptionCommands->OptionsPopup();
+}
+
+void TZorpQEForm::optionsHTMLConfigurationEditorClick()
+{
+    engineOptionCommands->OptionsHTMLConfigurationEditorClick();
+}
+
+void TZorpQEForm::viewDocumentAttached()
+{
+    // The construction attaches documents before the dynamic help exists.
+    if (dynamicHelp) dynamicHelp->forgetCaret();
+}
