@@ -107,6 +107,15 @@ const Row* rowOf(const Row (&table)[N], const QAction* item)
     return nullptr;
 }
 
+// The engine's own files are text whatever their extension: no question about their type.
+void openEngineFile(TZorpQEForm& window, const StrStoreW& name)
+{
+    AddNewFileTabParmClass open;
+    open.name = name.getText();
+    open.flags = AddNewFileTabParmClass::NoFileTypeQuestion;
+    window.AddNewFileTab(&open);
+}
+
 interfaceclass& settings()
 {
     return *prg->interfaceSettings;
@@ -142,9 +151,7 @@ void EngineOptionCommands::OptionsLoggingViewClick()
               &settings().tipFlags, 0, 0x80);
     const StrStoreW name = engineFileName(LogFileName);
     if (!CheckLogFileExists(&w, name.getText())) return;
-    AddNewFileTabParmClass open;
-    open.name = name.getText();
-    w.AddNewFileTab(&open);
+    openEngineFile(w, name);
 }
 
 void EngineOptionCommands::OptionsLoggingDeleteClick()
@@ -222,9 +229,7 @@ void EngineOptionCommands::EditConfigurationFileClick(const QAction* item)
                   u"reload it by choosing 'Options->Validator Engine Options->Edit Configuration Files->Reload "
                   u"Message ID Config'.",
                   &settings().tipFlags, 0, 0x20000);
-    AddNewFileTabParmClass open;
-    open.name = name.getText();
-    w.AddNewFileTab(&open);
+    openEngineFile(w, name);
 }
 
 void EngineOptionCommands::OptionsValidatorEngineOptionsPopup()
