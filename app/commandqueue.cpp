@@ -1,6 +1,5 @@
 #include "app/commandqueue.h"
 
-#include "app/enginewrappers.h"
 #include "app/interfaceclass.h"
 #include "app/prgclass.h"
 #include "app/tipform.h"
@@ -85,7 +84,9 @@ bool runCommand(const StrStoreW& entry, QWidget* foreground)
         if (batchWizardServices && batchWizardServices->isRunning())
             batchWizardServices->updateStatusBar(status.getText(), BatchWizardServices::StatusText);
     } else if (word.equalsNoCase(u"-1")) {
-        runBringingForward(foreground, [] { ShowValidatorEngineOptions(nullptr, 1); });
+        runBringingForward(foreground, [] {
+            if (mainWindowServices) mainWindowServices->showEngineOptions(1);
+        });
     } else if (word.equalsNoCase(u"-2")) {
         runBringingForward(foreground, [] {
             if (mainWindowServices) mainWindowServices->optionsHTMLConfigurationEditorClick();

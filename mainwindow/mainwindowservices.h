@@ -130,9 +130,11 @@ public:
     virtual bool optionsOfflineModeClick() { return false; }
     virtual bool about() { return false; }
     // The Options menu's check marks as it opens (the batch wizard's offline
-    // item's too), and its configuration editor.
+    // item's too), its configuration editor, and the engine's options dialog
+    // at the page with no owner.
     virtual void optionsPopup() {}
     virtual void optionsHTMLConfigurationEditorClick() {}
+    virtual void showEngineOptions(int page) {}
     // A document was attached to an editor view.
     virtual void viewDocumentAttached() {}
 };

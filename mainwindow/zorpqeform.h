@@ -106,6 +106,7 @@ public:
     bool optionsOfflineModeClick() override;
     void optionsPopup() override;
     void optionsHTMLConfigurationEditorClick() override;
+    void showEngineOptions(int page) override;
     void viewDocumentAttached() override;
     // The lower folders' selections: the line pointer is not used.
     int selectTab(QTabBar* tabRow, fileinfoclass* document, int* line, int flags) override;

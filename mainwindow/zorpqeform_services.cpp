@@ -1,6 +1,7 @@
 // The main window's side of MainWindowServices: what the lower folders call.
 #include "mainwindow/zorpqeform.h"
 
+#include "app/enginewrappers.h"
 #include "app/interfaceclass.h"
 #include "app/prgclass.h"
 #include "app/taskmessagebox.h"
@@ -98,6 +99,11 @@ void TZorpQEForm::optionsPopup()
 void TZorpQEForm::optionsHTMLConfigurationEditorClick()
 {
     engineOptionCommands->OptionsHTMLConfigurationEditorClick();
+}
+
+void TZorpQEForm::showEngineOptions(int page)
+{
+    ShowValidatorEngineOptions(nullptr, page);
 }
 
 void TZorpQEForm::viewDocumentAttached()

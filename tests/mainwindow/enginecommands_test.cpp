@@ -158,7 +158,9 @@ TEST_F(EngineCommands, EngineFilesOpenAsDocuments)
         window->menuTree->action(f.item)->trigger();
         EXPECT_NE(window->FindOpenDocument(name.c_str()), nullptr);
         EXPECT_EQ(tipForm != nullptr, f.tip);
-        if (f.tip) EXPECT_TRUE(tipForm->TipTextBox->toPlainText().contains(QStringLiteral("Reload Message ID Config")));
+        if (f.tip) {
+            EXPECT_TRUE(tipForm->TipTextBox->toPlainText().contains(QStringLiteral("Reload Message ID Config")));
+        }
     }
 }
 
@@ -192,7 +194,9 @@ TEST_F(EngineCommands, DeletingTheOpenLogAsksTwiceAndClosesItsTabUnasked)
         item("OptionsLoggingDelete")->trigger();
         ASSERT_EQ(boxes.shown.size(), c.questions);
         EXPECT_EQ(boxes.shown[0].title, u"Zorp: Delete Log File?");
-        if (c.questions > 1) EXPECT_EQ(boxes.shown[1].title, u"Zorp: Log File Will Close");
+        if (c.questions > 1) {
+            EXPECT_EQ(boxes.shown[1].title, u"Zorp: Log File Will Close");
+        }
         EXPECT_EQ(std::filesystem::exists(path), !c.deleted);
         EXPECT_EQ(window->FindOpenDocument(log.c_str()) == nullptr, c.deleted);
     }

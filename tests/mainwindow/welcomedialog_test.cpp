@@ -155,10 +155,14 @@ TEST_F(WelcomeDialog, EachAnswerLeadsToItsCommand)
         for (std::size_t i = 0; i < c.boxesAfter.size(); ++i) EXPECT_EQ(boxes.shown[i + 1].title, c.boxesAfter[i]);
         const bool gettingStarted = c.answers[0] == 101;
         ASSERT_EQ(browser.opened.size(), gettingStarted ? 1u : 0u);
-        if (gettingStarted) EXPECT_TRUE(browser.opened[0].path().endsWith(QStringLiteral("/getting_started.htm")));
-        EXPECT_EQ(openFromWebShown, c.answers == std::vector<int>{102, 101});
+        if (gettingStarted) {
+            EXPECT_TRUE(browser.opened[0].path().endsWith(QStringLiteral("/getting_started.htm")));
+        }
+        EXPECT_EQ(openFromWebShown, (c.answers == std::vector<int>{102, 101}));
         EXPECT_EQ(fileRequests.size(), c.answers[0] == 103 ? 1u : 0u) << "the open dialog";
-        if (c.done) EXPECT_TRUE(c.done(*window));
+        if (c.done) {
+            EXPECT_TRUE(c.done(*window));
+        }
     }
 }
 
