@@ -144,13 +144,13 @@ TEST_F(DynamicHelp, F1OpensTheWordsOnlineHelpOrSaysWhy)
 TEST_F(DynamicHelp, TheTimerPausesWhileTheExitAsks)
 {
     fileinfoclass* document = newDocument(u"<p>");
-    document->setModified(true);
+    document->editDocument->setModified(true);
     std::vector<bool> runningWhileAsked;
     boxes.onShow = [this, &runningWhileAsked](const TaskDialogRequest&) {
         runningWhileAsked.push_back(help().timer->isActive());
     };
     answerBoxes({TaskButton::Cancel});
-    EXPECT_FALSE(QueryExit());
+    ASSERT_FALSE(QueryExit());
     ASSERT_FALSE(runningWhileAsked.empty());
     EXPECT_FALSE(runningWhileAsked[0]);
     EXPECT_TRUE(help().timer->isActive()) << "running again after the refusal";

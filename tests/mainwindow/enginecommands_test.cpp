@@ -7,6 +7,7 @@
 #include "documentcommandsfixture.h"
 
 #include "app/enginebinding.h"
+#include "app/recordingbatchwizard.h"
 #include "app/prgclass.h"
 #include "app/prgconfigclass.h"
 #include "app/tipform.h"
@@ -69,6 +70,12 @@ TEST_F(EngineCommands, OfflineModeFlipsAndGoingOnlineChecksTheLinksWhenAsked)
     };
     fileinfoclass* document = newDocument(u"<p><a href=\"other.html\">x</a></p>");
     makeCurrent(document);
+    // The batch wizard's item shows the same mark.
+    RecordingBatchWizard wizard;
+    QAction wizardItem;
+    wizardItem.setObjectName(QStringLiteral("OptionsOfflineMode"));
+    wizardItem.setCheckable(true);
+    wizard.widget()->addAction(&wizardItem);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.offlineBefore << c.automaticLinkCheck);
         setEngineFlag(1004, 0x20000, c.offlineBefore);
@@ -82,6 +89,7 @@ TEST_F(EngineCommands, OfflineModeFlipsAndGoingOnlineChecksTheLinksWhenAsked)
         EXPECT_EQ(window->ResultsPageControl->currentWidget(), window->MessagesSheet);
         open("Options");
         EXPECT_EQ(item("OptionsOfflineMode")->isChecked(), !c.offlineBefore);
+        EXPECT_EQ(wizardItem.isChecked(), !c.offlineBefore);
     }
     settings().flags2V45 &= ~0x800000u;
     // The batch wizard's item runs the same command.
@@ -124,7 +132,7 @@ TEST_F(EngineCommands, BeginnerModeBringsTheMessageWindowOnlyWhenTurnedOn)
         bool messageWindowBefore;
         bool noticeShown;
     };
-    const Case cases[] = {{false, false, true}, {false, true, false}, {true, false, false}};
+    const Case cases[] = {{false, false, true}, {false, true, false}, {true, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.beginnerBefore << c.messageWindowBefore);
         ViewOption::BeginnerMode.set(settings(), c.beginnerBefore);

@@ -5,14 +5,14 @@
 #include "documentcommandsfixture.h"
 #include "tests/support/urlrecorder.h"
 
-#include "batchwizard/batchwizardservices.h"
+#include "app/recordingbatchwizard.h"
 #include "documents/openfromwebform.h"
-#include "documents/resultlistview.h"
 #include "mainwindow/menucommand.h"
 #include "mainwindow/welcomedialog.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -75,15 +75,18 @@ TEST_F(WelcomeDialog, WaitsForAnEditorPaneThenShowsOnce)
     settings().flags5 |= ShowAtStartup;
     reachTenthPass();
     ASSERT_NE(timer(), nullptr);
-    focusEditorPane();
-    window->ResultsListView->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), window->ResultsListView);
+    // Another window has the focus (a dialog, say): ten seconds more.
+    QLineEdit other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    other.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &other);
     window->welcomeDialog->WelcomeTimer(timer());
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(timer()->isActive());
     EXPECT_EQ(timer()->interval(), 10000);
 
-    window->LMDEdit1->setFocus();
+    focusEditorPane();
     ASSERT_EQ(QApplication::focusWidget(), window->LMDEdit1);
     window->welcomeDialog->WelcomeTimer(timer());
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -100,6 +103,7 @@ TEST_F(WelcomeDialog, WaitsForAnEditorPaneThenShowsOnce)
 
 TEST_F(WelcomeDialog, TheCheckBoxDecidesLaterStarts)
 {
+    settings().flags5 |= ShowAtStartup;
     for (bool checked : {false, true}) {
         boxes.answers.push_back({TaskButton::Cancel, checked, {}});
         window->welcomeDialog->ShowWelcomeDialog();
@@ -111,6 +115,7 @@ TEST_F(WelcomeDialog, TheCheckBoxDecidesLaterStarts)
 TEST_F(WelcomeDialog, EachAnswerLeadsToItsCommand)
 {
     UrlRecorder browser;
+    RecordingBatchWizard wizard;
     if (!window->MainPageControl->findChild<QWidget*>(QStringLiteral("BrowserSheet"))) {
         auto* sheet = new QWidget;
         sheet->setObjectName(QStringLiteral("BrowserSheet"));
@@ -130,7 +135,7 @@ TEST_F(WelcomeDialog, EachAnswerLeadsToItsCommand)
         {{102, 101}, {u"Zorp: Validate a URL", f6}, nullptr},
         {{102, TaskButton::Cancel}, {u"Zorp: Validate a URL"}, nullptr},
         {{103}, {f6}, nullptr},
-        {{104}, {}, [](TZorpQEForm&) { return batchWizardServices != nullptr; }},
+        {{104}, {}, [&wizard](TZorpQEForm&) { return wizard.shown == 1; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answers[0]);
