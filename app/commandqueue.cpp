@@ -83,9 +83,14 @@ bool runCommand(const StrStoreW& entry, QWidget* foreground)
         if (mainWindowServices) mainWindowServices->ShowStatusText(status.getText(), MainWindowServices::StatusGreen);
         if (batchWizardServices && batchWizardServices->isRunning())
             batchWizardServices->updateStatusBar(status.getText(), BatchWizardServices::StatusText);
-    } else if (word.equalsNoCase(u"-1") || word.equalsNoCase(u"-2")) {
-        // The engine options and the configuration editor come with their windows.
-        runBringingForward(foreground, [] {});
+    } else if (word.equalsNoCase(u"-1")) {
+        runBringingForward(foreground, [] {
+            if (mainWindowServices) mainWindowServices->showEngineOptions(1);
+        });
+    } else if (word.equalsNoCase(u"-2")) {
+        runBringingForward(foreground, [] {
+            if (mainWindowServices) mainWindowServices->optionsHTMLConfigurationEditorClick();
+        });
     } else if (word.equalsNoCase(u"-4")) {
         runBringingForward(foreground, [] {
             if (mainWindowServices) mainWindowServices->ShowEditorOptions(nullptr, 0);

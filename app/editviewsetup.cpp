@@ -184,6 +184,7 @@ void SetViewDocument(QsciScintilla* view, EditDocument* document)
     // The document comes back where the view left it.
     RestoreViewPlace(view, document);
     view->setUpdatesEnabled(true);
+    if (mainWindowServices) mainWindowServices->viewDocumentAttached();
 }
 
 void ApplyGutterAndTabSettings(QsciScintilla* view, int part)

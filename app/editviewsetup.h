@@ -47,6 +47,7 @@ void ConfigureEditView(QsciScintilla* view, int flags);
 // Shows the document in the view, inside one update, at the caret, selection
 // and first line the view left it at (the start when new to the view);
 // precise scroll bars only for documents up to the interface setting's size.
+// The main window is told.
 void SetViewDocument(QsciScintilla* view, EditDocument* document);
 // Part 1 the gutter bars, 2 the shown special characters, 3 tab and indent
 // widths (invalid options go back to 4 and 1); 0 all three.

@@ -270,7 +270,7 @@ void TBatchWizardForm::buildCommands()
         [this] { TargetSelectAllClick(false); });
     add("OptionsOfflineMode", u"O&ffline Mode", {}, u"Work offline.", [] {
         if (mainWindowServices) mainWindowServices->optionsOfflineModeClick();
-    })->setEnabled(false);
+    })->setCheckable(true);
     add("OptionsAutoSizeColumns", u"AutoSize &Columns", {}, u"Resize the columns in the Target List tab.",
         [this] { adjustColumnWidths(ColumnsFit); });
     add("OptionsValidatorEngine", u"&Validator Engine Options...", QKeySequence(Qt::CTRL | Qt::Key_F4),
@@ -499,6 +499,10 @@ void TBatchWizardForm::buildMenus()
     options->addAction(action("OptionsWizard"));
     options->addAction(action("OptionsValidatorEngine"));
     options->addAction(action("OptionsConfigurationEditor"));
+    // The main window's Options menu sets the offline mark.
+    connect(options, &QMenu::aboutToShow, this, [] {
+        if (mainWindowServices) mainWindowServices->optionsPopup();
+    });
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->addAction(action("HelpContents"));

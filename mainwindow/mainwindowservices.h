@@ -132,6 +132,14 @@ public:
     virtual bool about() { return false; }
     // The editor options dialog; flag 1 opens it on its File Types page.
     virtual void ShowEditorOptions(QObject* sender, int flags) {}
+    // The Options menu's check marks as it opens (the batch wizard's offline
+    // item's too), its configuration editor, and the engine's options dialog
+    // at the page with no owner.
+    virtual void optionsPopup() {}
+    virtual void optionsHTMLConfigurationEditorClick() {}
+    virtual void showEngineOptions(int page) {}
+    // A document was attached to an editor view.
+    virtual void viewDocumentAttached() {}
 };
 
 // The pages of the results window.

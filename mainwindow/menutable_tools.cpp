@@ -3,11 +3,20 @@
 #include "mainwindow/menutablerows.h"
 
 #include "app/enginebinding.h"
+#include "app/prgclass.h"
+#include "app/tipform.h"
+#include "mainwindow/engineoptioncommands.h"
 #include "mainwindow/externalprograms.h"
 #include "mainwindow/spellcommands.h"
 #include "mainwindow/tidyprofilemenus.h"
+#include "mainwindow/unicoderange.h"
 
 namespace {
+
+#define CONFIGURATION_COMMAND RUN_ITEM_ON(engineOptionCommands, ConfigurationCommandClick)
+#define EDIT_FILE RUN_ITEM_ON(engineOptionCommands, EditConfigurationFileClick)
+#define ENGINE_CHECK RUN_ITEM_ON(engineOptionCommands, EngineCheckToggleClick)
+#define OFFLINE_MODE (+[](TZorpQEForm& w, QAction* a) { w.engineOptionCommands->OptionsOfflineModeClick(a); })
 
 constexpr MenuRow rows[] = {
     // Drag and Drop (shown by option; its keys work while it is hidden)
@@ -61,11 +70,11 @@ constexpr MenuRow rows[] = {
         .field(&TZorpQEForm::ValidateMenu),
 
     // Options
-    topMenu("Options", "&Options"),
-    item("OptionsBeginnerMode", "Options", "&Beginner Mode").withFlags(Checkable),
+    topMenu("Options", "&Options", RUN_ON(engineOptionCommands, OptionsPopup)),
+    item("OptionsBeginnerMode", "Options", "&Beginner Mode", RUN_ON(engineOptionCommands, OptionsBeginnerModeClick)).withFlags(Checkable),
     item("OptionsLiveSpell", "Options", "Live Spelling", RUN_ON(spellCommands, OptionsLiveSpellClick))
         .withFlags(Checkable),
-    item("OptionsOfflineMode", "Options", "O&ffline Mode").withFlags(Checkable),
+    item("OptionsOfflineMode", "Options", "O&ffline Mode", OFFLINE_MODE).withFlags(Checkable),
     item("OptionsSyntaxHighlighting", "Options", "&Syntax Highlighting", RUN(OptionsSyntaxHighlightingClick))
         .withFlags(Checkable),
     separator("Options"),
@@ -76,46 +85,59 @@ constexpr MenuRow rows[] = {
         .withImage(Img::Options),
     item("OptionsSpellChecker", "Options", "S&pelling Options...", RUN_ON(spellCommands, OptionsSpellCheckerClick))
         .withFlags(Hidden),
-    menu("OptionsValidatorEngineOptions", "Options", "&Validator Engine Options")
+    menu("OptionsValidatorEngineOptions", "Options", "&Validator Engine Options",
+         RUN_ON(engineOptionCommands, OptionsValidatorEngineOptionsPopup))
         .withHint("Options of the validator engine.").withImage(Img::Options),
-    item("OptionsValidatorEngineOptions2", "OptionsValidatorEngineOptions", "&Options...").withKey("Ctrl+F4"),
+    item("OptionsValidatorEngineOptions2", "OptionsValidatorEngineOptions", "&Options...",
+         RUN_ON(engineOptionCommands, OptionsValidatorEngineOptionsClick)).withKey("Ctrl+F4"),
     separator("OptionsValidatorEngineOptions"),
     menu("OptionsEditConfigurationFiles", "OptionsValidatorEngineOptions", "Edit Configuration &Files"),
-    item("OptionsValidatorEngineOptionsEditHTMLTidyProfiles", "OptionsEditConfigurationFiles", "&HTML Tidy Profiles"),
-    item("OptionsValidatorEngineOptionsEditLinkCheckerConfig", "OptionsEditConfigurationFiles", "&Link Checker"),
+    item("OptionsValidatorEngineOptionsEditHTMLTidyProfiles", "OptionsEditConfigurationFiles", "&HTML Tidy Profiles",
+         EDIT_FILE),
+    item("OptionsValidatorEngineOptionsEditLinkCheckerConfig", "OptionsEditConfigurationFiles", "&Link Checker",
+         EDIT_FILE),
     separator("OptionsEditConfigurationFiles"),
-    item("OptionsValidatorEngineOptionsEditMessageIDConfig", "OptionsEditConfigurationFiles", "&Message ID")
+    item("OptionsValidatorEngineOptionsEditMessageIDConfig", "OptionsEditConfigurationFiles", "&Message ID",
+         EDIT_FILE)
         .withFlags(Hidden),
     item("OptionsValidatorEngineOptionsReloadMessageIDConfig", "OptionsEditConfigurationFiles",
-         "&Reload Message ID Config").withFlags(Hidden),
+         "&Reload Message ID Config", CONFIGURATION_COMMAND).withFlags(Hidden),
     separator("OptionsValidatorEngineOptions"),
-    item("OptionsEnableAccessibilityChecking", "OptionsValidatorEngineOptions", "Enable &Accessibility Checking")
+    item("OptionsEnableAccessibilityChecking", "OptionsValidatorEngineOptions", "Enable &Accessibility Checking", ENGINE_CHECK)
         .withFlags(Checkable),
-    item("OptionsEnableCSSChecking", "OptionsValidatorEngineOptions", "Enable &CSS Syntax Checking").withFlags(Checkable),
-    item("OptionsEnableHTMLTidy", "OptionsValidatorEngineOptions", "Enable &HTML Tidy Messages").withFlags(Checkable),
-    item("OptionsEnableJavaScript", "OptionsValidatorEngineOptions", "Enable Ja&vaScript Lint Messages")
+    item("OptionsEnableCSSChecking", "OptionsValidatorEngineOptions", "Enable &CSS Syntax Checking", ENGINE_CHECK).withFlags(Checkable),
+    item("OptionsEnableHTMLTidy", "OptionsValidatorEngineOptions", "Enable &HTML Tidy Messages", ENGINE_CHECK).withFlags(Checkable),
+    item("OptionsEnableJavaScript", "OptionsValidatorEngineOptions", "Enable Ja&vaScript Lint Messages", ENGINE_CHECK)
         .withFlags(Checkable),
-    item("OptionsEnableJSLint", "OptionsValidatorEngineOptions", "Enable &JSLint Messages").withFlags(Checkable),
-    item("OptionsEnableNsgmls", "OptionsValidatorEngineOptions", "Enable &Nsgmls Messages").withFlags(Checkable),
-    item("OptionsEnablePHP", "OptionsValidatorEngineOptions", "Enable &PHP Syntax Messages").withFlags(Checkable),
-    menu("OptionsHTMLConfigurationEditor", "Options", "C&onfiguration Editor"),
-    item("TBXItem3", "OptionsHTMLConfigurationEditor", "&Edit Configuration...").withKey("Ctrl+F5"),
+    item("OptionsEnableJSLint", "OptionsValidatorEngineOptions", "Enable &JSLint Messages", ENGINE_CHECK).withFlags(Checkable),
+    item("OptionsEnableNsgmls", "OptionsValidatorEngineOptions", "Enable &Nsgmls Messages", ENGINE_CHECK).withFlags(Checkable),
+    item("OptionsEnablePHP", "OptionsValidatorEngineOptions", "Enable &PHP Syntax Messages", ENGINE_CHECK).withFlags(Checkable),
+    menu("OptionsHTMLConfigurationEditor", "Options", "C&onfiguration Editor",
+         RUN_ON(engineOptionCommands, OptionsHTMLConfigurationEditorPopup)),
+    item("TBXItem3", "OptionsHTMLConfigurationEditor", "&Edit Configuration...",
+         RUN_ON(engineOptionCommands, OptionsHTMLConfigurationEditorClick)).withKey("Ctrl+F5"),
     separator("OptionsHTMLConfigurationEditor"),
-    item("SettingsHTMLConfigLoad1", "OptionsHTMLConfigurationEditor", "&Load...").withKey("Ctrl+Shift+Alt+L"),
-    item("SettingsHTMLConfigSave1", "OptionsHTMLConfigurationEditor", "&Save"),
-    item("SettingsHTMLConfigSaveAs1", "OptionsHTMLConfigurationEditor", "Save &As..."),
-    item("SettingsHTMLConfigClean1", "OptionsHTMLConfigurationEditor", "&Clean").withFlags(Hidden),
-    item("SettingsHTMLConfigReset1", "OptionsHTMLConfigurationEditor", "&Reset").withFlags(Hidden),
+    item("SettingsHTMLConfigLoad1", "OptionsHTMLConfigurationEditor", "&Load...", CONFIGURATION_COMMAND).withKey("Ctrl+Shift+Alt+L"),
+    item("SettingsHTMLConfigSave1", "OptionsHTMLConfigurationEditor", "&Save", CONFIGURATION_COMMAND),
+    item("SettingsHTMLConfigSaveAs1", "OptionsHTMLConfigurationEditor", "Save &As...", CONFIGURATION_COMMAND),
+    item("SettingsHTMLConfigClean1", "OptionsHTMLConfigurationEditor", "&Clean", CONFIGURATION_COMMAND).withFlags(Hidden),
+    item("SettingsHTMLConfigReset1", "OptionsHTMLConfigurationEditor", "&Reset",
+         RUN_ON(engineOptionCommands, SettingsHTMLConfigReset1Click)).withFlags(Hidden),
     separator("OptionsHTMLConfigurationEditor"),
-    item("OptionsConfigurationShowAdvanced", "OptionsHTMLConfigurationEditor", "Show Advanced Options")
+    item("OptionsConfigurationShowAdvanced", "OptionsHTMLConfigurationEditor", "Show Advanced Options",
+         RUN_ON(engineOptionCommands, OptionsConfigurationShowAdvancedClick))
         .withFlags(Checkable),
-    item("OptionsHTMLConfigExportPrograms", "OptionsHTMLConfigurationEditor", "Export programs to file"),
-    item("OptionsHTMLConfigImportPrograms", "OptionsHTMLConfigurationEditor", "Import programs from file"),
+    item("OptionsHTMLConfigExportPrograms", "OptionsHTMLConfigurationEditor", "Export programs to file",
+         CONFIGURATION_COMMAND),
+    item("OptionsHTMLConfigImportPrograms", "OptionsHTMLConfigurationEditor", "Import programs from file",
+         CONFIGURATION_COMMAND),
     separator("Options"),
     menu("OptionsLogging", "Options", "&Logging", RUN(OptionsLoggingPopup)),
-    item("OptionsLoggingEnable", "OptionsLogging", "&Enable Logging").withKey("Alt+F5").withFlags(Checkable),
-    item("OptionsLoggingView", "OptionsLogging", "&View Log"),
-    item("OptionsLoggingDelete", "OptionsLogging", "&Delete Log"),
+    item("OptionsLoggingEnable", "OptionsLogging", "&Enable Logging",
+         RUN_ON(engineOptionCommands, OptionsLoggingEnableClick)).withKey("Alt+F5").withFlags(Checkable),
+    item("OptionsLoggingView", "OptionsLogging", "&View Log", RUN_ON(engineOptionCommands, OptionsLoggingViewClick)),
+    item("OptionsLoggingDelete", "OptionsLogging", "&Delete Log",
+         RUN_ON(engineOptionCommands, OptionsLoggingDeleteClick)),
     menu("TBSubmenuItem7", "Options", "&Inserters"),
     menu("OptionsCSSInserter", "TBSubmenuItem7", "&CSS"),
     item("OptionsCSSInserterEdit", "OptionsCSSInserter", "&Edit Configuration", RUN_ITEM(OptionsInserterEditClick)),
@@ -145,7 +167,8 @@ constexpr MenuRow rows[] = {
     separator("HelpAbout"),
     item("HelpGettingStarted", "HelpAbout", "&Getting Started"),
     separator("HelpAbout"),
-    item("HelpStartupTips", "HelpAbout", "Startup Tips"),
+    item("HelpStartupTips", "HelpAbout", "Startup Tips",
+         +[](TZorpQEForm&, QAction*) { ShowStartupTips(TipFlags::Force | TipFlags::Modal); }),
     separator("HelpAbout"),
     item("HelpCheckVersion", "HelpAbout", "Check for &Updates").withImage(Img::Update),
     item("CopyProgramInfoToClipboard", "HelpAbout", "Copy Program Info to Clipboard"),
@@ -183,7 +206,8 @@ constexpr MenuRow rows[] = {
     // The developer menu, hidden and disabled by the window's construction.
     topMenu("OrvoSubmenu", "Orvo").withFlags(Hidden | Disabled),
     item("CrashItem", "OrvoSubmenu", "Crash"),
-    item("OrvoUnicodeDataProcess", "OrvoSubmenu", "Unicode"),
+    item("OrvoUnicodeDataProcess", "OrvoSubmenu", "Unicode",
+         +[](TZorpQEForm&, QAction*) { convertUnicodeDataFile(prg->folders.perUserDataFolder); }),
     item("OrvoGeneratePHPInserterConfig", "OrvoSubmenu", "Create PHP Inserter"),
     item("OrvoProcessSomething", "OrvoSubmenu", "Process Something"),
     item("TBXItem4", "OrvoSubmenu", "Blank Line Bug?"),

@@ -5,6 +5,7 @@
 #include "app/prgconfigclass.h"
 #include "app/volatileclass.h"
 #include "app/windowhelpers.h"
+#include "mainwindow/dynamichelp.h"
 #include "mainwindow/viewstate.h"
 #include "mainwindow/zorpqeform.h"
 
@@ -63,8 +64,7 @@ constexpr ViewToggle table[] = {
     {"ViewMultiLineTabs", flags5, 0x4000, Change::Flip, Refresh::Rebuild, Rebuild::TabRows},
     {"ViewMenusDragAndDrop", flags4, 0x1, Change::Flip, Refresh::Rebuild, Rebuild::MenuVisibility},
     {"ViewMenusTag", flags4, 0x8000000, Change::Flip, Refresh::Rebuild, Rebuild::MenuVisibility},
-    // The dynamic-help timer reads it.
-    {"ViewMenusDynamicHelp", flags5, 0x1000, Change::Flip, Refresh::None},
+    {"ViewMenusDynamicHelp", flags5, 0x1000, Change::Flip, Refresh::DynamicHelpTimer},
     {"ViewLineHighlighting", editorOptions, 0x20000000, Change::Flip, Refresh::Rebuild, Rebuild::LineHighlighting},
     {"ViewOpenDocuments", flags3, 0x8000000, Change::Flip, Refresh::OpenDocumentsPanel, 0, true},
     {"ViewShell1", flags4, 0x1000000, Change::Flip, Refresh::View, 0, true},
@@ -117,6 +117,7 @@ void ViewToggles::toggle(const QAction* item)
     case Refresh::View: w.UpdateViewState(0); break;
     case Refresh::Rebuild: w.RebuildMenus(last->rebuild); break;
     case Refresh::OpenDocumentsPanel: w.UpdateOpenDocumentsPanel(); break;
+    case Refresh::DynamicHelpTimer: w.dynamicHelp->UpdateDynamicHelpTimer(); break;
     case Refresh::None: break;
     }
     switch (last->after) {

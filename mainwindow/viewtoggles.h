@@ -18,6 +18,7 @@ struct ViewToggle {
         ButtonsThenView,      // the view buttons, then UpdateViewState
         Rebuild,              // RebuildMenus with `rebuild`
         OpenDocumentsPanel,
+        DynamicHelpTimer,     // the dynamic-help item and timer follow
         None,                 // read where it is used
     };
     enum class After : uint8_t {

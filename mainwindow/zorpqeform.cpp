@@ -34,8 +34,10 @@
 #include "mainwindow/browserpanel.h"
 #include "mainwindow/browserplacement.h"
 #include "mainwindow/docklayout.h"
+#include "mainwindow/dynamichelp.h"
 #include "mainwindow/editcommands.h"
 #include "mainwindow/endtagtyping.h"
+#include "mainwindow/engineoptioncommands.h"
 #include "mainwindow/externalprograms.h"
 #include "mainwindow/inserterbars.h"
 #include "mainwindow/linecolours.h"
@@ -51,6 +53,7 @@
 #include "mainwindow/validatedropdown.h"
 #include "mainwindow/viewstate.h"
 #include "mainwindow/viewtoggles.h"
+#include "mainwindow/welcomedialog.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -381,6 +384,9 @@ void TZorpQEForm::buildMenus()
     tidyProfileMenus = std::make_unique<TidyProfileMenus>(*this, menuTree->menu("ToolsTidyProfilesSubmenu"),
                                                           menuTree->menu("TidyBtn"), menuTree->action("TidyToolbarSeparator"));
     connect(menuTree->menu("TidyBtn"), &QMenu::aboutToShow, this, [this] { tidyProfileMenus->ToolsTidyProfilesSubmenuPopup(); });
+    engineOptionCommands = std::make_unique<EngineOptionCommands>(*this);
+    welcomeDialog = std::make_unique<WelcomeDialog>(*this);
+    dynamicHelp = std::make_unique<DynamicHelp>(*this);
 }
 
 void TZorpQEForm::placeToolBarsAndPanels()

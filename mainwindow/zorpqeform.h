@@ -24,8 +24,10 @@ class BookmarkCommands;
 class BrowserPanel;
 class BrowserPlacement;
 class DockLayout;
+class DynamicHelp;
 class EditCommands;
 class EditorSearch;
+class EngineOptionCommands;
 class LineColours;
 class PrintCommands;
 class SplitterShares;
@@ -73,6 +75,7 @@ class TemplatesMenu;
 class ValidateDropDown;
 class ViewState;
 class ViewToggles;
+class WelcomeDialog;
 
 class TZorpQEForm : public QMainWindow, public MainWindowServices {
 public:
@@ -106,6 +109,11 @@ public:
     {
         return OpenWebDocument(request, bodyFileName, flags);
     }
+    bool optionsOfflineModeClick() override;
+    void optionsPopup() override;
+    void optionsHTMLConfigurationEditorClick() override;
+    void showEngineOptions(int page) override;
+    void viewDocumentAttached() override;
     // The lower folders' selections: the line pointer is not used.
     int selectTab(QTabBar* tabRow, fileinfoclass* document, int* line, int flags) override;
     int selectTabWithIndex(QTabBar* tabRow, int index, int flags) override;
@@ -135,6 +143,12 @@ public:
     std::unique_ptr<ViewToggles> viewToggles;
     std::unique_ptr<ValidateDropDown> validateDropDown;
     std::unique_ptr<TemplatesMenu> templatesMenu;
+    // The Options menu's engine commands and beginner mode
+    // (engineoptioncommands.h), the welcome dialog (welcomedialog.h) and the
+    // dynamic help (dynamichelp.h).
+    std::unique_ptr<EngineOptionCommands> engineOptionCommands;
+    std::unique_ptr<WelcomeDialog> welcomeDialog;
+    std::unique_ptr<DynamicHelp> dynamicHelp;
     // The recent files and folders with their menus (recentlists.h).
     std::unique_ptr<RecentLists> recentLists;
     // The desktop's viewer and the external editors (externalprograms.h).

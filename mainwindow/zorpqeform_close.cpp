@@ -20,6 +20,7 @@
 #include "documents/viewrecords.h"
 #include "foundation_qt/windowcontrol.h"
 #include "mainwindow/countedtext.h"
+#include "mainwindow/dynamichelp.h"
 #include "platform/editdoc/editdocument.h"
 #include "platform/taskdialog/taskdialogrequest.h"
 
@@ -156,6 +157,7 @@ int TZorpQEForm::CloseALLFiles(int flags)
     WindowControl busy(WindowControl::KeepScreenCursor, this);
     busy.setBusyCursor();
     if (prg->interfaceSettings->flags40 & 0x400) ResultsPageControl->setCurrentWidget(MessagesSheet);
+    const DynamicHelpPause pausedHelp(dynamicHelp.get());
     TabRecords& records = *GetTabRecords(*prg->runState);
     tabinfoclass* first = records.getCount() > 0 ? records.getPointer(0) : nullptr;
     if (!first || !first->tabControl) return ReportFunctionError(-1, u"CloseALLFiles", u"tabinfoarray is NULL");

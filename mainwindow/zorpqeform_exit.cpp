@@ -1,5 +1,6 @@
 // The main window's close: the exit sequence that decides whether the window
 // may close, and what is saved and released before it does.
+#include "mainwindow/dynamichelp.h"
 #include "mainwindow/inserterbars.h"
 #include "mainwindow/startupshutdown.h"
 #include "mainwindow/zorpqeform.h"
@@ -117,7 +118,10 @@ bool QueryExit()
     struct Running {
         ~Running() { exitSequenceRunning = false; }
     } running;
-    return QueryExitWork() == 1;
+    DynamicHelpPause pausedHelp(ZorpQEForm ? ZorpQEForm->dynamicHelp.get() : nullptr);
+    if (QueryExitWork() != 1) return false;
+    pausedHelp.keepStopped();
+    return true;
 }
 
 int QueryExitWork()
@@ -195,6 +199,9 @@ int QueryExitWork()
     struct CursorRestore {
         ~CursorRestore() { QApplication::restoreOverrideCursor(); }
     } cursorRestore;
+
+    // 12.
+    window->dynamicHelp->deleteTimer();
 
     // 13.
     window->editorSearch->writeStoredOptions(settings.editorSearchDlgOptions);

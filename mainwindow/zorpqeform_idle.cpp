@@ -17,12 +17,14 @@
 #include "documents/fileinfoclass.h"
 #include "mainwindow/browserpanel.h"
 #include "mainwindow/browserplacement.h"
+#include "mainwindow/dynamichelp.h"
 #include "mainwindow/inserterbars.h"
 #include "mainwindow/viewoptions.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/shellpanels.h"
 #include "mainwindow/spellcheckview.h"
 #include "mainwindow/viewstate.h"
+#include "mainwindow/welcomedialog.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -123,6 +125,7 @@ void TZorpQEForm::ApplicationEvents1Idle()
         ++idleTickCount;
         if (idleTickCount == 2) LoadConfigurationOnIdle();
         else if (idleTickCount == 3) LoadSystemImageList();
+        else if (idleTickCount == 10) welcomeDialog->start();
     }
     // 5. Queued commands; a pass that consumed some ends here, and the next
     // pass comes at once while more wait.
@@ -257,12 +260,15 @@ void TZorpQEForm::FinishStartup()
     state.startupFinished = 1;
     UpdateDragDropWindow();
     SetStatusText(u"Finishing up...", 0);
+    // 2.
+    dynamicHelp->createItem();
     // 3.
     shellPanels->CreateShellPanels();
     // 4-5. The documents of the last exit, then a blank one in every empty pane.
     if (prg->editorOptions->optionFlags & 0x400000) reopenLastOpenFiles();
     UpdateTabControls();
     // 7.
+    dynamicHelp->UpdateDynamicHelpTimer();
     SafeSetFocus(LMDEdit1);
     if (fileinfoclass* current = getCurrentFileInfo()) {
         const EditDocument* text = current->editDocument.get();

@@ -1,12 +1,15 @@
 // The main window's side of MainWindowServices: what the lower folders call.
 #include "mainwindow/zorpqeform.h"
 
+#include "app/enginewrappers.h"
 #include "app/interfaceclass.h"
 #include "app/prgclass.h"
 #include "app/taskmessagebox.h"
 #include "app/tipform.h"
 #include "documents/resultimages.h"
 #include "foundation_qt/qtext.h"
+#include "mainwindow/dynamichelp.h"
+#include "mainwindow/engineoptioncommands.h"
 
 #include <QDockWidget>
 #include <QLabel>
@@ -81,3 +84,30 @@ bool TZorpQEForm::isStructurePanelVisible()
     return StructureDockablePanelSPX && StructureDockablePanelSPX->isVisible();
 }
 
+
+bool TZorpQEForm::optionsOfflineModeClick()
+{
+    engineOptionCommands->OptionsOfflineModeClick(nullptr);
+    return true;
+}
+
+void TZorpQEForm::optionsPopup()
+{
+    engineOptionCommands->OptionsPopup();
+}
+
+void TZorpQEForm::optionsHTMLConfigurationEditorClick()
+{
+    engineOptionCommands->OptionsHTMLConfigurationEditorClick();
+}
+
+void TZorpQEForm::showEngineOptions(int page)
+{
+    ShowValidatorEngineOptions(nullptr, page);
+}
+
+void TZorpQEForm::viewDocumentAttached()
+{
+    // The construction attaches documents before the dynamic help exists.
+    if (dynamicHelp) dynamicHelp->forgetCaret();
+}

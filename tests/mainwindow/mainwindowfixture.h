@@ -30,6 +30,8 @@ protected:
         settings().textInserterFlags &= ~0x7003u;
         // The results window shows, as after the first validation.
         settings().flags40 |= 0x400u;
+        // No welcome dialog waits for an editor pane: a test that wants one sets its bit.
+        settings().flags5 &= ~0x40000u;
     }
     ~MainWindowFixture() override
     {

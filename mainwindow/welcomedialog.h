@@ -1,0 +1,26 @@
+#pragma once
+// The welcome dialog that offers first steps: shown once start-up is over
+// and an editor pane has the focus, at the first start, while the user keeps
+// "&Show this at startup" checked, or when Shift is held at the tenth idle
+// pass. Owned by the window.
+
+class QTimer;
+class TZorpQEForm;
+
+class WelcomeDialog {
+public:
+    explicit WelcomeDialog(TZorpQEForm& window) : w(window) {}
+
+    // Starts the welcome timer when the dialog is wanted at start-up or Shift
+    // is held; the timer is the window's.
+    void start();
+    // The welcome timer: the dialog once an editor pane has the focus, else
+    // another try ten seconds later.
+    void WelcomeTimer(QTimer* timer);
+    void ShowWelcomeDialog();
+
+private:
+    void validateUrl();
+    void pressF6Notice();
+    TZorpQEForm& w;
+};
