@@ -44,6 +44,7 @@
 #include "mainwindow/statuslinerelease.h"
 #include "mainwindow/templatesmenu.h"
 #include "mainwindow/validatedropdown.h"
+#include "mainwindow/viewkeycommands.h"
 #include "mainwindow/viewstate.h"
 #include "mainwindow/viewtoggles.h"
 #include "platform/editdoc/editdocument.h"
@@ -217,6 +218,11 @@ TZorpQEForm::TZorpQEForm()
     currentEditView = LMDEdit1;
     watchEditView(LMDEdit1);
     watchEditView(LMDEdit2);
+    // Tab keys with a selection indent the block; the end-tag typing sees
+    // every key before them.
+    auto* blockIndentKeys = new BlockIndentKeys(*this);
+    blockIndentKeys->watch(LMDEdit1);
+    blockIndentKeys->watch(LMDEdit2);
     auto* endTagTyping = new EndTagTyping(*this);
     endTagTyping->watch(LMDEdit1);
     endTagTyping->watch(LMDEdit2);
