@@ -9,6 +9,7 @@
 #include "mainwindow/externalprograms.h"
 #include "mainwindow/recentlists.h"
 #include "mainwindow/shellpanels.h"
+#include "mainwindow/viewkeycommands.h"
 
 namespace {
 
@@ -140,14 +141,15 @@ constexpr MenuRow rows[] = {
         .withKey("Ctrl+G").withHint("Go to a line and character.")
         .withImage(Img::GoToLine),
     windowItem("EditRedoHidden", "&Redo", "Ctrl+Shift+Z", RUN_ON(editCommands, EditRedoClick)),
-    windowItem("EditDeleteToEndOfLine", "Hidden Delete to End of Line", "Ctrl+Shift+Del"),
-    windowItem("EditDeleteLine", "Hidden Delete Line", "Ctrl+Shift+Y"),
+    windowItem("EditDeleteToEndOfLine", "Hidden Delete to End of Line", "Ctrl+Shift+Del",
+               RUN_FN(EditDeleteToEndOfLineClick)),
+    windowItem("EditDeleteLine", "Hidden Delete Line", "Ctrl+Shift+Y", RUN_FN(EditDeleteLineClick)),
     windowItem("EditHiddenCut", "Hidden Cut with Shift+Del", "Shift+Del", RUN_ON(editCommands, EditCutClick)),
-    windowItem("EditHiddenShiftPlusEnter", "Hidden Shift+Enter", "Shift+Return"),
-    windowItem("SpTBXItem1", "Hiddent Unindent", "Ctrl+Shift+U"),
-    windowItem("SpTBXItem2", "Hiddent Indent", "Ctrl+Shift+I"),
+    windowItem("EditHiddenShiftPlusEnter", "Hidden Shift+Enter", "Shift+Return", RUN_FN(EditHiddenShiftPlusEnterClick)),
+    windowItem("SpTBXItem1", "Hiddent Unindent", "Ctrl+Shift+U", RUN_FN(UnindentBtnClick)),
+    windowItem("SpTBXItem2", "Hiddent Indent", "Ctrl+Shift+I", RUN_FN(IndentBtnClick)),
     // Shift+Tab stays the focus chain's outside the editors: the editor view takes it.
-    windowItem("SpTBXItem8", "Hiddent Unindent 2", "Shift+Tab").withFlags(ViewKey),
+    windowItem("SpTBXItem8", "Hiddent Unindent 2", "Shift+Tab", RUN_FN(UnindentBtnClick)).withFlags(ViewKey),
 
     // Search
     topMenu("Search1", "&Search"),

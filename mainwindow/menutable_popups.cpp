@@ -8,6 +8,7 @@
 #include "mainwindow/selectioncommands.h"
 #include "mainwindow/shellpanels.h"
 #include "mainwindow/spellcommands.h"
+#include "mainwindow/viewkeycommands.h"
 
 namespace {
 
@@ -34,8 +35,9 @@ constexpr MenuRow rows[] = {
     link("EditorPopupFoldSubmenu", "EditorPopupMenu", "Fol&d", "FoldSubmenu"),
     separator("EditorPopupMenu"),
     menu("EditorPopupSelection", "EditorPopupMenu", "&Selection"),
-    item("EditorPopupIndent", "EditorPopupSelection", "&Indent").withImage(Img::Indent),
-    item("EditorPopupUnindent", "EditorPopupSelection", "U&nindent").withImage(Img::Unindent),
+    item("EditorPopupIndent", "EditorPopupSelection", "&Indent", RUN_FN(IndentBtnClick)).withImage(Img::Indent),
+    item("EditorPopupUnindent", "EditorPopupSelection", "U&nindent", RUN_FN(UnindentBtnClick))
+        .withImage(Img::Unindent),
     separator("EditorPopupSelection"),
     menu("SpTBXSubmenuItem1", "EditorPopupSelection", "Ch&ange Case"),
     item("EditorPopupCapitalize", "SpTBXSubmenuItem1", "Capitalize Words", SELECTION),
@@ -45,7 +47,7 @@ constexpr MenuRow rows[] = {
     menu("SpTBXSubmenuItem2", "EditorPopupSelection", "&Enclose Lines"),
     item("EditorPopupEncloseInLI", "SpTBXSubmenuItem2", "in <&li> ... </li>", SELECTION),
     item("EditorPopupEncloseInP", "SpTBXSubmenuItem2", "in <&p> ... </p>", SELECTION),
-    item("EditorPopupEncloseInCustomElement", "SpTBXSubmenuItem2", "in a &Custom Element..."),
+    item("EditorPopupEncloseInCustomElement", "SpTBXSubmenuItem2", "in a &Custom Element...", SELECTION),
     menu("EditorPopupRemove", "EditorPopupSelection", "&Remove"),
     item("EditorPopupRemoveAllBlankLines", "EditorPopupRemove", "&All Blank Lines", SELECTION),
     item("EditorPopupRemoveEveryOtherLineBreak", "EditorPopupRemove", "&Double Line Breaks", SELECTION),
@@ -75,7 +77,7 @@ constexpr MenuRow rows[] = {
     item("EditorPopupOpenFile", "EditorPopupSelection", "&Open File", RUN(EditorPopupOpenFileClick))
         .withImage(Img::Open),
     separator("EditorPopupSelection"),
-    item("EditorPopupHelp", "EditorPopupSelection", "&Help").withImage(Img::Help),
+    item("EditorPopupHelp", "EditorPopupSelection", "&Help", RUN_FN(EditorPopupHelpClick)).withImage(Img::Help),
     twin("EditorPopupSelectAll", "EditorPopupMenu", "Select All", "EditSelectAll"),
     separator("EditorPopupMenu"),
     link("File2", "EditorPopupMenu", "&File", "MainFileSubmenu").withFlags(Hidden),

@@ -4,6 +4,8 @@
 #include "mainwindow/menutablerows.h"
 #include "mainwindow/spellcommands.h"
 
+#include "mainwindow/viewkeycommands.h"
+
 namespace {
 
 constexpr MenuRow rows[] = {
@@ -80,8 +82,8 @@ constexpr MenuRow rows[] = {
     item("ValidateBtn", "EditorToolbarSPX", "Validate Document/Check Syntax (F6)", RUN(ToolsValidateClick))
         .withHint("Validate (check syntax) current document.").withImage(Img::Validate),
     separator("EditorToolbarSPX"),
-    item("IndentBtn", "EditorToolbarSPX", "Indent Block").withImage(Img::Indent),
-    item("UnindentBtn", "EditorToolbarSPX", "Unindent Block").withImage(Img::Unindent),
+    item("IndentBtn", "EditorToolbarSPX", "Indent Block", RUN_FN(IndentBtnClick)).withImage(Img::Indent),
+    item("UnindentBtn", "EditorToolbarSPX", "Unindent Block", RUN_FN(UnindentBtnClick)).withImage(Img::Unindent),
     separator("EditorToolbarSPX"),
     twin("ViewFullScreenBtn", "EditorToolbarSPX", "Toggle Full Screen Mode (F11)", "ViewFullScreen"),
     twin("ViewShell1Btn", "EditorToolbarSPX", "Show/Hide Shell 1 Window (Alt+F9)", "ViewShell1"),

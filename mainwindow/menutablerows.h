@@ -12,6 +12,8 @@
 // The same for a method of one of the window's command objects (the field holding it).
 #define RUN_ON(field, method) (+[](TZorpQEForm& w, QAction*) { w.field->method(); })
 #define RUN_ITEM_ON(field, method) (+[](TZorpQEForm& w, QAction* a) { w.field->method(a); })
+// A command that calls a free function taking the window.
+#define RUN_FN(function) (+[](TZorpQEForm& w, QAction*) { function(w); })
 
 using namespace menurows;
 namespace Img = EditorImage;

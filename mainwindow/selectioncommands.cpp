@@ -1,5 +1,8 @@
 #include "mainwindow/selectioncommands.h"
 
+#include "app/enginebinding.h"
+#include "app/jktdinfo.h"
+#include "app/taskmessagebox.h"
 #include "documents/documentlist.h"
 #include "editortools/texttransform.h"
 #include "foundation/numberformat.h"
@@ -15,6 +18,10 @@
 namespace {
 
 using Sci = QsciScintillaBase;
+
+constexpr int32_t HelpTopic = 35002;
+constexpr unsigned OkCancelQuestion = 0x1 | 0x20;
+constexpr int AnswerOk = 1;
 
 std::u16string number(int n) { return formatUnsigned(static_cast<unsigned>(n)); }
 
@@ -155,7 +162,32 @@ void whitespaceAtLineEnds(TZorpQEForm& window, QsciScintilla* view)
     report(window, result.count > 0 ? u"Whitespace characters removed." : u"No lines changed.");
 }
 
+// Asks for the element name (pre-filled with the last one) and encloses the
+// selected lines in it; the name is kept for the next time.
+void encloseInCustomElement(TZorpQEForm& window, QsciScintilla* view)
+{
+    JkTDInfo info;
+    info.inputType = JkTDInfo::InputEdit;
+    info.inputText.copyFrom(window.lastCustomElement);
+    const int answer = TaskMessageBox(
+        &window,
+        u"Please enter the element name. Each selected line will be enclosed with this element's start and end "
+        u"tags.\n\nDo not enter the '<' and '>' characters. For example, for the \"span\" element, enter only "
+        u"\"span\" without the quotes.\n",
+        u"Zorp: Specify Element Name", OkCancelQuestion, u"What element do you want to enclose each line in?", &info);
+    if (answer != AnswerOk) return report(window, u"Cancelled.");
+    const std::u16string element(info.inputText.convertToString()->view());
+    enclose(window, view, element, 0);
+    window.lastCustomElement.setString(element.c_str(), static_cast<int>(element.size()));
+}
+
 } // namespace
+
+void EditorPopupHelpClick(TZorpQEForm& window)
+{
+    if (zorpDll.ZorpDisplayHelpW)
+        zorpDll.ZorpDisplayHelpW(engineOwner(&window), HelpTopic, u"selected_text_processing.htm", 0);
+}
 
 void SelectionCommandClick(TZorpQEForm& window, QAction* item)
 {
@@ -168,6 +200,10 @@ void SelectionCommandClick(TZorpQEForm& window, QAction* item)
     if (name == "EditorPopupEncloseInLI" || name == "EditorPopupEncloseInP") {
         window.rememberForRepeat(item, TZorpQEForm::RepeatMenuItem);
         return enclose(window, view, name == "EditorPopupEncloseInLI" ? u"li" : u"p", 0);
+    }
+    if (name == "EditorPopupEncloseInCustomElement") {
+        window.rememberForRepeat(item, TZorpQEForm::RepeatMenuItem);
+        return encloseInCustomElement(window, view);
     }
     for (const SortCommand& sort : sorts) {
         if (name != sort.item) continue;

@@ -51,6 +51,7 @@
 #include "mainwindow/templatesmenu.h"
 #include "mainwindow/tidyprofilemenus.h"
 #include "mainwindow/validatedropdown.h"
+#include "mainwindow/viewkeycommands.h"
 #include "mainwindow/viewstate.h"
 #include "mainwindow/viewtoggles.h"
 #include "mainwindow/welcomedialog.h"
@@ -228,6 +229,11 @@ TZorpQEForm::TZorpQEForm()
     currentEditView = LMDEdit1;
     watchEditView(LMDEdit1);
     watchEditView(LMDEdit2);
+    // Tab keys with a selection indent the block; the end-tag typing sees
+    // every key before them.
+    auto* blockIndentKeys = new BlockIndentKeys(*this);
+    blockIndentKeys->watch(LMDEdit1);
+    blockIndentKeys->watch(LMDEdit2);
     auto* endTagTyping = new EndTagTyping(*this);
     endTagTyping->watch(LMDEdit1);
     endTagTyping->watch(LMDEdit2);

@@ -9,6 +9,7 @@
 #include "documents/resulttreeview.h"
 #include "documents/resultviewset.h"
 #include "foundation/strstorew.h"
+#include "foundation/variablestore.h"
 #include "mainwindow/mainwindowservices.h"
 #include "platform/spell/spellchecker.h"
 
@@ -257,6 +258,9 @@ public:
     int32_t repeatLastKind = 0;
     // Never dangling: an item destroyed with its toolbar reads as none.
     QPointer<QObject> repeatLastSender;
+    // The element name last entered for Enclose Lines in a Custom Element;
+    // undefined at start, not saved.
+    VariableStore lastCustomElement;
     QColorDialog* colorDialog = nullptr;
 
     // Find, Replace, Find/Replace Next and Replace in All Open Documents

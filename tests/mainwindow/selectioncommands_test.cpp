@@ -3,6 +3,7 @@
 // runs the last item again.
 #include "mainwindowfixture.h"
 
+#include "app/enginebinding.h"
 #include "documents/fileinfoclass.h"
 #include "mainwindow/addnewfiletabparmclass.h"
 #include "mainwindow/menutree.h"
@@ -13,13 +14,28 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QTest>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
+
+constexpr uint32_t SmartIndent = 0x4000000;   // "Flags4"
+
+std::vector<std::pair<int32_t, std::u16string>> helpShown;
+int32_t recordHelp(ZorpWindow, int32_t id, const char16_t* text, int32_t)
+{
+    helpShown.emplace_back(id, text);
+    return 1;
+}
 
 class SelectionCommands : public MainWindowFixture {
 protected:
     SelectionCommands() : record(makeWindowWithBlankDocument()) {}
     void run(const char* item) { window->menuTree->action(item)->trigger(); }
+    std::u16string text() const { return record->editDocument->text(); }
     std::string status() const { return window->StatusTextStatusBarLabel->text().toStdString(); }
 
     fileinfoclass* record;
@@ -80,6 +96,100 @@ TEST_F(SelectionCommands, RepeatLastAndTheItemsItSkips)
     EXPECT_EQ(window->repeatLastSender, window->menuTree->action("EditPopupSortLinesNoCaseAscending"))
         << "a sort item is remembered without a selection";
     EXPECT_EQ(record->editDocument->text(), u"a");
+}
+
+TEST_F(SelectionCommands, EncloseInACustomElementAsksForTheName)
+{
+    setMarkedText(*window->LMDEdit1, u"~x\n\ny^");
+    boxes.answers.push_back({TaskButton::Ok, false, u"span"});
+    run("EditorPopupEncloseInCustomElement");
+    const TaskDialogRequest& box = boxes.last();
+    EXPECT_EQ(box.title, u"Zorp: Specify Element Name");
+    EXPECT_EQ(box.instruction, u"What element do you want to enclose each line in?");
+    EXPECT_EQ(box.inputText, u"");
+    EXPECT_EQ(text(), u"<span>x</span>\n\n<span>y</span>");
+    EXPECT_EQ(status(), "2 out of 3 lines enclosed.");
+    EXPECT_EQ(window->repeatLastSender, window->menuTree->action("EditorPopupEncloseInCustomElement"));
+
+    setMarkedText(*window->LMDEdit1, u"~z^");
+    boxes.answers.push_back({TaskButton::Cancel, false, u"em"});
+    run("EditorPopupEncloseInCustomElement");
+    EXPECT_EQ(boxes.last().inputText, u"span") << "the last name is offered";
+    EXPECT_EQ(text(), u"z");
+    EXPECT_EQ(status(), "Cancelled.");
+
+    setMarkedText(*window->LMDEdit1, u"~z^");
+    boxes.answers.push_back({TaskButton::Ok, false, u"span"});
+    run("TagsRepeatLast");
+    EXPECT_EQ(text(), u"<span>z</span>") << "F4 asks again";
+}
+
+TEST_F(SelectionCommands, HelpShowsTheTopic)
+{
+    const auto savedHelp = zorpDll.ZorpDisplayHelpW;
+    zorpDll.ZorpDisplayHelpW = recordHelp;
+    run("EditorPopupHelp");
+    zorpDll.ZorpDisplayHelpW = savedHelp;
+    EXPECT_EQ(helpShown, (std::vector<std::pair<int32_t, std::u16string>>{{35002, u"selected_text_processing.htm"}}));
+}
+
+// Tab and Shift+Tab in the pane, the Indent and Unindent items and the hidden
+// line commands, with four-column indentation in spaces.
+TEST_F(SelectionCommands, IndentUnindentAndTheLineKeys)
+{
+    idle();   // the toolbar's buttons follow the writable document
+    QsciScintilla& view = *window->LMDEdit1;
+    view.setIndentationsUseTabs(false);
+    view.setIndentationWidth(4);
+    view.setTabWidth(4);
+    struct Case {
+        bool smart;
+        std::optional<Qt::Key> key;   // else the item
+        const char* item;
+        const char16_t* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        // A one-line selection is indented, not replaced by a tab.
+        {false, Qt::Key_Tab, nullptr, u"~ab^c\n", "~    abc\n^"},
+        {false, Qt::Key_Tab, nullptr, u"x\n~a\n\nb^\nz", "x\n~    a\n\n    b\n^z"},
+        {false, Qt::Key_Tab, nullptr, u"^ab~", "^    ab~"},
+        {false, Qt::Key_Backtab, nullptr, u"~      a\n  b^", "~  a\nb^"},
+        // Without a selection the keys reach the view.
+        {false, Qt::Key_Tab, nullptr, u"a^b", "a   ^b"},
+        {false, Qt::Key_Backtab, nullptr, u"    ^a", "^a"},
+        {false, std::nullopt, "EditorPopupIndent", u"a^b", "    a^b"},
+        {false, std::nullopt, "SpTBXItem1", u"        a^b", "    a^b"},
+        // Smart: the nearest deeper or shallower indentation of the non-blank lines above.
+        {true, Qt::Key_Tab, nullptr, u"a\n        b\n      \n    c\n~d^", "a\n        b\n      \n    c\n~    d^"},
+        {true, Qt::Key_Tab, nullptr, u"a\n        b\n      \n    c\n~    d^", "a\n        b\n      \n    c\n~        d^"},
+        {true, Qt::Key_Tab, nullptr, u"a\n    c\n~        d^", "a\n    c\n~            d^"},
+        {true, Qt::Key_Backtab, nullptr, u"a\n        b\n    c\n~          d\n  e^", "a\n        b\n    c\n~        d\ne^"},
+        {true, std::nullopt, "EditorPopupUnindent", u"  d^", "d^"},
+        {true, std::nullopt, "IndentBtn", u"    a\n        b\nc^", "    a\n        b\n    c^"},
+        // The hidden line commands.
+        {false, std::nullopt, "EditDeleteToEndOfLine", u"a^bc\nd", "a^\nd"},
+        {false, std::nullopt, "EditDeleteLine", u"a\nb^c\nd", "a\n^d"},
+        {false, std::nullopt, "EditHiddenShiftPlusEnter", u"a^b", "a\n^b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromStdU16String(c.before).toStdString());
+        if (c.smart)
+            settings().flags4 |= SmartIndent;
+        else
+            settings().flags4 &= ~SmartIndent;
+        setMarkedText(view, c.before);
+        const std::u16string original = text();
+        if (c.key)
+            QTest::keyClick(&view, *c.key, *c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        else
+            run(c.item);
+        EXPECT_EQ(markedText(view), c.after);
+        record->editDocument->undo();
+        EXPECT_EQ(text(), original) << "one undo step";
+        EXPECT_FALSE(record->editDocument->canUndo());
+    }
+    EXPECT_EQ(window->repeatLastSender, nullptr) << "none of them is remembered for Repeat Last";
 }
 
 } // namespace
