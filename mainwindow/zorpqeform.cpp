@@ -37,12 +37,14 @@
 #include "mainwindow/inserterbars.h"
 #include "mainwindow/linecolours.h"
 #include "mainwindow/menutree.h"
+#include "mainwindow/notificationcheck.h"
 #include "mainwindow/printcommands.h"
 #include "mainwindow/recentlists.h"
 #include "mainwindow/shellpanels.h"
 #include "mainwindow/splittershares.h"
 #include "mainwindow/statuslinerelease.h"
 #include "mainwindow/templatesmenu.h"
+#include "mainwindow/updatecheck.h"
 #include "mainwindow/validatedropdown.h"
 #include "mainwindow/viewstate.h"
 #include "mainwindow/viewtoggles.h"
@@ -170,6 +172,7 @@ TZorpQEForm::TZorpQEForm()
     structureDocument->setText(u"Validate the document (F6) to see the structure.");
     resultViewSet.emptyStructureDocument = structureDocument.get();
     buildMenus();
+    buildHelpCommands();
     buildStatusBar();
     openDialog = new ProgramFileDialog(this, ProgramFileDialog::Open);
     SaveDialog = new ProgramFileDialog(this, ProgramFileDialog::Save);

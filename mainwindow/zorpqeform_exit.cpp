@@ -20,8 +20,10 @@
 #include "editortools/editorsearch.h"
 #include "foundation/jkregistryexw.h"
 #include "mainwindow/linecolours.h"
+#include "mainwindow/notificationcheck.h"
 #include "mainwindow/recentlists.h"
 #include "mainwindow/shellpanels.h"
+#include "mainwindow/updatecheck.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -128,6 +130,9 @@ int QueryExitWork()
     // window never showed), nothing is asked or saved.
     delete tipForm;
     if (!state.engineModule || (state.stateFlags & volatileclass::StartFailed)) return 1;
+    // 3. The update and notification checks' clients go.
+    window->updateCheck->freeClient();
+    window->notificationCheck->release();
 
     // 4-5. A quit request closes without questions, unless the batch wizard
     // is busy: then the deferred close tries again. With a modified document
@@ -192,6 +197,9 @@ int QueryExitWork()
     struct CursorRestore {
         ~CursorRestore() { QApplication::restoreOverrideCursor(); }
     } cursorRestore;
+
+    // 12. The update check's time-out.
+    window->updateCheck->deleteTimer();
 
     // 13.
     window->editorSearch->writeStoredOptions(settings.editorSearchDlgOptions);

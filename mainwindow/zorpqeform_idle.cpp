@@ -13,10 +13,12 @@
 #include "app/tipform.h"
 #include "app/volatileclass.h"
 #include "app/windowhelpers.h"
+#include "documents/accesscontrolw.h"
 #include "documents/documentlist.h"
 #include "documents/fileinfoclass.h"
 #include "mainwindow/inserterbars.h"
 #include "mainwindow/menutree.h"
+#include "mainwindow/notificationcheck.h"
 #include "mainwindow/shellpanels.h"
 #include "mainwindow/viewstate.h"
 #include "platform/editdoc/editdocument.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileIconProvider>
+#include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -119,6 +122,7 @@ void TZorpQEForm::ApplicationEvents1Idle()
         ++idleTickCount;
         if (idleTickCount == 2) LoadConfigurationOnIdle();
         else if (idleTickCount == 3) LoadSystemImageList();
+        else if (idleTickCount == 10) StartNotificationCheck();
     }
     // 5. Queued commands; a pass that consumed some ends here, and the next
     // pass comes at once while more wait.
@@ -155,8 +159,14 @@ void TZorpQEForm::ApplicationEvents1Idle()
     updateAllInserters(InserterBars::ShowByBits);
     // 14.
     warnOfLongLines();
+    // 15. Housekeeping on one pass in a hundred.
+    if (QRandomGenerator::global()->bounded(100) == 0) {
+        notificationCheck->releaseIfFinished();
+        state.freeOwnedObjects();
+    }
     // 16. The batch wizard's commands follow its state.
     if (batchWizardServices) batchWizardServices->updateMenuState();
+    if (AccessControlW* check = accessControl()) check->onIdle();
 }
 
 void TZorpQEForm::enableCommands()
@@ -247,6 +257,8 @@ void TZorpQEForm::FinishStartup()
     volatileclass& state = *prg->runState;
     state.startupFinished = 1;
     SetStatusText(u"Finishing up...", 0);
+    // 2. The run-time items of the menu bar.
+    addHelpMenuBarItems();
     // 3.
     shellPanels->CreateShellPanels();
     // 4-5. The documents of the last exit, then a blank one in every empty pane.
@@ -274,7 +286,8 @@ void TZorpQEForm::LoadConfigurationOnIdle()
         state.loadDLLConfig();
         releaseStatusText(u"Loading configuration...");
     }
-    GetNetworkConfig(&state.networkConfig, 2);
+    GetNetworkConfig(&state.networkConfig, NetworkUpdateCheckAgent);
+    if (AccessControlW* check = accessControl()) check->networkSettings = &state.networkConfig;
     RebuildMenus(Rebuild::ValidateMenu);
     if (state.stateFlags & volatileclass::StartMinimized) showMinimized();
 }
