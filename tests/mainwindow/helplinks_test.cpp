@@ -9,6 +9,7 @@
 #include "mainwindow/menutree.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenuBar>
 
 #include <filesystem>

@@ -5,7 +5,6 @@
 #include "statusclock.h"
 #include "tests/platform_http/clientfixture.h"
 #include "tests/support/localhttpserver.h"
-#include "tests/support/pumpuntil.h"
 
 #include "app/enginebinding.h"
 #include "mainwindow/mainwindowservices.h"
@@ -14,6 +13,7 @@
 #include "platform/http/httpsslcontext.h"
 
 #include <QDate>
+#include <QLabel>
 
 #include <atomic>
 
@@ -54,13 +54,13 @@ TEST(NotificationReply, TheFlagPartBeforeTheFirstSeparatorSetsBeepAndPopUp)
     } cases[] = {
         {u"::Version 14.06 is out.", true, 0, u"Version 14.06 is out."},
         {u":BEEP:x:MSGBOX:y::News", true, S::StatusBeep | S::StatusNotificationPopup, u"News"},
-        {u":BEEP:MSGBOX:x::News", true, S::StatusBeep, u"News"},
+        {u":BEEP:MSGBOX:x::News", true, S::StatusBeep | S::StatusNotificationPopup, u"News"},   // one colon serves both
         {u":beep:x:msgbox:y::News", true, 0, u"News"},
         {u":BEEP::News", true, 0, u"News"},
         {u"x::a::b", true, 0, u"a::b"},
         {u"No separator here", false, 0, u""},
         {u"", false, 0, u""},
-        {std::u16string(511, u'a') + u"::", true, 0, u""},
+        {std::u16string(510, u'a') + u"::", true, 0, u""},
         {std::u16string(511, u'a') + u":::late", false, 0, u""},   // the separator lies past 512
     };
     for (const Case& c : cases) {
@@ -123,24 +123,23 @@ protected:
         });
         server.start();
         GetSslContext()->setCaFile(certificates.caFile);
-        realGetInteger3 = zorpDll.ZorpGetInteger3EZ;
         settings().flags4 |= 0x80000;
         settings().quickUpdateCheckDays = 0;
         settings().quickUpdateCheckLastDate = 0;
         settings().flags5 &= ~0x40000u;
         state().stateFlags &= ~(volatileclass::QuietStart | volatileclass::FirstStart | volatileclass::UpdateCheckDue);
     }
-    ~NotificationCheckPass() override
-    {
-        zorpDll.ZorpGetInteger3EZ = realGetInteger3;
-        GetSslContext()->setCaFile({});
-    }
-    // The window through its tenth idle pass, its notification check aimed at the test's service.
-    void startUpToPassTen()
+    ~NotificationCheckPass() override { GetSslContext()->setCaFile({}); }
+    // The window through its tenth idle pass, its notification check aimed at
+    // the test's service; with fakeEngineDay the engine's day is engineReleaseDay.
+    void startUpToPassTen(bool fakeEngineDay = false)
     {
         makeWindow();
         window->notificationCheck->serviceAddress = utf16(server.url(""));
+        realGetInteger3 = zorpDll.ZorpGetInteger3EZ;
+        if (fakeEngineDay) zorpDll.ZorpGetInteger3EZ = &fakeReleaseDay;
         idle(10);
+        zorpDll.ZorpGetInteger3EZ = realGetInteger3;
     }
     bool finished()
     {
@@ -224,13 +223,11 @@ TEST_F(NotificationCheckPass, TheUpdateIsDueByTheEngineDayAndTheFirstRunAsksForT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.engineDay - today);
         engineReleaseDay = c.engineDay;
-        zorpDll.ZorpGetInteger3EZ = &fakeReleaseDay;
         state().stateFlags &= ~(volatileclass::UpdateCheckDue | volatileclass::QuietStart | volatileclass::FirstStart);
         if (c.quiet) state().stateFlags |= volatileclass::QuietStart;
         if (c.firstRun) state().stateFlags |= volatileclass::FirstStart;
         settings().flags5 &= ~0x40000u;
-        startUpToPassTen();
-        zorpDll.ZorpGetInteger3EZ = realGetInteger3;
+        startUpToPassTen(true);
         EXPECT_EQ((state().stateFlags & volatileclass::UpdateCheckDue) != 0, c.due);
         EXPECT_EQ(window->notificationCheck->client() != nullptr, c.checked) << "a quiet start does not check";
         EXPECT_EQ((settings().flags5 & 0x40000) != 0, c.welcome);

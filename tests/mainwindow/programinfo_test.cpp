@@ -99,8 +99,8 @@ TEST_F(ProgramInfoCommand, CopiesTheEnginesAndProgramsDetailsAndSaysSo)
     EXPECT_EQ(copied.back(), u'\n');
     const std::u16string engine = zorpDll.ZorpGetString3W(17000);
     const std::u16string folder(program->folders.programFolder.view());
-    for (const std::u16string& line :
-         {u"PROGRAM NAME: Zorp Vantor\n", u"\nDLLVERSIONSTRING: " + engine + u"\n",
+    for (const std::u16string& line : std::vector<std::u16string>{
+             u"PROGRAM NAME: Zorp Vantor\n", u"\nDLLVERSIONSTRING: " + engine + u"\n",
           u"\nTAdvTaskDialog: v1.0\n", u"\nAddict: v1.0\n", u"\nINSTALL FOLDER: " + folder + u"\n",
           u"\nDOC FOLDER: " + folder + u"/Documentation\n",
           u"\nWINDOWS TEMP FOLDER: " + std::u16string(state().tempFolder.view()) + u"\n"})

@@ -5,7 +5,6 @@
 #include "statusclock.h"
 #include "tests/platform_http/clientfixture.h"
 #include "tests/support/localhttpserver.h"
-#include "tests/support/pumpuntil.h"
 
 #include "app/commandqueue.h"
 #include "app/enginebinding.h"
@@ -16,6 +15,7 @@
 #include "platform/http/httpsslcontext.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QTimer>
 
 #include <atomic>
@@ -27,8 +27,10 @@ const std::u16string TimeoutText = u"Make sure Zorp has Internet access (check y
                                    u"that the update check server may be down.";
 
 int aboutAnswer = 0;
-int32_t answerAbout(ZorpWindow, int32_t id, int32_t value)
+std::vector<ZorpWindow> aboutOwners;
+int32_t answerAbout(ZorpWindow owner, int32_t id, int32_t value)
 {
+    aboutOwners.push_back(owner);
     return id == 34001 && value == 1 ? aboutAnswer : -1;
 }
 
@@ -112,15 +114,20 @@ TEST_F(UpdateCommand, TheAboutBoxAnswerOneChecksWithTheAboutFlag)
 {
     const auto saved = zorpDll.ZorpDisplayMessage;
     zorpDll.ZorpDisplayMessage = &answerAbout;
+    aboutOwners.clear();
     aboutAnswer = 0;
     window->menuTree->action("HelpAboutZorp")->trigger();
     EXPECT_EQ(check().running(), 0) << "closed without asking for a check";
     aboutAnswer = 1;
     window->menuTree->action("HelpAboutZorp")->trigger();
-    const bool done = replied();
+    bool done = replied();
+    // The batch wizard's About item reaches the same box through the window's services.
+    EXPECT_TRUE(static_cast<MainWindowServices*>(window.get())->about());
+    done = done && replied();
     zorpDll.ZorpDisplayMessage = saved;
     ASSERT_TRUE(done);
-    EXPECT_EQ(sentFlags(), std::vector<std::string>{"6792"});
+    EXPECT_EQ(sentFlags(), (std::vector<std::string>{"6792", "6784"}));
+    EXPECT_EQ(aboutOwners, std::vector<ZorpWindow>(3, engineOwner(window.get())));
 }
 
 TEST_F(UpdateCommand, ASecondStartWhileOneRunsIsRefusedAndSendsNothing)
