@@ -1,7 +1,9 @@
 #include "app/commandqueue.h"
 
 #include "app/interfaceclass.h"
+#include "app/jktdinfo.h"
 #include "app/prgclass.h"
+#include "app/taskmessagebox.h"
 #include "app/tipform.h"
 #include "app/volatileclass.h"
 #include "app/windowhelpers.h"
@@ -66,6 +68,26 @@ void runBringingForward(QWidget* foreground, void (*action)())
     BringFormToFront(mainWidget(), BringFlags::Usual);
     action();
     if (foreground) foreground->activateWindow();
+}
+
+// Request flags of the queued update checks: from the queue, asked first, forced.
+constexpr unsigned QueuedCheck = 0x40;
+constexpr unsigned AskedCheck = 0x20;
+constexpr unsigned ForcedCheck = 0x3;
+
+// The periodic question; Yes starts the check.
+void askToCheckForUpdates()
+{
+    JkTDInfo info(mainWidget());
+    info.setFooterInfo(u"If you don't want to be asked this again, then you can disable the option to periodically "
+                       u"ask to check for a new version. This option is in the 'Startup' page at 'Options->Editor "
+                       u"Options'.");
+    const int answer = TaskMessageBox(mainWidget(),
+                                      u"We recommend that you check for an update to Zorp Vantor v14.05. An Internet "
+                                      u"connection is required.\n\nDo you want to check for an update (or new "
+                                      u"version) now? (Recommended)",
+                                      u"Zorp: Check For Updates?", 0x10024, u"Check for updates?", &info);
+    if (answer == 6 && mainWindowServices) mainWindowServices->CheckForUpdates(nullptr, QueuedCheck | AskedCheck);
 }
 
 // Runs one command; false ends the pass.
@@ -146,13 +168,15 @@ bool runCommand(const StrStoreW& entry, QWidget* foreground)
     } else if (word.equalsNoCase(u"-ShowStartupTips")) {
         ShowStartupTips(0);
     } else if (word.equalsNoCase(u"-CheckForUpdates")) {
-        // The question and the check come with the update check.
+        askToCheckForUpdates();
         state.stateFlags &= ~volatileclass::UpdateCheckDue;
     } else if (word.equalsNoCase(u"-CheckForFileTimeChange")) {
         // Every open document when the option says so, with Cancel and a reload-all afterwards.
         if (mainWindowServices) mainWindowServices->CheckForFileTimeChange(0x64, nullptr);
-    } else if (word.equalsNoCase(u"-CheckForUpdates2") || word.equalsNoCase(u"-CheckForUpdates3")) {
-        // Their windows' commands fill these in.
+    } else if (word.equalsNoCase(u"-CheckForUpdates2")) {
+        if (mainWindowServices) mainWindowServices->CheckForUpdates(nullptr, QueuedCheck);
+    } else if (word.equalsNoCase(u"-CheckForUpdates3")) {
+        if (mainWindowServices) mainWindowServices->CheckForUpdates(nullptr, QueuedCheck | ForcedCheck);
     } else if (word.equalsNoCase(u"-EditorOptionsOpenFileTypesPage")) {
         if (mainWindowServices) mainWindowServices->ShowEditorOptions(nullptr, 1);
     } else {

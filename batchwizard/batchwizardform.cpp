@@ -285,7 +285,7 @@ void TBatchWizardForm::buildCommands()
         [this] { showHelp(u"wizard_tips.htm"); });
     add("HelpAbout", u"&About Zorp...", {}, u"About Zorp.", [] {
         if (mainWindowServices) mainWindowServices->about();
-    })->setEnabled(false);
+    });
     add("ProgressAutoScroll", u"&Auto Scroll", {}, u"Follow new progress lines.", [this] { state ^= AutoScroll; })
         ->setCheckable(true);
     add("ProgressWordWrap", u"&Word Wrap", {}, u"Wrap long progress lines.", [this] {

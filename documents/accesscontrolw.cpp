@@ -35,15 +35,6 @@ const bool accessControlMaker = [] {
     return true;
 }();
 
-// "https://" and the host of the maker's site setting.
-std::u16string makerServiceAddress()
-{
-    std::u16string_view site = u"" ZORP_MAKER_SITE;
-    const std::size_t schemeEnd = site.find(u"://");
-    if (schemeEnd != std::u16string_view::npos) site.remove_prefix(schemeEnd + 3);
-    return u"https://" + std::u16string(site.substr(0, site.find(u'/')));
-}
-
 void appendEncoded(std::u16string& url, const char16_t* key, const char16_t* value)
 {
     StrStoreW encoded;
@@ -73,6 +64,14 @@ void atProgramRoot(bool canCreate, Action action)
 bool acTipFlagsLoaded = false;
 
 } // namespace
+
+std::u16string makerServiceAddress()
+{
+    std::u16string_view site = u"" ZORP_MAKER_SITE;
+    const std::size_t schemeEnd = site.find(u"://");
+    if (schemeEnd != std::u16string_view::npos) site.remove_prefix(schemeEnd + 3);
+    return u"https://" + std::u16string(site.substr(0, site.find(u'/')));
+}
 
 AccessControlW* accessControl()
 {

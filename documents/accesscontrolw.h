@@ -81,6 +81,10 @@ private:
     static void showFailure(QWidget* owner, int status, std::u16string_view reason);
 };
 
+// "https://" and the host of the maker's site setting: where the maker's
+// services (update and notification checks) answer.
+std::u16string makerServiceAddress();
+
 // The update-check state of the program object, or null.
 AccessControlW* accessControl();
 

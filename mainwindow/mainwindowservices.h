@@ -12,6 +12,7 @@
 class AddNewFileTabParmClass;
 class EditDocument;
 class JkTDInfo;
+class QObject;
 class ProgramFileDialog;
 class fileinfoclass;
 class QsciScintilla;
@@ -126,6 +127,9 @@ public:
     // Fetches a web request into a document (as OpenWebDocument of the
     // window; the flags and results are its own). -1 without a window.
     virtual int openWebDocument(fileinfoextraclass* request, const char16_t* bodyFileName, int flags) { return -1; }
+    // Starts an update check with the request flags (the window adds its
+    // own); nothing where the window has none.
+    virtual void CheckForUpdates(QObject* sender, unsigned flags) {}
     // The Options menu's offline mode and the Help menu's About box; false
     // where the window has none yet.
     virtual bool optionsOfflineModeClick() { return false; }

@@ -32,7 +32,9 @@ constexpr MenuRow rows[] = {
     separator("FileToolbarSPX"),
     dropDownOf("HelpContentsBtn", "FileToolbarSPX", "Help", "HelpContents"),
     twin("TBItem2", "HelpContentsBtn", "&Help Contents", "HelpContents"),
-    twin("HelpContentsBtnCheckForNewVersion", "HelpContentsBtn", "Check for &Updates", "HelpCheckVersion"),
+    // An item of its own: the check tells the toolbar's request from the menu's.
+    item("HelpContentsBtnCheckForNewVersion", "HelpContentsBtn", "Check for &Updates", RUN_ITEM(HelpCheckVersionClick))
+        .withImage(Img::Update),
 
     // Main toolbar
     toolBar("MainToolbarSPX", "Main Toolbar"),

@@ -7,6 +7,7 @@
 #include "app/tipform.h"
 #include "mainwindow/engineoptioncommands.h"
 #include "mainwindow/externalprograms.h"
+#include "mainwindow/helplinks.h"
 #include "mainwindow/spellcommands.h"
 #include "mainwindow/tidyprofilemenus.h"
 #include "mainwindow/unicoderange.h"
@@ -62,7 +63,7 @@ constexpr MenuRow rows[] = {
     item("ToolsBatchWizard", "Tools1", "&Batch Wizard", RUN(ToolsBatchWizardClick))
         .withKey("F2").withHint("Open the Batch Wizard.").withImage(Img::Wizard).field(&TZorpQEForm::ToolsBatchWizard),
     separator("Tools1"),
-    item("ToolsHelp", "Tools1", "&Help with Tools").withImage(Img::Help),
+    item("ToolsHelp", "Tools1", "&Help with Tools", RUN_ITEM(HelpLinkClick)).withImage(Img::Help),
 
     // Validate: the items of the Validate drop-down, built when it opens; F6
     // is its "Validate Current Document" item's.
@@ -160,47 +161,45 @@ constexpr MenuRow rows[] = {
 
     // Help
     topMenu("HelpAbout", "&Help"),
-    item("HelpContents", "HelpAbout", "&Help Contents").withKey("Ctrl+F1").withHint("Show the help contents.")
+    item("HelpContents", "HelpAbout", "&Help Contents", RUN_ITEM(HelpLinkClick)).withKey("Ctrl+F1").withHint("Show the help contents.")
         .withImage(Img::Help),
-    item("HelpOnline", "HelpAbout", "O&nline Help Contents"),
-    item("HelpTavriskItem", "HelpAbout", "The online checking service"),
+    item("HelpOnline", "HelpAbout", "O&nline Help Contents", RUN_ITEM(HelpLinkClick)),
+    item("HelpTavriskItem", "HelpAbout", ZORP_ONLINE_SERVICE_ADDRESS, RUN_ITEM(HelpLinkClick))
+        .withHint("Try the online edition of Zorp, based on Zorp Vantor."),
     separator("HelpAbout"),
-    item("HelpGettingStarted", "HelpAbout", "&Getting Started"),
+    item("HelpGettingStarted", "HelpAbout", "&Getting Started", RUN_ITEM(HelpLinkClick)),
     separator("HelpAbout"),
     item("HelpStartupTips", "HelpAbout", "Startup Tips",
          +[](TZorpQEForm&, QAction*) { ShowStartupTips(TipFlags::Force | TipFlags::Modal); }),
     separator("HelpAbout"),
-    item("HelpCheckVersion", "HelpAbout", "Check for &Updates").withImage(Img::Update),
-    item("CopyProgramInfoToClipboard", "HelpAbout", "Copy Program Info to Clipboard"),
+    item("HelpCheckVersion", "HelpAbout", "Check for &Updates", RUN_ITEM(HelpCheckVersionClick)).withImage(Img::Update),
+    item("CopyProgramInfoToClipboard", "HelpAbout", "Copy Program Info to Clipboard", RUN(CopyProgramInfoToClipboardClick)),
     separator("HelpAbout"),
     menu("Links", "HelpAbout", "&Links"),
-    item("LinksZorpHome", "Links", "&Zorp Home Page"),
-    item("LinksSupport", "Links", "&Support Page"),
-    item("LinksSupportForum", "Links", "Support &Forum"),
-    item("LinksWhatsNew", "Links", "&What's New?"),
+    item("LinksZorpHome", "Links", "&Zorp Home Page", RUN_ITEM(HelpLinkClick)),
+    item("LinksSupport", "Links", "&Support Page", RUN_ITEM(HelpLinkClick)),
+    item("LinksSupportForum", "Links", "Support &Forum", RUN_ITEM(HelpLinkClick)),
+    item("LinksWhatsNew", "Links", "&What's New?", RUN_ITEM(HelpLinkClick)),
     separator("Links"),
-    item("LinksWorldWideWebConsortium", "Links", "World Wide We&b Consortium"),
-    item("LinksRecommendedResources", "Links", "&Recommended Resources"),
+    item("LinksWorldWideWebConsortium", "Links", "World Wide We&b Consortium", RUN_ITEM(HelpLinkClick)),
+    item("LinksRecommendedResources", "Links", "&Recommended Resources", RUN_ITEM(HelpLinkClick)),
     separator("Links"),
-    item("LinksReference", "Links", "HTML and CSS Reference").withFlags(Hidden),
+    item("LinksReference", "Links", "HTML and CSS Reference", RUN_ITEM(HelpLinkClick)).withFlags(Hidden),
     separator("Links"),
     menu("TBSubmenuItem9", "Links", "&Accessibility"),
-    item("LinksSection508Accessibility", "TBSubmenuItem9", "Section 508 Accessibility"),
-    item("LinksWCAG10", "TBSubmenuItem9", "Web Content Accessibility Guidelines 1.0 (WCAG)"),
-    item("LinksWCAG20", "TBSubmenuItem9", "Web Content Accessibility Guidelines 2.0 (WCAG)"),
+    item("LinksSection508Accessibility", "TBSubmenuItem9", "Section 508 Accessibility", RUN_ITEM(HelpLinkClick)),
+    item("LinksWCAG10", "TBSubmenuItem9", "Web Content Accessibility Guidelines 1.0 (WCAG)", RUN_ITEM(HelpLinkClick)),
+    item("LinksWCAG20", "TBSubmenuItem9", "Web Content Accessibility Guidelines 2.0 (WCAG)", RUN_ITEM(HelpLinkClick)),
     menu("LinksSpecifications", "Links", "S&pecifications"),
-    item("LinksSpecsCSS3", "LinksSpecifications", "CSS"),
-    item("LinksSpecsCSS1", "LinksSpecifications", "CSS1"),
-    item("LinksSpecsCSS21", "LinksSpecifications", "CSS2.1"),
-    item("LinksSpecsHTML401", "LinksSpecifications", "HTML 4.01"),
-    item("LinksSpecsHTML5", "LinksSpecifications", "HTML5"),
-    item("LinksSpecsXHTML10", "LinksSpecifications", "XHTML 1.0"),
-    item("LinksSpecsXHTML11", "LinksSpecifications", "XHTML 1.1",
-         +[](TZorpQEForm&, QAction*) {
-             if (zorpDll.ZorpDisplayHelpW) zorpDll.ZorpDisplayHelpW(0, 35001, u"https://www.w3.org/TR/xhtml11/", 0);
-         }),
+    item("LinksSpecsCSS3", "LinksSpecifications", "CSS", RUN_ITEM(HelpLinkClick)),
+    item("LinksSpecsCSS1", "LinksSpecifications", "CSS1", RUN_ITEM(HelpLinkClick)),
+    item("LinksSpecsCSS21", "LinksSpecifications", "CSS2.1", RUN_ITEM(HelpLinkClick)),
+    item("LinksSpecsHTML401", "LinksSpecifications", "HTML 4.01", RUN_ITEM(HelpLinkClick)),
+    item("LinksSpecsHTML5", "LinksSpecifications", "HTML5", RUN_ITEM(HelpLinkClick)),
+    item("LinksSpecsXHTML10", "LinksSpecifications", "XHTML 1.0", RUN_ITEM(HelpLinkClick)),
+    item("LinksSpecsXHTML11", "LinksSpecifications", "XHTML 1.1", RUN_ITEM(HelpLinkClick)),
     separator("HelpAbout"),
-    item("HelpAboutZorp", "HelpAbout", "&About Zorp").withImage(Img::About),
+    item("HelpAboutZorp", "HelpAbout", "&About Zorp", RUN_ITEM(HelpAboutZorpClick)).withImage(Img::About),
     item("HelpDebugging", "HelpAbout", "Debugging").withFlags(Hidden),
 
     // The developer menu, hidden and disabled by the window's construction.

@@ -42,6 +42,7 @@
 #include "mainwindow/inserterbars.h"
 #include "mainwindow/linecolours.h"
 #include "mainwindow/menutree.h"
+#include "mainwindow/notificationcheck.h"
 #include "mainwindow/printcommands.h"
 #include "mainwindow/recentlists.h"
 #include "mainwindow/shellpanels.h"
@@ -50,6 +51,7 @@
 #include "mainwindow/statuslinerelease.h"
 #include "mainwindow/templatesmenu.h"
 #include "mainwindow/tidyprofilemenus.h"
+#include "mainwindow/updatecheck.h"
 #include "mainwindow/validatedropdown.h"
 #include "mainwindow/viewkeycommands.h"
 #include "mainwindow/viewstate.h"
@@ -180,6 +182,7 @@ TZorpQEForm::TZorpQEForm()
     structureDocument->setText(u"Validate the document (F6) to see the structure.");
     resultViewSet.emptyStructureDocument = structureDocument.get();
     buildMenus();
+    buildHelpCommands();
     buildStatusBar();
     openDialog = new ProgramFileDialog(this, ProgramFileDialog::Open);
     SaveDialog = new ProgramFileDialog(this, ProgramFileDialog::Save);

@@ -38,6 +38,8 @@ class QAction;
 class QColorDialog;
 class QDockWidget;
 class MenuTree;
+class NotificationCheck;
+class UpdateCheck;
 class QFileIconProvider;
 class QLabel;
 class QMenu;
@@ -328,6 +330,29 @@ public:
     void FiveMinuteTimerTimer();
     // False while the Open from the Web dialog shows.
     bool CanStartUpdateCheck();
+
+    // Help, web links, the About box, the update and notification checks and
+    // the program information (zorpqeform_help.cpp, updatecheck.h,
+    // notificationcheck.h, helplinks.h).
+    std::unique_ptr<UpdateCheck> updateCheck;
+    std::unique_ptr<NotificationCheck> notificationCheck;
+    // The run-time menu-bar items of the first idle pass.
+    QAction* GiveFeedbackItem = nullptr;
+    QAction* AskQuestionItem = nullptr;
+    // A Help or Links item: its help page or web address (helplinks.h).
+    void HelpLinkClick(QAction* item);
+    void AskQuestionItemClick();
+    void GiveFeedbackItemClick();
+    void HelpAboutZorpClick(QObject* sender);
+    void HelpCheckVersionClick(QObject* sender);
+    void CheckForUpdates(QObject* sender, unsigned flags) override;
+    bool about() override;
+    void CopyProgramInfoToClipboardClick();
+    // Idle pass 10: the notification check when due, the update-due test and
+    // the first run's welcome.
+    void StartNotificationCheck();
+    // Flag 2 does nothing; otherwise the caption and the view state follow. → 1.
+    int RefreshCaptionAndView(int flags);
 
     // Opening with the Open dialog (zorpqeform_openfiles.cpp).
     // Flags of OpenFiles.
@@ -992,6 +1017,8 @@ protected:
 private:
     void buildMenus();
     void runDocumentTool(int32_t kind);
+    void buildHelpCommands();
+    void addHelpMenuBarItems();
     void placeToolBarsAndPanels();
     void attachContextMenus();
     // Validation road.

@@ -23,8 +23,10 @@
 #include "editortools/editorsearch.h"
 #include "foundation/jkregistryexw.h"
 #include "mainwindow/linecolours.h"
+#include "mainwindow/notificationcheck.h"
 #include "mainwindow/recentlists.h"
 #include "mainwindow/shellpanels.h"
+#include "mainwindow/updatecheck.h"
 #include "mainwindow/viewoptions.h"
 
 #include <QApplication>
@@ -135,6 +137,9 @@ int QueryExitWork()
     // window never showed), nothing is asked or saved.
     delete tipForm;
     if (!state.engineModule || (state.stateFlags & volatileclass::StartFailed)) return 1;
+    // 3. The update and notification checks' clients go.
+    window->updateCheck->freeClient();
+    window->notificationCheck->release();
 
     // 4-5. A quit request closes without questions, unless the batch wizard
     // is busy: then the deferred close tries again. With a modified document
@@ -200,7 +205,8 @@ int QueryExitWork()
         ~CursorRestore() { QApplication::restoreOverrideCursor(); }
     } cursorRestore;
 
-    // 12.
+    // 12. The update check's time-out and the dynamic help timer.
+    window->updateCheck->deleteTimer();
     window->dynamicHelp->deleteTimer();
 
     // 13.

@@ -13,6 +13,7 @@
 #include "app/tipform.h"
 #include "app/volatileclass.h"
 #include "app/windowhelpers.h"
+#include "documents/accesscontrolw.h"
 #include "documents/documentlist.h"
 #include "documents/fileinfoclass.h"
 #include "mainwindow/browserpanel.h"
@@ -21,6 +22,7 @@
 #include "mainwindow/inserterbars.h"
 #include "mainwindow/viewoptions.h"
 #include "mainwindow/menutree.h"
+#include "mainwindow/notificationcheck.h"
 #include "mainwindow/shellpanels.h"
 #include "mainwindow/spellcheckview.h"
 #include "mainwindow/viewstate.h"
@@ -32,6 +34,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileIconProvider>
+#include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -125,7 +128,11 @@ void TZorpQEForm::ApplicationEvents1Idle()
         ++idleTickCount;
         if (idleTickCount == 2) LoadConfigurationOnIdle();
         else if (idleTickCount == 3) LoadSystemImageList();
-        else if (idleTickCount == 10) welcomeDialog->start();
+        else if (idleTickCount == 10) {
+            // The welcome timer reads the first-run flag the check sets.
+            StartNotificationCheck();
+            welcomeDialog->start();
+        }
     }
     // 5. Queued commands; a pass that consumed some ends here, and the next
     // pass comes at once while more wait.
@@ -163,8 +170,14 @@ void TZorpQEForm::ApplicationEvents1Idle()
     updateAllInserters(InserterBars::ShowByBits);
     // 14.
     warnOfLongLines();
+    // 15. Housekeeping on one pass in a hundred.
+    if (QRandomGenerator::global()->bounded(100) == 0) {
+        notificationCheck->releaseIfFinished();
+        state.freeOwnedObjects();
+    }
     // 16. The batch wizard's commands follow its state.
     if (batchWizardServices) batchWizardServices->updateMenuState();
+    if (AccessControlW* check = accessControl()) check->onIdle();
 }
 
 void TZorpQEForm::enableCommands()
@@ -260,8 +273,8 @@ void TZorpQEForm::FinishStartup()
     state.startupFinished = 1;
     UpdateDragDropWindow();
     SetStatusText(u"Finishing up...", 0);
-    // 2.
-    dynamicHelp->createItem();
+    // 2. The run-time items of the menu bar.
+    addHelpMenuBarItems();
     // 3.
     shellPanels->CreateShellPanels();
     // 4-5. The documents of the last exit, then a blank one in every empty pane.
@@ -296,7 +309,8 @@ void TZorpQEForm::LoadConfigurationOnIdle()
         state.loadDLLConfig();
         releaseStatusText(u"Loading configuration...");
     }
-    GetNetworkConfig(&state.networkConfig, 2);
+    GetNetworkConfig(&state.networkConfig, NetworkUpdateCheckAgent);
+    if (AccessControlW* check = accessControl()) check->networkSettings = &state.networkConfig;
     RebuildMenus(Rebuild::ValidateMenu);
     if (ViewOption::Browser.isOn(*prg->interfaceSettings) && !(state.stateFlags & volatileclass::QuietStart)) {
         ShowStatusText(u"Navigating to location with web browser...", 0);

@@ -29,6 +29,9 @@
 
 class SpellChecker {
 public:
+    // The version of this spell-check layer, as the program's information names it.
+    static constexpr const char16_t* Version = u"1.0";
+
     static constexpr uint32_t IgnoreNumbers = 0x1;     // words with digits
     static constexpr uint32_t IgnoreInternet = 0x2;    // internet and mail addresses
     static constexpr uint32_t IgnoreMarkup = 0x4;      // markup and character references

@@ -18,6 +18,9 @@ class QPushButton;
 
 class TaskDialog : public QDialog {
 public:
+    // The version of this dialog layer, as the program's information names it.
+    static constexpr const char16_t* Version = u"1.0";
+
     TaskDialog(const TaskDialogRequest& request, QWidget* parent);
 
     // Called with the box's new state each time the user clicks the verification box.

@@ -109,12 +109,13 @@ TEST_F(MenuTreeTest, ItemsSitWhereTheyBelongAndTwinsShareTheirCommand)
     EXPECT_FALSE(tree().action("OrvoSubmenu")->isEnabled());
     EXPECT_FALSE(tree().action("SearchFind")->isEnabled());
     // The order of the menu bar, Tags and Drag and Drop shown or hidden by
-    // option; the items that start-up adds follow, each after a separator.
+    // option; the run-time items of the start follow, each after a separator.
     QStringList order;
     for (QAction* top : window->menuBar()->actions()) order << top->objectName();
     EXPECT_EQ(order, (QStringList{"MainFileSubmenu", "Edit1", "Search1", "MainViewSubmenu", "TagsMenu",
                                   "DragAndDropMenu", "Tools1", "ValidateMenu", "Options", "HelpAbout",
-                                  "OrvoSubmenu", "", "DynamicHelpItem"}));
+                                  "OrvoSubmenu", "", "GiveFeedbackItem", "", "DynamicHelpItem", "",
+                                  "AskQuestionItem"}));
 }
 
 TEST_F(MenuTreeTest, NoTwoEnabledCommandsShareAKey)
