@@ -2,6 +2,7 @@
 
 #include "app/interfaceclass.h"
 #include "app/prgclass.h"
+#include "app/shellhooks.h"
 #include "app/tipform.h"
 #include "app/volatileclass.h"
 #include "app/windowhelpers.h"
@@ -61,6 +62,25 @@ bool runBatchCommand(const StrStoreW& word, StrStoreW& rest)
     return false;
 }
 
+// File names: each opens in the current pane; web addresses are fetched
+// first. With `validate` every document opened at once is validated as the
+// current document.
+void openCommandFiles(const char16_t* names, bool validate)
+{
+    BringFormToFront(mainWidget(), BringFlags::Usual);
+    for (const StrStoreW& name : CommandFileNames(names)) {
+        if (!mainWindowServices) break;
+        AddNewFileTabParmClass open;
+        fileinfoclass* document = nullptr;
+        open.name = name.getText();
+        open.flags = AddNewFileTabParmClass::FetchWebAddress;
+        if (validate) open.flags |= AddNewFileTabParmClass::NoValidation;
+        open.documentOut = &document;
+        if (mainWindowServices->AddNewFileTab(&open) == 0 && validate && document)
+            mainWindowServices->validateCurrentDocument();
+    }
+}
+
 void runBringingForward(QWidget* foreground, void (*action)())
 {
     BringFormToFront(mainWidget(), BringFlags::Usual);
@@ -94,8 +114,10 @@ bool runCommand(const StrStoreW& entry, QWidget* foreground)
             batchWizardServices->openOptions();
         }
         if (foreground) foreground->activateWindow();
-    } else if (word.equalsNoCase(u"-6") || word.equalsNoCase(u"-x")) {
-        // Shell associations: their commands fill these in.
+    } else if (word.equalsNoCase(u"-6")) {
+        if (shellIntegrationHooks.offerToAdd) shellIntegrationHooks.offerToAdd(mainWidget());
+    } else if (word.equalsNoCase(u"-x")) {
+        if (shellIntegrationHooks.removeQuietly) shellIntegrationHooks.removeQuietly(mainWidget());
     } else if (word.equalsNoCase(u"-BringToFront")) {
         BringFormToFront(mainWidget(), BringFlags::Usual);
     } else if (word.view().substr(0, 2) == u"-b" || word.view().substr(0, 2) == u"-B") {
@@ -146,16 +168,12 @@ bool runCommand(const StrStoreW& entry, QWidget* foreground)
     } else if (word.equalsNoCase(u"-CheckForUpdates2") || word.equalsNoCase(u"-CheckForUpdates3")
                || word.equalsNoCase(u"-EditorOptionsOpenFileTypesPage")) {
         // Their windows' commands fill these in.
+    } else if (word.equalsNoCase(u"-o") || word.equalsNoCase(u"-v")) {
+        // The desktop entries' actions: the files open, and with "-v" each is
+        // validated once open.
+        openCommandFiles(rest.getText(), word.equalsNoCase(u"-v"));
     } else {
-        // File names: each opens in the current pane; web addresses are fetched first.
-        BringFormToFront(mainWidget(), BringFlags::Usual);
-        for (const StrStoreW& name : CommandFileNames(entry.getText())) {
-            if (!mainWindowServices) break;
-            AddNewFileTabParmClass open;
-            open.name = name.getText();
-            open.flags = AddNewFileTabParmClass::FetchWebAddress;
-            mainWindowServices->AddNewFileTab(&open);
-        }
+        openCommandFiles(entry.getText(), false);
     }
     return true;
 }
