@@ -48,7 +48,7 @@ QString desktopExecArgument(const QString& argument)
 QString desktopEntryText(DesktopVerb verb, const QString& program, const QStringList& mimeTypes)
 {
     const VerbTexts& own = Verbs[static_cast<int>(verb)];
-    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.5\n");
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.4\n");
     text += QStringLiteral("Name=%1\n").arg(QLatin1StringView(own.name));
     text += QStringLiteral("Exec=%1\n").arg(execValue(own, program));
     text += QStringLiteral("Terminal=false\nNoDisplay=true\n");

@@ -123,7 +123,7 @@ protected:
 TEST_F(ShellIntegration, NoWritesNothing)
 {
     const auto before = listing(dataHome);
-    boxes.answers.push_back({TaskButton::No});
+    boxes.answers.push_back({TaskButton::No, false, {}});
     EXPECT_TRUE(AddFileAssociations(nullptr, false, true));
     EXPECT_EQ(listing(dataHome), before);
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -144,17 +144,17 @@ TEST_F(ShellIntegration, YesWritesValidEntriesAndAPackageOfUnknownTypes)
             unknown.insert(u'*' + QLatin1StringView(extension));
     }
 
-    boxes.answers.push_back({TaskButton::Yes});
+    boxes.answers.push_back({TaskButton::Yes, false, {}});
     EXPECT_TRUE(AddFileAssociations(nullptr, false, true));
     EXPECT_EQ(captions(), (std::vector<std::u16string>{u"Zorp: Add Associations To The Desktop?", u"Zorp: Success"}));
     EXPECT_EQ(boxes.last().content.find(u"NOTE"), std::u16string::npos);
 
     const QString validate = readText(entry("validate")), edit = readText(entry("edit"));
     const QString quotedProgram = u'"' + QString::fromStdString(programFile) + u'"';
-    EXPECT_EQ(lineOf(validate, QStringLiteral("Exec")), quotedProgram + u" -v %f");
-    EXPECT_EQ(lineOf(edit, QStringLiteral("Exec")), quotedProgram + u" -o %f");
-    EXPECT_EQ(lineOf(validate, QStringLiteral("Name")), u"Validate with Zorp Vantor");
-    EXPECT_EQ(lineOf(edit, QStringLiteral("Actions")), u"validate;edit;");
+    EXPECT_EQ(lineOf(validate, QStringLiteral("Exec")), quotedProgram + QStringLiteral(" -v %f"));
+    EXPECT_EQ(lineOf(edit, QStringLiteral("Exec")), quotedProgram + QStringLiteral(" -o %f"));
+    EXPECT_EQ(lineOf(validate, QStringLiteral("Name")), QStringLiteral("Validate with Zorp Vantor"));
+    EXPECT_EQ(lineOf(edit, QStringLiteral("Actions")), QStringLiteral("validate;edit;"));
     // Text files get the Edit action only.
     const QStringList validateTypes = lineOf(validate, QStringLiteral("MimeType")).split(u';', Qt::SkipEmptyParts);
     const QStringList editTypes = lineOf(edit, QStringLiteral("MimeType")).split(u';', Qt::SkipEmptyParts);
@@ -189,10 +189,10 @@ TEST_F(ShellIntegration, ExecValuesAreEscaped)
 
     // A program folder with a blank and a quote gives entries the desktop accepts.
     useProgramFolder(configHome.folder() + "/my \"programs\"");
-    boxes.answers.push_back({TaskButton::Yes});
+    boxes.answers.push_back({TaskButton::Yes, false, {}});
     EXPECT_TRUE(AddFileAssociations(nullptr, false, false));
     EXPECT_EQ(lineOf(readText(entry("edit")), QStringLiteral("Exec")),
-              desktopExecArgument(QString::fromStdString(programFile)) + u" -o %f");
+              desktopExecArgument(QString::fromStdString(programFile)) + QStringLiteral(" -o %f"));
     EXPECT_EQ(validationErrors(entry("validate")), QString());
     EXPECT_EQ(validationErrors(entry("edit")), QString());
 }
@@ -208,7 +208,7 @@ TEST_F(ShellIntegration, UnwritableFolderFailsEveryGroup)
         fs::create_directories(applications);
         fs::permissions(applications, fs::perms::owner_read | fs::perms::owner_exec);
     }
-    boxes.answers.push_back({TaskButton::Yes});
+    boxes.answers.push_back({TaskButton::Yes, false, {}});
     EXPECT_FALSE(AddFileAssociations(nullptr, false, true));
     fs::permissions(applications, fs::perms::owner_all);
     // The question, one error for each of the fourteen groups, the final error.
@@ -223,7 +223,7 @@ TEST_F(ShellIntegration, MissingProgramStopsAddingButNotRemoving)
 {
     setProgramValue(u"ValidatorEXE", u"zorp-gone");
     const auto before = listing(dataHome);
-    boxes.answers.push_back({TaskButton::Yes});
+    boxes.answers.push_back({TaskButton::Yes, false, {}});
     EXPECT_FALSE(AddFileAssociations(nullptr, false, false));
     EXPECT_EQ(listing(dataHome), before);
     EXPECT_EQ(captions(), (std::vector<std::u16string>{u"Zorp: Add Associations To The Desktop?",
@@ -231,7 +231,7 @@ TEST_F(ShellIntegration, MissingProgramStopsAddingButNotRemoving)
     EXPECT_NE(boxes.last().content.find(fromUtf8(configHome.folder() + "/program/zorp-gone")), std::u16string::npos);
 
     setProgramValue(u"ValidatorEXE", u"zorp");
-    boxes.answers.push_back({TaskButton::Yes});
+    boxes.answers.push_back({TaskButton::Yes, false, {}});
     ASSERT_TRUE(AddFileAssociations(nullptr, false, false));
     setProgramValue(u"EditorEXE", u"zorp-gone");
     boxes.shown.clear();
@@ -245,7 +245,7 @@ TEST_F(ShellIntegration, RemovalRestoresTheFolders)
 {
     const auto before = listing(dataHome);
     for (int round = 0; round < 2; ++round) {
-        boxes.answers.push_back({TaskButton::Yes});
+        boxes.answers.push_back({TaskButton::Yes, false, {}});
         ASSERT_TRUE(AddFileAssociations(nullptr, false, false));
     }
     ASSERT_TRUE(fs::exists(entry("edit")));
@@ -260,7 +260,7 @@ TEST_F(ShellIntegration, RemovalRestoresTheFolders)
 TEST_F(ShellIntegration, CommandsMinusXAndMinus6)
 {
     const auto before = listing(dataHome);
-    boxes.answers.push_back({TaskButton::Yes});
+    boxes.answers.push_back({TaskButton::Yes, false, {}});
     ASSERT_TRUE(AddFileAssociations(nullptr, false, false));
     boxes.shown.clear();
     // "-x" on the command line: everything goes, nothing asks, the program ends.
@@ -269,7 +269,7 @@ TEST_F(ShellIntegration, CommandsMinusXAndMinus6)
     EXPECT_EQ(listing(dataHome), before);
 
     // "-6" from the queue asks with the offer's remark; No writes nothing.
-    boxes.answers.push_back({TaskButton::No});
+    boxes.answers.push_back({TaskButton::No, false, {}});
     prg->runState->postCommand(u"-6", 0);
     ProcessCommandQueue();
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -279,9 +279,9 @@ TEST_F(ShellIntegration, CommandsMinusXAndMinus6)
 
 namespace {
 
-class ShellActions : public MainWindowFixture {
+class ShellIntegrationActions : public MainWindowFixture {
 protected:
-    ShellActions()
+    ShellIntegrationActions()
     {
         settings().flags2V45 &= ~0x2u;   // no validation on open
         makeWindow();
@@ -295,7 +295,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ShellActions, MinusOOpensAndMinusVValidates)
+TEST_F(ShellIntegrationActions, MinusOOpensAndMinusVValidates)
 {
     struct Case {
         const char* word;

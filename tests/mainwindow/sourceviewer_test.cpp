@@ -78,9 +78,9 @@ protected:
 TEST_F(SourceViewer, MakeTwiceKeepsTheFirstViewerAndRestoreBringsItBack)
 {
     makeProfiles();
-    boxes.answers.push_back({TaskButton::FirstCustom});       // Open in Editor
+    boxes.answers.push_back({TaskButton::FirstCustom, false, {}});       // Open in Editor
     MakeSourceViewer(nullptr, 1);
-    boxes.answers.push_back({TaskButton::FirstCustom + 1});   // Validate
+    boxes.answers.push_back({TaskButton::FirstCustom + 1, false, {}});   // Validate
     MakeSourceViewer(nullptr, 0);
     ASSERT_EQ(boxes.shown.size(), 4u);
     EXPECT_EQ(boxes.shown[0].customButtons.size(), 2u);
@@ -99,7 +99,7 @@ TEST_F(SourceViewer, MakeTwiceKeepsTheFirstViewerAndRestoreBringsItBack)
     EXPECT_EQ(countOf(readFile(first + "/user.js"), "ZorpOldDefaultValue: " + earlierViewer), 1);
 
     boxes.shown.clear();
-    boxes.answers.push_back({TaskButton::Yes});
+    boxes.answers.push_back({TaskButton::Yes, false, {}});
     EXPECT_EQ(RestoreSourceViewer(nullptr, false), 1);
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.last().title, u"Zorp: Source Viewer Restored");
@@ -112,7 +112,7 @@ TEST_F(SourceViewer, MakeTwiceKeepsTheFirstViewerAndRestoreBringsItBack)
 
     // A second restore finds nothing kept: one failure box, no report.
     boxes.shown.clear();
-    boxes.answers.push_back({TaskButton::Yes});
+    boxes.answers.push_back({TaskButton::Yes, false, {}});
     EXPECT_EQ(RestoreSourceViewer(nullptr, false), 1);
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.last().instruction, u"The restore may have failed.");
@@ -123,10 +123,10 @@ TEST_F(SourceViewer, CancelAndNoAnswerChangeNothing)
 {
     makeProfiles();
     const std::string original = readFile(first + "/user.js");
-    boxes.answers.push_back({TaskButton::Cancel});
+    boxes.answers.push_back({TaskButton::Cancel, false, {}});
     MakeSourceViewer(nullptr, 1);
     EXPECT_EQ(boxes.shown.size(), 1u);
-    boxes.answers.push_back({TaskButton::No});
+    boxes.answers.push_back({TaskButton::No, false, {}});
     EXPECT_EQ(RestoreSourceViewer(nullptr, false), 1);
     EXPECT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(readFile(first + "/user.js"), original);
@@ -135,13 +135,13 @@ TEST_F(SourceViewer, CancelAndNoAnswerChangeNothing)
 
 TEST_F(SourceViewer, NoProfileFails)
 {
-    boxes.answers.push_back({TaskButton::FirstCustom});
+    boxes.answers.push_back({TaskButton::FirstCustom, false, {}});
     MakeSourceViewer(nullptr, 1);
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.last().instruction, u"A problem occurred.");
     EXPECT_NE(boxes.last().content.find(u"no Firefox profile"), std::u16string::npos);
 
-    boxes.answers.push_back({TaskButton::Yes});
+    boxes.answers.push_back({TaskButton::Yes, false, {}});
     EXPECT_EQ(RestoreSourceViewer(nullptr, false), 0);
     ASSERT_EQ(boxes.shown.size(), 4u);
     EXPECT_EQ(boxes.last().instruction, u"The restore may have failed.");
