@@ -300,7 +300,8 @@ bool GetPathFromRegistry(QWidget* owner, StrStoreW& value, StrStoreW& path, cons
         registry.reset(true);
         registry.setRootKey(registry::Root::CurrentUser);
         StrStoreW stored;
-        if (registry.openKeyReadOnly(ProgramRegistryKey) && registry.readString(valueName, stored)) value = stored;
+        if (registry.openKeyReadOnly(ProgramRegistryKey) && registry.readString(valueName, stored) && stored.length)
+            value = stored;
         registry.close();
     }
     path = joinPath(prg ? prg->folders.programFolder.view() : std::u16string_view(), value.view());
