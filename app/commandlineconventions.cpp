@@ -27,6 +27,8 @@ constexpr const char* HelpText =
     "  -b[T][X] LIST        open the target list LIST in the Batch Wizard and run it with tool T\n"
     "                       (1-9; 0 keeps the current tool); X opens the list without running it\n"
     "  -BringToFront        bring the window to the front\n"
+    "  -o FILE...           open the files in the editor\n"
+    "  -v FILE...           open the files in the editor and validate each\n"
     "  -Quit                close Zorp; modified documents are asked about first\n"
     "\n"
     "  -h, --help           print this help and exit\n"

@@ -3,6 +3,7 @@
 #include "app/interfaceclass.h"
 #include "app/jktdinfo.h"
 #include "app/prgclass.h"
+#include "app/shellhooks.h"
 #include "app/taskmessagebox.h"
 #include "app/tipform.h"
 #include "app/volatileclass.h"
@@ -61,6 +62,25 @@ bool runBatchCommand(const StrStoreW& word, StrStoreW& rest)
         return true;
     }
     return false;
+}
+
+// File names: each opens in the current pane; web addresses are fetched
+// first. With `validate` every document opened at once is validated as the
+// current document.
+void openCommandFiles(const char16_t* names, bool validate)
+{
+    BringFormToFront(mainWidget(), BringFlags::Usual);
+    for (const StrStoreW& name : CommandFileNames(names)) {
+        if (!mainWindowServices) break;
+        AddNewFileTabParmClass open;
+        fileinfoclass* document = nullptr;
+        open.name = name.getText();
+        open.flags = AddNewFileTabParmClass::FetchWebAddress;
+        if (validate) open.flags |= AddNewFileTabParmClass::NoValidation;
+        open.documentOut = &document;
+        if (mainWindowServices->AddNewFileTab(&open) == 0 && validate && document)
+            mainWindowServices->validateCurrentDocument();
+    }
 }
 
 void runBringingForward(QWidget* foreground, void (*action)())
@@ -124,8 +144,10 @@ bool runCommand(const StrStoreW& entry, QWidget* foreground)
             batchWizardServices->openOptions();
         }
         if (foreground) foreground->activateWindow();
-    } else if (word.equalsNoCase(u"-6") || word.equalsNoCase(u"-x")) {
-        // Shell associations: their commands fill these in.
+    } else if (word.equalsNoCase(u"-6")) {
+        if (shellIntegrationHooks.offerToAdd) shellIntegrationHooks.offerToAdd(mainWidget());
+    } else if (word.equalsNoCase(u"-x")) {
+        if (shellIntegrationHooks.removeQuietly) shellIntegrationHooks.removeQuietly(mainWidget());
     } else if (word.equalsNoCase(u"-BringToFront")) {
         BringFormToFront(mainWidget(), BringFlags::Usual);
     } else if (word.view().substr(0, 2) == u"-b" || word.view().substr(0, 2) == u"-B") {
@@ -179,16 +201,12 @@ bool runCommand(const StrStoreW& entry, QWidget* foreground)
         if (mainWindowServices) mainWindowServices->CheckForUpdates(nullptr, QueuedCheck | ForcedCheck);
     } else if (word.equalsNoCase(u"-EditorOptionsOpenFileTypesPage")) {
         if (mainWindowServices) mainWindowServices->ShowEditorOptions(nullptr, 1);
+    } else if (word.equalsNoCase(u"-o") || word.equalsNoCase(u"-v")) {
+        // The desktop entries' actions: the files open, and with "-v" each is
+        // validated once open.
+        openCommandFiles(rest.getText(), word.equalsNoCase(u"-v"));
     } else {
-        // File names: each opens in the current pane; web addresses are fetched first.
-        BringFormToFront(mainWidget(), BringFlags::Usual);
-        for (const StrStoreW& name : CommandFileNames(entry.getText())) {
-            if (!mainWindowServices) break;
-            AddNewFileTabParmClass open;
-            open.name = name.getText();
-            open.flags = AddNewFileTabParmClass::FetchWebAddress;
-            mainWindowServices->AddNewFileTab(&open);
-        }
+        openCommandFiles(entry.getText(), false);
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "app/volatileclass.h"
 #include "batchjob/tbatchjobthread.h"
 #include "batchwizard/batchwizardform.h"
+#include "editortools/shellintegration.h"
 #include "foundation/allowedchars.h"
 #include "foundation/char16.h"
 #include "foundation/exception.h"
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
     // The batch wizard window is made on first use and starts its runs here.
     batchWizardMaker = [](QWidget* owner) -> BatchWizardServices* { return new TBatchWizardForm(owner); };
     installBatchRunStarter();
+    // "-x" and "-6" reach the desktop integration.
+    InstallShellIntegrationHooks();
     state.commandLine = JoinCommandLine(QCoreApplication::arguments().mid(1));
     ParseCommandLine();
 

@@ -5,6 +5,7 @@
 #include "app/messagewindow.h"
 #include "app/prgclass.h"
 #include "app/registrysettings.h"
+#include "app/shellhooks.h"
 #include "app/splashform.h"
 #include "app/statustext.h"
 #include "app/taskmessagebox.h"
@@ -180,14 +181,16 @@ void ParseCommandLine()
     if (line.length) state.commandLineWork = 1;
 }
 
-int RunCommandLineOperation(QWidget*, const char16_t* text)
+int RunCommandLineOperation(QWidget* owner, const char16_t* text)
 {
     volatileclass& state = *prg->runState;
     state.commandLineWork = 1;
     const std::u16string_view line(text ? text : u"");
-    // "-x": the program's shell associations are removed (once the program
-    // registers any) and the program ends.
-    if (line.size() >= 2 && line[0] == u'-' && (line[1] == u'x' || line[1] == u'X')) return 0;
+    // "-x": the desktop integration is removed quietly and the program ends.
+    if (line.size() >= 2 && line[0] == u'-' && (line[1] == u'x' || line[1] == u'X')) {
+        if (shellIntegrationHooks.removeQuietly) shellIntegrationHooks.removeQuietly(owner);
+        return 0;
+    }
     state.postCommand(text, volatileclass::QueueAtFront);
     return 1;
 }

@@ -33,7 +33,7 @@ StrStoreW JoinCommandLine(const QStringList& arguments);
 void ParseCommandLine();
 
 // "-x" (the first word beginning so) is done here and answers 0: the program
-// ends. Any other text is queued at the front of the command queue for the
+// ends once the desktop integration is removed quietly. Any other text is queued at the front of the command queue for the
 // main window's first idle passes; answers 1.
 int RunCommandLineOperation(QWidget* owner, const char16_t* text);
 

@@ -117,6 +117,8 @@ public:
     {
         ::ShowTip(ownerForm, text, flagWord, flags, bit);
     }
+    // Validates the current document as the Validate command (F6) does.
+    virtual void validateCurrentDocument() {}
     // Checks the open documents for changes on disk (flags and in/out word as
     // the window's check); 3 while shutting down.
     virtual int CheckForFileTimeChange(int flags, int* inOut) { return 0; }

@@ -107,6 +107,7 @@ public:
     void setResultsTabImage(int page, int image) override;
     bool isStructurePanelVisible() override;
     int AddNewFileTab(AddNewFileTabParmClass* parm) override;
+    void validateCurrentDocument() override { ToolsValidateClick(); }
     ProgramFileDialog* sharedFileDialog(bool save) override { return save ? SaveDialog : openDialog; }
     int openWebDocument(fileinfoextraclass* request, const char16_t* bodyFileName, int flags) override
     {
@@ -790,6 +791,14 @@ public:
     // The current document's counts on the status line (the Links page: its
     // link summary). 0 done, 1 shutting down, 2 no current document.
     int ShowResultsSummary(int value) override;
+
+    // The desktop integration's handlers, which no menu item binds
+    // (zorpqeform_shell.cpp): desktop entries added or removed, the browser's
+    // source viewer made or restored, each with its questions and reports.
+    void OptionsAddAssociationsClick();
+    void OptionsRemoveAssociationsClick();
+    void SettingsMakeSourceViewerClick();
+    void RestoreSourceViewerinInternetExplorer1Click();
 
     // Validate commands (zorpqeform_validatecommands.cpp).
     void ToolsValidateClick();

@@ -144,6 +144,8 @@ public:
 TEST(StartupShutdownRuns, CommandLineOperationEnds6)
 {
     ZorpProcess zorp;
+    // The source viewer's restore looks in the browser profiles of the home folder.
+    zorp.environment.insert("HOME", zorp.config.path());
     ASSERT_TRUE(zorp.run({"-x"}));
     EXPECT_EQ(zorp.exitCode(), 6) << zorp.standardError.toStdString();
 }
