@@ -1,12 +1,14 @@
 // The buttons that reach beyond the dialog: the validator engine's option
 // dialogs, the spell checker's live-spelling option and the shell
-// integration's buttons.
+// integration.
 #include "editortools/editoroptionsform.h"
 
 #include "app/enginebinding.h"
 #include "app/enginewrappers.h"
 #include "app/interfaceclass.h"
 #include "app/prgclass.h"
+#include "editortools/shellintegration.h"
+#include "editortools/sourceviewer.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -52,6 +54,11 @@ void TEditorOptionsForm::buildButtons()
     connect(MoreSpellingOptionsButton, &QPushButton::clicked, this, &TEditorOptionsForm::MoreSpellingOptionsButtonClick);
     connect(MoreLinkCheckingOptionsBtn, &QPushButton::clicked, this,
             &TEditorOptionsForm::MoreLinkCheckingOptionsBtnClick);
+    // The shell integration asks and reports itself, owned by this dialog.
+    connect(FAAddBtn, &QPushButton::clicked, this, [this] { AddFileAssociations(this, false, true); });
+    connect(FARemoveBtn, &QPushButton::clicked, this, [this] { RemoveFileAssociations(this, true); });
+    connect(IEMakeSourceViewerBtn, &QPushButton::clicked, this, [this] { MakeSourceViewer(this, 1); });
+    connect(IERestoreSourceViewerBtn, &QPushButton::clicked, this, [this] { RestoreSourceViewer(this, false); });
 }
 
 void TEditorOptionsForm::pushLiveSpellingToAddict()

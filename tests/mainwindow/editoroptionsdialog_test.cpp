@@ -424,4 +424,21 @@ TEST_F(EditorOptionsDialog, ExitDeletesTheDialog)
     EXPECT_FALSE(window->EditorOptionsForm);
 }
 
+// The shell buttons ask their own questions, owned by the dialog; No
+// changes nothing.
+TEST_F(EditorOptionsDialog, ShellButtonsAskFirst)
+{
+    boxes.answers.push_back({TaskButton::No});
+    boxes.answers.push_back({TaskButton::No});
+    showFromMenu(
+        [](TEditorOptionsForm& d) {
+            d.FAAddBtn->click();
+            d.IERestoreSourceViewerBtn->click();
+        },
+        false);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].title, u"Zorp: Add Associations To The Desktop?");
+    EXPECT_EQ(boxes.shown[1].title, u"Zorp: Restore Source Viewer in Firefox?");
+}
+
 } // namespace
