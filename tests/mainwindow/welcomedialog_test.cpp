@@ -3,6 +3,7 @@
 // focus, the check box keeps or drops the dialog for later starts, and each
 // answer leads to its command.
 #include "documentcommandsfixture.h"
+#include "stubbrowser.h"
 #include "tests/support/urlrecorder.h"
 
 #include "app/recordingbatchwizard.h"
@@ -116,11 +117,8 @@ TEST_F(WelcomeDialog, EachAnswerLeadsToItsCommand)
 {
     UrlRecorder browser;
     RecordingBatchWizard wizard;
-    if (!window->MainPageControl->findChild<QWidget*>(QStringLiteral("BrowserSheet"))) {
-        auto* sheet = new QWidget;
-        sheet->setObjectName(QStringLiteral("BrowserSheet"));
-        window->MainPageControl->addTab(sheet, QStringLiteral("Browser"));
-    }
+    // The browser page makes the stub in the place of the program's browser.
+    StubBrowserFactory stubs;
     const std::u16string f6 = u"Zorp: Press F6 to Validate";
     const struct {
         std::vector<int> answers;

@@ -22,9 +22,8 @@ void LocalHttpServer::configure()
 {
     server_->set_keep_alive_max_count(1);
     server_->set_tcp_nodelay(true);
-    // A client slowed down by a sanitizer may send or read slowly; the
+    // A client slowed down by a sanitizer may read a large body slowly; the
     // server must not be the one that gives up.
-    server_->set_read_timeout(120, 0);
     server_->set_write_timeout(120, 0);
 }
 
