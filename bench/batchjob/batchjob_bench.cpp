@@ -10,11 +10,9 @@
 #include "batchwizard/targetlist.h"
 #include "foundation/char16.h"
 
+#include "bench/batchjob/runtoend.h"
 #include "bench/documents/engineprogram.h"
 #include "bench/support/peakmemory.h"
-
-#include <QEventLoop>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -24,21 +22,6 @@
 namespace {
 
 constexpr int Files = 500;
-
-// Runs the window thread's events (the run's hand-overs) until the thread has ended.
-void runToEnd(TBatchJobThread& thread)
-{
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(2);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (thread.isFinished()) loop.quit();
-    });
-    poll.start();
-    thread.start();
-    loop.exec();
-    thread.wait();
-}
 
 void BM_BatchRun500(benchmark::State& state)
 {

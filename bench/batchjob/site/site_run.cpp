@@ -19,13 +19,12 @@
 #include "batchwizard/targetlist.h"
 #include "foundation/char16.h"
 
+#include "bench/batchjob/runtoend.h"
 #include "bench/documents/engineprogram.h"
 #include "bench/support/peakmemory.h"
 #include "tests/app/recordingbatchwizard.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <QUrl>
 
 #include <chrono>
@@ -100,16 +99,7 @@ int main(int argc, char** argv)
     const auto began = std::chrono::steady_clock::now();
     {
         TBatchJobThread thread(0, {});
-        QEventLoop loop;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (thread.isFinished()) loop.quit();
-        });
-        poll.start();
-        thread.start();
-        loop.exec();
-        thread.wait();
+        runToEnd(thread);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     windowTargetList = nullptr;
