@@ -57,20 +57,20 @@ void TZorpQEForm::buildHelpCommands()
 void TZorpQEForm::addHelpMenuBarItems()
 {
     if (GiveFeedbackItem) return;
-    auto add = [this](const char* name, const char* caption, const char* hint, const char* imageOf, void (TZorpQEForm::*click)()) {
+    // No image: a menu bar shows an item's image in the place of its caption.
+    auto add = [this](const char* name, const char* caption, const char* hint, void (TZorpQEForm::*click)()) {
         menuBar()->addSeparator();
         QAction* item = menuBar()->addAction(QString::fromLatin1(caption));
         item->setObjectName(QString::fromLatin1(name));
         item->setStatusTip(QString::fromLatin1(hint));
-        if (QAction* source = menuTree->action(imageOf)) item->setIcon(source->icon());
         connect(item, &QAction::triggered, this, click);
         menuTree->markConnected(item);
         return item;
     };
-    GiveFeedbackItem = add("GiveFeedbackItem", "Give Feedback", "Give feedback about Zorp Vantor", "HelpAboutZorp",
+    GiveFeedbackItem = add("GiveFeedbackItem", "Give Feedback", "Give feedback about Zorp Vantor",
                            &TZorpQEForm::GiveFeedbackItemClick);
     dynamicHelp->createItem();
-    AskQuestionItem = add("AskQuestionItem", "Ask Question", "Opens a web page to ask a question.", "HelpContents",
+    AskQuestionItem = add("AskQuestionItem", "Ask Question", "Opens a web page to ask a question.",
                           &TZorpQEForm::AskQuestionItemClick);
 }
 
