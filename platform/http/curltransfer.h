@@ -10,7 +10,6 @@
 #include <QObject>
 
 #include <ctime>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -58,24 +57,10 @@ struct CurlHopEvents {
 };
 
 // The QObject on the client's thread that posted events run on; its client is
-// cleared when the client goes, so late events find nobody. The worker's
-// events wait in the mailbox's own queue, in order; one Qt event wakes the
-// client's thread for all that arrive before it runs them, so the events are
-// made, handed over and destroyed under the mailbox's lock or on the
-// client's thread alone.
+// cleared when the client goes, so late events find nobody.
 class CurlMailbox : public QObject {
 public:
-    CurlHttpClient* client = nullptr;   // the client's thread only
-
-    // Any thread.
-    void post(std::function<void(CurlHttpClient&)> event);
-
-protected:
-    bool event(QEvent* event) override;
-
-private:
-    std::mutex lock_;
-    std::deque<std::function<void(CurlHttpClient&)>> events_;
+    CurlHttpClient* client = nullptr;
 };
 
 class CurlTransfer {

@@ -4,10 +4,6 @@
 
 #include "foundation/racehandover.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QPointer>
-
 #include <curl/curl.h>
 
 #include <map>
@@ -20,59 +16,14 @@ void CurlTransfer::post(std::function<void(CurlHttpClient&)> event)
 {
     std::lock_guard lock(mutex_);
     if (!mailbox_) return;
-    mailbox_->post(std::move(event));
-}
-
-namespace {
-
-const QEvent::Type WakeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-} // namespace
-
-void CurlMailbox::post(std::function<void(CurlHttpClient&)> event)
-{
-    bool wake = false;
-    {
-        std::lock_guard lock(lock_);
-        wake = events_.empty();
-        events_.push_back(std::move(event));
-    }
-    if (!wake) return;
-    auto* wakeUp = new QEvent(WakeEvent);
-    handOverRelease(this);
-    QCoreApplication::postEvent(this, wakeUp);
-}
-
-bool CurlMailbox::event(QEvent* event)
-{
-    if (event->type() != WakeEvent) return QObject::event(event);
-    handOverAcquire(this);
-    // One at a time from the shared queue: an event handler that runs the
-    // event loop again delivers the later events there, still in order. An
-    // event may end the client (clearing `client`) or start its next hop, and
-    // a handler that runs the event loop may even see this mailbox deleted.
-    const QPointer<CurlMailbox> alive(this);
-    for (;;) {
-        std::function<void(CurlHttpClient&)> next;
-        {
-            std::lock_guard lock(lock_);
-            if (events_.empty()) break;
-            next = std::move(events_.front());
-            events_.pop_front();
-        }
-        try {
-            if (client) next(*client);
-        } catch (...) {
-            // The rest wait for the next wake.
-            if (alive) {
-                std::lock_guard lock(lock_);
-                if (!events_.empty()) QCoreApplication::postEvent(this, new QEvent(WakeEvent));
-            }
-            throw;
-        }
-        if (!alive) return true;
-    }
-    return true;
+    CurlMailbox* box = mailbox_;
+    handOverRelease(box);
+    QMetaObject::invokeMethod(
+        box, [box, event = std::move(event)] {
+            handOverAcquire(box);
+            if (box->client) event(*box->client);
+        },
+        Qt::QueuedConnection);
 }
 
 void CurlTransfer::setMailbox(CurlMailbox* mailbox)
