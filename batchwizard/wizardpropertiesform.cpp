@@ -356,9 +356,9 @@ void TWizardPropertiesForm::HelpBtnClick()
 {
     QWidget* page = pages->currentWidget();
     const char16_t* topic = page == generalPage  ? u"wizard_target_properties_general.htm"
-                            : page == filePage   ? u"wizard_target_properties_file_specific.htm"
-                            : page == folderPage ? u"wizard_target_properties_folder_specific.htm"
-                            : page == urlPage    ? u"wizard_target_properties_url_specific.htm"
+                            : page == filePage   ? u"wizard_target_properties_file_target.htm"
+                            : page == folderPage ? u"wizard_target_properties_folder_target.htm"
+                            : page == urlPage    ? u"wizard_target_properties_url_target.htm"
                             : page == followPage ? u"wizard_target_properties_follow_links.htm"
                             : page == agePage    ? u"wizard_target_properties_limit_to_age.htm"
                                                  : u"wizard_target_properties_dialog.htm";

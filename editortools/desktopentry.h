@@ -1,6 +1,6 @@
 #pragma once
 // The texts of the desktop integration's files: the desktop entries of the two
-// actions (Desktop Entry Specification 1.4) and the shared-mime-info package
+// actions (desktop entry format 1.4) and the shared-mime-info package
 // naming the file types the MIME database does not know.
 
 #include <QString>

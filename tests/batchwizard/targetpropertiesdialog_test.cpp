@@ -162,10 +162,10 @@ TEST_F(TargetPropertiesDialog, HelpFollowsTheTab)
         topics.push_back(shown.fileName());
     }
     EXPECT_EQ(topics, (std::vector<QString>{"wizard_target_properties_general.htm",
-                                            "wizard_target_properties_folder_specific.htm",
+                                            "wizard_target_properties_folder_target.htm",
                                             "wizard_target_properties_follow_links.htm",
                                             "wizard_target_properties_limit_to_age.htm",
-                                            "wizard_target_properties_url_specific.htm"}));
+                                            "wizard_target_properties_url_target.htm"}));
 }
 
 } // namespace

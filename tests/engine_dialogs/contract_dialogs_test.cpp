@@ -467,7 +467,7 @@ TEST(EngineDialogsHelp, EveryTopicTheProgramNamesIsAPage)
     for (const char* node : {"file_options", "include_reports", "limits", "link_report", "miscellaneous",
                              "report_format", "tool_to_use", "when_done", "when_running"})
         topics.push_back(std::string("wizard_options_") + node + "_node.htm");
-    for (const char* part : {"dialog", "general", "file_specific", "folder_specific", "url_specific", "follow_links",
+    for (const char* part : {"dialog", "general", "file_target", "folder_target", "url_target", "follow_links",
                              "limit_to_age"})
         topics.push_back(std::string("wizard_target_properties_") + part + ".htm");
     for (const std::string& topic : topics) {
