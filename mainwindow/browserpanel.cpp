@@ -11,6 +11,7 @@
 #include "app/taskmessagebox.h"
 #include "app/volatileclass.h"
 #include "app/windowhelpers.h"
+#include "foundation_qt/named.h"
 #include "foundation_qt/qtext.h"
 #include "mainwindow/browserplacement.h"
 #include "mainwindow/viewoptions.h"
@@ -61,13 +62,6 @@ constexpr char16_t StartAddress[] = u"" ZORP_MAKER_SITE "/";
 interfaceclass& settings()
 {
     return *prg->interfaceSettings;
-}
-
-template <typename T>
-T* named(T* object, const char* name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
 }
 
 QAction* checkItem(QMenu* menu, const char* name, const char* caption)

@@ -4,6 +4,7 @@
 #include "app/prgclass.h"
 #include "app/volatileclass.h"
 #include "app/windowhelpers.h"
+#include "foundation_qt/named.h"
 #include "mainwindow/browserpanel.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/viewoptions.h"
@@ -25,13 +26,6 @@ namespace {
 interfaceclass& settings()
 {
     return *prg->interfaceSettings;
-}
-
-template <typename T>
-T* named(T* object, const char* name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
 }
 
 QVBoxLayout* bareLayout(QWidget* widget)

@@ -26,6 +26,7 @@
 #include "foundation/pathjoin.h"
 #include "foundation/char16.h"
 #include "foundation_qt/formplacement.h"
+#include "foundation_qt/named.h"
 #include "foundation_qt/programfiledialog.h"
 #include "foundation_qt/uvistafuncs.h"
 #include "foundation_qt/windowcontrol.h"
@@ -83,13 +84,6 @@
 #include <stdexcept>
 
 namespace {
-
-template <typename T>
-T* named(T* object, const char* name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
 
 // A main window inside the form, only to host dock panels; a main window is
 // always made a top-level window, so it is made a child widget again.
