@@ -16,6 +16,12 @@ constexpr const char* Defaults[] = {"false", "\"\"", "\"\""};
 const QString KeptMark = QStringLiteral("// ZorpOldDefaultValue: ");
 const QString OwnMark = QStringLiteral(" // set by Zorp Vantor");
 
+// A line the program wrote last time; a kept line stays kept whatever it ends with.
+bool isOwnLine(const QString& line)
+{
+    return line.endsWith(OwnMark) && !line.startsWith(KeptMark);
+}
+
 // The preference a line of user.js sets, or -1.
 int preferenceOfLine(const QString& line)
 {
@@ -93,7 +99,7 @@ QStringList sourceViewerLines(const QStringList& lines, const QString& program, 
     const bool kept = hasKeptLines(lines);
     QStringList out, keptLines[3];
     for (const QString& line : lines) {
-        if (line.endsWith(OwnMark)) continue;
+        if (isOwnLine(line)) continue;
         const int preference = preferenceOfLine(line);
         if (!kept && preference >= 0)
             keptLines[preference].append(line);
@@ -117,7 +123,7 @@ QStringList restoredLines(const QStringList& lines)
 {
     QStringList out;
     for (const QString& line : lines) {
-        if (line.endsWith(OwnMark)) continue;
+        if (isOwnLine(line)) continue;
         out.append(line.startsWith(KeptMark) ? line.mid(KeptMark.size()) : line);
     }
     return out;
