@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -121,12 +122,17 @@ TEST_F(BatchDownloadFailures, Status500IsRetried)
 // A server that stalls: the run's own time-out aborts each try.
 TEST_F(BatchDownloadFailures, StalledServerTimesOut)
 {
-    std::mutex lock;
-    std::condition_variable wake;
-    bool released = false;
-    server.server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
-        std::unique_lock hold(lock);
-        wake.wait_for(hold, std::chrono::seconds(30), [&] { return released; });
+    // The handlers outlive this body (the server stops in the fixture's
+    // destructor), so the state they wait on is shared with them.
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable wake;
+        bool released = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    server.server().Get("/slow", [gate](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock hold(gate->lock);
+        gate->wake.wait_for(hold, std::chrono::seconds(30), [&] { return gate->released; });
         res.set_content(GoodPage, "text/html");
     });
     serve();
@@ -135,10 +141,10 @@ TEST_F(BatchDownloadFailures, StalledServerTimesOut)
     urlTarget(url("/page.html"));
     run();
     {
-        std::lock_guard hold(lock);
-        released = true;
+        std::lock_guard hold(gate->lock);
+        gate->released = true;
     }
-    wake.notify_all();
+    gate->wake.notify_all();
     const std::u16string timeout = u"A timeout occurred (in ";
     EXPECT_EQ(countContaining(u"s) for the request \"" + url("/slow") + u"\". Failed Count: ", timeout), 3);
     EXPECT_EQ(countContaining(u"Reason: Connection aborted due to timeout. Will retry up to 3 times.", timeout), 2);

@@ -61,11 +61,12 @@ protected:
         return target(file(name, html.c_str()), BatchWizTargetClass::File);
     }
 
-    LocalHttpServer server;
     std::mutex slowLock;
     std::condition_variable slowEnded;
     bool released = false;
     std::map<std::string, int> requests;
+    // Last, so that it stops (and its handlers end) before the state they use goes.
+    LocalHttpServer server;
 };
 
 // The engine checks the links of the pages; each page's bad links come back
