@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <ctime>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -57,10 +58,27 @@ struct CurlHopEvents {
 };
 
 // The QObject on the client's thread that posted events run on; its client is
-// cleared when the client goes, so late events find nobody.
+// cleared when the client goes, so late events find nobody. The events wait
+// in the mailbox's own queue, made and handed over under its lock and run and
+// destroyed on the client's thread. Each wake of the client's thread runs
+// one event, and first asks for the next wake while more wait, so a handler
+// that runs the event loop again still gets the later events, in order.
 class CurlMailbox : public QObject {
 public:
-    CurlHttpClient* client = nullptr;
+    CurlHttpClient* client = nullptr;   // the client's thread only
+
+    // Any thread.
+    void post(std::function<void(CurlHttpClient&)> event);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void wake();   // under lock_
+
+    std::mutex lock_;
+    std::deque<std::function<void(CurlHttpClient&)>> events_;
+    bool wakePending_ = false;
 };
 
 class CurlTransfer {

@@ -4,6 +4,9 @@
 
 #include "foundation/racehandover.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <curl/curl.h>
 
 #include <map>
@@ -15,15 +18,46 @@ static_assert(sizeof(CurlTransfer::Hop::errorBuffer) >= CURL_ERROR_SIZE);
 void CurlTransfer::post(std::function<void(CurlHttpClient&)> event)
 {
     std::lock_guard lock(mutex_);
-    if (!mailbox_) return;
-    CurlMailbox* box = mailbox_;
-    handOverRelease(box);
-    QMetaObject::invokeMethod(
-        box, [box, event = std::move(event)] {
-            handOverAcquire(box);
-            if (box->client) event(*box->client);
-        },
-        Qt::QueuedConnection);
+    if (mailbox_) mailbox_->post(std::move(event));
+}
+
+namespace {
+
+const QEvent::Type WakeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+} // namespace
+
+void CurlMailbox::post(std::function<void(CurlHttpClient&)> event)
+{
+    std::lock_guard lock(lock_);
+    events_.push_back(std::move(event));
+    wake();
+}
+
+void CurlMailbox::wake()
+{
+    if (wakePending_) return;
+    wakePending_ = true;
+    auto* wakeUp = new QEvent(WakeEvent);
+    handOverRelease(this);
+    QCoreApplication::postEvent(this, wakeUp);
+}
+
+bool CurlMailbox::event(QEvent* event)
+{
+    handOverAcquire(this);
+    if (event->type() != WakeEvent) return QObject::event(event);
+    std::function<void(CurlHttpClient&)> next;
+    {
+        std::lock_guard lock(lock_);
+        wakePending_ = false;
+        if (events_.empty()) return true;
+        next = std::move(events_.front());
+        events_.pop_front();
+        if (!events_.empty()) wake();
+    }
+    if (client) next(*client);
+    return true;
 }
 
 void CurlTransfer::setMailbox(CurlMailbox* mailbox)

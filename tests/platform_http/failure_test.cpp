@@ -1,6 +1,7 @@
 // Time-outs, broken and aborted transfers, and clients deleted in their events.
 #include "clientfixture.h"
 
+#include "foundation/racehandover.h"
 #include "platform/http/httpbodysink.h"
 
 #include <netinet/in.h>
@@ -185,9 +186,11 @@ TEST_F(Failures, EventsArriveOnTheStartingThread)
         CurlHttpClient own;
         record(own, threadLog);
         fetch(own, threadLog, server.url("/big"));
+        handOverRelease(&threadLog);
     });
     worker->start();
-    worker->wait(3000);
+    ASSERT_TRUE(worker->wait(QDeadlineTimer(30000)));
+    handOverAcquire(&threadLog);
     delete worker;
     ASSERT_EQ(threadLog.doneCount, 1);
     EXPECT_EQ(threadLog.error, 0);
