@@ -22,8 +22,12 @@ void LocalHttpServer::configure()
 {
     server_->set_keep_alive_max_count(1);
     server_->set_tcp_nodelay(true);
-    // A client slowed down by a sanitizer may read a large body slowly; the
-    // server must not be the one that gives up.
+    // A client slowed down by a sanitizer or a loaded machine may send its
+    // request late or read a large body slowly; the server must not be the
+    // one that gives up (an accepted connection closed unanswered reads as
+    // an empty reply, which the program rightly retries).
+    server_->set_keep_alive_timeout(60);
+    server_->set_read_timeout(60, 0);
     server_->set_write_timeout(120, 0);
 }
 
