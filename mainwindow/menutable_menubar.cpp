@@ -4,6 +4,7 @@
 #include "app/prgclass.h"
 #include "app/volatileclass.h"
 #include "mainwindow/editcommands.h"
+#include "mainwindow/engineoptioncommands.h"
 #include "mainwindow/matchingtag.h"
 #include "mainwindow/printcommands.h"
 #include "mainwindow/externalprograms.h"
@@ -324,7 +325,8 @@ constexpr MenuRow rows[] = {
         .field(&TZorpQEForm::ViewNextResultsPage),
     separator("MainViewSubmenu"),
     // Alt+F6 is Validate All's.
-    item("ViewLog", "MainViewSubmenu", "&View Validation Log").withHint("View the validator's log file."),
+    item("ViewLog", "MainViewSubmenu", "&View Validation Log", RUN_ON(engineOptionCommands, OptionsLoggingViewClick))
+        .withHint("View the validator's log file."),
 };
 
 } // namespace

@@ -9,10 +9,12 @@
 #include "app/volatileclass.h"
 #include "app/windowhelpers.h"
 #include "batchwizard/batchwizardservices.h"
+#include "documents/fileinfoclass.h"
 #include "foundation/datetimetext.h"
 #include "foundation/pathjoin.h"
 #include "foundation_qt/qtext.h"
 #include "foundation_qt/shellopen.h"
+#include "mainwindow/browserpanel.h"
 #include "mainwindow/dynamichelp.h"
 #include "mainwindow/helplinks.h"
 #include "mainwindow/menutree.h"
@@ -147,7 +149,9 @@ void TZorpQEForm::CopyProgramInfoToClipboardClick()
     info.tempFolder = state.tempFolder.view();
     info.messageWindowName = state.messageWindowCaption ? std::u16string(state.messageWindowCaption->view())
                                                         : u"Zorp Editor Message Window";
-    info.browserSourceFileName = state.browserPreviewBaseName.view();
+    // The browser's source document's file; none before the browser took a page's source.
+    if (const fileinfoclass* source = browserPanel->FindBrowserSourceDocument(nullptr, 0x2))
+        info.browserSourceFileName = source->path.view();
     QApplication::clipboard()->setText(toQString(programInfoText(info)));
     ShowMessageDialog(u"Program information that may be helpful with troubleshooting has been copied to the Windows "
                       u"clipboard.\n\nYou can now paste this information into emails or messages that you send to "

@@ -172,6 +172,32 @@ TEST_F(EngineCommands, EngineFilesOpenAsDocuments)
     }
 }
 
+TEST_F(EngineCommands, BothLogItemsShowTheTipThenOpenTheLogOrSayItIsMissing)
+{
+    const std::u16string log = engineFile(7008);
+    const std::string path = toUtf8(log.c_str());
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    for (const char* name : {"OptionsLoggingView", "ViewLog"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(path);
+        boxes.shown.clear();
+        delete tipForm;
+        item(name)->trigger();
+        ASSERT_NE(tipForm, nullptr);
+        EXPECT_TRUE(tipForm->TipTextBox->toPlainText().contains(QStringLiteral("'Logging' page")));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].content, u"There is currently no log file on disk.");
+
+        writeBytes(path, "validated: 0 errors\n");
+        item(name)->trigger();
+        QTabBar* row = nullptr;
+        fileinfoclass* open = window->FindOpenDocument(log.c_str(), &row);
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->editDocument->text(), u"validated: 0 errors\n");
+        EXPECT_EQ(window->CloseFileTab(row, open, TZorpQEForm::CloseDiscard), 0);
+    }
+}
+
 TEST_F(EngineCommands, DeletingTheOpenLogAsksTwiceAndClosesItsTabUnasked)
 {
     struct Case {

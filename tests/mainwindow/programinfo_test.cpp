@@ -103,7 +103,9 @@ TEST_F(ProgramInfoCommand, CopiesTheEnginesAndProgramsDetailsAndSaysSo)
              u"PROGRAM NAME: Zorp Vantor\n", u"\nDLLVERSIONSTRING: " + engine + u"\n",
           u"\nTAdvTaskDialog: v1.0\n", u"\nAddict: v1.0\n", u"\nINSTALL FOLDER: " + folder + u"\n",
           u"\nDOC FOLDER: " + folder + u"/Documentation\n",
-          u"\nWINDOWS TEMP FOLDER: " + std::u16string(state().tempFolder.view()) + u"\n"})
+          u"\nWINDOWS TEMP FOLDER: " + std::u16string(state().tempFolder.view()) + u"\n",
+          // No page source taken yet: no browser source file.
+          u"\nWB SOURCE FILENAME: \n"})
         EXPECT_NE(copied.find(line), std::u16string::npos) << toUtf8(line);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.last().title, u"Zorp: Information Copied");
