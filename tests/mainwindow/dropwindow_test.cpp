@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -39,6 +40,16 @@ decltype(zorpDll.ZorpGetFlag) engineGetFlag = nullptr;
 int32_t getFlag(ZorpH handle, int32_t id, uint32_t mask)
 {
     return id == 1003 ? static_cast<int32_t>(flags1003 & mask) : engineGetFlag(handle, id, mask);
+}
+
+// The status line's text as each engine job starts.
+const QLabel* statusLine = nullptr;
+std::vector<QString> statusAtJob;
+decltype(zorpDll.ZorpRunJob) recordedRunJob = nullptr;
+ZorpH runJobNotingStatus(ZorpWindow owner, ZorpH configuration, ZorpH job, int32_t mode)
+{
+    statusAtJob.push_back(statusLine->text());
+    return recordedRunJob(owner, configuration, job, mode);
 }
 
 const std::string Page = "<HTML><BODY><P>x</P></BODY></HTML>\n";
@@ -293,6 +304,24 @@ TEST_F(DropWindow, ValidationPausesBetweenFilesOnlyWhenTheEngineAsks)
     form().WMDropFiles(dropped);
     EXPECT_EQ(jobs().size(), 3u);
     EXPECT_FALSE(form().isProcessingDrop());
+}
+
+// "[i<>n] name" shows while each file is worked on (here the tool's own
+// notices are held back by an earlier error's); the earlier text comes back.
+TEST_F(DropWindow, TheStatusLineCountsTheFiles)
+{
+    use(DropUsesTool);
+    const QStringList dropped = files({"a.html", "b.html", "c.html"});
+    statusPace = 0;
+    window->ShowStatusText(u"an earlier error", MainWindowServices::StatusRed);
+    statusLine = window->StatusTextStatusBarLabel;
+    recordedRunJob = zorpDll.ZorpRunJob;
+    zorpDll.ZorpRunJob = runJobNotingStatus;
+    form().WMDropFiles(dropped);
+    zorpDll.ZorpRunJob = recordedRunJob;
+    EXPECT_EQ(statusAtJob, (std::vector<QString>{"[1<>3] a.html", "[2<>3] b.html", "[3<>3] c.html"}));
+    EXPECT_EQ(window->StatusTextStatusBarLabel->text(), "an earlier error");
+    statusAtJob.clear();
 }
 
 TEST_F(DropWindow, ADroppedListGivesItsLocalFilesWithTheirFullPaths)

@@ -4,23 +4,31 @@
 #include "mainwindowfixture.h"
 
 #include "app/commandqueue.h"
+#include "app/tipform.h"
 #include "app/parserclass.h"
 #include "app/prgconfigclass.h"
 #include "app/registrykeys.h"
 #include "editortools/editoroptionsform.h"
+#include "editortools/spellsetupdialog.h"
+#include "foundation_qt/formplacement.h"
 #include "foundation_qt/qtext.h"
 #include "foundation_qt/treehelpers.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/startupshutdown.h"
+#include "mainwindow/viewstate.h"
 #include "platform/editdoc/editdocument.h"
 #include "platform/registry/registryvalue.h"
 #include "tests/support/registryvalues.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -36,6 +44,18 @@
 namespace {
 
 using Words = std::array<uint32_t, EditorOptionWord::Count>;
+
+// Runs `act` on the modal window of type T (with that object name, when one
+// is given) once it is the active one; nothing once `context` is gone.
+template <typename T>
+void whenModal(QObject* context, const std::function<void(T&)>& act, const QString& name = {})
+{
+    QTimer::singleShot(0, context, [context, act, name] {
+        auto* shown = dynamic_cast<T*>(QApplication::activeModalWidget());
+        if (shown && (name.isEmpty() || shown->objectName() == name)) act(*shown);
+        else whenModal<T>(context, act, name);
+    });
+}
 
 class EditorOptionsDialog : public MainWindowFixture {
 protected:
@@ -393,6 +413,87 @@ TEST_F(EditorOptionsDialog, ColourForAHighlightThatIsOffAsksToTurnItOn)
     EXPECT_EQ(options().focusLineBgColor, 0x302010u);
 }
 
+// Choose Font puts the font into the copy and the preview's label; the note
+// on the font colour shows while its tip bit is set, and turned off there it
+// stays off through OK.
+TEST_F(EditorOptionsDialog, FontAndFontColour)
+{
+    QObject watching;
+    settings().tipFlags |= 0x80000;
+    TEditorOptionsForm& dialog = shown();
+    select(dialog, u"Fonts and Colors");
+    whenModal<QFontDialog>(&watching, [](QFontDialog& fonts) {
+        QFont font = fonts.currentFont();
+        font.setPointSize(17);
+        fonts.setCurrentFont(font);
+        fonts.accept();
+    });
+    dialog.ChangeFontBtn->click();
+    EXPECT_TRUE(dialog.FontLabel->text().endsWith(", 17pt")) << dialog.FontLabel->text().toStdString();
+
+    int notes = 0;
+    auto chooseColour = [&] {
+        whenModal<QColorDialog>(&watching, [&](QColorDialog& colours) {
+            colours.setCurrentColor(QColor(0x10, 0x20, 0x30));
+            colours.accept();
+            whenModal<TJkTipForm>(&watching, [&](TJkTipForm& note) {
+                ++notes;
+                EXPECT_TRUE(note.TipTextBox->toPlainText().contains("the font color setting has a different effect"));
+                note.NotAgainCheckBox->setChecked(true);
+                note.OKBtn->click();
+            });
+        });
+        dialog.ChangeColorBtn->click();
+    };
+    chooseColour();
+    EXPECT_EQ(notes, 1);
+    dialog.applyChanges();
+    EXPECT_FALSE(settings().tipFlags & 0x80000) << "the copy does not bring the note back";
+    EXPECT_EQ(options().fontColor, 0x302010u);
+    EXPECT_EQ(options().editorFont.pointSize(), 17);
+
+    dialog.FormShow();
+    chooseColour();
+    EXPECT_EQ(notes, 1);
+}
+
+// The engine's spelling options start from the dialog's live-spelling
+// setting, and what they leave comes back to the dialog and, at once, to
+// the program (kept after Cancel).
+TEST_F(EditorOptionsDialog, EngineSpellingOptionsShareLiveSpelling)
+{
+    QObject watching;
+    settings().flags3 |= 0x80;
+    window->RebuildMenus(Rebuild::LiveSpelling);
+    bool shownOn = false;
+    bool boxAfter = true;
+    showFromMenu(
+        [&](TEditorOptionsForm& d) {
+            // The spell checker's copy went astray: the dialog's setting goes to it first.
+            window->AddictSpell.setOptions(window->AddictSpell.options() & ~SpellChecker::LiveSpelling);
+            whenModal<QDialog>(
+                &watching,
+                [&](QDialog& engineOptions) {
+                    whenModal<SpellSetupDialog>(&watching, [&](SpellSetupDialog& setup) {
+                        QCheckBox* live = setup.box(SpellChecker::LiveSpelling);
+                        shownOn = live->isChecked();
+                        live->setChecked(false);
+                        setup.accept();
+                    });
+                    engineOptions.findChild<QAbstractButton*>("spellSetUp")->click();
+                    engineOptions.accept();
+                },
+                QStringLiteral("SpellingOptions"));
+            d.MoreSpellingOptionsButton->click();
+            boxAfter = d.checkBox("LiveSpellingCheckBox")->isChecked();
+        },
+        false);
+    EXPECT_TRUE(shownOn);
+    EXPECT_FALSE(boxAfter);
+    EXPECT_FALSE(settings().flags3 & 0x80);
+    EXPECT_FALSE(window->menuTree->action("OptionsLiveSpell")->isChecked());
+}
+
 TEST_F(EditorOptionsDialog, PreviewColoursItsErrorWarningAndMessageLines)
 {
     struct Case {
@@ -414,6 +515,30 @@ TEST_F(EditorOptionsDialog, PreviewColoursItsErrorWarningAndMessageLines)
         EXPECT_EQ(preview->bookmarks().kindAtLine(line), line >= 2 && line <= 4 ? line - 1 : 0) << line;
     const QFont& font = options().editorFont;
     EXPECT_EQ(dialog.FontLabel->text(), QStringLiteral("Font: %1, %2pt").arg(font.family()).arg(font.pointSize()));
+}
+
+// The first dialog of a new user takes the default size, centred on the main
+// window, through its placement text; the exit keeps the dialog's own.
+TEST_F(EditorOptionsDialog, PlacementStartsCentredAtTheDefaultSizeAndIsKept)
+{
+    ASSERT_EQ(settings().editorOptionsFormPosition.length, 0u);
+    int width = 0;
+    int height = 0;
+    getDefaultDialogSize(width, height);
+    const QPoint centre = window->geometry().center();
+    QSize shownSize;
+    showFromMenu(
+        [&](TEditorOptionsForm& d) {
+            shownSize = d.size();
+            d.resize(width + 20, height + 10);
+        },
+        false);
+    EXPECT_EQ(shownSize, QSize(width, height));
+    EXPECT_EQ(toQString(settings().editorOptionsFormPosition),
+              QStringLiteral("1,4,%1,%2,%3,%4,").arg(centre.x() - width / 2).arg(centre.y() - height / 2).arg(width).arg(height));
+    EXPECT_TRUE(QueryExit());
+    EXPECT_TRUE(toQString(settings().editorOptionsFormPosition)
+                    .contains(QStringLiteral(",%1,%2,").arg(width + 20).arg(height + 10)));
 }
 
 TEST_F(EditorOptionsDialog, ExitDeletesTheDialog)
