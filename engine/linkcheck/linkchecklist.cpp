@@ -33,6 +33,26 @@ std::string linkHostKey(std::u16string_view url)
     return toUtf8(EngineText::lowerAscii(rest));
 }
 
+namespace {
+
+// The key of the links one fetch answers: the address without its fragment,
+// asked for with the same agent, language and credentials (none of them holds
+// a line break); "" for a link without a fragment and for a file: link.
+std::u16string pageKey(const LinkCheckRequest& request)
+{
+    std::u16string_view url = request.url;
+    std::size_t hash = url.find(u'#');
+    if (hash == std::u16string_view::npos || hash + 1 == url.size() || linkHostKey(url).empty()) return {};
+    std::u16string key(url.substr(0, hash));
+    for (const std::u16string* part : {&request.agent, &request.language, &request.userName, &request.password}) {
+        key += u'\n';
+        key += *part;
+    }
+    return key;
+}
+
+} // namespace
+
 LinkCheckList& LinkCheckList::instance()
 {
     // Never destroyed: checker threads may still be ending while the process exits.
@@ -105,8 +125,17 @@ void LinkCheckList::enqueue(int32_t entry)
 {
     Entry& e = *entries_[entry];
     e.state = Entry::State::Queued;
-    hosts_[linkHostKey(e.url)].queue.push_back(entry);
     ++queued_;
+    if (std::u16string key = pageKey(e.request); !key.empty()) {
+        auto [waiting, first] = pages_.try_emplace(key);
+        if (!first) {
+            // Answered when the first link into the page has been checked.
+            waiting->second.push_back(entry);
+            return;
+        }
+        e.page = std::move(key);
+    }
+    hosts_[linkHostKey(e.url)].queue.push_back(entry);
     wake_.notify_one();
 }
 
@@ -158,6 +187,7 @@ std::size_t LinkCheckList::reset()
         it->second.queue.clear();
         it = it->second.inFlight == 0 ? hosts_.erase(it) : std::next(it);
     }
+    pages_.clear();
     queued_ = 0;
     checked_ = 0;
     ++generation_;
@@ -235,6 +265,7 @@ bool LinkCheckList::takeNext(Task& task, ThreadEnd& end)
                 task.entry = number;
                 task.generation = generation_;
                 task.host = it->first;
+                task.page = e.page;
                 nextHost_ = it->first;
                 return true;
             }
@@ -257,27 +288,40 @@ int LinkCheckList::percentage() const
     return all == 0 ? 100 : static_cast<int>(runDone_ * 100 / all);
 }
 
-int LinkCheckList::finish(const Task& task, const LinkCheckOutcome& outcome)
+int LinkCheckList::finish(const Task& task, const PageFetch& fetched)
 {
     std::lock_guard guard(lock_);
     --inFlight_;
     --hosts_[task.host].inFlight;
     wake_.notify_all();
-    if (task.generation == generation_) {
-        Entry& e = *entries_[task.entry];
-        if (outcome.cancelled) {
-            // Checked again by the next run, before the links behind it.
-            e.state = Entry::State::Queued;
-            hosts_[task.host].queue.push_front(task.entry);
-            ++queued_;
-        } else {
-            e.state = Entry::State::Done;
-            e.outcome = outcome;
-            ++checked_;
-            ++runDone_;
+    if (task.generation != generation_) return percentage();
+    Entry& e = *entries_[task.entry];
+    if (fetched.outcome.cancelled) {
+        // Checked again by the next run, before the links behind it.
+        e.state = Entry::State::Queued;
+        hosts_[task.host].queue.push_front(task.entry);
+        ++queued_;
+        return percentage();
+    }
+    done(e, answerFragment(fetched, fragmentOf(e.url)));
+    if (auto waiting = pages_.find(task.page); !task.page.empty() && waiting != pages_.end()) {
+        for (int32_t number : waiting->second) {
+            Entry& link = *entries_[number];
+            --queued_;
+            done(link, answerFragment(fetched, fragmentOf(link.url)));
         }
+        pages_.erase(waiting);   // the page's anchors are let go with the fetch
     }
     return percentage();
+}
+
+void LinkCheckList::done(Entry& e, LinkCheckOutcome outcome)
+{
+    e.state = Entry::State::Done;
+    e.outcome = std::move(outcome);
+    e.page = std::u16string();
+    ++checked_;
+    ++runDone_;
 }
 
 void LinkCheckList::addWaker(CURLM* multi)
