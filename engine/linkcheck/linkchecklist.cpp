@@ -69,19 +69,17 @@ int32_t LinkCheckList::registerUrl(std::u16string_view url)
     if (http && (!TextMatch::startsWith(url.substr(scheme.size()), u"://", true) || linkHostKey(url).empty()))
         return -1;
     std::lock_guard guard(lock_);
-    std::u16string key(url);
-    if (auto it = byUrl_.find(key); it != byUrl_.end()) {
+    if (auto it = byUrl_.find(url); it != byUrl_.end()) {
         Entry& e = *entries_[it->second];
         e.flags |= notReady;
         return it->second;
     }
     if (entries_.size() >= maxEntries) return -2;
     auto entry = std::make_unique<Entry>();
-    entry->url = key;
-    entry->request.url = key;
+    entry->request.url = url;
     int32_t number = static_cast<int32_t>(entries_.size());
     entries_.push_back(std::move(entry));
-    byUrl_.emplace(std::move(key), number);
+    byUrl_.emplace(entries_.back()->request.url, number);
     return number;
 }
 
@@ -135,13 +133,13 @@ void LinkCheckList::enqueue(int32_t entry)
         }
         e.page = std::move(key);
     }
-    hosts_[linkHostKey(e.url)].queue.push_back(entry);
+    hosts_[linkHostKey(e.request.url)].queue.push_back(entry);
     wake_.notify_one();
 }
 
 const LinkCheckList::Entry* LinkCheckList::entryOf(std::u16string_view url)
 {
-    auto it = byUrl_.find(std::u16string(url));
+    auto it = byUrl_.find(url);
     return it == byUrl_.end() ? nullptr : entries_[it->second].get();
 }
 
@@ -181,8 +179,8 @@ std::size_t LinkCheckList::reset()
 {
     std::lock_guard guard(lock_);
     std::size_t held = entries_.size();
-    entries_.clear();
     byUrl_.clear();
+    entries_.clear();
     for (auto it = hosts_.begin(); it != hosts_.end();) {
         it->second.queue.clear();
         it = it->second.inFlight == 0 ? hosts_.erase(it) : std::next(it);
@@ -303,12 +301,12 @@ int LinkCheckList::finish(const Task& task, const PageFetch& fetched)
         ++queued_;
         return percentage();
     }
-    done(e, answerFragment(fetched, fragmentOf(e.url)));
+    done(e, answerFragment(fetched, fragmentOf(e.request.url)));
     if (auto waiting = pages_.find(task.page); !task.page.empty() && waiting != pages_.end()) {
         for (int32_t number : waiting->second) {
             Entry& link = *entries_[number];
             --queued_;
-            done(link, answerFragment(fetched, fragmentOf(link.url)));
+            done(link, answerFragment(fetched, fragmentOf(link.request.url)));
         }
         pages_.erase(waiting);   // the page's anchors are let go with the fetch
     }

@@ -100,8 +100,7 @@ public:
 
 private:
     struct Entry {
-        std::u16string url;
-        LinkCheckRequest request;
+        LinkCheckRequest request;   // its url is the entry's and never changes
         std::u16string type;
         uint32_t flags = notReady;
         enum class State { Waiting, Queued, InFlight, Done } state = State::Waiting;
@@ -121,7 +120,7 @@ private:
     std::mutex lock_;
     std::condition_variable wake_;
     std::vector<std::unique_ptr<Entry>> entries_;
-    std::unordered_map<std::u16string, int32_t> byUrl_;
+    std::unordered_map<std::u16string_view, int32_t> byUrl_;   // views of the entries' URLs
     std::map<std::string, Host> hosts_;
     // The links waiting for the fetch of their page by another link, by the page.
     std::unordered_map<std::u16string, std::vector<int32_t>> pages_;
