@@ -2,7 +2,6 @@
 
 #include "engine/linkcheck/linkchecker.h"
 #include "engine/linkcheck/linkchecklist.h"
-#include "engine/linkcheck/pageanchors.h"
 #include "engine/networkvalues.h"
 #include "engine/text.h"
 #include "engine/valuestore.h"
@@ -95,7 +94,6 @@ int32_t setInteger(int32_t id, int32_t value)
     if (id == 16001) {
         if (value != 0) return -1;
         bool held = LinkCheckList::instance().reset() > 0;
-        PageAnchorCache::clear();
         std::lock_guard guard(g.lock);
         if (held) g.flags.set(26000, handOverAgain, true);
         return 0;

@@ -286,21 +286,21 @@ void HttpLinkCheck::perform(Hop& hop, const LinkCheckRequest& request, const Lin
         CookieStore::instance().store(fromUtf8(value), fromUtf8(hop.url), std::time(nullptr));
 }
 
-LinkCheckOutcome HttpLinkCheck::check(const LinkCheckRequest& request, const LinkCheckSettings& settings)
+PageFetch HttpLinkCheck::fetch(const LinkCheckRequest& request, const LinkCheckSettings& settings)
 {
-    LinkCheckOutcome out;
+    PageFetch page;
+    LinkCheckOutcome& out = page.outcome;
     if (!multi_ || !easy_) {
         setResult(out, LinkStatus::Bad, "Error", "The HTTP library could not be started.");
-        return out;
+        return page;
     }
     std::string url = toUtf8(request.url);
-    std::string fragment;
+    // A fragment needs the page itself, to look for it among its anchors.
+    bool wantAnchors = false;
     if (std::size_t hash = url.find('#'); hash != std::string::npos) {
-        fragment = url.substr(hash + 1);
+        wantAnchors = hash + 1 < url.size();
         url.resize(hash);
     }
-    std::u16string page = fromUtf8(url);
-    std::shared_ptr<const PageAnchors> cachedAnchors = fragment.empty() ? nullptr : PageAnchorCache::find(page);
 
     const std::string origin = originOf(url);
     const bool hasCredentials = !request.userName.empty();
@@ -310,8 +310,7 @@ LinkCheckOutcome HttpLinkCheck::check(const LinkCheckRequest& request, const Lin
     Hop hop;
     for (int redirects = 0;; ++redirects) {
         bool sameOrigin = !origin.empty() && originOf(url) == origin;
-        // A fragment needs the page itself, unless its anchors are known already.
-        bool head = fragment.empty() || cachedAnchors;
+        bool head = !wantAnchors;
         hop = Hop();
         hop.url = url;
         hop.wantBody = !head;
@@ -319,41 +318,39 @@ LinkCheckOutcome HttpLinkCheck::check(const LinkCheckRequest& request, const Lin
         if (!hop.cancelled && head && (hop.code != CURLE_OK ? headUnusable(hop.code) : hop.status >= 400)) {
             hop = Hop();
             hop.url = url;
-            hop.wantBody = !fragment.empty();
             perform(hop, request, settings, false, hasCredentials && sameOrigin);
         }
         if (hop.cancelled) {
             out.cancelled = true;
-            return out;
+            return page;
         }
         if (hop.code != CURLE_OK || !isRedirect(hop.status)) break;
         if (hop.location.empty()) break;
         chain.push_back("redirected (" + std::to_string(hop.status) + ") to " + hop.location);
         permanent = permanent || hop.status == 301 || hop.status == 308;
-        if (hop.location.find('#') != std::string::npos) {
+        if (std::size_t hash = hop.location.find('#'); hash != std::string::npos) {
             // A fragment of the redirect replaces the link's own.
-            fragment = hop.location.substr(hop.location.find('#') + 1);
-            hop.location.resize(hop.location.find('#'));
+            page.redirectFragment = fromUtf8(hop.location.substr(hash + 1));
+            wantAnchors = !page.redirectFragment->empty();
+            hop.location.resize(hash);
         }
         std::string lowered = lowerAscii(hop.location.substr(0, 8));
         if (!lowered.starts_with("http://") && !lowered.starts_with("https://")) {
             setResult(out, LinkStatus::Bad, "Bad redirect", "The server redirects to an address that is not http or https: " + hop.location);
-            return out;
+            return page;
         }
         if (!visited.insert(hop.location).second) {
             std::string comment = "Redirect loop: ";
             for (std::size_t i = 0; i < chain.size(); ++i) comment += (i ? "; " : "") + chain[i];
             setResult(out, LinkStatus::Bad, "Redirect loop", comment);
-            return out;
+            return page;
         }
         if (redirects + 1 > settings.maxRedirects) {
             setResult(out, LinkStatus::Bad, "Too many redirects",
                       "More than " + std::to_string(settings.maxRedirects) + " redirects.");
-            return out;
+            return page;
         }
         url = hop.location;
-        page = fromUtf8(url);
-        cachedAnchors = fragment.empty() ? nullptr : PageAnchorCache::find(page);
     }
 
     std::string chainText;
@@ -361,7 +358,7 @@ LinkCheckOutcome HttpLinkCheck::check(const LinkCheckRequest& request, const Lin
     if (!chainText.empty()) chainText[0] = 'R';
     if (hop.headersTooLarge) {
         setResult(out, LinkStatus::Bad, "Bad response", "The response headers are too large.");
-        return out;
+        return page;
     }
     if (hop.code != CURLE_OK) {
         std::string text = "Error", comment = hop.error;
@@ -389,7 +386,7 @@ LinkCheckOutcome HttpLinkCheck::check(const LinkCheckRequest& request, const Lin
         }
         if (!chainText.empty()) comment = chainText + "; " + comment;
         setResult(out, LinkStatus::Bad, text, comment);
-        return out;
+        return page;
     }
 
     std::string reason = hop.reason.empty() ? standardReason(hop.status) : hop.reason;
@@ -402,23 +399,15 @@ LinkCheckOutcome HttpLinkCheck::check(const LinkCheckRequest& request, const Lin
         std::string comment = chainText;
         if (isRedirect(hop.status)) comment += (comment.empty() ? "" : "; ") + std::string("The redirect names no new address.");
         setResult(out, LinkStatus::Bad, statusText, comment);
-        return out;
+        return page;
     }
     int32_t status = permanent ? LinkStatus::Warning : LinkStatus::Good;
     std::string comment = chainText;
     if (permanent) comment += "; the link was moved permanently: update it to the new address";
-    if (!fragment.empty()) {
-        std::shared_ptr<const PageAnchors> anchors = cachedAnchors;
-        if (!anchors && isPageType(out.contentType)) {
-            anchors = std::make_shared<const PageAnchors>(anchorsOfPage(hop.body));
-            PageAnchorCache::store(page, anchors);
-        }
-        if (anchors && !hasFragment(*anchors, fromUtf8(fragment))) {
-            status = LinkStatus::Warning;
-            comment += (comment.empty() ? "" : "; ") + std::string("The fragment \"#") + fragment +
-                       "\" was not found in the page" + (hop.bodyTruncated ? " (its first 4 MB were read)." : ".");
-        }
-    }
     setResult(out, status, statusText, comment);
-    return out;
+    if (wantAnchors && isPageType(out.contentType)) {
+        page.anchors = anchorsOfPage(hop.body);
+        page.truncated = hop.bodyTruncated;
+    }
+    return page;
 }

@@ -5,9 +5,11 @@
 // hop by hop up to the run's limit, each hop named in the comment; the
 // credentials only to the link's own origin (scheme, host and port); the
 // engine's cookies sent and kept; TLS verification on; the proxy of the run.
-// A GET reads no body beyond what the fragment check needs.
+// A GET reads no body beyond what the fragment check needs, and keeps of
+// the page only its anchors.
 
 #include "engine/linkcheck/linkcheckoutcome.h"
+#include "engine/linkcheck/pageanchors.h"
 
 #include <cstddef>
 #include <functional>
@@ -27,7 +29,9 @@ public:
     HttpLinkCheck& operator=(const HttpLinkCheck&) = delete;
 
     CURLM* multi() const { return multi_; }
-    LinkCheckOutcome check(const LinkCheckRequest& request, const LinkCheckSettings& settings);
+    // The address of the request without its fragment; with a fragment the
+    // page is read for its anchors (answerFragment gives the link's outcome).
+    PageFetch fetch(const LinkCheckRequest& request, const LinkCheckSettings& settings);
 
     struct Hop;   // one request and its answer
 

@@ -60,10 +60,10 @@ void checkerThread()
         LinkCheckList::Task task;
         while (list.takeNext(task, end)) {
             std::shared_ptr<const LinkCheckSettings> settings = list.settings();
-            LinkCheckOutcome outcome = TextMatch::startsWith(task.request.url, u"file:", true)
-                                           ? checkFileLink(task.request.url)
-                                           : http.check(task.request, *settings);
-            postProgress(list.finish(task, outcome));
+            PageFetch fetched;
+            if (TextMatch::startsWith(task.request.url, u"file:", true)) fetched.outcome = checkFileLink(task.request.url);
+            else fetched = http.fetch(task.request, *settings);
+            postProgress(list.finish(task, fetched));
         }
         if (http.multi()) list.removeWaker(http.multi());
     }

@@ -33,6 +33,26 @@ std::string linkHostKey(std::u16string_view url)
     return toUtf8(EngineText::lowerAscii(rest));
 }
 
+namespace {
+
+// The key of the links one fetch answers: the address without its fragment,
+// asked for with the same agent, language and credentials (none of them holds
+// a line break); "" for a link without a fragment and for a file: link.
+std::u16string pageKey(const LinkCheckRequest& request)
+{
+    std::u16string_view url = request.url;
+    std::size_t hash = url.find(u'#');
+    if (hash == std::u16string_view::npos || hash + 1 == url.size() || linkHostKey(url).empty()) return {};
+    std::u16string key(url.substr(0, hash));
+    for (const std::u16string* part : {&request.agent, &request.language, &request.userName, &request.password}) {
+        key += u'\n';
+        key += *part;
+    }
+    return key;
+}
+
+} // namespace
+
 LinkCheckList& LinkCheckList::instance()
 {
     // Never destroyed: checker threads may still be ending while the process exits.
@@ -49,19 +69,17 @@ int32_t LinkCheckList::registerUrl(std::u16string_view url)
     if (http && (!TextMatch::startsWith(url.substr(scheme.size()), u"://", true) || linkHostKey(url).empty()))
         return -1;
     std::lock_guard guard(lock_);
-    std::u16string key(url);
-    if (auto it = byUrl_.find(key); it != byUrl_.end()) {
+    if (auto it = byUrl_.find(url); it != byUrl_.end()) {
         Entry& e = *entries_[it->second];
         e.flags |= notReady;
         return it->second;
     }
     if (entries_.size() >= maxEntries) return -2;
     auto entry = std::make_unique<Entry>();
-    entry->url = key;
-    entry->request.url = key;
+    entry->request.url = url;
     int32_t number = static_cast<int32_t>(entries_.size());
     entries_.push_back(std::move(entry));
-    byUrl_.emplace(std::move(key), number);
+    byUrl_.emplace(entries_.back()->request.url, number);
     return number;
 }
 
@@ -105,14 +123,23 @@ void LinkCheckList::enqueue(int32_t entry)
 {
     Entry& e = *entries_[entry];
     e.state = Entry::State::Queued;
-    hosts_[linkHostKey(e.url)].queue.push_back(entry);
     ++queued_;
+    if (std::u16string key = pageKey(e.request); !key.empty()) {
+        auto [waiting, first] = pages_.try_emplace(key);
+        if (!first) {
+            // Answered when the first link into the page has been checked.
+            waiting->second.push_back(entry);
+            return;
+        }
+        e.page = std::move(key);
+    }
+    hosts_[linkHostKey(e.request.url)].queue.push_back(entry);
     wake_.notify_one();
 }
 
 const LinkCheckList::Entry* LinkCheckList::entryOf(std::u16string_view url)
 {
-    auto it = byUrl_.find(std::u16string(url));
+    auto it = byUrl_.find(url);
     return it == byUrl_.end() ? nullptr : entries_[it->second].get();
 }
 
@@ -152,12 +179,13 @@ std::size_t LinkCheckList::reset()
 {
     std::lock_guard guard(lock_);
     std::size_t held = entries_.size();
-    entries_.clear();
     byUrl_.clear();
+    entries_.clear();
     for (auto it = hosts_.begin(); it != hosts_.end();) {
         it->second.queue.clear();
         it = it->second.inFlight == 0 ? hosts_.erase(it) : std::next(it);
     }
+    pages_.clear();
     queued_ = 0;
     checked_ = 0;
     ++generation_;
@@ -235,6 +263,7 @@ bool LinkCheckList::takeNext(Task& task, ThreadEnd& end)
                 task.entry = number;
                 task.generation = generation_;
                 task.host = it->first;
+                task.page = e.page;
                 nextHost_ = it->first;
                 return true;
             }
@@ -257,27 +286,40 @@ int LinkCheckList::percentage() const
     return all == 0 ? 100 : static_cast<int>(runDone_ * 100 / all);
 }
 
-int LinkCheckList::finish(const Task& task, const LinkCheckOutcome& outcome)
+int LinkCheckList::finish(const Task& task, const PageFetch& fetched)
 {
     std::lock_guard guard(lock_);
     --inFlight_;
     --hosts_[task.host].inFlight;
     wake_.notify_all();
-    if (task.generation == generation_) {
-        Entry& e = *entries_[task.entry];
-        if (outcome.cancelled) {
-            // Checked again by the next run, before the links behind it.
-            e.state = Entry::State::Queued;
-            hosts_[task.host].queue.push_front(task.entry);
-            ++queued_;
-        } else {
-            e.state = Entry::State::Done;
-            e.outcome = outcome;
-            ++checked_;
-            ++runDone_;
+    if (task.generation != generation_) return percentage();
+    Entry& e = *entries_[task.entry];
+    if (fetched.outcome.cancelled) {
+        // Checked again by the next run, before the links behind it.
+        e.state = Entry::State::Queued;
+        hosts_[task.host].queue.push_front(task.entry);
+        ++queued_;
+        return percentage();
+    }
+    done(e, answerFragment(fetched, fragmentOf(e.request.url)));
+    if (auto waiting = pages_.find(task.page); !task.page.empty() && waiting != pages_.end()) {
+        for (int32_t number : waiting->second) {
+            Entry& link = *entries_[number];
+            --queued_;
+            done(link, answerFragment(fetched, fragmentOf(link.request.url)));
         }
+        pages_.erase(waiting);   // the page's anchors are let go with the fetch
     }
     return percentage();
+}
+
+void LinkCheckList::done(Entry& e, LinkCheckOutcome outcome)
+{
+    e.state = Entry::State::Done;
+    e.outcome = std::move(outcome);
+    e.page = std::u16string();
+    ++checked_;
+    ++runDone_;
 }
 
 void LinkCheckList::addWaker(CURLM* multi)

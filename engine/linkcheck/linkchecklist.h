@@ -4,11 +4,15 @@
 // credentials and type: 28000-28004), each ready once the program clears its
 // bit 0x800 (39000), the results by URL (24000, 24001, 24004, 25003, 25007),
 // the queues per host that the checker threads take from, the count of
-// threads (16002) and the stop bits (26000 0x1 and 0x40). Every call is safe
-// from any thread; a result text stays valid until the calling thread asks
-// for another.
+// threads (16002) and the stop bits (26000 0x1 and 0x40). Links that differ
+// only in their fragment ("page.html#a", "page.html#b", asked for alike) are
+// one fetch of their page: the first waits in its host's queue, the others
+// wait beside it and are answered from that fetch's anchors, which are let go
+// at once. Every call is safe from any thread; a result text stays valid
+// until the calling thread asks for another.
 
 #include "engine/linkcheck/linkcheckoutcome.h"
+#include "engine/linkcheck/pageanchors.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -64,6 +68,7 @@ public:
         int32_t entry = -1;
         uint64_t generation = 0;
         std::string host;
+        std::u16string page;   // the page whose fetch answers the links waiting for it ("" for none)
     };
     // What a run keeps until it ends (the handles of the kind-7 jobs that
     // started or joined it); dropping it frees what it holds.
@@ -85,20 +90,22 @@ public:
     // The next task of a checker thread; false when the thread is to end (it
     // is then no longer counted).
     bool takeNext(Task& task, ThreadEnd& end);
-    // The outcome of a task; answers the run's percentage (0-100).
-    int finish(const Task& task, const LinkCheckOutcome& outcome);
+    // What the check of a task found (for a file: link its outcome alone);
+    // it answers the task's link and the links waiting for its page. Answers
+    // the run's percentage (0-100).
+    int finish(const Task& task, const PageFetch& fetched);
     // The multi handles of requests in flight, woken by a stop.
     void addWaker(CURLM* multi);
     void removeWaker(CURLM* multi);
 
 private:
     struct Entry {
-        std::u16string url;
-        LinkCheckRequest request;
+        LinkCheckRequest request;   // its url is the entry's and never changes
         std::u16string type;
         uint32_t flags = notReady;
         enum class State { Waiting, Queued, InFlight, Done } state = State::Waiting;
         LinkCheckOutcome outcome;
+        std::u16string page;   // while queued or checked: the page its fetch answers the waiting links of
     };
     struct Host {
         std::deque<int32_t> queue;
@@ -107,13 +114,16 @@ private:
     Entry* entryAt(int32_t entry);
     const Entry* entryOf(std::u16string_view url);
     void enqueue(int32_t entry);
+    void done(Entry& e, LinkCheckOutcome outcome);
     int percentage() const;
 
     std::mutex lock_;
     std::condition_variable wake_;
     std::vector<std::unique_ptr<Entry>> entries_;
-    std::unordered_map<std::u16string, int32_t> byUrl_;
+    std::unordered_map<std::u16string_view, int32_t> byUrl_;   // views of the entries' URLs
     std::map<std::string, Host> hosts_;
+    // The links waiting for the fetch of their page by another link, by the page.
+    std::unordered_map<std::u16string, std::vector<int32_t>> pages_;
     std::string nextHost_;   // round-robin position over the hosts
     std::size_t queued_ = 0;
     std::size_t inFlight_ = 0;

@@ -6,8 +6,6 @@
 #include "foundation/strstorew.h"
 #include "foundation/textmatch.h"
 
-#include <map>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -25,17 +23,6 @@ public:
 private:
     PageAnchors& anchors_;
 };
-
-struct Cache {
-    std::mutex lock;
-    std::map<std::u16string, std::shared_ptr<const PageAnchors>> pages;
-};
-
-Cache& cache()
-{
-    static Cache* c = new Cache;   // used by checker threads until the process ends
-    return *c;
-}
 
 } // namespace
 
@@ -70,29 +57,19 @@ bool isPageType(std::u16string_view contentType)
     return t == u"text/html" || t == u"application/xhtml+xml";
 }
 
-namespace PageAnchorCache {
-
-std::shared_ptr<const PageAnchors> find(const std::u16string& page)
+LinkCheckOutcome answerFragment(const PageFetch& page, std::u16string_view fragment)
 {
-    Cache& c = cache();
-    std::lock_guard guard(c.lock);
-    auto it = c.pages.find(page);
-    return it == c.pages.end() ? nullptr : it->second;
+    LinkCheckOutcome out = page.outcome;
+    if (page.redirectFragment) fragment = *page.redirectFragment;
+    if (!page.anchors || fragment.empty() || hasFragment(*page.anchors, fragment)) return out;
+    out.status = LinkStatus::Warning;
+    out.comment += (out.comment.empty() ? u"" : u"; ") + std::u16string(u"The fragment \"#") + std::u16string(fragment) +
+                   u"\" was not found in the page" + (page.truncated ? u" (its first 4 MB were read)." : u".");
+    return out;
 }
 
-void store(const std::u16string& page, std::shared_ptr<const PageAnchors> anchors)
+std::u16string_view fragmentOf(std::u16string_view url)
 {
-    Cache& c = cache();
-    std::lock_guard guard(c.lock);
-    if (c.pages.size() >= maxPages) c.pages.clear();
-    c.pages[page] = std::move(anchors);
+    std::size_t hash = url.find(u'#');
+    return hash == std::u16string_view::npos ? std::u16string_view() : url.substr(hash + 1);
 }
-
-void clear()
-{
-    Cache& c = cache();
-    std::lock_guard guard(c.lock);
-    c.pages.clear();
-}
-
-} // namespace PageAnchorCache

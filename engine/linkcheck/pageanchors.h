@@ -1,10 +1,11 @@
 #pragma once
 // The fragments a page offers (the values of its id and name attributes), for
-// links such as "page.html#part", and a small cache of them by page address so
-// that the links into one page fetch it once.
+// links such as "page.html#part", and the answer for such a link from one
+// fetch of its page, which serves every link into the same page.
 
-#include <cstddef>
-#include <memory>
+#include "engine/linkcheck/linkcheckoutcome.h"
+
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,9 +22,19 @@ bool hasFragment(const PageAnchors& anchors, std::u16string_view fragment);
 // True for the media types whose pages have fragments to check.
 bool isPageType(std::u16string_view contentType);
 
-namespace PageAnchorCache {
-constexpr std::size_t maxPages = 256;
-std::shared_ptr<const PageAnchors> find(const std::u16string& page);
-void store(const std::u16string& page, std::shared_ptr<const PageAnchors> anchors);
-void clear();
-} // namespace PageAnchorCache
+// What one fetch of an address tells every link that differs from it only in
+// its fragment: the outcome of the address itself and, when the answer is a
+// page whose fragments are to be looked for, its anchors (never its body).
+struct PageFetch {
+    LinkCheckOutcome outcome;
+    std::optional<PageAnchors> anchors;
+    std::optional<std::u16string> redirectFragment;   // named by a redirect, in place of the link's own
+    bool truncated = false;                           // only the first part of the page was read
+};
+
+// The outcome of the link with this fragment ("" for none): the fetch's own,
+// a warning when the fragment is not among the page's anchors.
+LinkCheckOutcome answerFragment(const PageFetch& page, std::u16string_view fragment);
+
+// The fragment of a URL, without "#" ("" when it has none).
+std::u16string_view fragmentOf(std::u16string_view url);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -66,29 +69,113 @@ TEST_F(LinkChecker, StatusesRedirectsAndHeadRefusals)
     EXPECT_EQ(resultOf(server.url("/nohead")).contentType, "text/html; charset=utf-8");
 }
 
-TEST_F(LinkChecker, FragmentsAreLookedForInThePageFetchedOnce)
+// Links that differ only in their fragment are answered from one fetch of
+// their page, each with its own result; the page's anchors are not kept once
+// those links are answered.
+TEST_F(LinkChecker, LinksIntoOnePageShareOneFetch)
 {
-    std::atomic<int> gets{0};
+    std::mutex lock;
+    std::map<std::string, int> requests;   // "METHOD path agent"
+    auto count = [&](const httplib::Request& req) {
+        std::lock_guard guard(lock);
+        ++requests[req.method + " " + req.path + " " + req.get_header_value("User-Agent")];
+    };
+    std::string anchored = page;
+    for (int i = 0; i < 20; ++i) anchored += "<p id=\"a" + std::to_string(i) + "\">";
     server.server().Get("/page.html", [&](const httplib::Request& req, httplib::Response& res) {
-        if (req.method == "GET") ++gets;
+        count(req);
+        res.set_content(anchored, "text/html");
+    });
+    server.server().Get("/gone.html", [&](const httplib::Request& req, httplib::Response& res) {
+        count(req);
+        res.status = 404;
+    });
+    server.server().Get("/moved.html", [&](const httplib::Request& req, httplib::Response& res) {
+        count(req);
+        res.set_redirect("/page.html#old", 302);
+    });
+    server.start();
+
+    struct Case {
+        std::string path, agent;
+        int32_t status;
+        std::string text, commentPart;
+    };
+    std::vector<Case> cases = {
+        {"/page.html#part", "", 2, "200 OK", ""},
+        {"/page.html#old", "", 2, "200 OK", ""},
+        {"/page.html#caf%C3%A9", "", 2, "200 OK", ""},
+        {"/page.html#nowhere", "", 4, "200 OK", "The fragment \"#nowhere\" was not found in the page."},
+        {"/page.html#Part", "Other/1", 4, "200 OK", "\"#Part\" was not found"},   // fetched for its own agent
+        {"/page.html", "", 2, "200 OK", ""},
+        {"/gone.html#a", "", 3, "404 Not Found", ""},
+        {"/gone.html#b", "", 3, "404 Not Found", ""},
+        // The redirect's fragment stands for each link's own.
+        {"/moved.html#x", "", 2, "200 OK", "Redirected (302) to " + server.url("/page.html#old")},
+        {"/moved.html#y", "", 2, "200 OK", "Redirected (302) to " + server.url("/page.html#old")},
+    };
+    for (int i = 0; i < 40; ++i)
+        cases.push_back({"/page.html#a" + std::to_string(i), "", i < 20 ? 2 : 4, "200 OK",
+                         i < 20 ? "" : "\"#a" + std::to_string(i) + "\" was not found"});
+    for (const auto& c : cases) ASSERT_GE(registerLink(server.url(c.path), c.agent), 0) << c.path;
+    checkAll();
+    for (const auto& c : cases) {
+        LinkResult r = resultOf(server.url(c.path));
+        EXPECT_EQ(r.status, c.status) << c.path << ": " << r.text << " / " << r.comment;
+        EXPECT_EQ(r.text, c.text) << c.path;
+        EXPECT_NE(r.comment.find(c.commentPart), std::string::npos) << c.path << ": " << r.comment;
+        if (c.status != 3) {
+            EXPECT_EQ(r.contentType, "text/html") << c.path;
+            EXPECT_EQ(r.bytes, static_cast<int32_t>(anchored.size())) << c.path;
+        }
+    }
+    const std::string agent = "ZorpValidator/14.05 (link checker)";
+    std::map<std::string, int> expected = {
+        {"GET /page.html " + agent, 2},        // the links with fragments, and the redirected ones
+        {"GET /page.html Other/1", 1},
+        {"HEAD /page.html " + agent, 1},       // the page itself
+        {"GET /gone.html " + agent, 1},
+        {"GET /moved.html " + agent, 1},
+    };
+    {
+        std::lock_guard guard(lock);
+        EXPECT_EQ(requests, expected);
+    }
+
+    // A later link into the page fetches it again: nothing of the page was kept.
+    ASSERT_GE(registerLink(server.url("/page.html#a3")), 0);   // answered already
+    ASSERT_GE(registerLink(server.url("/page.html#later")), 0);
+    checkAll();
+    EXPECT_EQ(resultOf(server.url("/page.html#later")).status, 4);
+    std::lock_guard guard(lock);
+    EXPECT_EQ(requests["GET /page.html " + agent], 3);
+}
+
+// A stop while the page is being fetched leaves every link into it to be
+// checked, and the next run answers them all from one fetch.
+TEST_F(LinkChecker, LinksWaitingForAStoppedFetchAreCheckedByTheNextRun)
+{
+    auto fetches = std::make_shared<std::atomic<int>>(0);   // outlives the server
+    server.server().Get("/slow.html", [this, fetches](const httplib::Request&, httplib::Response& res) {
+        if (++*fetches == 1) gate.wait();
         res.set_content(page, "text/html");
     });
     server.start();
-    struct Case {
-        std::string fragment;
-        int32_t status;
-    } cases[] = {{"#part", 2}, {"#old", 2}, {"#caf%C3%A9", 2}, {"#nowhere", 4}};
-    e.ZorpSetInteger(cfg, 4020, 1);   // one thread: the page's anchors are cached, not fetched again
-    for (const auto& c : cases) ASSERT_GE(registerLink(server.url("/page.html" + c.fragment)), 0);
+    e.ZorpSetInteger(cfg, 4022, 60000);   // only the stop ends the first fetch
+    for (const char* fragment : {"#part", "#old", "#missing"}) ASSERT_GE(registerLink(server.url("/slow.html") + fragment), 0);
+    ASSERT_GE(startRun(), 0);
+    ASSERT_TRUE(gate.waitForArrivals(1));
+    ASSERT_EQ(e.ZorpSetFlag2(26000, 0x1, 1), 0);
+    ASSERT_TRUE(ProgressRecorder::instance().waitForEnd());
+    for (const char* fragment : {"#part", "#old", "#missing"}) EXPECT_EQ(resultOf(server.url("/slow.html") + fragment).status, 1);
+    EXPECT_EQ(e.ZorpGetInteger3EZ(16012), 0);
+
     checkAll();
-    for (const auto& c : cases) {
-        LinkResult r = resultOf(server.url("/page.html" + c.fragment));
-        EXPECT_EQ(r.status, c.status) << c.fragment << ": " << r.comment;
-        if (c.status == 4) {
-            EXPECT_NE(r.comment.find("\"#nowhere\" was not found"), std::string::npos) << r.comment;
-        }
-    }
-    EXPECT_EQ(gets.load(), 1);
+    EXPECT_EQ(resultOf(server.url("/slow.html#part")).status, 2);
+    EXPECT_EQ(resultOf(server.url("/slow.html#old")).status, 2);
+    EXPECT_EQ(resultOf(server.url("/slow.html#missing")).status, 4);
+    EXPECT_EQ(e.ZorpGetInteger3EZ(16012), 3);
+    EXPECT_EQ(fetches->load(), 2);
 }
 
 TEST_F(LinkChecker, FileLinksAreCheckedOnDisk)

@@ -8,8 +8,9 @@ server of this script, on a free port), then runs, one after the other:
   3. linkinator --recurse over the same server,
 each from the index, following the links below it, checking only links to
 the server. Prints wall time, peak memory (the child's maximum resident set,
-from wait4), pages, links and broken links of each side by side, and whether
-the broken links found are the same.
+from wait4), pages, links and broken links of each side by side (for the
+program also the seconds it waited for its link checker at the end), and
+whether the broken links found are the same.
 
 Usage: run.py [build dir]   (after setup.sh and building bench_batchjob_site)
 """
@@ -70,12 +71,15 @@ def page_address(address):
 
 
 LINK_PROGRESS = re.compile(r"Link checking [0-9.]+% complete \[(\d+)<>(\d+)\]")
+LINK_WAIT = re.compile(r"Finished link checking in ([0-9.]+) seconds")
 
 
 def program_counts(folder):
-    """Pages, distinct link addresses checked, broken links (distinct pages)."""
+    """Pages, distinct link addresses checked, broken links (distinct pages),
+    and the seconds the run waited for the link checker at its end."""
     pages = 0
     checked = 0
+    wait = 0.0
     broken = set()
     for name in os.listdir(folder):
         if not name.endswith(".html"):
@@ -91,12 +95,15 @@ def program_counts(folder):
             found = LINK_PROGRESS.search(line)
             if found:
                 checked = int(found.group(2))
+            found = LINK_WAIT.search(line)
+            if found:
+                wait = float(found.group(1))
             # A followed link that failed is a target that was never
             # processed: it is a broken link of the site as well.
             found = FAILED_TARGET.search(line)
             if found and not line[:1].isdigit():
                 broken.add(page_address(found.group(1)))
-    return pages, checked, broken
+    return pages, checked, broken, wait
 
 
 def peer_counts(output, base):
@@ -105,7 +112,7 @@ def peer_counts(output, base):
     pages = {link["url"] for link in checked if link["state"] == "OK" and link["url"].startswith(base)
              and (link["url"].endswith(".html") or link["url"].endswith("/"))}
     broken = {page_address(link["url"]) for link in checked if link["state"] == "BROKEN"}
-    return len(pages), len({link["url"] for link in checked}), broken
+    return len(pages), len({link["url"] for link in checked}), broken, None
 
 
 def main():
@@ -134,9 +141,10 @@ def main():
         rows.append(("linkinator", wall, peak) + peer_counts(output, base))
     server.shutdown()
 
-    print(f"{'':20} {'wall s':>8} {'peak MB':>8} {'pages':>6} {'checked':>7} {'broken':>6}")
-    for name, wall, peak, pages, links, broken in rows:
-        print(f"{name:20} {wall:8.1f} {peak / 1024:8.1f} {pages:6} {links:7} {len(broken):6}")
+    print(f"{'':20} {'wall s':>8} {'peak MB':>8} {'pages':>6} {'checked':>7} {'broken':>6} {'link wait s':>11}")
+    for name, wall, peak, pages, links, broken, wait in rows:
+        waited = "" if wait is None else f"{wait:.1f}"
+        print(f"{name:20} {wall:8.1f} {peak / 1024:8.1f} {pages:6} {links:7} {len(broken):6} {waited:>11}")
     ours, theirs = rows[1], rows[2]
     print(f"link check only against linkinator: {theirs[1] / ours[1]:.2f}x as fast, "
           f"{ours[2] / theirs[2]:.2f} of its memory")
