@@ -27,6 +27,7 @@ constexpr int CurlGotNothing = 52;
 constexpr int CurlSendError = 55;
 constexpr int CurlReceiveError = 56;
 constexpr int HtmlDocType = 1;
+constexpr char16_t RedirectLoopReason[] = u"Redirect loop or too many redirects (20 followed)";
 
 constexpr const char16_t* ScriptTypes[] = {u"application/javascript", u"application/ecmascript",
                                            u"application/x-javascript", u"text/ecmascript",
@@ -43,23 +44,21 @@ BatchWizTargetClass& slotTarget(JkHttpArrayClass& slot, const char16_t* missing)
     return *slot.target;
 }
 
-// The kind of a response that is not HTML, by its Content-Type (and, for
-// plain text, by the extension of the address).
-uint32_t responseKind(const std::u16string& contentType, const std::u16string& url)
+} // namespace
+
+uint32_t TargetDownload::responseKind(std::u16string_view contentType, std::u16string_view url)
 {
-    if (getDocTypeFromContentType(StrStoreW(std::u16string_view(contentType))) == HtmlDocType) return 0;
+    if (getDocTypeFromContentType(StrStoreW(contentType)) == HtmlDocType) return 0;
     if (TextMatch::startsWith(contentType, u"text/css", true)) return BatchWizTargetClass::StyleSheetResponse;
     for (const char16_t* type : ScriptTypes)
         if (TextMatch::startsWith(contentType, type, true)) return BatchWizTargetClass::ScriptResponse;
     if (TextMatch::startsWith(contentType, u"text/plain", true)) {
         StrStoreW extension;
-        StrStoreW::getFileExtension(extension, url.c_str(), 2);
+        StrStoreW::getFileExtension(extension, std::u16string(url).c_str(), 2);
         if (TextMatch::startsWith(extension.view(), u"css", true)) return BatchWizTargetClass::StyleSheetResponse;
     }
     return 0;
 }
-
-} // namespace
 
 void TargetDownload::guarded(JkHttpArrayClass& slot, const char16_t* place, const std::function<void()>& work)
 {
@@ -208,8 +207,12 @@ void TargetDownload::handleRequestFailure(JkHttpArrayClass& slot, CurlHttpClient
         BatchWizardJobClass& job = *slot.job;
         if (target.tries < UINT8_MAX) ++target.tries;
         const bool timedOut = slot.state & JkHttpArrayClass::TimedOut;
-        std::u16string why = reason.empty() ? client.reasonPhrase() : std::u16string(reason);
+        std::u16string why = !reason.empty()                                  ? std::u16string(reason)
+                             : error == CurlHttpClient::ErrorTooManyRedirects ? std::u16string(RedirectLoopReason)
+                                                                              : client.reasonPhrase();
         if (timedOut && why == u"Connection aborted on request") why = u"Connection aborted due to timeout";
+        // The line ends the reason with its own full stop.
+        while (!why.empty() && why.back() == u'.') why.pop_back();
         const int code = retryErrorCode(error, client.systemError());
         const int status = client.statusCode();
         text += u" Failed Count: " + formatUnsigned(target.tries) + u", Error: " + formatInt(code) + u", Status: " +

@@ -107,7 +107,7 @@ std::u16string sourceExcerpt(std::u16string_view line, int c, int m, int spread)
     std::u16string out = u"<p class=\"docsource htmlsource\">";
     if (c >= 1 && c <= n) {
         if (m < 0) m = 1;
-        if (c + m - 1 > n) m = n - c + 1;
+        if (m > n - c + 1) m = n - c + 1;   // cut at the line's end (compared so that no length overflows)
         const std::size_t at = static_cast<std::size_t>(c - 1);
         const std::u16string before = at > s ? u"..." + std::u16string(line.substr(at - s, s))
                                              : std::u16string(line.substr(0, at));

@@ -8,6 +8,7 @@
 // the event loop that delivers it goes on and the request still ends with
 // its request-done event.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,11 @@ void HttpCliRequestDone(JkHttpArrayClass& slot, CurlHttpClient& client, int erro
 void handleRequestFailure(JkHttpArrayClass& slot, CurlHttpClient& client, std::u16string text, int error,
                           std::u16string_view reason = {});
 void appendParentTarget(const BatchWizTargetClass& target, std::u16string& text);
+
+// The kind of a response that is not HTML (StyleSheetResponse or
+// ScriptResponse of the target's second flag word, else 0), by its
+// Content-Type and, for plain text, by the extension of the address.
+uint32_t responseKind(std::u16string_view contentType, std::u16string_view url);
 
 // The error of a failed request as the retry rule reads it: libcurl's send,
 // receive, empty-reply and cut-short errors count as an aborted connection

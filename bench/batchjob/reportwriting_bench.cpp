@@ -1,7 +1,8 @@
 // Writing the report of a 1,000-target validation run with link checking:
 // every target has a messages table and a link table. The run's targets and
 // sections are prepared untimed; createReport is timed, multi-page and
-// one-page. Peak memory is the process's high-water mark.
+// one-page. Peak memory is the process's high-water mark while the case
+// runs (prepared run included), set back at the start of each case.
 #include "app/prgclass.h"
 #include "batchjob/batchwizardjobclass.h"
 #include "batchjob/reportsections.h"
@@ -104,6 +105,7 @@ void writeReport(benchmark::State& state, bool multiPage)
                                                ~WizardFlags40::AutoOpenHtmlReport);
     SharedLinks links;
     const std::string report = program.file("report.html");
+    resetPeakMemory();
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<BatchWizardJobClass> job = preparedRun(report, multiPage, links);

@@ -199,7 +199,7 @@ TEST_F(BatchDownloadFailures, PermanentFailuresAreNotRetried)
         std::u16string address;
         std::u16string reason;
     } cases[] = {
-        {url("/loop"), u"Error: 47, Status: 302, Reason: Maximum (20) redirects followed."},
+        {url("/loop"), u"Error: 47, Status: 302, Reason: Redirect loop or too many redirects (20 followed). This target"},
         {secure, u"Error: 60, Status: 0, Reason: SSL certificate problem"},
         {url("/huge.html"), u"Reason: The response is larger than 67108864 bytes, more than can be validated; no more "
                             u"of it was kept. This target will not be processed (tried 1 time)."},

@@ -4,6 +4,8 @@
 
 #include "batchjob/reportsections.h"
 
+#include <climits>
+
 namespace {
 
 using TargetReport::MessageValues;
@@ -70,6 +72,10 @@ TEST(BatchReportRows, MessageRows)
          u"class=\"msgdescription\">c</span></td></tr>\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(TargetReport::messageRow(c.message, c.options), c.expected);
+    // A marked length as large as an int holds ends at the line's end too.
+    MessageValues huge = cases[3].message;
+    huge.marked = INT_MAX;
+    EXPECT_EQ(TargetReport::messageRow(huge, cases[3].options), cases[3].expected);
 
     // Spread 150: "..." and 150 characters before the mark; after exactly 150 more "..." still follows.
     MessageValues far{1, 0, 1, 300, 1, -1, u"", u"Error", u"", u"m", line400};

@@ -2,6 +2,9 @@
 // targets.
 #include "reportfixture.h"
 
+#include "app/enginebinding.h"
+#include "app/prgclass.h"
+
 namespace {
 
 class BatchReportSummary : public BatchReportFixture {
@@ -154,7 +157,17 @@ TEST_F(BatchReportSummary, SpellCheckAndLinkCheckLists)
     EXPECT_TRUE(has(text, "/s/a.html</a> (3 unique misspellings)</li>"));
     EXPECT_TRUE(has(text, "/s/b.html</a> (1 unique misspelling, 1 repeated word)</li>"));
     EXPECT_TRUE(has(text, "\">/s/c.html</a></li>"));
-    EXPECT_TRUE(has(text, "1. Documents with possible misspellings"));
+    // The headings follow the engine's repeated-word check.
+    const int32_t configuration = prg->runState->getConfigHandle();
+    const bool repeatedWords = zorpDll.ZorpGetFlag(configuration, 1035, 0x20) > 0;
+    for (const bool on : {false, true}) {
+        zorpDll.ZorpSetFlag(configuration, 1035, 0x20, on);
+        text = summary(0);
+        const std::string words = on ? " or repeated words" : "";
+        EXPECT_TRUE(has(text, "1. Documents with possible misspellings" + words + "</a></h3>")) << on;
+        EXPECT_TRUE(has(text, "2. Documents with no found possible misspellings" + words + "</a></h3>")) << on;
+    }
+    zorpDll.ZorpSetFlag(configuration, 1035, 0x20, repeatedWords);
 
     job.tool = batchwizclass::ToolLinkCheck;
     job.tempList->clearArray();
