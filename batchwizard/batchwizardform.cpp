@@ -20,6 +20,7 @@
 #include "batchwizard/wizoptform.h"
 #include "app/taskmessagebox.h"
 #include "foundation/jkregistryexw.h"
+#include "foundation/racehandover.h"
 #include "foundation_qt/formplacement.h"
 #include "foundation_qt/qtext.h"
 #include "mainwindow/mainwindowservices.h"
@@ -136,7 +137,12 @@ TBatchWizardForm::TBatchWizardForm(QWidget* owner) : QMainWindow(owner, Qt::Wind
 TBatchWizardForm::~TBatchWizardForm()
 {
     if (progressTimer) progressTimer->stop();
-    if (runThread) runThread->wait();
+    if (runThread) {
+        // A run's thread hands over all it did as it ends, on its own thread
+        // object (foundation/racehandover.h); it may have ended before this.
+        runThread->wait();
+        handOverAcquire(runThread.data());
+    }
     setWindowStateRefreshHook(nullptr);
     if (batchWizardServices == this) batchWizardServices = nullptr;
     if (windowTargetList) {

@@ -263,6 +263,30 @@ TEST_F(BatchRunControl, CommandsQueuedDuringARunRunAfterItInOrder)
     prg->runState->commandQueue.clearArray();
 }
 
+// The last run's thread, as the window's starter made it.
+QThread* lastRunThread = nullptr;
+BatchRunStarter runStarter = nullptr;
+QThread* recordingRunStarter(uint32_t mode, std::vector<fileinfoclass*> documents)
+{
+    return lastRunThread = runStarter(mode, std::move(documents));
+}
+
+// The run's thread may end before the event loop deletes it, and the window
+// then go: the window waits for the thread, and what the run's thread did
+// before it ended comes before the program goes (the thread sanitizer build
+// sees that order).
+TEST_F(BatchRunControl, WindowClosedAfterTheRunThreadEnded)
+{
+    runStarter = batchRunStarter;
+    batchRunStarter = recordingRunStarter;
+    addFiles({"a.html"});
+    window->startProcessing();
+    ASSERT_TRUE(pumpUntil([&] { return !window->runActive(); }, 120000));
+    ASSERT_TRUE(lastRunThread && lastRunThread->wait(120000));
+    window.reset();
+    program.reset();
+}
+
 TEST_F(BatchRunControl, ManyShortRuns)
 {
     addFiles({"a.html"});
