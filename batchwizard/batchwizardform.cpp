@@ -4,6 +4,7 @@
 #include "batchwizard/batchwizardform.h"
 #include "batchwizard/wizardformsupport.h"
 
+#include "app/editviewsetup.h"
 #include "app/enginebinding.h"
 #include "app/enginewrappers.h"
 #include "app/interfaceclass.h"
@@ -350,6 +351,9 @@ void TBatchWizardForm::buildPages()
     progress = new BatchProgressView(progressSheet);
     progress->setObjectName(QStringLiteral("LMDBatchProgressEdit"));
     progress->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The editor's view settings without highlighting, and its font and colours.
+    ConfigureEditView(progress, ViewRoleNoHighlighting);
+    ApplyEditorFontAndColors(progress, FontEditor);
     progressBar = new QProgressBar(progressSheet);
     progressBar->setObjectName(QStringLiteral("BatchProgressBar"));
     progressBar->setRange(0, 100);

@@ -18,6 +18,7 @@
 #include "foundation/pointerarraymanagert.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTimer>
@@ -263,8 +264,8 @@ TEST_F(BatchRunControl, CommandsQueuedDuringARunRunAfterItInOrder)
     prg->runState->commandQueue.clearArray();
 }
 
-// The last run's thread, as the window's starter made it.
-QThread* lastRunThread = nullptr;
+// The last run's thread, as the window's starter made it, while it lives.
+QPointer<QThread> lastRunThread;
 BatchRunStarter runStarter = nullptr;
 QThread* recordingRunStarter(uint32_t mode, std::vector<fileinfoclass*> documents)
 {
@@ -282,7 +283,8 @@ TEST_F(BatchRunControl, WindowClosedAfterTheRunThreadEnded)
     addFiles({"a.html"});
     window->startProcessing();
     ASSERT_TRUE(pumpUntil([&] { return !window->runActive(); }, 120000));
-    ASSERT_TRUE(lastRunThread && lastRunThread->wait(120000));
+    // Not yet deleted by the event loop (a slower build's usual case): it ends first.
+    if (lastRunThread) ASSERT_TRUE(lastRunThread->wait(120000));
     window.reset();
     program.reset();
 }
