@@ -4,6 +4,7 @@
 #include "batchwizard/batchwizardform.h"
 #include "batchwizard/wizardformsupport.h"
 
+#include "app/editviewsetup.h"
 #include "app/enginebinding.h"
 #include "app/enginewrappers.h"
 #include "app/interfaceclass.h"
@@ -20,6 +21,7 @@
 #include "batchwizard/wizoptform.h"
 #include "app/taskmessagebox.h"
 #include "foundation/jkregistryexw.h"
+#include "foundation/racehandover.h"
 #include "foundation_qt/formplacement.h"
 #include "foundation_qt/qtext.h"
 #include "mainwindow/mainwindowservices.h"
@@ -136,7 +138,12 @@ TBatchWizardForm::TBatchWizardForm(QWidget* owner) : QMainWindow(owner, Qt::Wind
 TBatchWizardForm::~TBatchWizardForm()
 {
     if (progressTimer) progressTimer->stop();
-    if (runThread) runThread->wait();
+    if (runThread) {
+        // A run's thread hands over all it did as it ends, on its own thread
+        // object (foundation/racehandover.h); it may have ended before this.
+        runThread->wait();
+        handOverAcquire(runThread.data());
+    }
     setWindowStateRefreshHook(nullptr);
     if (batchWizardServices == this) batchWizardServices = nullptr;
     if (windowTargetList) {
@@ -344,6 +351,9 @@ void TBatchWizardForm::buildPages()
     progress = new BatchProgressView(progressSheet);
     progress->setObjectName(QStringLiteral("LMDBatchProgressEdit"));
     progress->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The editor's view settings without highlighting, and its font and colours.
+    ConfigureEditView(progress, ViewRoleNoHighlighting);
+    ApplyEditorFontAndColors(progress, FontEditor);
     progressBar = new QProgressBar(progressSheet);
     progressBar->setObjectName(QStringLiteral("BatchProgressBar"));
     progressBar->setRange(0, 100);

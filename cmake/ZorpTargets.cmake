@@ -8,12 +8,15 @@ function(zorp_folder_sources var dir)
   set(${var} ${_src} PARENT_SCOPE)
 endfunction()
 
-# zorp_add_test_program(<name> LIBS <libs...> [ENV <k=v...>] [LABELS <label>] [QT_MAIN])
+# zorp_add_test_program(<name> LIBS <libs...> [ENV <k=v...>] [LABELS <label>] [QT_MAIN]
+#                       [TSAN_OPTIONS <options>])
 # Builds tests/<name>/*.cpp into test_<name> and registers every test with CTest
 # (with the CTest label given).
 # QT_MAIN: the tests run inside a QApplication (offscreen unless told otherwise).
+# TSAN_OPTIONS: further thread sanitizer options of this program (ZORP_TSAN),
+# colon-separated, after the suppressions of tests/tsan.supp.
 function(zorp_add_test_program name)
-  cmake_parse_arguments(ARG "QT_MAIN" "" "LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "QT_MAIN" "TSAN_OPTIONS" "LIBS;ENV;LABELS" ${ARGN})
   zorp_folder_sources(_src ${CMAKE_CURRENT_SOURCE_DIR}/${name})
   add_executable(test_${name} ${_src})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
@@ -32,7 +35,11 @@ function(zorp_add_test_program name)
     list(APPEND _env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/fuzz/lsan.supp:fast_unwind_on_malloc=0")
   endif()
   if(ZORP_TSAN)
-    list(APPEND _env "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+    set(_tsan "suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+    if(ARG_TSAN_OPTIONS)
+      string(APPEND _tsan ":${ARG_TSAN_OPTIONS}")
+    endif()
+    list(APPEND _env "TSAN_OPTIONS=${_tsan}")
   endif()
   # The test discovery would hand each entry of a list property on as a
   # property of its own: the environment comes with the command instead.

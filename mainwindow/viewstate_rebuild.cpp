@@ -8,6 +8,7 @@
 #include "mainwindow/browserpanel.h"
 #include "app/prgconfigclass.h"
 #include "app/volatileclass.h"
+#include "batchwizard/batchwizardservices.h"
 #include "documents/documentlist.h"
 #include "documents/documenttabbar.h"
 #include "documents/resulttreeview.h"
@@ -85,6 +86,8 @@ void ViewState::applyFonts(unsigned bits)
                                 w.LMDScratchPad2Edit})
         ApplyEditorFontAndColors(view, kind);
     ApplyEditorFontAndColors(w.LMDResultsMessageEdit, FontResultsLike);
+    if (batchWizardServices)
+        ApplyEditorFontAndColors(qobject_cast<QsciScintilla*>(batchWizardServices->progressView()), kind);
 }
 
 void ViewState::applyBoldItalicKeys()

@@ -18,6 +18,7 @@
 #include "foundation/pointerarraymanagert.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTimer>
@@ -261,6 +262,31 @@ TEST_F(BatchRunControl, CommandsQueuedDuringARunRunAfterItInOrder)
     EXPECT_EQ(prg->runState->commandQueue.getPointer(1)->view(), u"second");
     EXPECT_EQ(window->heldCommands().getCount(), 0u);
     prg->runState->commandQueue.clearArray();
+}
+
+// The last run's thread, as the window's starter made it, while it lives.
+QPointer<QThread> lastRunThread;
+BatchRunStarter runStarter = nullptr;
+QThread* recordingRunStarter(uint32_t mode, std::vector<fileinfoclass*> documents)
+{
+    return lastRunThread = runStarter(mode, std::move(documents));
+}
+
+// The run's thread may end before the event loop deletes it, and the window
+// then go: the window waits for the thread, and what the run's thread did
+// before it ended comes before the program goes (the thread sanitizer build
+// sees that order).
+TEST_F(BatchRunControl, WindowClosedAfterTheRunThreadEnded)
+{
+    runStarter = batchRunStarter;
+    batchRunStarter = recordingRunStarter;
+    addFiles({"a.html"});
+    window->startProcessing();
+    ASSERT_TRUE(pumpUntil([&] { return !window->runActive(); }, 120000));
+    // Not yet deleted by the event loop (a slower build's usual case): it ends first.
+    if (lastRunThread) ASSERT_TRUE(lastRunThread->wait(120000));
+    window.reset();
+    program.reset();
 }
 
 TEST_F(BatchRunControl, ManyShortRuns)

@@ -1,6 +1,8 @@
 #include "wizardwindowfixture.h"
 
 #include "app/commandqueue.h"
+#include "app/prgconfigclass.h"
+#include "batchwizard/batchprogressview.h"
 #include "batchwizard/batchwizclass2.h"
 #include "batchwizard/targetlistfile.h"
 #include "batchwizard/targetlistview.h"
@@ -42,6 +44,15 @@ protected:
         return path;
     }
 };
+
+// The progress view shows the lines in the editor's font, and stays read-only.
+TEST_F(BatchWizardWindow, TheProgressViewTakesTheEditorFont)
+{
+    program->editorOptions->editorFont = QFont(QStringLiteral("Courier"), 15);
+    makeWindow();
+    EXPECT_EQ(window->progress->font().pointSize(), 15);
+    EXPECT_TRUE(window->progress->isReadOnly());
+}
 
 TEST_F(BatchWizardWindow, DeleteOneManyAndAll)
 {

@@ -2,13 +2,17 @@
 // the full refresh takes every part but the run-time menus, and the bits that
 // name no part refresh nothing.
 #include "mainwindowfixture.h"
+#include "tests/app/recordingbatchwizard.h"
 
+#include "app/prgconfigclass.h"
 #include "app/volatileclass.h"
 #include "documents/resulttreeview.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/validatedropdown.h"
 #include "mainwindow/viewoptions.h"
 #include "mainwindow/viewstate.h"
+
+#include <Qsci/qsciscintilla.h>
 
 #include <QAction>
 #include <QDockWidget>
@@ -102,6 +106,19 @@ TEST_F(RebuildMenus, BoldAndItalicKeysGoToStrongAndEmByOption)
         EXPECT_EQ(tree.action("TagsBold")->shortcut(), strongAndEm ? QKeySequence() : bold);
         EXPECT_EQ(tree.action("TagsItalic")->shortcut(), strongAndEm ? QKeySequence() : italic);
     }
+}
+
+// The batch wizard's progress view takes the editor's font with the edit views.
+TEST_F(RebuildMenus, TheEditorFontReachesTheBatchWizardProgressView)
+{
+    struct WizardWithProgress : RecordingBatchWizard {
+        QWidget* progressView() override { return &progress; }
+        QsciScintilla progress;
+    } wizard;
+    program->editorOptions->editorFont = QFont(QStringLiteral("Courier"), 15);
+    window->RebuildMenus(Rebuild::Fonts);
+    EXPECT_EQ(window->LMDEdit1->font().pointSize(), 15);
+    EXPECT_EQ(wizard.progress.font(), window->LMDEdit1->font());
 }
 
 TEST_F(RebuildMenus, SegoeUiGivesTheResultsALargerFontAndTallerRows)
