@@ -114,7 +114,7 @@ JkHttpArrayClass* BatchWizardJobClass::acquireHttpClient(unsigned maxConcurrent)
             int waits = 0;
             do {
                 pumpMessages();
-                runWait(200);
+                runWaitForRequests(200, [&] { return activeRequests.load() < static_cast<int32_t>(maxConcurrent); });
                 if (++waits % 5 == 0) checkHttpTimeouts(TimeoutsOverdue);
             } while (activeRequests.load() >= static_cast<int32_t>(maxConcurrent));
             place = u"2012113000";

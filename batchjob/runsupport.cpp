@@ -3,6 +3,7 @@
 #include "app/prgclass.h"
 #include "app/enginebinding.h"
 #include "batchwizard/batchwizclass.h"
+#include "foundation_qt/focushelpers.h"
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +43,25 @@ void runWait(int milliseconds)
     if (runWaitObserver) runWaitObserver(milliseconds);
     const int divisor = std::max(1, runWaitDivisor.load());
     std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(milliseconds) * 1000 / divisor));
+}
+
+void runWaitForRequests(int milliseconds, const std::function<bool()>& done)
+{
+    using Clock = std::chrono::steady_clock;
+    if (runWaitObserver) runWaitObserver(milliseconds);
+    const int divisor = std::max(1, runWaitDivisor.load());
+    const Clock::time_point end =
+        Clock::now() + std::chrono::microseconds(static_cast<int64_t>(milliseconds) * 1000 / divisor);
+    // The events of the requests arrive through the thread's event queue;
+    // it is looked at every few milliseconds.
+    constexpr std::chrono::milliseconds Poll{4};
+    for (;;) {
+        pumpMessages();
+        if (done()) return;
+        const Clock::time_point now = Clock::now();
+        if (now >= end) return;
+        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, Poll));
+    }
 }
 
 int64_t memoryAvailable()

@@ -181,7 +181,7 @@ void BatchWizardJobClass::waitForHttpDownloads()
             // A stopped run does not wait for its requests to time out.
             checkHttpTimeouts(TimeoutsAll);
         }
-        runWait(200);
+        runWaitForRequests(200, [&] { return activeRequests.load() != count; });
         if (++steps % 5 == 0) checkHttpTimeouts(TimeoutsOverdue);
     }
 }
