@@ -35,6 +35,8 @@
 namespace {
 
 constexpr int FirstLinesCount = 25;
+// Names a preview copy tries when others keep taking the free one.
+constexpr int PreviewCopyTries = 100;
 // Interface Flags5: browser path mapping on; internal links not mapped.
 constexpr uint32_t MapPreviewLinks = 0x400;
 constexpr uint32_t KeepInternalLinks = 0x800;
@@ -241,30 +243,54 @@ int fileinfoclass::saveFile(const char16_t* fileName, int codePage, bool usePrea
 int fileinfoclass::saveCopy(const char16_t* fileName, int codePage, bool usePreamble, int flags)
 {
     StrStoreW target;
+    std::string reason;
+    int previewFile = -1;
     if (flags & SavePreviewCopy) {
-        makePreviewCopyName(target);
+        // The copy's file is made new: a file or link that appears at the
+        // name chosen (another user's, say) is passed by, never followed.
+        for (int tries = 0; tries < PreviewCopyTries; ++tries) {
+            makePreviewCopyName(target);
+            previewFile = createNewPrivateFile(toUtf8(target.view()));
+            if (previewFile >= 0) break;
+            const int err = errno;
+            previewCopyPath.setString(u"");
+            if (err != EEXIST || tries + 1 == PreviewCopyTries) {
+                reason = "Can't create \"" + toUtf8(target.view()) + "\": " + std::strerror(err);
+                break;
+            }
+        }
     } else {
         if (TextMatch::view(fileName).empty()) return -3;
         target.setString(fileName);
     }
-    // With browser path mapping on and internal links to be mapped, the
-    // engine maps the links of the preview copy.
-    std::unique_ptr<EditDocument> mapped;
-    const interfaceclass* settings = prg ? prg->interfaceSettings.get() : nullptr;
-    if ((flags & SavePreviewCopy) && settings && (settings->flags5 & MapPreviewLinks) &&
-        !(settings->flags5 & KeepInternalLinks)) {
-        mapped = std::make_unique<EditDocument>();
-        mapped->setLineBreak(editDocument->lineBreak());
-        mapped->setText(editDocument->text());
-        ProcessTextByEngine(nullptr, mapped.get(), target.getText(), JobKind::PathMapping);
-    }
     StrStoreW failure;
-    EncodedText bytes;
-    std::string reason;
-    if (encodeForSave(mapped ? *mapped : *editDocument, bytes, codePage < 0 ? CodePage::Utf8 : codePage,
-                      codePage < 0 ? true : usePreamble, failure) &&
-        writeFileSafely(toUtf8(target.view()), bytes.view(), reason))
-        return 0;
+    bool written = false;
+    if (!(flags & SavePreviewCopy) || previewFile >= 0) {
+        // With browser path mapping on and internal links to be mapped, the
+        // engine maps the links of the preview copy.
+        std::unique_ptr<EditDocument> mapped;
+        const interfaceclass* settings = prg ? prg->interfaceSettings.get() : nullptr;
+        if ((flags & SavePreviewCopy) && settings && (settings->flags5 & MapPreviewLinks) &&
+            !(settings->flags5 & KeepInternalLinks)) {
+            mapped = std::make_unique<EditDocument>();
+            mapped->setLineBreak(editDocument->lineBreak());
+            mapped->setText(editDocument->text());
+            ProcessTextByEngine(nullptr, mapped.get(), target.getText(), JobKind::PathMapping);
+        }
+        EncodedText bytes;
+        const bool encoded = encodeForSave(mapped ? *mapped : *editDocument, bytes,
+                                           codePage < 0 ? CodePage::Utf8 : codePage,
+                                           codePage < 0 ? true : usePreamble, failure);
+        const std::string path = toUtf8(target.view());
+        if (previewFile >= 0) {
+            if (encoded) written = writeAndClose(previewFile, bytes.view(), path, reason);
+            else ::close(previewFile);
+            if (!written) deletePreviewCopy();
+        } else {
+            written = encoded && writeFileSafely(path, bytes.view(), reason);
+        }
+    }
+    if (written) return 0;
     if (!reason.empty()) failure.setString(fromUtf8(reason).c_str());
     StrStoreW quoted(u"\"");
     quoted.append(target);

@@ -137,3 +137,16 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, std::strin
     syncFolder(folder);
     return true;
 }
+
+int createNewPrivateFile(const std::string& path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+bool writeAndClose(int fd, std::string_view bytes, const std::string& path, std::string& error)
+{
+    const bool written = writeAll(fd, bytes);
+    const int err = errno;
+    if (::close(fd) != 0 && written) return fail(error, "Can't close", path, errno);
+    return written || fail(error, "Can't write", path, err);
+}

@@ -19,3 +19,12 @@
 // True when written; otherwise false with the reason (strerror text and the
 // step) in `error`.
 bool writeFileSafely(const std::string& path, std::string_view bytes, std::string& error);
+
+// A file that must be new: created exclusively, readable and writable by its
+// owner only; a file or symbolic link already at the path is never followed
+// or replaced (errno EEXIST). The descriptor, or -1 with errno set.
+int createNewPrivateFile(const std::string& path);
+
+// Writes all the bytes to the descriptor and closes it. False with the reason
+// (strerror text and the step) in `error`; the descriptor is closed anyway.
+bool writeAndClose(int fd, std::string_view bytes, const std::string& path, std::string& error);

@@ -441,9 +441,24 @@ void BrowserPanel::updateStopButton()
     if (webBrowser) WBStopBtn->setEnabled(webBrowser->isBusy());
 }
 
+BrowserPanel::SavePause::SavePause(BrowserPanel& panel)
+    : panel(panel), timer(panel.autoRefreshTimer), timerWasActive(timer && timer->isActive())
+{
+    ++panel.savesRunning;
+    if (timer) timer->stop();
+}
+
+BrowserPanel::SavePause::~SavePause()
+{
+    --panel.savesRunning;
+    if (!timer) return;
+    if (timerWasActive) timer->start();
+    else timer->stop();
+}
+
 void BrowserPanel::BrowserRefreshTimer()
 {
-    if (closing() || w.modalDialogCount > 0) return;
+    if (closing() || w.modalDialogCount > 0 || savesRunning > 0) return;
     AutoRefreshPreview(nullptr, 0);
 }
 

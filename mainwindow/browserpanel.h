@@ -122,6 +122,22 @@ public:
     void deleteBrowser();
     // A document was saved: the preview of it is refreshed when the option asks.
     void documentSaved(fileinfoclass* document);
+    // While a document is saved the automatic refresh waits: its timer is
+    // stopped (a tick already due does nothing) and runs again afterwards
+    // when it ran before.
+    class SavePause {
+    public:
+        explicit SavePause(BrowserPanel& panel);
+        ~SavePause();
+        SavePause(const SavePause&) = delete;
+        SavePause& operator=(const SavePause&) = delete;
+
+    private:
+        BrowserPanel& panel;
+        // The timer as it was (one made meanwhile is left as it is).
+        QPointer<QTimer> timer;
+        bool timerWasActive;
+    };
     // A document goes: the panel forgets it.
     void documentClosing(const fileinfoclass* document);
     // The address box gets the address, then Go.
@@ -189,6 +205,8 @@ public:
     QTimer* autoRefreshTimer = nullptr;
 
     bool browserNavigated = false;
+    // Saves running (SavePause).
+    int savesRunning = 0;
     bool autoRefreshDone = false;
     int64_t lastAutoRefreshTick = 0;
     StrStoreW lastNavigatedAddress;

@@ -318,10 +318,12 @@ void BrowserPlacement::ViewWebBrowserClick()
         showRememberedEditorPage();
         return;
     }
-    // One refresh now; the page change must not refresh again.
-    w.browserPanel->AutoRefreshPreview(nullptr, 0x1);
+    // The page first, then one refresh: the page change must not refresh
+    // as well, and a browser that starts loading out of sight takes far
+    // longer over a big page.
     prg->runState->stateFlags |= volatileclass::BrowserRefresh;
     w.MainPageControl->setCurrentWidget(ViewOption::BrowserPreviewMode.isOn(s) ? PreviewSheet : BrowserSheet);
+    w.browserPanel->AutoRefreshPreview(nullptr, 0x1);
 }
 
 void BrowserPlacement::WBOptionsBrowseClick()

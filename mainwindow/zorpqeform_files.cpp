@@ -83,6 +83,8 @@ int TZorpQEForm::SaveFileTab(fileinfoclass* document, const char16_t* folder, in
     if (!document) document = getCurrentFileInfo();
     if (!document) return ReportFunctionError(-1, u"SaveFileTab", u"ficptr is NULL, bad index?");
     interfaceclass& settings = *prg->interfaceSettings;
+    // No automatic preview refresh while the file is written.
+    BrowserPanel::SavePause refreshPaused(*browserPanel);
 
     // Shift asks for the encoding dialog (not the Shift of the command's own
     // key); an inner save never asks again.

@@ -186,6 +186,28 @@ TEST_F(DocumentFiles, AFolderThatRefusesNewFilesIsWrittenInPlace)
     EXPECT_EQ(readBytes(file("closed/a.txt")), "new");
 }
 
+// A link another user planted at a preview copy's name is passed by, never
+// written through; the copy is new and private to its owner.
+TEST_F(DocumentFiles, APreviewCopyNeverFollowsAPlantedLink)
+{
+    writeBytes(file("page.html"), "<p>x</p>");
+    writeBytes(file("victim.html"), "mine");
+    ASSERT_EQ(::symlink(file("victim.html").c_str(), file("~zorp_wb_page.html").c_str()), 0);
+    ASSERT_EQ(::symlink(file("made-by-link.html").c_str(), file("~zorp_wb1_page.html").c_str()), 0);
+    auto r = open("page.html");
+    ASSERT_EQ(r->saveFile(nullptr, 1252, false, fileinfoclass::SavePreviewCopy), 0) << toUtf8(r->lastError.view());
+    EXPECT_EQ(toUtf8(r->previewCopyPath.view()), file("~zorp_wb2_page.html"));
+    EXPECT_EQ(readBytes(file("~zorp_wb2_page.html")), "<p>x</p>");
+    EXPECT_EQ(modeOf(file("~zorp_wb2_page.html")), 0600u);
+    EXPECT_EQ(readBytes(file("victim.html")), "mine");
+    struct stat info {};
+    EXPECT_NE(::lstat(file("made-by-link.html").c_str(), &info), 0);
+    for (const char* link : {"~zorp_wb_page.html", "~zorp_wb1_page.html"}) {
+        ASSERT_EQ(::lstat(file(link).c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << link;
+    }
+}
+
 TEST_F(DocumentFiles, PreviewNamesWithCollisionsAndCopies)
 {
     writeBytes(file("page.html"), "<p>x</p>");

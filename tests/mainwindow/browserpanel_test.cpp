@@ -6,9 +6,12 @@
 #include "documents/fileinfoclass.h"
 #include "documents/fileinfoextraclass.h"
 #include "foundation/stringarraystorew.h"
+#include "foundation/char16.h"
 #include "foundation_qt/qtext.h"
+#include "platform/taskdialog/taskdialogrequest.h"
 
 #include <QComboBox>
+#include <QTimer>
 #include <QUrl>
 
 #include <fstream>
@@ -255,6 +258,38 @@ TEST_F(BrowserPanelTest, AutomaticRefreshRules)
     EXPECT_FALSE(browserPanel().AutoRefreshPreview(nullptr, 0));
     EXPECT_FALSE(run.stateFlags & volatileclass::BrowserRefresh);
     EXPECT_TRUE(browserPanel().AutoRefreshPreview(nullptr, 0));
+}
+
+// A save stops the automatic refresh until it ends: here the file changed
+// on disk, and the save's question shows while the refresh is due.
+TEST_F(BrowserPanelTest, NoAutomaticRefreshWhileASaveRuns)
+{
+    settings().flags2V45 |= AutoRefreshBit;
+    fileinfoclass* page = openFile("page.html");
+    StubBrowser& browser = switchOn(true);
+    QTimer* timer = browserPanel().autoRefreshTimer;
+    ASSERT_TRUE(timer && timer->isActive());
+    std::ofstream(toUtf8(page->path.view())) << "<p>changed on disk</p>\n";
+    page->editDocument->insertText(0, u"<!-- mine -->");
+    bool activeDuring = true;
+    std::size_t sentDuring = 0;
+    boxes.onShow = [&](const TaskDialogRequest&) {
+        activeDuring = timer->isActive();
+        const std::size_t before = browser.navigations.size();
+        now += 20000;
+        browserPanel().BrowserRefreshTimer();   // a tick already due
+        sentDuring = browser.navigations.size() - before;
+    };
+    boxes.answers.push_back({TaskButton::FirstCustom, false, {}});   // "&Save"
+    EXPECT_EQ(window->SaveFileTab(page, nullptr, 0), 0);
+    boxes.onShow = nullptr;
+    EXPECT_FALSE(activeDuring);
+    EXPECT_EQ(sentDuring, 0u);
+    EXPECT_TRUE(timer->isActive());
+    const std::size_t before = browser.navigations.size();
+    now += 20000;
+    browserPanel().BrowserRefreshTimer();
+    EXPECT_EQ(browser.navigations.size(), before + 1);
 }
 
 TEST_F(BrowserPanelTest, PreviewSendsTheCopyUnlessItShowsAlready)

@@ -81,7 +81,8 @@ TEST_F(BrowserPlacementTest, F8ShowsThePreviewPageWithOneRefresh)
     browserPanel().tickCount = [this] { return now += 5000; };
     window->ViewWebBrowserClick();
     EXPECT_EQ(currentPage(), placement().PreviewSheet);
-    EXPECT_EQ(browser.navigations.size(), 1u);
+    ASSERT_EQ(browser.navigations.size(), 1u);
+    EXPECT_TRUE(browser.navigatedInSight.back()) << "the page shows before the browser loads";
     EXPECT_TRUE(window->menuTree->action("ViewWebBrowser")->isChecked());
     // F8 again goes back to the editor page used last.
     window->ViewWebBrowserClick();

@@ -22,7 +22,11 @@ struct StubBrowser : IntegratedBrowser {
     }
     int readyState() const override { return state; }
     QWidget* widget() override { return view; }
-    void navigate(const QString& address) override { navigations.push_back(address); }
+    void navigate(const QString& address) override
+    {
+        navigations.push_back(address);
+        navigatedInSight.push_back(view->isVisibleTo(view->window()));
+    }
     void refresh() override { ++refreshes; }
     void goBack() override { ++backs; }
     void goForward() override { ++forwards; }
@@ -50,6 +54,8 @@ struct StubBrowser : IntegratedBrowser {
     QByteArray source;
     bool silent = false;
     std::vector<QString> navigations;
+    // Whether the view could be seen (its window shown) at each navigation.
+    std::vector<bool> navigatedInSight;
     int refreshes = 0;
     int stops = 0;
     int backs = 0;
