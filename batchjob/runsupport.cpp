@@ -38,29 +38,35 @@ std::u16string plural(int64_t count, const char16_t* word)
     return std::u16string(word) + (count == 1 ? u"" : u"s");
 }
 
-void runWait(int milliseconds)
+namespace {
+
+// A wait's length as it is waited: told to the tests' observer, then divided.
+std::chrono::microseconds observedWait(int milliseconds)
 {
     if (runWaitObserver) runWaitObserver(milliseconds);
     const int divisor = std::max(1, runWaitDivisor.load());
-    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(milliseconds) * 1000 / divisor));
+    return std::chrono::microseconds(static_cast<int64_t>(milliseconds) * 1000 / divisor);
+}
+
+} // namespace
+
+void runWait(int milliseconds)
+{
+    std::this_thread::sleep_for(observedWait(milliseconds));
 }
 
 void runWaitForRequests(int milliseconds, const std::function<bool()>& done)
 {
     using Clock = std::chrono::steady_clock;
-    if (runWaitObserver) runWaitObserver(milliseconds);
-    const int divisor = std::max(1, runWaitDivisor.load());
-    const Clock::time_point end =
-        Clock::now() + std::chrono::microseconds(static_cast<int64_t>(milliseconds) * 1000 / divisor);
-    // The events of the requests arrive through the thread's event queue;
-    // it is looked at every few milliseconds.
+    const Clock::time_point end = Clock::now() + observedWait(milliseconds);
+    // The events of the requests arrive through the thread's event queue
+    // (the caller has just run it); it is looked at every few milliseconds.
     constexpr std::chrono::milliseconds Poll{4};
-    for (;;) {
-        pumpMessages();
-        if (done()) return;
+    while (!done()) {
         const Clock::time_point now = Clock::now();
         if (now >= end) return;
         std::this_thread::sleep_for(std::min<Clock::duration>(end - now, Poll));
+        pumpMessages();
     }
 }
 

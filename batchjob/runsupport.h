@@ -32,9 +32,10 @@ inline std::atomic<int> runWaitDivisor{1};
 // waiting thread; unset in the program.
 inline std::function<void(int milliseconds)> runWaitObserver;
 void runWait(int milliseconds);
-// A wait of the control thread for HTTP requests: like runWait, but it runs
-// the thread's events meanwhile and ends as soon as `done` holds, so that a
-// request answered at once is not waited for a whole step.
+// A wait of the control thread for HTTP requests, called after it ran its
+// events: like runWait, but it runs them again every few milliseconds and
+// ends as soon as `done` holds, so that a request answered at once is not
+// waited for a whole step.
 void runWaitForRequests(int milliseconds, const std::function<bool()>& done);
 
 // Bytes of memory available to new allocations (MemAvailable of

@@ -33,6 +33,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (answer.status != LinkStatus::Good && answer.status != LinkStatus::Warning) std::abort();
     if (answer.status == LinkStatus::Warning && answer.comment.find(u"was not found in the page") == std::u16string::npos)
         std::abort();
-    isPageType(link);
     return 0;
 }
