@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 
+#include <mutex>
+
 using namespace ProgressFlags;
 
 namespace {
@@ -74,8 +76,13 @@ void BatchWizardJobClass::process_Main()
                 anotherPass = true;
             } else if (!(runFlags.load() & QueueFoundEmpty)) {
                 // A short wait also for a short queue: the next pass would find
-                // nothing new while the work thread is busy.
-                runWait(getQueueLength() > 20 ? 1000 : 100);
+                // nothing new while the work thread is busy. It ends when the
+                // work thread found links to follow or ran out of work.
+                runWaitUntil(getQueueLength() > 20 ? 1000 : 100, [&] {
+                    if (ended() || (runFlags.load() & QueueFoundEmpty)) return true;
+                    std::lock_guard lock(newTargetsLock);
+                    return newTargets && newTargets->getCount() > 0;
+                });
                 queueFollowedTargets();
                 pauseTest();
                 initiateHTTPDownloads();
@@ -91,10 +98,11 @@ void BatchWizardJobClass::process_Main()
                 anotherPass = true;
             }
         }
-        runWait(250);
+        auto workThreadEnded = [this] { return !workThreadRunning(); };
+        runWaitUntil(250, workThreadEnded);
         if (workThreadRunning()) {
             addProgressMessage(1, u"Waiting for DLL thread to finish...", OrdinaryNow);
-            while (workThreadRunning()) runWait(500);
+            while (workThreadRunning()) runWaitUntil(500, workThreadEnded);
         }
         joinWorkThread();
         onFinishedMainProcessing();

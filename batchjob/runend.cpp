@@ -53,7 +53,7 @@ void BatchWizardJobClass::runLinkChecker()
             zorpDll.ZorpSetInteger(prg->runState->getConfigHandle(), 4004, 10);
         double last = -1.0;
         for (int step = 1; linkCheckerThreads() >= 1 && !stopped(); ++step) {
-            runWait(200);
+            runWaitUntil(200, [this] { return linkCheckerThreads() == 0 || stopped(); });
             dispatchPendingMessages();
             if (step % 3 != 0) continue;
             int32_t listed = 0;

@@ -48,6 +48,22 @@ std::chrono::microseconds observedWait(int milliseconds)
     return std::chrono::microseconds(static_cast<int64_t>(milliseconds) * 1000 / divisor);
 }
 
+void waitLooking(int milliseconds, const std::function<bool()>& done, bool runEvents)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + observedWait(milliseconds);
+    // Looked at every few milliseconds: a step's length stays the longest wait.
+    constexpr std::chrono::milliseconds Poll{4};
+    while (!done()) {
+        const Clock::time_point now = Clock::now();
+        if (now >= end) return;
+        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, Poll));
+        // The events of the requests arrive through the thread's event queue
+        // (the caller has just run it).
+        if (runEvents) pumpMessages();
+    }
+}
+
 } // namespace
 
 void runWait(int milliseconds)
@@ -55,19 +71,14 @@ void runWait(int milliseconds)
     std::this_thread::sleep_for(observedWait(milliseconds));
 }
 
+void runWaitUntil(int milliseconds, const std::function<bool()>& done)
+{
+    waitLooking(milliseconds, done, false);
+}
+
 void runWaitForRequests(int milliseconds, const std::function<bool()>& done)
 {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point end = Clock::now() + observedWait(milliseconds);
-    // The events of the requests arrive through the thread's event queue
-    // (the caller has just run it); it is looked at every few milliseconds.
-    constexpr std::chrono::milliseconds Poll{4};
-    while (!done()) {
-        const Clock::time_point now = Clock::now();
-        if (now >= end) return;
-        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, Poll));
-        pumpMessages();
-    }
+    waitLooking(milliseconds, done, true);
 }
 
 int64_t memoryAvailable()

@@ -32,10 +32,13 @@ inline std::atomic<int> runWaitDivisor{1};
 // waiting thread; unset in the program.
 inline std::function<void(int milliseconds)> runWaitObserver;
 void runWait(int milliseconds);
+// A wait for something another thread does (a target queued, a thread
+// ended): like runWait, but it looks at `done` every few milliseconds and
+// ends as soon as it holds, so that what happens at once is not waited for
+// a whole step.
+void runWaitUntil(int milliseconds, const std::function<bool()>& done);
 // A wait of the control thread for HTTP requests, called after it ran its
-// events: like runWait, but it runs them again every few milliseconds and
-// ends as soon as `done` holds, so that a request answered at once is not
-// waited for a whole step.
+// events: like runWaitUntil, but it runs the events again at each look.
 void runWaitForRequests(int milliseconds, const std::function<bool()>& done);
 
 // Bytes of memory available to new allocations (MemAvailable of

@@ -111,8 +111,11 @@ BatchWizTargetClass* BatchWizardJobClass::getNextQueuedTarget()
             }
             runFlags.fetch_or(QueueFoundEmpty);
         }
-        if (stopped() || (runFlags.load() & Stopping) || !workThreadRunning()) return nullptr;
-        runWait(250);
+        auto ended = [this] { return stopped() || (runFlags.load() & Stopping) || !workThreadRunning(); };
+        if (ended()) return nullptr;
+        runWaitUntil(250, [&] {
+            return queuedCount.load() > 0 || ended() || (controlBits().load() & ControlBits::Pause);
+        });
         if (controlBits().load() & ControlBits::Pause) pauseDLLWork();
     }
 }

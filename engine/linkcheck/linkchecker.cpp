@@ -50,6 +50,14 @@ int32_t integerSetting(Configuration& c, int32_t id, int32_t fallback, int32_t l
     return value <= 0 ? fallback : std::clamp(value, low, high);
 }
 
+void tellEnd(LinkCheckList::ThreadEnd& end)
+{
+    if (!end.tell) return;
+    end.kept.clear();   // freed before the end is told
+    end.tell = false;
+    postEnd();
+}
+
 void checkerThread()
 {
     LinkCheckList& list = LinkCheckList::instance();
@@ -58,18 +66,21 @@ void checkerThread()
         HttpLinkCheck http([&list] { return list.stopBits() != 0; });
         if (http.multi()) list.addWaker(http.multi());
         LinkCheckList::Task task;
-        while (list.takeNext(task, end)) {
+        for (LinkCheckList::Next next; (next = list.takeNext(task, end)) != LinkCheckList::Next::Leave;) {
+            if (next == LinkCheckList::Next::RunEnded) {
+                tellEnd(end);
+                continue;
+            }
             std::shared_ptr<const LinkCheckSettings> settings = list.settings();
             PageFetch fetched;
             if (TextMatch::startsWith(task.request.url, u"file:", true)) fetched.outcome = checkFileLink(task.request.url);
             else fetched = http.fetch(task.request, *settings);
-            postProgress(list.finish(task, fetched));
+            postProgress(list.finish(task, fetched, end));
+            tellEnd(end);
         }
         if (http.multi()) list.removeWaker(http.multi());
     }
-    if (!end.lastThread) return;
-    end.kept.clear();   // freed before the end is told
-    postEnd();
+    tellEnd(end);
 }
 
 } // namespace
@@ -83,6 +94,7 @@ LinkCheckSettings settingsOf(Configuration& c)
     s.perHost = integerSetting(c, 4021, s.perHost, 1, 64);
     s.timeoutMs = integerSetting(c, 4022, static_cast<int32_t>(s.timeoutMs), 100, 600000);
     s.maxRedirects = integerSetting(c, 4023, s.maxRedirects, 1, 50);
+    s.idleMs = integerSetting(c, 4024, static_cast<int32_t>(s.idleMs), 1, 600000);
     s.useProxy = (c.getInteger(4003) & 0x1) != 0;
     s.proxyHost = c.getText(7002) ? c.getText(7002) : u"";
     s.proxyPort = c.getText(7003) ? c.getText(7003) : u"";

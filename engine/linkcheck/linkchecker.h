@@ -4,7 +4,10 @@
 // threads run starts no second checker: the running threads take the new
 // entries. The threads post their progress through the service registered
 // with ZorpSetPointer(30004) as "-LinkCheckMessage N" whenever the percentage
-// moves, and "-LinkCheckMessage 101" when the run has ended.
+// moves, and "-LinkCheckMessage 101" when the run has ended: every link handed
+// over is answered (or the run was stopped). The threads then wait a moment
+// for links handed over later, which they take without a new start (and tell
+// their end again), before they leave.
 
 #include "engine/linkcheck/linkcheckoutcome.h"
 
@@ -21,8 +24,9 @@ namespace LinkChecker {
 
 // The configuration's settings for a run: 4020 threads (default 8), 4021
 // requests at once per host (default 2), 4022 time-out in milliseconds
-// (default 30000), 4023 redirects followed (default 10); the proxy of 4003 bit
-// 0 with 7002, 7003, 7006 and 7007.
+// (default 30000), 4023 redirects followed (default 10), 4024 milliseconds a
+// thread with nothing to do waits for new links before it ends (default
+// 1000); the proxy of 4003 bit 0 with 7002, 7003, 7006 and 7007.
 LinkCheckSettings settingsOf(Configuration& configuration);
 
 // 0 when the run started or goes on; -10 in offline mode (1004 bit 0x20000).

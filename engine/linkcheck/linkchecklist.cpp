@@ -6,7 +6,9 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -122,6 +124,7 @@ int32_t LinkCheckList::setEntryFlag(int32_t id, int32_t entry, uint32_t mask, bo
 void LinkCheckList::enqueue(int32_t entry)
 {
     Entry& e = *entries_[entry];
+    RefreshWorking refresh{*this};
     e.state = Entry::State::Queued;
     ++queued_;
     if (std::u16string key = pageKey(e.request); !key.empty()) {
@@ -187,6 +190,7 @@ std::size_t LinkCheckList::reset()
     }
     pages_.clear();
     queued_ = 0;
+    refreshWorking();
     checked_ = 0;
     ++generation_;
     return held;
@@ -215,10 +219,13 @@ int LinkCheckList::beginRun(const LinkCheckSettings& settings, bool recheckBad, 
         }
     }
     settings_ = std::make_shared<const LinkCheckSettings>(settings);
+    // A start that joins threads waiting for links gets its end told too.
+    endTold_ = false;
     wake_.notify_all();
     if (active_.load() > 0) return 0;
     runDone_ = 0;
     active_.store(settings.workers);
+    refreshWorking();
     return settings.workers;
 }
 
@@ -226,12 +233,18 @@ LinkCheckList::ThreadEnd LinkCheckList::threadNotStarted()
 {
     ThreadEnd end;
     std::lock_guard guard(lock_);
-    end.lastThread = active_.fetch_sub(1) == 1;
-    if (end.lastThread) {
-        stop_.store(0);
-        end.kept.swap(kept_);
-    }
+    RefreshWorking refresh{*this};
+    leave(end);
     return end;
+}
+
+void LinkCheckList::leave(ThreadEnd& end)
+{
+    if (active_.fetch_sub(1) != 1) return;
+    stop_.store(0);
+    end.tell = !endTold_;
+    endTold_ = false;
+    end.kept.swap(kept_);
 }
 
 std::shared_ptr<const LinkCheckSettings> LinkCheckList::settings()
@@ -240,9 +253,11 @@ std::shared_ptr<const LinkCheckSettings> LinkCheckList::settings()
     return settings_;
 }
 
-bool LinkCheckList::takeNext(Task& task, ThreadEnd& end)
+LinkCheckList::Next LinkCheckList::takeNext(Task& task, ThreadEnd& end)
 {
     std::unique_lock guard(lock_);
+    RefreshWorking refresh{*this};
+    std::optional<std::chrono::steady_clock::time_point> idleUntil;
     for (;;) {
         if (stop_.load() == 0 && queued_ > 0) {
             int perHost = settings_->perHost;
@@ -265,19 +280,33 @@ bool LinkCheckList::takeNext(Task& task, ThreadEnd& end)
                 task.host = it->first;
                 task.page = e.page;
                 nextHost_ = it->first;
-                return true;
+                endTold_ = false;
+                return Next::Check;
             }
             // Every host with links waiting is busy: wait for a free place.
             wake_.wait(guard);
             continue;
         }
-        end.lastThread = active_.fetch_sub(1) == 1;
-        if (end.lastThread) {
-            stop_.store(0);
-            end.kept.swap(kept_);
+        if (stop_.load() == 0) {
+            // A start with nothing to check (the link whose answer ends a
+            // run tells it itself).
+            endWhenAnswered(end);
+            if (end.tell) return Next::RunEnded;
+            // Links handed over a moment later (a batch run hands over each
+            // page's links as it goes) are still taken by these threads
+            // rather than waiting for the next start.
+            if (!idleUntil) idleUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(settings_->idleMs);
+            if (wake_.wait_until(guard, *idleUntil) == std::cv_status::no_timeout) continue;
+            if (queued_ > 0 || (inFlight_ == 0 && !endTold_)) continue;
         }
-        return false;
+        leave(end);
+        return Next::Leave;
     }
+}
+
+void LinkCheckList::refreshWorking()
+{
+    working_.store(queued_ + inFlight_ > 0 ? active_.load() : 0);
 }
 
 int LinkCheckList::percentage() const
@@ -286,20 +315,28 @@ int LinkCheckList::percentage() const
     return all == 0 ? 100 : static_cast<int>(runDone_ * 100 / all);
 }
 
-int LinkCheckList::finish(const Task& task, const PageFetch& fetched)
+int LinkCheckList::finish(const Task& task, const PageFetch& fetched, ThreadEnd& end)
 {
     std::lock_guard guard(lock_);
+    RefreshWorking refresh{*this};
     --inFlight_;
     --hosts_[task.host].inFlight;
     wake_.notify_all();
-    if (task.generation != generation_) return percentage();
+    if (task.generation == generation_) answer(task, fetched);
+    const int percent = percentage();
+    endWhenAnswered(end);
+    return percent;
+}
+
+void LinkCheckList::answer(const Task& task, const PageFetch& fetched)
+{
     Entry& e = *entries_[task.entry];
     if (fetched.outcome.cancelled) {
         // Checked again by the next run, before the links behind it.
         e.state = Entry::State::Queued;
         hosts_[task.host].queue.push_front(task.entry);
         ++queued_;
-        return percentage();
+        return;
     }
     done(e, answerFragment(fetched, fragmentOf(e.request.url)));
     if (auto waiting = pages_.find(task.page); !task.page.empty() && waiting != pages_.end()) {
@@ -310,7 +347,15 @@ int LinkCheckList::finish(const Task& task, const PageFetch& fetched)
         }
         pages_.erase(waiting);   // the page's anchors are let go with the fetch
     }
-    return percentage();
+}
+
+void LinkCheckList::endWhenAnswered(ThreadEnd& end)
+{
+    if (stop_.load() != 0 || queued_ > 0 || inFlight_ > 0 || endTold_) return;
+    endTold_ = true;
+    runDone_ = 0;
+    end.tell = true;
+    end.kept.swap(kept_);
 }
 
 void LinkCheckList::done(Entry& e, LinkCheckOutcome outcome)

@@ -54,7 +54,9 @@ public:
 
     int32_t size();            // 16001
     int32_t checkedCount();    // 16012
-    int32_t activeThreads() const { return active_.load(std::memory_order_relaxed); }   // 16002
+    // 16002: the threads of a run with links queued or in flight; threads
+    // that wait for new links with nothing to do count as idle.
+    int32_t activeThreads() const { return working_.load(std::memory_order_relaxed); }
     uint32_t stopBits() const { return stop_.load(std::memory_order_relaxed); }
     // Empties the list and the cache (16001 = 0); checks in flight are dropped.
     // Answers how many entries the list held.
@@ -73,10 +75,10 @@ public:
     // What a run keeps until it ends (the handles of the kind-7 jobs that
     // started or joined it); dropping it frees what it holds.
     using Keep = std::shared_ptr<void>;
-    // How a checker thread left: whether the run ended with it, and then
-    // what the run kept.
+    // The end of a run to be told (its links all answered, or the last
+    // thread of a stopped run left), with what the run kept.
     struct ThreadEnd {
-        bool lastThread = false;
+        bool tell = false;
         std::vector<Keep> kept;
     };
     // Starts a run of `threads` when none runs (stop bits cleared either way;
@@ -87,13 +89,17 @@ public:
     // A thread that could not be started leaves the run.
     ThreadEnd threadNotStarted();
     std::shared_ptr<const LinkCheckSettings> settings();
-    // The next task of a checker thread; false when the thread is to end (it
-    // is then no longer counted).
-    bool takeNext(Task& task, ThreadEnd& end);
+    // The next task of a checker thread. A thread with nothing to take first
+    // tells the run's end once (RunEnded, with `end` filled) and then waits
+    // the run's idle time for new links before it leaves (Leave: it is then
+    // no longer counted; `end` says whether the end is still to be told).
+    enum class Next { Check, RunEnded, Leave };
+    Next takeNext(Task& task, ThreadEnd& end);
     // What the check of a task found (for a file: link its outcome alone);
     // it answers the task's link and the links waiting for its page. Answers
-    // the run's percentage (0-100).
-    int finish(const Task& task, const PageFetch& fetched);
+    // the run's percentage (0-100); when it answered the run's last link,
+    // `end` holds the run's end, to be told after that percentage.
+    int finish(const Task& task, const PageFetch& fetched, ThreadEnd& end);
     // The multi handles of requests in flight, woken by a stop.
     void addWaker(CURLM* multi);
     void removeWaker(CURLM* multi);
@@ -114,6 +120,7 @@ private:
     Entry* entryAt(int32_t entry);
     const Entry* entryOf(std::u16string_view url);
     void enqueue(int32_t entry);
+    void answer(const Task& task, const PageFetch& fetched);
     void done(Entry& e, LinkCheckOutcome outcome);
     int percentage() const;
 
@@ -133,7 +140,21 @@ private:
     std::size_t runDone_ = 0;
     std::set<CURLM*> wakers_;
     std::vector<Keep> kept_;   // of the run going on
-    std::atomic<int> active_{0};
+    bool endTold_ = false;     // nothing was checked since the run's end was told
+    // A thread leaves the run (under lock_); the last one clears the stop
+    // bits and takes what the run kept.
+    void leave(ThreadEnd& end);
+    // Under lock_: when every link handed over is answered and that was not
+    // told yet, `end` takes the run's end.
+    void endWhenAnswered(ThreadEnd& end);
+    // Under lock_ after every change of the counts: what activeThreads() answers.
+    void refreshWorking();
+    struct RefreshWorking {
+        LinkCheckList& list;
+        ~RefreshWorking() { list.refreshWorking(); }
+    };
+    std::atomic<int> active_{0};   // threads of the run, working or waiting for links
+    std::atomic<int> working_{0};
     std::atomic<uint32_t> stop_{0};
 };
 

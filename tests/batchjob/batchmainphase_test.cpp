@@ -3,8 +3,10 @@
 // the target limit.
 #include "batchjobfixture.h"
 
+#include "batchjob/runsupport.h"
 #include "batchjob/targetrun.h"
 
+#include <atomic>
 #include <mutex>
 #include <random>
 #include <set>
@@ -222,6 +224,21 @@ TEST_F(BatchMainPhase, CrawlGivesTheSameTargetsEveryRun)
         EXPECT_EQ(std::set<std::u16string>(taken.begin(), taken.end()), expected) << "round " << round;
         EXPECT_EQ(taken.size(), expected.size()) << "round " << round;
     }
+}
+
+// The run's waits for another thread (a queued target, a thread's end, the
+// link checker going idle) end when that happens, not after their whole
+// step; the step is still what the observer sees.
+TEST(BatchRunWaits, AWaitEndsWhenWhatItWaitsForHappens)
+{
+    std::vector<int> seen;
+    runWaitObserver = [&seen](int milliseconds) { seen.push_back(milliseconds); };
+    std::atomic<bool> happened{false};
+    std::thread other([&happened] { happened = true; });
+    runWaitUntil(600000, [&happened] { return happened.load(); });
+    other.join();
+    runWaitObserver = nullptr;
+    EXPECT_EQ(seen, std::vector<int>{600000});
 }
 
 } // namespace

@@ -147,6 +147,32 @@ TEST_F(LinkCheckerProtocol, NewEntriesDuringARunAreTakenAndNoSecondCheckerStarts
     EXPECT_EQ(resultOf(server.url("/ok/late")).status, 2);
 }
 
+// When every link is answered the run's end is told and its threads, idle,
+// wait a while for more: links handed over then are taken without a new
+// start, and their answer tells the end again.
+TEST_F(LinkCheckerProtocol, LinksHandedOverAfterTheEndAreTakenByTheWaitingThreads)
+{
+    startServer();
+    e.ZorpSetInteger(cfg, 4020, 1);
+    e.ZorpSetInteger(cfg, 4024, 600000);   // the thread waits longer than the test
+    e.ZorpSetInteger(cfg, 4022, 60000);
+    ASSERT_GE(registerLink(server.url("/ok/first")), 0);
+    ASSERT_GE(startRun(), 0);
+    ASSERT_TRUE(ProgressRecorder::instance().waitForEnd());
+    EXPECT_EQ(e.ZorpGetInteger3EZ(16002), 0) << "a thread waiting for links is idle";
+    EXPECT_EQ(resultOf(server.url("/ok/first")).status, 2);
+
+    ASSERT_GE(registerLink(server.url("/slow")), 0);
+    ASSERT_TRUE(gate.waitForArrivals(1)) << "the waiting thread took the link";
+    EXPECT_EQ(e.ZorpGetInteger3EZ(16002), 1);
+    gate.open();
+    ASSERT_TRUE(ProgressRecorder::instance().waitForEnd(2));
+    EXPECT_EQ(ProgressRecorder::instance().messages().back(), "-LinkCheckMessage 101");
+    EXPECT_EQ(resultOf(server.url("/slow")).status, 2);
+    EXPECT_EQ(e.ZorpGetInteger3EZ(16002), 0);
+    EXPECT_EQ(e.ZorpSetFlag2(26000, 0x1, 1), 0) << "a stop sends the waiting thread away";
+}
+
 // The program frees neither a kind-7 job nor its result: the engine frees both
 // when the run ends, also those of a start that joined a running run, and a
 // refused start's job at once. A caller that frees the job itself loses

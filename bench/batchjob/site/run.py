@@ -70,15 +70,15 @@ def page_address(address):
     return address.split("#", 1)[0]
 
 
-LINK_PROGRESS = re.compile(r"Link checking [0-9.]+% complete \[(\d+)<>(\d+)\]")
 LINK_WAIT = re.compile(r"Finished link checking in ([0-9.]+) seconds")
 
 
-def program_counts(folder):
-    """Pages, distinct link addresses checked, broken links (distinct pages),
-    and the seconds the run waited for the link checker at its end."""
+def program_counts(folder, output):
+    """Pages, distinct link addresses checked (the engine's count, from the
+    program's line of JSON), broken links (distinct pages), and the seconds
+    the run waited for the link checker at its end."""
     pages = 0
-    checked = 0
+    checked = json.loads(output)["checked"]
     wait = 0.0
     broken = set()
     for name in os.listdir(folder):
@@ -92,9 +92,6 @@ def program_counts(folder):
             pages = int(found.group(1)) if found else 0
     with open(os.path.join(folder, "progress.log"), encoding="utf-8") as log:
         for line in log:
-            found = LINK_PROGRESS.search(line)
-            if found:
-                checked = int(found.group(2))
             found = LINK_WAIT.search(line)
             if found:
                 wait = float(found.group(1))
@@ -131,8 +128,8 @@ def main():
         for mode in ("validate", "links"):
             folder = os.path.join(work, mode)
             os.makedirs(folder)
-            wall, peak, _ = measured([program, start, mode, folder], env=env)
-            rows.append((f"zorp ({mode})", wall, peak) + program_counts(folder))
+            wall, peak, output = measured([program, start, mode, folder], env=env)
+            rows.append((f"zorp ({mode})", wall, peak) + program_counts(folder, output))
         # linkinator follows only addresses that begin with its start.
         wall, peak, output = measured([peer, base, "--recurse", "--format", "json",
                                        "--skip", "^(?!" + re.escape(base) + ")",

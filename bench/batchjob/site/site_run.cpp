@@ -1,10 +1,12 @@
 // The program's side of the site benchmark: one headless batch run over a
 // web site, as the batch wizard runs it. The target is the start address,
 // following its links below the start folder; only links on the same server
-// are checked. Prints one line of JSON with the wall time, the peak memory and
-// the report's file, which run.py reads for the counts.
+// are checked. Prints one line of JSON with the wall time, the peak memory,
+// the link checker's counts of listed and checked links and the report's
+// file, which run.py reads for the counts.
 //
 // Usage: bench_batchjob_site <start address> validate|links <report folder>
+#include "app/enginebinding.h"
 #include "app/parserclass.h"
 #include "app/prgclass.h"
 #include "app/volatileclass.h"
@@ -102,10 +104,15 @@ int main(int argc, char** argv)
         runToEnd(thread);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    // The link checker's list and how many of it were checked.
+    int32_t listed = -1;
+    int32_t checked = -1;
+    zorpDll.ZorpGetInteger3(16001, &listed);
+    zorpDll.ZorpGetInteger3(16012, &checked);
     windowTargetList = nullptr;
     list.clearArray();
     currentListOptions.reset();
-    std::printf("{\"wall_s\": %.3f, \"peak_kB\": %.0f, \"report\": \"%s/report.html\"}\n", seconds, peakMemoryKb(),
-                reports.c_str());
+    std::printf("{\"wall_s\": %.3f, \"peak_kB\": %.0f, \"listed\": %d, \"checked\": %d, \"report\": \"%s/report.html\"}\n",
+                seconds, peakMemoryKb(), listed, checked, reports.c_str());
     return 0;
 }
