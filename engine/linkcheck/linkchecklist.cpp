@@ -257,7 +257,7 @@ LinkCheckList::Next LinkCheckList::takeNext(Task& task, ThreadEnd& end)
 {
     std::unique_lock guard(lock_);
     RefreshWorking refresh{*this};
-    std::optional<std::chrono::steady_clock::time_point> idleUntil;
+    std::optional<std::chrono::steady_clock::time_point> idleSince;
     for (;;) {
         if (stop_.load() == 0 && queued_ > 0) {
             int perHost = settings_->perHost;
@@ -295,8 +295,11 @@ LinkCheckList::Next LinkCheckList::takeNext(Task& task, ThreadEnd& end)
             // Links handed over a moment later (a batch run hands over each
             // page's links as it goes) are still taken by these threads
             // rather than waiting for the next start.
-            if (!idleUntil) idleUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(settings_->idleMs);
-            if (wake_.wait_until(guard, *idleUntil) == std::cv_status::no_timeout) continue;
+            // The idle time of the latest start counts.
+            if (!idleSince) idleSince = std::chrono::steady_clock::now();
+            if (wake_.wait_until(guard, *idleSince + std::chrono::milliseconds(settings_->idleMs)) ==
+                std::cv_status::no_timeout)
+                continue;
             if (queued_ > 0 || (inFlight_ == 0 && !endTold_)) continue;
         }
         leave(end);

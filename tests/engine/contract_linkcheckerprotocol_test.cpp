@@ -170,7 +170,7 @@ TEST_F(LinkCheckerProtocol, LinksHandedOverAfterTheEndAreTakenByTheWaitingThread
     EXPECT_EQ(ProgressRecorder::instance().messages().back(), "-LinkCheckMessage 101");
     EXPECT_EQ(resultOf(server.url("/slow")).status, 2);
     EXPECT_EQ(e.ZorpGetInteger3EZ(16002), 0);
-    EXPECT_EQ(e.ZorpSetFlag2(26000, 0x1, 1), 0) << "a stop sends the waiting thread away";
+    EXPECT_EQ(e.ZorpSetFlag2(26000, 0x40, 1), 0) << "a stop sends the waiting thread away";
 }
 
 // The program frees neither a kind-7 job nor its result: the engine frees both

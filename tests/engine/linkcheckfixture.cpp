@@ -83,12 +83,12 @@ void LinkCheckContract::SetUp()
 void LinkCheckContract::TearDown()
 {
     gate.open();
-    // No checker thread may outlive the test's servers.
-    if (e.ZorpGetInteger3EZ(16002) > 0) {
-        ProgressRecorder::instance().clear();
-        e.ZorpSetFlag2(26000, 0x40, 1);
-        ProgressRecorder::instance().waitForEnd();
-    }
+    // No checker thread may outlive the test's servers; idle ones waiting
+    // for links are sent away too.
+    const bool working = e.ZorpGetInteger3EZ(16002) > 0;
+    ProgressRecorder::instance().clear();
+    e.ZorpSetFlag2(26000, 0x40, 1);
+    if (working) ProgressRecorder::instance().waitForEnd();
     e.ZorpSetInteger3(16001, 0);
     EngineContract::TearDown();
 }
