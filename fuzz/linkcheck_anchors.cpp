@@ -27,8 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string_view fragment = fragmentOf(link);
     if (input.choice & 1) page.redirectFragment = std::u16string(fragment);
 
-    for (const std::u16string& anchor : *page.anchors)
-        if (anchor.find(u'%') == std::u16string::npos && !hasFragment(*page.anchors, anchor)) std::abort();
+    for (std::size_t i = 0; i < page.anchors->size(); ++i) {
+        const std::u16string_view anchor = page.anchors->at(i);
+        if (anchor.find(u'%') == std::u16string_view::npos && !hasFragment(*page.anchors, anchor)) std::abort();
+        if (i > 0 && !(page.anchors->at(i - 1) < anchor)) std::abort();   // sorted, each once
+    }
     const LinkCheckOutcome answer = answerFragment(page, input.choice & 4 ? std::u16string_view() : fragment);
     if (answer.status != LinkStatus::Good && answer.status != LinkStatus::Warning) std::abort();
     if (answer.status == LinkStatus::Warning && answer.comment.find(u"was not found in the page") == std::u16string::npos)

@@ -75,7 +75,7 @@ void checkerThread()
             PageFetch fetched;
             if (TextMatch::startsWith(task.request.url, u"file:", true)) fetched.outcome = checkFileLink(task.request.url);
             else fetched = http.fetch(task.request, *settings);
-            postProgress(list.finish(task, fetched, end));
+            postProgress(list.finish(task, std::move(fetched), end));
             tellEnd(end);
         }
         if (http.multi()) list.removeWaker(http.multi());

@@ -40,12 +40,13 @@ namespace {
 // The key of the links one fetch answers: the address without its fragment,
 // asked for with the same agent, language and credentials (none of them holds
 // a line break); "" for a link without a fragment and for a file: link.
-std::u16string pageKey(const LinkCheckRequest& request)
+// The page an http(s) link asks for, as it asks for it: its address without
+// the fragment, with the agent, language and credentials ("" for a file link).
+std::u16string pageOf(const LinkCheckRequest& request)
 {
     std::u16string_view url = request.url;
-    std::size_t hash = url.find(u'#');
-    if (hash == std::u16string_view::npos || hash + 1 == url.size() || linkHostKey(url).empty()) return {};
-    std::u16string key(url.substr(0, hash));
+    if (linkHostKey(url).empty()) return {};
+    std::u16string key(url.substr(0, url.find(u'#')));
     for (const std::u16string* part : {&request.agent, &request.language, &request.userName, &request.password}) {
         key += u'\n';
         key += *part;
@@ -125,9 +126,20 @@ void LinkCheckList::enqueue(int32_t entry)
 {
     Entry& e = *entries_[entry];
     RefreshWorking refresh{*this};
+    const std::u16string_view fragment = fragmentOf(e.request.url);
+    std::u16string key = pageOf(e.request);
+    if (auto page = fetched_.find(key); !key.empty() && page != fetched_.end() &&
+                                        (!fragment.empty() || !page->second.redirectFragment)) {
+        // The page was fetched for an earlier link into it.
+        done(e, answerFragment(page->second, fragment));
+        return;
+    }
+    // Only a link with a fragment needs the page itself (a link without one
+    // asks for its head alone).
+    if (fragment.empty()) key.clear();
     e.state = Entry::State::Queued;
     ++queued_;
-    if (std::u16string key = pageKey(e.request); !key.empty()) {
+    if (!key.empty()) {
         auto [waiting, first] = pages_.try_emplace(key);
         if (!first) {
             // Answered when the first link into the page has been checked.
@@ -189,6 +201,7 @@ std::size_t LinkCheckList::reset()
         it = it->second.inFlight == 0 ? hosts_.erase(it) : std::next(it);
     }
     pages_.clear();
+    fetched_.clear();
     queued_ = 0;
     refreshWorking();
     checked_ = 0;
@@ -211,6 +224,8 @@ int LinkCheckList::beginRun(const LinkCheckSettings& settings, bool recheckBad, 
     kept_.push_back(std::move(keep));
     stop_.store(0);
     if (recheckBad) {
+        // A page that answered bad is fetched again for the links into it.
+        std::erase_if(fetched_, [](const auto& page) { return page.second.outcome.status == LinkStatus::Bad; });
         // The old result stays readable until the new one replaces it.
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             if (entries_[i]->state != Entry::State::Done || entries_[i]->outcome.status != LinkStatus::Bad) continue;
@@ -318,20 +333,20 @@ int LinkCheckList::percentage() const
     return all == 0 ? 100 : static_cast<int>(runDone_ * 100 / all);
 }
 
-int LinkCheckList::finish(const Task& task, const PageFetch& fetched, ThreadEnd& end)
+int LinkCheckList::finish(const Task& task, PageFetch fetched, ThreadEnd& end)
 {
     std::lock_guard guard(lock_);
     RefreshWorking refresh{*this};
     --inFlight_;
     --hosts_[task.host].inFlight;
     wake_.notify_all();
-    if (task.generation == generation_) answer(task, fetched);
+    if (task.generation == generation_) answer(task, std::move(fetched));
     const int percent = percentage();
     endWhenAnswered(end);
     return percent;
 }
 
-void LinkCheckList::answer(const Task& task, const PageFetch& fetched)
+void LinkCheckList::answer(const Task& task, PageFetch fetched)
 {
     Entry& e = *entries_[task.entry];
     if (fetched.outcome.cancelled) {
@@ -348,8 +363,9 @@ void LinkCheckList::answer(const Task& task, const PageFetch& fetched)
             --queued_;
             done(link, answerFragment(fetched, fragmentOf(link.request.url)));
         }
-        pages_.erase(waiting);   // the page's anchors are let go with the fetch
+        pages_.erase(waiting);
     }
+    if (!task.page.empty()) fetched_.insert_or_assign(task.page, std::move(fetched));
 }
 
 void LinkCheckList::endWhenAnswered(ThreadEnd& end)

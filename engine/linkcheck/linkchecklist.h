@@ -7,8 +7,8 @@
 // threads (16002) and the stop bits (26000 0x1 and 0x40). Links that differ
 // only in their fragment ("page.html#a", "page.html#b", asked for alike) are
 // one fetch of their page: the first waits in its host's queue, the others
-// wait beside it and are answered from that fetch's anchors, which are let go
-// at once. Every call is safe from any thread; a result text stays valid
+// wait beside it and are answered from that fetch's anchors, which are kept
+// (compact) for links into the page handed over later. Every call is safe from any thread; a result text stays valid
 // until the calling thread asks for another.
 
 #include "engine/linkcheck/linkcheckoutcome.h"
@@ -99,7 +99,7 @@ public:
     // it answers the task's link and the links waiting for its page. Answers
     // the run's percentage (0-100); when it answered the run's last link,
     // `end` holds the run's end, to be told after that percentage.
-    int finish(const Task& task, const PageFetch& fetched, ThreadEnd& end);
+    int finish(const Task& task, PageFetch fetched, ThreadEnd& end);
     // The multi handles of requests in flight, woken by a stop.
     void addWaker(CURLM* multi);
     void removeWaker(CURLM* multi);
@@ -120,7 +120,7 @@ private:
     Entry* entryAt(int32_t entry);
     const Entry* entryOf(std::u16string_view url);
     void enqueue(int32_t entry);
-    void answer(const Task& task, const PageFetch& fetched);
+    void answer(const Task& task, PageFetch fetched);
     void done(Entry& e, LinkCheckOutcome outcome);
     int percentage() const;
 
@@ -131,6 +131,9 @@ private:
     std::map<std::string, Host> hosts_;
     // The links waiting for the fetch of their page by another link, by the page.
     std::unordered_map<std::u16string, std::vector<int32_t>> pages_;
+    // The fetches of pages (their outcome and anchors) that answer links into
+    // them registered later, by the page.
+    std::unordered_map<std::u16string, PageFetch> fetched_;
     std::string nextHost_;   // round-robin position over the hosts
     std::size_t queued_ = 0;
     std::size_t inFlight_ = 0;

@@ -6,25 +6,58 @@
 #include "foundation/strstorew.h"
 #include "foundation/textmatch.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 class AnchorCollector : public MarkupVisitor {
 public:
-    explicit AnchorCollector(PageAnchors& anchors) : anchors_(anchors) {}
+    explicit AnchorCollector(std::vector<std::u16string>& names) : names_(names) {}
     void tag(const MarkupTag& tag) override
     {
         if (tag.end) return;
         for (const char16_t* name : {u"id", u"name"})
-            if (const MarkupAttribute* a = tag.attribute(name); a && !a->value.empty()) anchors_.emplace(a->value);
+            if (const MarkupAttribute* a = tag.attribute(name); a && !a->value.empty()) names_.emplace_back(a->value);
     }
 
 private:
-    PageAnchors& anchors_;
+    std::vector<std::u16string>& names_;
 };
 
 } // namespace
+
+PageAnchors::PageAnchors(std::vector<std::u16string> names)
+{
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::size_t length = 0;
+    for (const std::u16string& name : names) length += name.size();
+    text_.reserve(length);
+    starts_.reserve(names.size());
+    for (const std::u16string& name : names) {
+        starts_.push_back(static_cast<uint32_t>(text_.size()));
+        text_ += name;
+    }
+}
+
+std::u16string_view PageAnchors::at(std::size_t i) const
+{
+    const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : text_.size();
+    return std::u16string_view(text_).substr(starts_[i], end - starts_[i]);
+}
+
+bool PageAnchors::contains(std::u16string_view name) const
+{
+    std::size_t low = 0;
+    std::size_t high = starts_.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (at(middle) < name) low = middle + 1;
+        else high = middle;
+    }
+    return low < starts_.size() && at(low) == name;
+}
 
 PageAnchors anchorsOfPage(std::string_view body)
 {
@@ -37,18 +70,18 @@ PageAnchors anchorsOfPage(std::string_view body)
         lines.emplace_back(text, start, end - start);
         start = end + 1;
     }
-    PageAnchors anchors;
-    AnchorCollector collector(anchors);
+    std::vector<std::u16string> names;
+    AnchorCollector collector(names);
     scanMarkup(lines, collector);
-    return anchors;
+    return PageAnchors(std::move(names));
 }
 
 bool hasFragment(const PageAnchors& anchors, std::u16string_view fragment)
 {
-    if (anchors.count(std::u16string(fragment))) return true;
+    if (anchors.contains(fragment)) return true;
     StrStoreW decoded(std::u16string(fragment).c_str());
     decoded.urlDecode(1);
-    return anchors.count(std::u16string(decoded.view())) > 0;
+    return anchors.contains(decoded.view());
 }
 
 bool isPageType(std::u16string_view contentType)

@@ -5,12 +5,26 @@
 
 #include "engine/linkcheck/linkcheckoutcome.h"
 
+#include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
-using PageAnchors = std::set<std::u16string>;
+// The anchors of a page, each once, sorted, in one text: a fetch's anchors
+// stay with the list for later links into the page, so they are kept small.
+class PageAnchors {
+public:
+    PageAnchors() = default;
+    explicit PageAnchors(std::vector<std::u16string> names);
+    bool contains(std::u16string_view name) const;
+    std::size_t size() const { return starts_.size(); }
+    std::u16string_view at(std::size_t i) const;
+
+private:
+    std::u16string text_;
+    std::vector<uint32_t> starts_;   // of each name in text_, in order; a name ends where the next begins
+};
 
 // The anchors of an HTML or XHTML page given as its UTF-8 bytes.
 PageAnchors anchorsOfPage(std::string_view body);

@@ -70,8 +70,7 @@ TEST_F(LinkChecker, StatusesRedirectsAndHeadRefusals)
 }
 
 // Links that differ only in their fragment are answered from one fetch of
-// their page, each with its own result; the page's anchors are not kept once
-// those links are answered.
+// their page, each with its own result.
 TEST_F(LinkChecker, LinksIntoOnePageShareOneFetch)
 {
     std::mutex lock;
@@ -142,13 +141,32 @@ TEST_F(LinkChecker, LinksIntoOnePageShareOneFetch)
         EXPECT_EQ(requests, expected);
     }
 
-    // A later link into the page fetches it again: nothing of the page was kept.
+    // Later links into the pages are answered from their fetches, kept with
+    // the list: no request, until a recheck of the bad links fetches the bad
+    // page again.
     ASSERT_GE(registerLink(server.url("/page.html#a3")), 0);   // answered already
     ASSERT_GE(registerLink(server.url("/page.html#later")), 0);
+    ASSERT_GE(registerLink(server.url("/page.html#a7")), 0);
+    ASSERT_GE(registerLink(server.url("/gone.html#later")), 0);
+    ASSERT_GE(registerLink(server.url("/gone.html")), 0);   // no head asked for either
     checkAll();
     EXPECT_EQ(resultOf(server.url("/page.html#later")).status, 4);
+    EXPECT_EQ(resultOf(server.url("/page.html#a7")).status, 2);
+    EXPECT_EQ(resultOf(server.url("/gone.html#later")).text, "404 Not Found");
+    EXPECT_EQ(resultOf(server.url("/gone.html")).text, "404 Not Found");
+    {
+        std::lock_guard guard(lock);
+        EXPECT_EQ(requests, expected);
+    }
+    ASSERT_EQ(e.ZorpSetFlag(cfg, 1033, 0x20, 1), 0);   // recheck bad links
+    checkAll();
+    e.ZorpSetFlag(cfg, 1033, 0x20, 0);
     std::lock_guard guard(lock);
-    EXPECT_EQ(requests["GET /page.html " + agent], 3);
+    // The links into the gone page share one fetch; the page itself asks for
+    // its head, and after its failure for the whole answer.
+    EXPECT_EQ(requests["GET /gone.html " + agent], 3);
+    EXPECT_EQ(requests["HEAD /gone.html " + agent], 1);
+    EXPECT_EQ(requests["GET /page.html " + agent], 2);
 }
 
 // A stop while the page is being fetched leaves every link into it to be
