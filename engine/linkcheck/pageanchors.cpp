@@ -61,13 +61,14 @@ bool PageAnchors::contains(std::u16string_view name) const
 
 PageAnchors anchorsOfPage(std::string_view body)
 {
+    // Line by line: a line break is never part of a character's bytes, and
+    // the page is not held twice.
     std::vector<std::u16string> lines;
-    std::u16string text = fromUtf8(body);
     std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(u'\n', start);
-        if (end == std::u16string::npos) end = text.size();
-        lines.emplace_back(text, start, end - start);
+    while (start <= body.size()) {
+        std::size_t end = body.find('\n', start);
+        if (end == std::string_view::npos) end = body.size();
+        lines.push_back(fromUtf8(body.substr(start, end - start)));
         start = end + 1;
     }
     std::vector<std::u16string> names;
