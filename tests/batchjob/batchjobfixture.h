@@ -5,12 +5,14 @@
 // batch wizard window; and real runs on a control thread, whose hand-overs
 // the test's main thread answers while it waits.
 
+#include "app/enginebinding.h"
 #include "tests/app/enginefolders.h"
 #include "tests/app/programfixture.h"
 #include "tests/app/recordingbatchwizard.h"
 #include "tests/support/pumpuntil.h"
 #include "tests/support/urlrecorder.h"
 
+#include "app/enginebinding.h"
 #include "app/parserclass.h"
 #include "app/volatileclass.h"
 #include "batchjob/batchwizardjobclass.h"
@@ -130,6 +132,9 @@ protected:
     }
     ~BatchJobFixture() override
     {
+        // The engine's checker threads that wait for more links leave with the
+        // test rather than take the next test's links.
+        if (zorpDll.ZorpSetFlag2) zorpDll.ZorpSetFlag2(26000, 0x40, 1);
         runWaitDivisor = 1;
         runTestHook = nullptr;
         memoryAvailableReading = nullptr;
