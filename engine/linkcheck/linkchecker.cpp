@@ -19,7 +19,8 @@ namespace {
 
 std::atomic<ZorpLinkCheckProgress> progressService{nullptr};
 std::mutex progressLock;
-int lastPercentage = -1;   // of the run, under progressLock
+int lastPercentage = -1;    // of the run, under progressLock
+uint64_t firstOpenRun = 0;  // the runs before it have told their end, under progressLock
 
 void post(int percentage)
 {
@@ -29,17 +30,22 @@ void post(int percentage)
     service(command.c_str());
 }
 
-void postProgress(int percentage)
+// Threads post what they found after the list's lock is released: a
+// percentage or an end that another thread's later end overtook is dropped,
+// so that a run's end is the last thing told of it.
+void postProgress(LinkCheckList::Progress progress)
 {
     std::lock_guard guard(progressLock);
-    if (percentage <= lastPercentage || percentage > 100) return;
-    lastPercentage = percentage;
-    post(percentage);
+    if (progress.run < firstOpenRun || progress.percentage <= lastPercentage || progress.percentage > 100) return;
+    lastPercentage = progress.percentage;
+    post(progress.percentage);
 }
 
-void postEnd()
+void postEnd(uint64_t run)
 {
     std::lock_guard guard(progressLock);
+    if (run < firstOpenRun) return;
+    firstOpenRun = run + 1;
     lastPercentage = -1;
     post(101);
 }
@@ -55,7 +61,7 @@ void tellEnd(LinkCheckList::ThreadEnd& end)
     if (!end.tell) return;
     end.kept.clear();   // freed before the end is told
     end.tell = false;
-    postEnd();
+    postEnd(end.run);
 }
 
 void checkerThread()

@@ -26,7 +26,9 @@ namespace LinkChecker {
 // requests at once per host (default 2), 4022 time-out in milliseconds
 // (default 30000), 4023 redirects followed (default 10), 4024 milliseconds a
 // thread with nothing to do waits for new links before it ends (default
-// 1000); the proxy of 4003 bit 0 with 7002, 7003, 7006 and 7007.
+// 60000: a batch run that hands over links as it goes, and restarts the
+// checker at most once a minute, keeps its threads); the proxy of 4003 bit 0
+// with 7002, 7003, 7006 and 7007.
 LinkCheckSettings settingsOf(Configuration& configuration);
 
 // 0 when the run started or goes on; -10 in offline mode (1004 bit 0x20000).

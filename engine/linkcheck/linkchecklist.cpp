@@ -258,6 +258,7 @@ void LinkCheckList::leave(ThreadEnd& end)
     if (active_.fetch_sub(1) != 1) return;
     stop_.store(0);
     end.tell = !endTold_;
+    if (end.tell) end.run = endsTold_++;
     endTold_ = false;
     end.kept.swap(kept_);
 }
@@ -333,7 +334,7 @@ int LinkCheckList::percentage() const
     return all == 0 ? 100 : static_cast<int>(runDone_ * 100 / all);
 }
 
-int LinkCheckList::finish(const Task& task, PageFetch fetched, ThreadEnd& end)
+LinkCheckList::Progress LinkCheckList::finish(const Task& task, PageFetch fetched, ThreadEnd& end)
 {
     std::lock_guard guard(lock_);
     RefreshWorking refresh{*this};
@@ -341,9 +342,9 @@ int LinkCheckList::finish(const Task& task, PageFetch fetched, ThreadEnd& end)
     --hosts_[task.host].inFlight;
     wake_.notify_all();
     if (task.generation == generation_) answer(task, std::move(fetched));
-    const int percent = percentage();
+    const Progress progress{percentage(), endsTold_};
     endWhenAnswered(end);
-    return percent;
+    return progress;
 }
 
 void LinkCheckList::answer(const Task& task, PageFetch fetched)
@@ -374,6 +375,7 @@ void LinkCheckList::endWhenAnswered(ThreadEnd& end)
     endTold_ = true;
     runDone_ = 0;
     end.tell = true;
+    end.run = endsTold_++;
     end.kept.swap(kept_);
 }
 

@@ -79,7 +79,13 @@ public:
     // thread of a stopped run left), with what the run kept.
     struct ThreadEnd {
         bool tell = false;
+        uint64_t run = 0;   // the runs' ends are numbered in the order told
         std::vector<Keep> kept;
+    };
+    // A run's percentage (0-100), with the number its end will be told with.
+    struct Progress {
+        int percentage = 0;
+        uint64_t run = 0;
     };
     // Starts a run of `threads` when none runs (stop bits cleared either way;
     // with `recheckBad` the bad links are queued again) and keeps `keep` until
@@ -97,9 +103,9 @@ public:
     Next takeNext(Task& task, ThreadEnd& end);
     // What the check of a task found (for a file: link its outcome alone);
     // it answers the task's link and the links waiting for its page. Answers
-    // the run's percentage (0-100); when it answered the run's last link,
-    // `end` holds the run's end, to be told after that percentage.
-    int finish(const Task& task, PageFetch fetched, ThreadEnd& end);
+    // the run's progress; when it answered the run's last link, `end` holds
+    // the run's end, to be told after that progress.
+    Progress finish(const Task& task, PageFetch fetched, ThreadEnd& end);
     // The multi handles of requests in flight, woken by a stop.
     void addWaker(CURLM* multi);
     void removeWaker(CURLM* multi);
@@ -144,6 +150,7 @@ private:
     std::set<CURLM*> wakers_;
     std::vector<Keep> kept_;   // of the run going on
     bool endTold_ = false;     // nothing was checked since the run's end was told
+    uint64_t endsTold_ = 0;
     // A thread leaves the run (under lock_); the last one clears the stop
     // bits and takes what the run kept.
     void leave(ThreadEnd& end);

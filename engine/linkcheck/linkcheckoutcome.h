@@ -33,7 +33,7 @@ struct LinkCheckSettings {
     int perHost = 2;              // requests at once to one host
     long timeoutMs = 30000;       // connecting and each request
     int maxRedirects = 10;
-    long idleMs = 1000;           // a thread with nothing to do waits this long for new links
+    long idleMs = 60000;          // a thread with nothing to do waits this long for new links
     bool useProxy = false;
     std::u16string proxyHost, proxyPort, proxyUser, proxyPassword;
 };

@@ -75,7 +75,9 @@ TEST_F(LinkCheckCommands, StopHoldsTheAutomaticCheckBackUntilTheNextValidation)
     ASSERT_EQ(window->LinksListView->tag, page);
     window->LinksPlayBtnClick();
     window->LinksStopBtnClick();
-    EXPECT_EQ(zorpDll.ZorpGetFlag2(26000, 0x1), 1);
+    // The engine keeps the stop until its threads have left (the held
+    // request's cancel may already have let them go).
+    EXPECT_TRUE(zorpDll.ZorpGetFlag2(26000, 0x1) == 1 || zorpDll.ZorpGetInteger3EZ(16002) == 0);
     EXPECT_TRUE(page->linkCheckStopped);
     releaseHeld();
     ASSERT_TRUE(waitForCheck());

@@ -42,6 +42,8 @@ protected:
         QElapsedTimer clock;
         clock.start();
         while (zorpDll.ZorpGetInteger3EZ(16002) > 0 && clock.elapsed() < 30000) std::this_thread::yield();
+        // Checker threads that wait for more links leave with the test.
+        zorpDll.ZorpSetFlag2(26000, 0x40, 1);
         zorpDll.ZorpSetInteger3(16001, 0);
     }
 
