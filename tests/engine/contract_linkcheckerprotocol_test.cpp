@@ -188,12 +188,20 @@ TEST_F(LinkCheckerProtocol, StartsLeaveNoHandlesBehind)
         return e.ZorpRunJob(0, cfg, job, 0);
     };
     const int32_t before = e.ZorpGetNumberOfHandles();
+    // The run's end may already have been told for a link that the threads
+    // waiting for links took before the start; the start's end follows.
+    auto handlesBack = [&] {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (e.ZorpGetNumberOfHandles() != before && std::chrono::steady_clock::now() < limit)
+            std::this_thread::yield();
+        return e.ZorpGetNumberOfHandles() == before;
+    };
     for (int i = 0; i < 20; ++i) {
         registerLink(server.url("/ok/" + std::to_string(i)));
         ProgressRecorder::instance().clear();
         ASSERT_GE(i % 2 ? startAsTheProgram() : startRun(), 0);
         ASSERT_TRUE(ProgressRecorder::instance().waitForEnd());
-        ASSERT_EQ(e.ZorpGetNumberOfHandles(), before) << "start " << i;
+        ASSERT_TRUE(handlesBack()) << "start " << i;
     }
 
     e.ZorpSetInteger(cfg, 4022, 60000);
@@ -206,7 +214,7 @@ TEST_F(LinkCheckerProtocol, StartsLeaveNoHandlesBehind)
     EXPECT_EQ(e.ZorpGetNumberOfHandles(), before + 4) << "two jobs and their results, kept while the run goes on";
     gate.open();
     ASSERT_TRUE(ProgressRecorder::instance().waitForEnd());
-    EXPECT_EQ(e.ZorpGetNumberOfHandles(), before);
+    EXPECT_TRUE(handlesBack());
     EXPECT_EQ(resultOf(server.url("/ok/late")).status, 2);
 
     e.ZorpSetFlag(cfg, 1004, 0x20000, 1);   // offline: refused
