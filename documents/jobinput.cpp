@@ -7,10 +7,11 @@
 #include "documents/documentlist.h"
 #include "foundation/codepage.h"
 #include "foundation/filestorew.h"
-#include "foundation/strstoreexw.h"
+#include "foundation/strstorew.h"
 #include "foundation/textmatch.h"
 #include "platform/editdoc/editdocumentsnapshot.h"
 
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -64,7 +65,7 @@ void SetJobInputFromDocument(const EditDocumentSnapshot* snapshot, int32_t job, 
         if (!offerLine(job, line.c_str())) break;
 }
 
-void SetJobInputText(const std::string* stream, int32_t job, const char16_t* charset, int detectionFlags)
+void SetJobInputText(std::unique_ptr<std::string> stream, int32_t job, const char16_t* charset, int detectionFlags)
 {
     if (job < 0 || !stream) return;
     setInteger(job, InputSource, InputLinesGiven);
@@ -89,14 +90,27 @@ void SetJobInputText(const std::string* stream, int32_t job, const char16_t* cha
     if (skipsMark && beginsWith(bytes, markOf(codePage)) && !markOf(codePage).empty())
         bytes.remove_prefix(markOf(codePage).size());
 
-    StrStoreExW text;
+    StrStoreW text;
     if (codePage < 0)
         text.setStringAndStringLength(bytes.data(), static_cast<int>(bytes.size()));
     else
         text.setStringFromCodePage(bytes.data(), static_cast<std::int64_t>(bytes.size()), codePage);
+    // The bytes of a large page are let go before the engine copies its lines.
+    stream.reset();
     if (codePage >= 0) SetJobCodePage(job, codePage);
-    StrStoreW line;
-    int endKind = 0;
-    while (text.getNextLine(line, &endKind) == 1)
-        if (!offerLine(job, line.getText())) break;
+    // Each line is offered where it stands in the text, its line break
+    // overwritten by the end of the string: a page of one long line is
+    // not copied once more on its way to the engine.
+    char16_t* const chars = text.getBuffer();
+    const std::u16string_view all = text.view();
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t stop = all.find_first_of(u"\r\n", start);
+        std::size_t next = stop == std::u16string_view::npos ? all.size()
+                           : all[stop] == u'\r' && stop + 1 < all.size() && all[stop + 1] == u'\n' ? stop + 2
+                                                                                                  : stop + 1;
+        if (stop != std::u16string_view::npos) chars[stop] = 0;
+        if (!offerLine(job, chars + start)) break;
+        start = next;
+    }
 }
