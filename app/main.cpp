@@ -18,6 +18,7 @@
 #include "foundation/exception.h"
 #include "mainwindow/startupshutdown.h"
 #include "mainwindow/zorpqeform.h"
+#include "platform/memory/processmemory.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -68,6 +69,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    ProcessMemory::configureAllocator();
     // A write past the file-size limit must fail like any other write (the
     // save keeps the old file and says why) instead of ending the process.
     std::signal(SIGXFSZ, SIG_IGN);

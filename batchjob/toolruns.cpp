@@ -204,8 +204,7 @@ bool setUpValidatorJob(BatchWizardJobClass& job, BatchWizTargetClass& target, in
         else failed = true;   // the document was closed
     } else if (target.request && target.request->receivedData) {
         if (zorpDll.ZorpSetStringW(handle, SourceName, target.text.getText()) < 0) failed = true;
-        std::unique_ptr<std::string> data = std::move(target.request->receivedData);
-        SetJobInputText(data.get(), handle, target.request->charset.getText(), type);
+        SetJobInputText(std::move(target.request->receivedData), handle, target.request->charset.getText(), type);
     } else if (zorpDll.ZorpSetInteger(handle, InputMode, 1) < 0) {
         failed = true;
     }

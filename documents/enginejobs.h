@@ -11,6 +11,7 @@
 //   document was given).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class EditDocument;
@@ -75,7 +76,8 @@ int RevalidateLastDocument();
 void SetJobInputFromDocument(const EditDocumentSnapshot* snapshot, int32_t job, const fileinfoclass* record);
 // Decodes the bytes by the charset name (or by detection with the flags when
 // there is none) and gives the job their lines with 5000 = 2 and the code page.
-void SetJobInputText(const std::string* bytes, int32_t job, const char16_t* charset, int detectionFlags);
+// The bytes are let go once decoded; without bytes the job is left as it is.
+void SetJobInputText(std::unique_ptr<std::string> bytes, int32_t job, const char16_t* charset, int detectionFlags);
 // Replaces the edit document's text by the job's output lines in one
 // compound edit and clears its undo history, taking the output code page and
 // byte-order mark (onto the record when given). False, with the document

@@ -7,10 +7,11 @@
 #include "documents/documentlist.h"
 #include "foundation/codepage.h"
 #include "foundation/filestorew.h"
-#include "foundation/strstoreexw.h"
+#include "foundation/strstorew.h"
 #include "foundation/textmatch.h"
 #include "platform/editdoc/editdocumentsnapshot.h"
 
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -53,6 +54,19 @@ std::string_view markOf(int codePage)
     }
 }
 
+// The text of the bytes in the code page; without one, or when the code page
+// cannot decode them, as ANSI text, which ends at a NUL. Decoded into its one
+// copy (a large page's text is the most the program holds of it).
+std::u16string decodedText(std::string_view bytes, int codePage)
+{
+    std::u16string text;
+    if (bytes.empty()) return text;
+    if (codePage >= 0 && CodePage::toUtf16(codePage, bytes.data(), bytes.size(), text) && !text.empty()) return text;
+    text = CodePage::ansiToUtf16(bytes.data(), bytes.size());
+    if (std::size_t end = text.find(u'\0'); end != std::u16string::npos) text.resize(end);
+    return text;
+}
+
 } // namespace
 
 void SetJobInputFromDocument(const EditDocumentSnapshot* snapshot, int32_t job, const fileinfoclass* record)
@@ -64,7 +78,7 @@ void SetJobInputFromDocument(const EditDocumentSnapshot* snapshot, int32_t job, 
         if (!offerLine(job, line.c_str())) break;
 }
 
-void SetJobInputText(const std::string* stream, int32_t job, const char16_t* charset, int detectionFlags)
+void SetJobInputText(std::unique_ptr<std::string> stream, int32_t job, const char16_t* charset, int detectionFlags)
 {
     if (job < 0 || !stream) return;
     setInteger(job, InputSource, InputLinesGiven);
@@ -89,14 +103,21 @@ void SetJobInputText(const std::string* stream, int32_t job, const char16_t* cha
     if (skipsMark && beginsWith(bytes, markOf(codePage)) && !markOf(codePage).empty())
         bytes.remove_prefix(markOf(codePage).size());
 
-    StrStoreExW text;
-    if (codePage < 0)
-        text.setStringAndStringLength(bytes.data(), static_cast<int>(bytes.size()));
-    else
-        text.setStringFromCodePage(bytes.data(), static_cast<std::int64_t>(bytes.size()), codePage);
+    std::u16string text = decodedText(bytes, codePage);
+    // The bytes of a large page are let go before the engine copies its lines.
+    stream.reset();
     if (codePage >= 0) SetJobCodePage(job, codePage);
-    StrStoreW line;
-    int endKind = 0;
-    while (text.getNextLine(line, &endKind) == 1)
-        if (!offerLine(job, line.getText())) break;
+    // Each line is offered where it stands in the text, its line break
+    // overwritten by the end of the string: a page of one long line is
+    // not copied once more on its way to the engine.
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t stop = text.find_first_of(u"\r\n", start);
+        std::size_t next = stop == std::u16string::npos ? text.size()
+                           : text[stop] == u'\r' && stop + 1 < text.size() && text[stop + 1] == u'\n' ? stop + 2
+                                                                                                     : stop + 1;
+        if (stop != std::u16string::npos) text[stop] = 0;
+        if (!offerLine(job, text.c_str() + start)) break;
+        start = next;
+    }
 }

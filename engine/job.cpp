@@ -32,6 +32,7 @@ int32_t Job::setInteger(int32_t id, int32_t value)
     if (id < 5000 || id >= 6000) return -1;
     if (id == 5003 && value == 0) {   // start the input afresh
         lines_.clear();
+        ++linesVersion_;
         lineChars_ = 0;
         refusedInput_ = false;
         sourceLines_.clear();   // the lines a run read from its file belong to that input
@@ -57,6 +58,7 @@ int32_t Job::setText(int32_t id, const char16_t* text)
             return -1;
         }
         lines_.push_back(std::move(value));
+        ++linesVersion_;
         return 0;
     }
     if (id == 8009) {
@@ -76,7 +78,7 @@ const char16_t* Job::getIndexedText(int32_t id, int32_t index)
     return static_cast<std::size_t>(index) < lines.size() ? lines[index].c_str() : nullptr;
 }
 
-JobInput Job::input() const
+JobInput Job::takeInput()
 {
     JobInput in;
     auto integer = [&](int32_t id, int32_t fallback) {
@@ -93,9 +95,16 @@ JobInput Job::input() const
     in.sourceAddress = texts_.value(8004);
     in.charset = texts_.value(8006);
     in.contentType = texts_.value(8008);
-    in.lines = lines_;
+    in.lines = std::move(lines_);
+    lines_.clear();
+    in.linesVersion = linesVersion_;
     in.refusedInput = refusedInput_;
     return in;
+}
+
+void Job::giveBackLines(std::vector<std::u16string> lines, uint64_t version)
+{
+    if (version == linesVersion_) lines_ = std::move(lines);
 }
 
 void Job::setSourceLines(std::vector<std::u16string> lines)

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-// What a run needs from its job, copied out when the run starts.
+// What a run needs from its job, taken out when the run starts.
 struct JobInput {
     int32_t kind = 0;                 // 5001
     int32_t inputSource = 0;          // 5000: 1 read the target, 2 lines; 0 = lines if any
@@ -20,7 +20,8 @@ struct JobInput {
     std::u16string sourceAddress;     // 8004
     std::u16string charset;           // 8006
     std::u16string contentType;       // 8008
-    std::vector<std::u16string> lines;
+    std::vector<std::u16string> lines;   // lent by the job for the run
+    uint64_t linesVersion = 0;        // of the job's lines when they were lent
     bool refusedInput = false;        // lines past the input limits were offered
 };
 
@@ -36,7 +37,13 @@ public:
     int32_t setText(int32_t id, const char16_t* text) override;
     const char16_t* getIndexedText(int32_t id, int32_t index) override;
 
-    JobInput input() const;
+    // The input of a run. The job lends its input lines to the run rather
+    // than copying them (the lines of a large page are the most a run holds):
+    // the run gives them back with giveBackLines when it ends.
+    JobInput takeInput();
+    // The lines go back to the job, unless its input was started afresh or
+    // added to since they were lent.
+    void giveBackLines(std::vector<std::u16string> lines, uint64_t version);
     // After a run: the lines the run read (for a file or read target) and the
     // error text of a refused run.
     void setSourceLines(std::vector<std::u16string> lines);
@@ -48,6 +55,7 @@ private:
     TextValues texts_;
     std::vector<std::u16string> lines_;
     std::size_t lineChars_ = 0;
+    uint64_t linesVersion_ = 0;   // counts the changes of lines_
     bool refusedInput_ = false;
     std::vector<std::u16string> headers_;       // 8009
     std::vector<std::u16string> sourceLines_;

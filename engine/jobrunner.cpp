@@ -64,6 +64,28 @@ int32_t startLinkCheck(int32_t jobHandle, const std::shared_ptr<Job>& job, Confi
     return status < 0 ? status : resultHandle;
 }
 
+// Gives the job's input lines back when the run ends, from wherever the run
+// keeps them: still in its input (a run that read its target, or ended
+// before reading), or in the document read from them.
+class LentLines {
+public:
+    LentLines(Job& job, JobInput& input, DocumentText& document) : job_(job), input_(input), document_(document) {}
+    LentLines(const LentLines&) = delete;
+    LentLines& operator=(const LentLines&) = delete;
+    ~LentLines()
+    {
+        std::vector<std::u16string>& lines =
+            !input_.lines.empty() || document_.readFromFile ? input_.lines : document_.lines;
+        std::lock_guard guard(job_.lock());
+        job_.giveBackLines(std::move(lines), input_.linesVersion);
+    }
+
+private:
+    Job& job_;
+    JobInput& input_;
+    DocumentText& document_;
+};
+
 } // namespace
 
 int32_t runJob(ZorpWindow owner, int32_t configurationHandle, int32_t jobHandle)
@@ -75,8 +97,10 @@ int32_t runJob(ZorpWindow owner, int32_t configurationHandle, int32_t jobHandle)
     JobInput input;
     {
         std::lock_guard guard(job->lock());
-        input = job->input();
+        input = job->takeInput();
     }
+    DocumentText document;
+    const LentLines lent(*job, input, document);
     auto fail = [&](int32_t status, std::u16string error) {
         std::lock_guard guard(job->lock());
         job->setErrorText(std::move(error));
@@ -90,7 +114,7 @@ int32_t runJob(ZorpWindow owner, int32_t configurationHandle, int32_t jobHandle)
                                                           : u"The HTML Tidy dialog cannot be shown.");
         input.kind = kindTidy;
     }
-    if (isDocumentTool(input.kind)) return runDocumentTool(*job, *configuration, input);
+    if (isDocumentTool(input.kind)) return runDocumentTool(*job, *configuration, input, document);
     if (input.kind == kindLinkCheck) return startLinkCheck(jobHandle, job, *configuration);
     if (input.kind != kindValidate && input.kind != kindLinksOnly && input.kind != kindStyleSheet &&
         input.kind != kindScript && input.kind != kindSpellCheck)
@@ -101,7 +125,6 @@ int32_t runJob(ZorpWindow owner, int32_t configurationHandle, int32_t jobHandle)
         std::lock_guard guard(configuration->lock());
         options = configuration->options(input.mode);
     }
-    DocumentText document;
     std::u16string error;
     if (int32_t status = readInput(input, document, error); status < 0) return fail(status, std::move(error));
 

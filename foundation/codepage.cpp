@@ -102,6 +102,13 @@ bool isAvailable(int codePage)
     return codePage >= 0 && resolveName(codePage) != nullptr;
 }
 
+std::u16string ansiToUtf16(const char* bytes, std::size_t count)
+{
+    std::u16string out;
+    if (!toUtf16(ansi(), bytes, count, out)) toUtf16(Windows1252, bytes, count, out);
+    return out;
+}
+
 bool toUtf16(int codePage, const char* bytes, std::size_t count, std::u16string& out)
 {
     out.clear();

@@ -22,6 +22,8 @@ bool isAvailable(int codePage);
 // Bytes to UTF-16 (replacing what cannot be decoded); false when the code page
 // is not available.
 bool toUtf16(int codePage, const char* bytes, std::size_t count, std::u16string& out);
+// Bytes in the ANSI code page to UTF-16 (in 1252 when that is not available).
+std::u16string ansiToUtf16(const char* bytes, std::size_t count);
 
 // UTF-16 to bytes with "?" for what the code page cannot hold; false when the
 // code page is not available.

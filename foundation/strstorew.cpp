@@ -28,13 +28,6 @@ char16_t* resize(char16_t* block, std::uint64_t chars)
     return static_cast<char16_t*>(jkalloc::reallocate(AllocSite::StrStoreW, block, chars * sizeof(char16_t)));
 }
 
-std::u16string ansiToUtf16(const char* bytes, std::size_t count)
-{
-    std::u16string out;
-    if (!CodePage::toUtf16(CodePage::ansi(), bytes, count, out)) CodePage::toUtf16(CodePage::Windows1252, bytes, count, out);
-    return out;
-}
-
 } // namespace
 
 const char16_t* StrStoreW::emptyText()
@@ -117,7 +110,7 @@ StrStoreW::StrStoreW(const char16_t* start, const char16_t* end, unsigned flags)
 
 StrStoreW::StrStoreW(const char* ansiText)
 {
-    std::u16string text = ansiText ? ansiToUtf16(ansiText, std::strlen(ansiText)) : std::u16string();
+    std::u16string text = ansiText ? CodePage::ansiToUtf16(ansiText, std::strlen(ansiText)) : std::u16string();
     unsigned n = static_cast<unsigned>(u16len(text.c_str()));
     copyFrom(text.c_str(), n, n + 1 > DefaultCapacity ? n + 1 : DefaultCapacity, u"StrStoreW::StrStoreW(const char *)");
 }
@@ -263,7 +256,7 @@ void StrStoreW::setFromAnsi(const char* text, int count)
         return;
     }
     std::size_t n = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
-    std::u16string wide = ansiToUtf16(text, n);
+    std::u16string wide = CodePage::ansiToUtf16(text, n);
     setFrom(wide.c_str(), static_cast<unsigned>(u16len(wide.c_str())), u"StrStoreW::setStringAndStringLength()");
 }
 
@@ -299,7 +292,7 @@ void StrStoreW::setStringFromPointersA(const char* first, const char* last)
         return;
     }
     std::size_t n = static_cast<std::size_t>(last - first + 1);
-    std::u16string wide = ansiToUtf16(first, n);
+    std::u16string wide = CodePage::ansiToUtf16(first, n);
     unAllocate(static_cast<unsigned>(wide.size()) + 1);
     length = 0;
     if (buffer) buffer[0] = 0;
@@ -422,7 +415,7 @@ void StrStoreW::appendA(const char* ansiText, int count)
 {
     if (!ansiText || count == 0) return;
     std::size_t n = count < 0 ? std::strlen(ansiText) : static_cast<std::size_t>(count);
-    std::u16string wide = ansiToUtf16(ansiText, n);
+    std::u16string wide = CodePage::ansiToUtf16(ansiText, n);
     append(wide.c_str(), static_cast<int>(wide.size()), false);
 }
 

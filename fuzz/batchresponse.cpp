@@ -17,6 +17,7 @@
 #include "fuzz/enginejob.h"
 #include "fuzz/fuzzinput.h"
 
+#include <memory>
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZorpSetInteger(job, 5001, kind == BatchWizTargetClass::StyleSheetResponse ? 10
                               : kind == BatchWizTargetClass::ScriptResponse   ? 14
                                                                               : 6);
-    SetJobInputText(&body, job, charset.getText(), 0);
+    SetJobInputText(std::make_unique<std::string>(body), job, charset.getText(), 0);
     ZorpSetStringW(job, 8000, u"http://127.0.0.1/page.html");
     if (input.choice & 1) {
         const int32_t result = ZorpRunJob(0, EngineFuzz::configuration(), job, 0);

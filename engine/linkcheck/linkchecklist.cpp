@@ -37,24 +37,45 @@ std::string linkHostKey(std::u16string_view url)
 
 namespace {
 
-// The key of the links one fetch answers: the address without its fragment,
-// asked for with the same agent, language and credentials (none of them holds
-// a line break); "" for a link without a fragment and for a file: link.
-// The page an http(s) link asks for, as it asks for it: its address without
-// the fragment, with the agent, language and credentials ("" for a file link).
-std::u16string pageOf(const LinkCheckRequest& request)
+// The texts joined, each after a line break (none of them holds one).
+void appendTexts(std::u16string& key, const LinkRequestTexts& texts)
 {
-    std::u16string_view url = request.url;
-    if (linkHostKey(url).empty()) return {};
-    std::u16string key(url.substr(0, url.find(u'#')));
-    for (const std::u16string* part : {&request.agent, &request.language, &request.userName, &request.password}) {
+    for (const std::u16string* part : {&texts.agent, &texts.language, &texts.userName, &texts.password}) {
         key += u'\n';
         key += *part;
     }
+}
+
+// The page an http(s) link asks for, as it asks for it: its address without
+// the fragment, with the agent, language and credentials ("" for a file link).
+std::u16string pageOf(std::u16string_view url, const LinkRequestTexts& texts)
+{
+    if (linkHostKey(url).empty()) return {};
+    std::u16string key(url.substr(0, url.find(u'#')));
+    appendTexts(key, texts);
     return key;
 }
 
+const LinkRequestTexts noTexts;
+
 } // namespace
+
+LinkCheckList::StoredRequest::operator LinkCheckRequest() const
+{
+    LinkCheckRequest request;
+    if (texts) static_cast<LinkRequestTexts&>(request) = *texts;
+    request.url = url;
+    return request;
+}
+
+std::shared_ptr<const LinkRequestTexts> LinkCheckList::sharedTexts(LinkRequestTexts texts)
+{
+    std::u16string key;
+    appendTexts(key, texts);
+    auto [it, added] = texts_.try_emplace(std::move(key));
+    if (added) it->second = std::make_shared<const LinkRequestTexts>(std::move(texts));
+    return it->second;
+}
 
 LinkCheckList& LinkCheckList::instance()
 {
@@ -99,15 +120,21 @@ int32_t LinkCheckList::setEntryText(int32_t id, int32_t entry, const char16_t* t
     std::lock_guard guard(lock_);
     Entry* e = entryAt(entry);
     if (!e) return -1;
+    if (id == 28004) {
+        e->type = std::move(value);
+        return 0;
+    }
+    // The entry gets texts of its own; the entries that shared its old ones keep them.
+    LinkRequestTexts texts = e->request.texts ? *e->request.texts : noTexts;
     switch (id) {
-    case 28000: e->request.userName = std::move(value); break;
-    case 28001: e->request.password = std::move(value); break;
-    case 28002: e->request.agent = std::move(value); break;
-    case 28003: e->request.language = std::move(value); break;
-    default: e->type = std::move(value); break;
+    case 28000: texts.userName = std::move(value); break;
+    case 28001: texts.password = std::move(value); break;
+    case 28002: texts.agent = std::move(value); break;
+    default: texts.language = std::move(value); break;
     }
     // A registration without credentials leaves none behind from an earlier one.
-    if (id == 28000 && e->request.userName.empty()) e->request.password.clear();
+    if (id == 28000 && texts.userName.empty()) texts.password.clear();
+    e->request.texts = sharedTexts(std::move(texts));
     return 0;
 }
 
@@ -127,7 +154,7 @@ void LinkCheckList::enqueue(int32_t entry)
     Entry& e = *entries_[entry];
     RefreshWorking refresh{*this};
     const std::u16string_view fragment = fragmentOf(e.request.url);
-    std::u16string key = pageOf(e.request);
+    std::u16string key = pageOf(e.request.url, e.request.texts ? *e.request.texts : noTexts);
     if (auto page = fetched_.find(key); !key.empty() && page != fetched_.end() &&
                                         (!fragment.empty() || !page->second.redirectFragment)) {
         // The page was fetched for an earlier link into it.
@@ -196,6 +223,7 @@ std::size_t LinkCheckList::reset()
     std::size_t held = entries_.size();
     byUrl_.clear();
     entries_.clear();
+    texts_.clear();
     for (auto it = hosts_.begin(); it != hosts_.end();) {
         it->second.queue.clear();
         it = it->second.inFlight == 0 ? hosts_.erase(it) : std::next(it);

@@ -111,8 +111,16 @@ public:
     void removeWaker(CURLM* multi);
 
 private:
+    // An entry's request as the list keeps it: its texts besides the address
+    // are held once for all the entries registered with the same texts (the
+    // links of a run mostly share one agent and language).
+    struct StoredRequest {
+        std::u16string url;   // the entry's, never changes
+        std::shared_ptr<const LinkRequestTexts> texts;   // null: none
+        operator LinkCheckRequest() const;
+    };
     struct Entry {
-        LinkCheckRequest request;   // its url is the entry's and never changes
+        StoredRequest request;
         std::u16string type;
         uint32_t flags = notReady;
         enum class State { Waiting, Queued, InFlight, Done } state = State::Waiting;
@@ -124,6 +132,7 @@ private:
         int inFlight = 0;
     };
     Entry* entryAt(int32_t entry);
+    std::shared_ptr<const LinkRequestTexts> sharedTexts(LinkRequestTexts texts);
     const Entry* entryOf(std::u16string_view url);
     void enqueue(int32_t entry);
     void answer(const Task& task, PageFetch fetched);
@@ -134,6 +143,8 @@ private:
     std::condition_variable wake_;
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<std::u16string_view, int32_t> byUrl_;   // views of the entries' URLs
+    // The entries' texts, each once, by the texts joined with line breaks.
+    std::unordered_map<std::u16string, std::shared_ptr<const LinkRequestTexts>> texts_;
     std::map<std::string, Host> hosts_;
     // The links waiting for the fetch of their page by another link, by the page.
     std::unordered_map<std::u16string, std::vector<int32_t>> pages_;

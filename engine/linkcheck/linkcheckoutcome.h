@@ -22,10 +22,14 @@ struct LinkCheckOutcome {
     bool cancelled = false;   // stopped before an answer: the link stays to be checked
 };
 
-// What a check needs to know about its link and the run's settings.
-struct LinkCheckRequest {
-    std::u16string url;
+// The texts a link is asked for with besides its address.
+struct LinkRequestTexts {
     std::u16string agent, language, userName, password;
+};
+
+// What a check needs to know about its link and the run's settings.
+struct LinkCheckRequest : LinkRequestTexts {
+    std::u16string url;
 };
 
 struct LinkCheckSettings {

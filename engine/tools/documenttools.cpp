@@ -81,7 +81,7 @@ bool isDocumentTool(int32_t kind)
     }
 }
 
-int32_t runDocumentTool(Job& job, Configuration& configuration, JobInput& input)
+int32_t runDocumentTool(Job& job, Configuration& configuration, JobInput& input, DocumentText& document)
 {
     auto fail = [&](int32_t status, std::u16string error) {
         std::lock_guard guard(job.lock());
@@ -89,7 +89,6 @@ int32_t runDocumentTool(Job& job, Configuration& configuration, JobInput& input)
         return status;
     };
     ToolOptions options = ToolOptions::of(configuration);
-    DocumentText document;
     std::u16string error;
     if (int32_t status = readInput(input, document, error); status < 0) return fail(status, std::move(error));
 

@@ -8,11 +8,12 @@
 
 class Configuration;
 class Job;
+struct DocumentText;
 struct JobInput;
 
 bool isDocumentTool(int32_t kind);
 
 // Runs a tool job: a result handle, or a negative number with the reason in
 // the job's 8007 (-1 unreadable or unwritable file, -2 refused input, -10 a
-// tool this engine cannot show).
-int32_t runDocumentTool(Job& job, Configuration& configuration, JobInput& input);
+// tool this engine cannot show). The input is read into `document`.
+int32_t runDocumentTool(Job& job, Configuration& configuration, JobInput& input, DocumentText& document);

@@ -300,11 +300,14 @@ TEST_F(EngineJobs, InputTextByCharset)
         {"<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n\x8A", nullptr, 1250,
          {u"<?xml version=\"1.0\" encoding=\"windows-1250\"?>", u"\u0160"}},
         {"plain\n", nullptr, -1, {u"plain"}},
+        // Every kind of line break ends a line; a line ends at a NUL.
+        {"a\rb\n\r\nc\r", u"utf-8", 65001, {u"a", u"b", u"", u"c"}},
+        {std::string("x\0y\n\n", 5), u"utf-8", 65001, {u"x", u""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         const int32_t job = GetNewHandle(NewJobHandle);
-        SetJobInputText(&c.bytes, job, c.charset, 0);
+        SetJobInputText(std::make_unique<std::string>(c.bytes), job, c.charset, 0);
         EXPECT_EQ(zorpDll.ZorpGetIntegerEZ(job, 5000), 2);
         EXPECT_EQ(zorpDll.ZorpGetIntegerEZ(job, 5008), c.codePage);
         EXPECT_EQ(jobLines(job), c.lines);

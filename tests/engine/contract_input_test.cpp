@@ -72,6 +72,13 @@ TEST_F(EngineContract, SourceLinesFollowTheInputOfTheLastRun)
     ASSERT_GE(fromLines, 0);
     EXPECT_EQ(text(e.ZorpGetString2W(job, 10000, 0)), "<p>given</p>");
     EXPECT_EQ(e.ZorpGetString2W(job, 10000, 1), nullptr);
+    // A run leaves the lines given to the job for the next run.
+    int32_t again = e.ZorpRunJob(0, cfg, job, 0);
+    ASSERT_GE(again, 0);
+    EXPECT_GT(e.ZorpGetIntegerEZ(fromLines, 6003), 0);
+    EXPECT_EQ(e.ZorpGetIntegerEZ(again, 6003), e.ZorpGetIntegerEZ(fromLines, 6003));
+    EXPECT_EQ(text(e.ZorpGetString2W(job, 10000, 0)), "<p>given</p>");
+    e.ZorpFreeHandle(again, 0);
     e.ZorpFreeHandle(fromFile, 0);
     e.ZorpFreeHandle(fromLines, 0);
     e.ZorpFreeHandle(job, 0);

@@ -265,6 +265,26 @@ TEST_F(LinkChecker, AgentLanguageCookiesAndCredentialsOnlyToTheirOrigin)
     e.ZorpFreeObject(cookies);
 }
 
+TEST_F(LinkChecker, TextsRegisteredAgainForOneLinkLeaveTheOthersAlike)
+{
+    std::mutex lock;
+    std::map<std::string, std::string> seen;   // path -> what its request carried
+    server.server().Get(R"(/\w)", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard guard(lock);
+        seen[req.path] = req.get_header_value("User-Agent") + " " + req.get_header_value("Accept-Language") + " " +
+                         req.get_header_value("Authorization");
+        res.set_content("ok", "text/plain");
+    });
+    server.start();
+    for (const char* path : {"/a", "/b", "/c"}) registerLink(server.url(path), "Shared/1", "en", "user", "secret");
+    registerLink(server.url("/b"), "Own/2", "fr");
+    registerLink(server.url("/c"), "Shared/1", "en", "user", "secret");
+    checkAll();
+    const std::string shared = "Shared/1 en Basic dXNlcjpzZWNyZXQ=";
+    std::lock_guard guard(lock);
+    EXPECT_EQ(seen, (std::map<std::string, std::string>{{"/a", shared}, {"/b", "Own/2 fr "}, {"/c", shared}}));
+}
+
 TEST_F(LinkChecker, BadServersEndBadWithinTheTimeOut)
 {
     // Room for reading the first 4 MB of "/huge" on a busy machine or under

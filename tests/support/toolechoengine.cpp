@@ -83,15 +83,17 @@ extern "C" int32_t runToolEchoJob(ZorpWindow owner, int32_t configuration, int32
     JobInput input;
     {
         std::lock_guard guard(job->lock());
-        input = job->input();
+        input = job->takeInput();
     }
-    if (!isToolKind(input.kind)) return runJob(owner, configuration, jobHandle);
     DocumentText document;
     std::u16string error;
-    if (int32_t status = readInput(input, document, error); status < 0) {
+    const int32_t status = isToolKind(input.kind) ? readInput(input, document, error) : 0;
+    {
         std::lock_guard guard(job->lock());
-        job->setErrorText(std::move(error));
-        return status;
+        if (status < 0) job->setErrorText(std::move(error));
+        job->giveBackLines(document.lines.empty() ? std::move(input.lines) : document.lines, input.linesVersion);
     }
+    if (!isToolKind(input.kind)) return runJob(owner, configuration, jobHandle);
+    if (status < 0) return status;
     return Handles::add(std::make_shared<EchoResult>(std::move(document.lines)));
 }

@@ -20,6 +20,7 @@
 #include "batchwizard/followlinkpools.h"
 #include "batchwizard/targetlist.h"
 #include "foundation/char16.h"
+#include "platform/memory/processmemory.h"
 
 #include "bench/batchjob/runtoend.h"
 #include "bench/documents/engineprogram.h"
@@ -55,6 +56,7 @@ struct SiteWindow : RecordingBatchWizard {
 
 int main(int argc, char** argv)
 {
+    ProcessMemory::configureAllocator();
     QApplication app(argc, argv);
     if (argc != 4 || (std::string(argv[2]) != "validate" && std::string(argv[2]) != "links")) {
         std::fprintf(stderr, "usage: %s <start address> validate|links <report folder>\n", argv[0]);
