@@ -49,10 +49,15 @@ const char16_t* textOf(const StrStoreW* text)
     return text ? text->getText() : u"";
 }
 
+// Ordinal order of the 16-bit units up to the terminating NUL, a shorter text
+// first; one pass, no lengths measured beforehand.
 int compareTexts(const char16_t* a, const char16_t* b)
 {
-    const std::u16string_view x(a), y(b);
-    return x < y ? -1 : (y < x ? 1 : 0);
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a < *b ? -1 : (*b < *a ? 1 : 0);
 }
 
 void shrinkText(const std::unique_ptr<StrStoreW>& text)
@@ -256,7 +261,9 @@ int EditorLinkStore_Main::compare(const EditorLinkStore_Main* a, const EditorLin
     int order = compareTexts(a->absoluteUrl.getText(), b->absoluteUrl.getText());
     if (!order) order = compareTexts(textOf(a->linkText), textOf(b->linkText));
     if (!order && a->linkType != b->linkType) order = compareTexts(textOf(a->linkType), textOf(b->linkType));
-    if (!order) order = compareTexts(a->getDisplayUrl().getText(), b->getDisplayUrl().getText());
+    // Without decoded texts both display texts are the absolute URLs, equal here.
+    if (!order && (a->displayUrl || b->displayUrl))
+        order = compareTexts(a->getDisplayUrl().getText(), b->getDisplayUrl().getText());
     if (!order && a->defaultAgent != b->defaultAgent)
         order = compareTexts(textOf(a->defaultAgent), textOf(b->defaultAgent));
     if (!order) order = compareTexts(textOf(a->acceptLanguage), textOf(b->acceptLanguage));
@@ -265,6 +272,19 @@ int EditorLinkStore_Main::compare(const EditorLinkStore_Main* a, const EditorLin
         if (!order) order = compareTexts(textOf(a->password), textOf(b->password));
     }
     return order ? order : a->isLocal - b->isLocal;
+}
+
+std::uint64_t EditorLinkStore_Main::hashKey(const EditorLinkStore_Main* link)
+{
+    // FNV-1a over the 16-bit units up to each text's NUL, as compare reads them.
+    constexpr std::uint64_t Prime = 0x100000001b3;
+    std::uint64_t hash = 0xcbf29ce484222325;
+    for (const char16_t* text : {link->absoluteUrl.getText(), textOf(link->linkText)}) {
+        for (; *text; ++text) hash = (hash ^ *text) * Prime;
+        hash = (hash ^ 0x10000) * Prime;   // no unit has this value: it ends the text
+    }
+    hash = (hash ^ link->isLocal) * Prime;
+    return hash ^ (hash >> 32);   // the high bits into the low ones a table of slots uses
 }
 
 void EditorLinkStore::setInitialStatus(EditorLinkStore_Main& link, const char16_t* baseName)
