@@ -95,8 +95,6 @@ void SetJobInputText(const std::string* stream, int32_t job, const char16_t* cha
     else
         text.setStringFromCodePage(bytes.data(), static_cast<std::int64_t>(bytes.size()), codePage);
     if (codePage >= 0) SetJobCodePage(job, codePage);
-    StrStoreW line;
-    int endKind = 0;
-    while (text.getNextLine(line, &endKind) == 1)
-        if (!offerLine(job, line.getText())) break;
+    while (const char16_t* line = text.cutNextLine())
+        if (!offerLine(job, line)) break;
 }

@@ -44,6 +44,9 @@ public:
     // the end. endKind: 1 CR, 2 LF, 3 CR LF; not written for a last line
     // without a line break.
     int getNextLine(StrStoreW& dest, int* endKind);
+    // The line at the read cursor in place, its line break overwritten with
+    // NUL (a text read once so needs no copies); null at the end.
+    const char16_t* cutNextLine();
     // Moves the read cursor behind the next ch outside '...' and "..." parts and
     // returns its index, or -1. quoteState (bit 1 inside '...', bit 2 inside
     // "...") carries on from one call to the next.
@@ -79,5 +82,8 @@ public:
 
 private:
     void copyMembersFrom(const StrStoreExW& other);
+    // Moves the read cursor behind the line at it and answers where its line
+    // break (or the text) begins; endKind as getNextLine.
+    unsigned passLine(int* endKind);
     const SpecificLocationW* entryAt(unsigned position) const;
 };

@@ -6,27 +6,42 @@
 
 #include <string_view>
 
+unsigned StrStoreExW::passLine(int* endKind)
+{
+    const char16_t* text = getText();
+    unsigned stop = readCursor;
+    while (stop < length && text[stop] != u'\n' && text[stop] != u'\r') ++stop;
+    if (stop == length) {
+        readCursor = length;
+    } else if (text[stop] == u'\r' && stop + 1 < length && text[stop + 1] == u'\n') {
+        if (endKind) *endKind = 3;
+        readCursor = stop + 2;
+    } else {
+        if (endKind) *endKind = text[stop] == u'\r' ? 1 : 2;
+        readCursor = stop + 1;
+    }
+    return stop;
+}
+
 int StrStoreExW::getNextLine(StrStoreW& dest, int* endKind)
 {
     return withPlace(u"20110411118", [&] {
         dest.clear();
         if (length == 0 || readCursor >= length) return 0;
-        std::u16string_view s = view();
         const unsigned start = readCursor;
-        std::size_t stop = s.find_first_of(u"\r\n", start);
-        if (stop == std::u16string_view::npos) {
-            stop = length;
-            readCursor = length;
-        } else if (s[stop] == u'\r' && stop + 1 < length && s[stop + 1] == u'\n') {
-            if (endKind) *endKind = 3;
-            readCursor = static_cast<unsigned>(stop) + 2;
-        } else {
-            if (endKind) *endKind = s[stop] == u'\r' ? 1 : 2;
-            readCursor = static_cast<unsigned>(stop) + 1;
-        }
-        dest.setStringAndStringLength(s.data() + start, static_cast<int>(stop - start));
+        const unsigned stop = passLine(endKind);
+        dest.setStringAndStringLength(getText() + start, static_cast<int>(stop - start));
         return 1;
     });
+}
+
+const char16_t* StrStoreExW::cutNextLine()
+{
+    if (length == 0 || readCursor >= length) return nullptr;
+    const unsigned start = readCursor;
+    char16_t* text = getBuffer();
+    text[passLine(nullptr)] = 0;   // the line break, or the text's own NUL
+    return text + start;
 }
 
 int StrStoreExW::findCharOutsideQuotes(char16_t ch, int* quoteState)

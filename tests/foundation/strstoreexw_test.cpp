@@ -3,6 +3,7 @@
 #include "inplacecases.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,6 +108,17 @@ TEST(StrStoreExW, NextLineAndEndKinds)
     }
     EXPECT_EQ(s.getNextLine(line, nullptr), 0);
     EXPECT_EQ(str(line), u"");
+
+    // Cut in place, the lines are those getNextLine copies.
+    for (const char16_t* text : {u"a\r\nb\rc\nd", u"\n\r\n\rx\r", u"one", u"\r\n"}) {
+        StrStoreExW copied, cut;
+        copied.setString(text);
+        cut.setString(text);
+        std::vector<std::u16string> want, got;
+        while (copied.getNextLine(line, nullptr) == 1) want.emplace_back(line.view());
+        while (const char16_t* next = cut.cutNextLine()) got.emplace_back(next);
+        EXPECT_EQ(got, want) << got.size();
+    }
 }
 
 TEST(StrStoreExW, FindCharOutsideQuotes)
