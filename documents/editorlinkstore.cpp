@@ -135,7 +135,7 @@ EditorLinkStore_Loc* readLink(const LinkArrays& arrays, int i, const char16_t* w
 
     StrStoreW text(written);
     StrStoreW target;
-    if (StrStoreW::getScriptLinkTarget(written, target, 1)) text = target;
+    if (StrStoreW::getScriptLinkTarget(written, target, 1)) text = std::move(target);
     StrStoreW decoded(text);
     if (!(linkFlags & LinkKeepReferences)) decoded.decodeCharacterReferences(nullptr, nullptr, 0);
     decoded.trimWhitespace(0);
@@ -143,8 +143,9 @@ EditorLinkStore_Loc* readLink(const LinkArrays& arrays, int i, const char16_t* w
     if (!(linkFlags & LinkNoAbsoluteUrl)) absolute.setString(zorpDll.ZorpGetString8W(arrays.result, AbsoluteUrlOf,
                                                                                        decoded.getText()));
 
+    const bool resolved = !absolute.isEmpty();
     auto link = std::make_unique<EditorLinkStore_Main>();
-    link->absoluteUrl = absolute;
+    link->absoluteUrl = std::move(absolute);
     link->support = &support;
     if (linkFlags & LinkScript) link->flags |= EditorLinkStore_Main::JavaScript;
     else if (linkFlags & LinkStyleSheet) link->flags |= EditorLinkStore_Main::Css;
@@ -155,7 +156,7 @@ EditorLinkStore_Loc* readLink(const LinkArrays& arrays, int i, const char16_t* w
         entry->character = std::max(arrays.integer(arrays.characters, i), 0);
     }
 
-    link->linkText = std::make_unique<StrStoreW>(text);
+    link->linkText = std::make_unique<StrStoreW>(std::move(text));
     if (request) {
         if (!request->agent.isEmpty())
             link->defaultAgent = EditorLinkStoreSupport::pool(support.agentPool, request->agent.getText());
@@ -167,9 +168,9 @@ EditorLinkStore_Loc* readLink(const LinkArrays& arrays, int i, const char16_t* w
 
     if (linkFlags & LinkNoAbsoluteUrl) {
         link->absoluteUrl.setString(u"(NA)");
-    } else if (absolute.isEmpty()) {
+    } else if (!resolved) {
         link->absoluteUrl.setString(u"[error computing path] (");
-        link->absoluteUrl.append(text);
+        link->absoluteUrl.append(*link->linkText);
         link->absoluteUrl.append(u")");
         link->flags |= EditorLinkStore_Main::NoAbsoluteUrl | EditorLinkStore_Main::HandedOver;
     } else {
@@ -179,9 +180,13 @@ EditorLinkStore_Loc* readLink(const LinkArrays& arrays, int i, const char16_t* w
             link->userName = std::make_unique<StrStoreW>(request->userName);
             link->password = std::make_unique<StrStoreW>(request->password);
         }
-        StrStoreW display(link->absoluteUrl);
-        display.urlDecode(0);
-        if (display.view() != link->absoluteUrl.view()) link->displayUrl = std::make_unique<StrStoreW>(display);
+        // Decoding changes only escapes and "+": an address without them needs no decoded copy.
+        const std::u16string_view url = link->absoluteUrl.view();
+        if (url.find_first_of(u"%+") != std::u16string_view::npos) {
+            StrStoreW display(link->absoluteUrl);
+            display.urlDecode(0);
+            if (display.view() != url) link->displayUrl = std::make_unique<StrStoreW>(std::move(display));
+        }
     }
 
     if (const char16_t* media = arrays.text(arrays.mediaTypes, i); media && *media) {
