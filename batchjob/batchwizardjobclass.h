@@ -26,6 +26,7 @@
 #include "batchwizard/targetlist.h"
 #include "batchjob/reportpageclass.h"
 #include "documents/editorlinkstore.h"
+#include "documents/linkrecordindex.h"
 #include "foundation/filestorew.h"
 #include "foundation/errorstorew.h"
 #include "foundation/stringarraystorew.h"
@@ -434,6 +435,7 @@ public:
     int32_t targetsWithBadLinks = 0;
     // The run's one record per distinct link, shared by its targets' stores.
     std::unique_ptr<BatchLinkStore> sharedLinks;
+    LinkRecordIndex sharedLinkIndex;   // the records of sharedLinks, found by their texts
     std::unique_ptr<EditorLinkStoreSupport> sharedLinkSupport;
     int64_t linkCheckerStartTick = 0;
     int32_t reportCount = 0;

@@ -12,6 +12,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 using namespace ProgressFlags;
 
@@ -126,10 +128,15 @@ int TargetRun::addFLLinks(BatchWizTargetClass* target)
         try {
             if (!job->newTargets) job->newTargets = std::make_unique<BatchTargetList>();
             BatchTargetList& waiting = *job->newTargets;
+            // A page names many addresses more than once; a repeat would find the
+            // target its first made (or found) again and change nothing.
+            std::unordered_set<std::u16string_view> handled;
+            handled.reserve(target->linkStore->getUsedRange());
             for (unsigned i = 0; i < target->linkStore->getUsedRange(); ++i) {
                 EditorLinkStore_Loc* entry = target->linkStore->getPointer(i);
                 int mark = 0;
                 if (!entry || !entry->main || !canFollowLink(target, entry->main, &mark)) continue;
+                if (!handled.insert(entry->main->absoluteUrl.view()).second) continue;
                 std::unique_ptr<BatchWizTargetClass> found(BatchWizTargetClass::createTarget(
                     job, followedAddress(entry->main->absoluteUrl).getText(), target,
                     BatchWizTargetClass::FollowedLink | BatchWizTargetClass::WithoutExtra));

@@ -115,21 +115,22 @@ void BatchWizardJobClass::startLinkChecker(bool force)
 void BatchWizardJobClass::shareTargetLinks(BatchWizTargetClass* target)
 {
     if (!target->linkStore) return;
-    if (!sharedLinks) EditorLinkStore::reset(sharedLinks, sharedLinkSupport);
+    if (!sharedLinks) {
+        EditorLinkStore::reset(sharedLinks, sharedLinkSupport);
+        sharedLinkIndex = LinkRecordIndex();
+    }
     for (unsigned i = 0; i < target->linkStore->getUsedRange(); ++i) {
         EditorLinkStore_Loc* entry = target->linkStore->getPointer(i);
         if (!entry || !entry->main) continue;
         const bool owned = entry->owns;
         entry->owns = 0;
-        const int found = sharedLinks->findSorted(entry->main, &EditorLinkStore_Main::compare);
-        if (found < 0) {
+        // The index finds the equal record; only a new one walks the sorted store.
+        EditorLinkStore_Main* shared = sharedLinkIndex.findOrAdd(entry->main);
+        if (!shared) {
             sharedLinks->addPointerSorted(entry->main, &EditorLinkStore_Main::compare);
-        } else {
-            EditorLinkStore_Main* shared = sharedLinks->getPointer(static_cast<unsigned>(found));
-            if (shared != entry->main) {
-                if (owned) delete entry->main;
-                entry->main = shared;
-            }
+        } else if (shared != entry->main) {
+            if (owned) delete entry->main;
+            entry->main = shared;
         }
     }
 }

@@ -49,10 +49,15 @@ const char16_t* textOf(const StrStoreW* text)
     return text ? text->getText() : u"";
 }
 
+// Ordinal order of the 16-bit units up to the terminating NUL, a shorter text
+// first; one pass, no lengths measured beforehand.
 int compareTexts(const char16_t* a, const char16_t* b)
 {
-    const std::u16string_view x(a), y(b);
-    return x < y ? -1 : (y < x ? 1 : 0);
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a < *b ? -1 : (*b < *a ? 1 : 0);
 }
 
 void shrinkText(const std::unique_ptr<StrStoreW>& text)
@@ -130,7 +135,7 @@ EditorLinkStore_Loc* readLink(const LinkArrays& arrays, int i, const char16_t* w
 
     StrStoreW text(written);
     StrStoreW target;
-    if (StrStoreW::getScriptLinkTarget(written, target, 1)) text = target;
+    if (StrStoreW::getScriptLinkTarget(written, target, 1)) text = std::move(target);
     StrStoreW decoded(text);
     if (!(linkFlags & LinkKeepReferences)) decoded.decodeCharacterReferences(nullptr, nullptr, 0);
     decoded.trimWhitespace(0);
@@ -138,8 +143,9 @@ EditorLinkStore_Loc* readLink(const LinkArrays& arrays, int i, const char16_t* w
     if (!(linkFlags & LinkNoAbsoluteUrl)) absolute.setString(zorpDll.ZorpGetString8W(arrays.result, AbsoluteUrlOf,
                                                                                        decoded.getText()));
 
+    const bool resolved = !absolute.isEmpty();
     auto link = std::make_unique<EditorLinkStore_Main>();
-    link->absoluteUrl = absolute;
+    link->absoluteUrl = std::move(absolute);
     link->support = &support;
     if (linkFlags & LinkScript) link->flags |= EditorLinkStore_Main::JavaScript;
     else if (linkFlags & LinkStyleSheet) link->flags |= EditorLinkStore_Main::Css;
@@ -150,7 +156,7 @@ EditorLinkStore_Loc* readLink(const LinkArrays& arrays, int i, const char16_t* w
         entry->character = std::max(arrays.integer(arrays.characters, i), 0);
     }
 
-    link->linkText = std::make_unique<StrStoreW>(text);
+    link->linkText = std::make_unique<StrStoreW>(std::move(text));
     if (request) {
         if (!request->agent.isEmpty())
             link->defaultAgent = EditorLinkStoreSupport::pool(support.agentPool, request->agent.getText());
@@ -162,9 +168,9 @@ EditorLinkStore_Loc* readLink(const LinkArrays& arrays, int i, const char16_t* w
 
     if (linkFlags & LinkNoAbsoluteUrl) {
         link->absoluteUrl.setString(u"(NA)");
-    } else if (absolute.isEmpty()) {
+    } else if (!resolved) {
         link->absoluteUrl.setString(u"[error computing path] (");
-        link->absoluteUrl.append(text);
+        link->absoluteUrl.append(*link->linkText);
         link->absoluteUrl.append(u")");
         link->flags |= EditorLinkStore_Main::NoAbsoluteUrl | EditorLinkStore_Main::HandedOver;
     } else {
@@ -174,9 +180,13 @@ EditorLinkStore_Loc* readLink(const LinkArrays& arrays, int i, const char16_t* w
             link->userName = std::make_unique<StrStoreW>(request->userName);
             link->password = std::make_unique<StrStoreW>(request->password);
         }
-        StrStoreW display(link->absoluteUrl);
-        display.urlDecode(0);
-        if (display.view() != link->absoluteUrl.view()) link->displayUrl = std::make_unique<StrStoreW>(display);
+        // Decoding changes only escapes and "+": an address without them needs no decoded copy.
+        const std::u16string_view url = link->absoluteUrl.view();
+        if (url.find_first_of(u"%+") != std::u16string_view::npos) {
+            StrStoreW display(link->absoluteUrl);
+            display.urlDecode(0);
+            if (display.view() != url) link->displayUrl = std::make_unique<StrStoreW>(std::move(display));
+        }
     }
 
     if (const char16_t* media = arrays.text(arrays.mediaTypes, i); media && *media) {
@@ -256,7 +266,9 @@ int EditorLinkStore_Main::compare(const EditorLinkStore_Main* a, const EditorLin
     int order = compareTexts(a->absoluteUrl.getText(), b->absoluteUrl.getText());
     if (!order) order = compareTexts(textOf(a->linkText), textOf(b->linkText));
     if (!order && a->linkType != b->linkType) order = compareTexts(textOf(a->linkType), textOf(b->linkType));
-    if (!order) order = compareTexts(a->getDisplayUrl().getText(), b->getDisplayUrl().getText());
+    // Without decoded texts both display texts are the absolute URLs, equal here.
+    if (!order && (a->displayUrl || b->displayUrl))
+        order = compareTexts(a->getDisplayUrl().getText(), b->getDisplayUrl().getText());
     if (!order && a->defaultAgent != b->defaultAgent)
         order = compareTexts(textOf(a->defaultAgent), textOf(b->defaultAgent));
     if (!order) order = compareTexts(textOf(a->acceptLanguage), textOf(b->acceptLanguage));
@@ -265,6 +277,19 @@ int EditorLinkStore_Main::compare(const EditorLinkStore_Main* a, const EditorLin
         if (!order) order = compareTexts(textOf(a->password), textOf(b->password));
     }
     return order ? order : a->isLocal - b->isLocal;
+}
+
+std::uint64_t EditorLinkStore_Main::hashKey(const EditorLinkStore_Main* link)
+{
+    // FNV-1a over the 16-bit units up to each text's NUL, as compare reads them.
+    constexpr std::uint64_t Prime = 0x100000001b3;
+    std::uint64_t hash = 0xcbf29ce484222325;
+    for (const char16_t* text : {link->absoluteUrl.getText(), textOf(link->linkText)}) {
+        for (; *text; ++text) hash = (hash ^ *text) * Prime;
+        hash = (hash ^ 0x10000) * Prime;   // no unit has this value: it ends the text
+    }
+    hash = (hash ^ link->isLocal) * Prime;
+    return hash ^ (hash >> 32);   // the high bits into the low ones a table of slots uses
 }
 
 void EditorLinkStore::setInitialStatus(EditorLinkStore_Main& link, const char16_t* baseName)

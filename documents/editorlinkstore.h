@@ -60,6 +60,9 @@ public:
     // A deep copy of the values, or none for null.
     static void setVariables(EditorLinkStore_Main* link, const VariableStore* values);
     static int compare(const EditorLinkStore_Main* a, const EditorLinkStore_Main* b);
+    // A hash of the absolute URL, the link text and the local flag: records
+    // that compare equal hash equal.
+    static std::uint64_t hashKey(const EditorLinkStore_Main* link);
 
     // The percent-decoded absolute URL: absoluteUrl itself when decoding changes nothing.
     const StrStoreW& getDisplayUrl() const { return displayUrl ? *displayUrl : absoluteUrl; }

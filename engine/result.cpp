@@ -172,8 +172,18 @@ const char16_t* Result::getArrayText(int32_t id, int32_t index, int32_t element)
 const char16_t* Result::getKeyedText(int32_t id, const std::u16string& key)
 {
     if (id != 42001) return nullptr;
-    std::u16string slot = base_ + u'\0' + key;
-    auto it = absolute_.find(slot);
-    if (it == absolute_.end()) it = absolute_.emplace(slot, resolveUrl(base_, key)).first;
+    std::u16string slot;
+    slot.reserve(base_.size() + 1 + key.size());
+    slot.append(base_).append(1, u'\0').append(key);
+    // One hash of the slot: the answer is made only when the slot is new.
+    auto [it, added] = absolute_.try_emplace(std::move(slot));
+    if (added) {
+        try {
+            it->second = resolveUrl(base_, key);
+        } catch (...) {
+            absolute_.erase(it);
+            throw;
+        }
+    }
     return it->second.c_str();
 }

@@ -6,15 +6,16 @@
 
 namespace {
 
+// The parts of an address as views into its text (the scheme lowered).
 struct UrlParts {
     std::u16string scheme;      // without ":"
     bool hasAuthority = false;
-    std::u16string authority;
-    std::u16string path;
+    std::u16string_view authority;
+    std::u16string_view path;
     bool hasQuery = false;
-    std::u16string query;
+    std::u16string_view query;
     bool hasFragment = false;
-    std::u16string fragment;
+    std::u16string_view fragment;
 };
 
 bool isAlpha(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -60,6 +61,7 @@ UrlParts split(std::u16string_view text)
 std::u16string removeDotSegments(std::u16string_view path)
 {
     std::u16string out;
+    out.reserve(path.size());
     while (!path.empty()) {
         if (path.substr(0, 3) == u"../") path.remove_prefix(3);
         else if (path.substr(0, 2) == u"./") path.remove_prefix(2);
@@ -86,16 +88,21 @@ std::u16string merge(const UrlParts& base, std::u16string_view relative)
     if (base.hasAuthority && base.path.empty()) return u"/" + std::u16string(relative);
     std::size_t last = base.path.rfind(u'/');
     if (last == std::u16string::npos) return std::u16string(relative);
-    return base.path.substr(0, last + 1) + std::u16string(relative);
+    std::u16string merged;
+    merged.reserve(last + 1 + relative.size());
+    return merged.append(base.path.substr(0, last + 1)).append(relative);
 }
 
-std::u16string join(const UrlParts& p)
+// The address of the parts with the path given (the parts' own is not read).
+std::u16string join(const UrlParts& p, std::u16string_view path)
 {
-    std::u16string out = p.scheme + u":";
-    if (p.hasAuthority) out += u"//" + p.authority;
-    out += p.path;
-    if (p.hasQuery) out += u"?" + p.query;
-    if (p.hasFragment) out += u"#" + p.fragment;
+    std::u16string out;
+    out.reserve(p.scheme.size() + 3 + p.authority.size() + path.size() + 2 + p.query.size() + p.fragment.size());
+    out.append(p.scheme).append(u":");
+    if (p.hasAuthority) out.append(u"//").append(p.authority);
+    out.append(path);
+    if (p.hasQuery) out.append(u"?").append(p.query);
+    if (p.hasFragment) out.append(u"#").append(p.fragment);
     return out;
 }
 
@@ -112,35 +119,29 @@ std::u16string resolveUrl(std::u16string_view baseText, std::u16string_view link
         baseUrl = url.view();
     }
     UrlParts r = split(link);
-    UrlParts t;
-    if (!r.scheme.empty()) {
-        t = r;
-        t.path = removeDotSegments(r.path);
-        return join(t);
-    }
+    if (!r.scheme.empty()) return join(r, removeDotSegments(r.path));
     UrlParts base = split(baseUrl);
     if (base.scheme.empty()) return {};
-    t.scheme = base.scheme;
+    UrlParts t;
+    t.scheme = std::move(base.scheme);
     t.hasFragment = r.hasFragment;
     t.fragment = r.fragment;
     if (r.hasAuthority) {
         t.hasAuthority = true;
         t.authority = r.authority;
-        t.path = removeDotSegments(r.path);
         t.hasQuery = r.hasQuery;
         t.query = r.query;
-        return join(t);
+        return join(t, removeDotSegments(r.path));
     }
     t.hasAuthority = base.hasAuthority;
     t.authority = base.authority;
     if (r.path.empty()) {
-        t.path = base.path;
         t.hasQuery = r.hasQuery || base.hasQuery;
         t.query = r.hasQuery ? r.query : base.query;
-    } else {
-        t.path = removeDotSegments(r.path[0] == u'/' ? r.path : merge(base, r.path));
-        t.hasQuery = r.hasQuery;
-        t.query = r.query;
+        return join(t, base.path);
     }
-    return join(t);
+    t.hasQuery = r.hasQuery;
+    t.query = r.query;
+    if (r.path[0] == u'/') return join(t, removeDotSegments(r.path));
+    return join(t, removeDotSegments(merge(base, r.path)));
 }

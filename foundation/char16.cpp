@@ -1,5 +1,8 @@
 #include "foundation/char16.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 void putUtf8(std::string& out, char32_t cp)
@@ -40,19 +43,27 @@ std::string toUtf8(std::u16string_view text)
     return out;
 }
 
-std::u16string fromUtf8(std::string_view text)
+std::size_t decodeUtf8(std::string_view text, char16_t* out)
 {
-    std::u16string out;
-    out.reserve(text.size());
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t n = text.size();
+    const std::size_t n = text.size();
+    char16_t* d = out;
     for (std::size_t i = 0; i < n;) {
+        // Runs of ASCII eight bytes at a time.
+        std::uint64_t chunk;
+        while (i + 8 <= n && (std::memcpy(&chunk, s + i, 8), (chunk & 0x8080808080808080u) == 0)) {
+            for (int k = 0; k < 8; ++k) d[k] = s[i + k];
+            d += 8;
+            i += 8;
+        }
+        if (i >= n) break;
         unsigned char b = s[i];
         char32_t cp;
         std::size_t len;
         if (b < 0x80) {
-            cp = b;
-            len = 1;
+            *d++ = b;
+            ++i;
+            continue;
         } else if ((b & 0xE0) == 0xC0) {
             cp = b & 0x1F;
             len = 2;
@@ -63,7 +74,7 @@ std::u16string fromUtf8(std::string_view text)
             cp = b & 0x07;
             len = 4;
         } else {
-            out += u'\uFFFD';
+            *d++ = u'\uFFFD';
             ++i;
             continue;
         }
@@ -75,18 +86,25 @@ std::u16string fromUtf8(std::string_view text)
         static const char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
         if (ok && (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
         if (!ok) {
-            out += u'\uFFFD';
+            *d++ = u'\uFFFD';
             ++i;
             continue;
         }
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+            *d++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *d++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         } else {
-            out += static_cast<char16_t>(cp);
+            *d++ = static_cast<char16_t>(cp);
         }
         i += len;
     }
+    return static_cast<std::size_t>(d - out);
+}
+
+std::u16string fromUtf8(std::string_view text)
+{
+    std::u16string out(text.size(), u'\0');
+    out.resize(decodeUtf8(text, out.data()));
     return out;
 }

@@ -41,3 +41,6 @@ std::string toUtf8(std::u16string_view text);
 
 // UTF-8 to UTF-16; malformed sequences become U+FFFD.
 std::u16string fromUtf8(std::string_view text);
+// The same into out, which has room for text.size() units (no byte becomes
+// more than one); answers the number of units written.
+std::size_t decodeUtf8(std::string_view text, char16_t* out);

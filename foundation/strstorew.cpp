@@ -321,6 +321,18 @@ int StrStoreW::setStringFromCodePage(const char* bytes, std::int64_t count, int 
         return 0;
     }
     if (count > INT_MAX) count = INT_MAX;
+    if (codePage == CodePage::Utf8) {
+        // Decoded straight into the buffer, which no byte outgrows; what
+        // multi-byte sequences left over is handed back.
+        char16_t* b = resize(nullptr, static_cast<std::uint64_t>(count) + 1);
+        if (!b) throw EOutOfMemoryError(u"StrStoreW::setStringFromCodePage()");
+        const std::size_t n = decodeUtf8(std::string_view(bytes, static_cast<std::size_t>(count)), b);
+        if (n < static_cast<std::size_t>(count))
+            if (char16_t* cut = resize(b, static_cast<std::uint64_t>(n) + 1)) b = cut;
+        b[n] = 0;
+        adoptBuffer(b, static_cast<unsigned>(n));
+        return static_cast<int>(length);
+    }
     std::u16string wide;
     if (!CodePage::toUtf16(codePage, bytes, static_cast<std::size_t>(count), wide) || wide.empty()) {
         setFromAnsi(bytes, static_cast<int>(count));

@@ -96,8 +96,10 @@ int StrStoreW::findStringNoCaseA(const char* text, const char* find)
 int StrStoreW::findInCommaList(const char16_t* list, flags_t flags) const
 {
     if (!(flags & 1) || !list || length == 0) return -1;
-    std::u16string item = u"," + std::u16string(view()) + u",";
-    std::u16string all = u"," + std::u16string(list) + u",";
+    // Built in buffers the thread keeps: lists are asked for once per link.
+    thread_local std::u16string item, all;
+    item.assign(u",").append(view()).append(u",");
+    all.assign(u",").append(list).append(u",");
     return TextMatch::find(all, item, 0, true);
 }
 

@@ -180,6 +180,91 @@ TEST_F(BatchRunEnd, LinkCheckerRestartRule)
     EXPECT_EQ(window.linkCheckerStarts, 2);
 }
 
+// The links of the targets become one shared record per distinct link: an
+// entry equal to a record of an earlier target or of its own store takes that
+// record; the shared store stays sorted and owns every record once.
+TEST_F(BatchRunEnd, TargetsShareOneRecordPerDistinctLink)
+{
+    BatchWizardJobClass job(&window);
+    EditorLinkStoreSupport pools;
+    const StrStoreW* image = EditorLinkStoreSupport::pool(pools.linkTypePool, u"img src");
+    struct Link {
+        const char16_t* url;
+        const char16_t* text;
+        bool local = false;
+        bool imageType = false;
+        const char16_t* user = nullptr;   // sends credentials when given
+    };
+    auto pageWith = [&](const std::vector<Link>& links) {
+        auto page = std::make_unique<BatchWizTargetClass>(&job);
+        page->linkStore = std::make_unique<DocumentLinkStore>();
+        for (const Link& link : links) {
+            auto record = std::make_unique<EditorLinkStore_Main>();
+            record->absoluteUrl.setString(link.url);
+            if (link.text) record->linkText = std::make_unique<StrStoreW>(link.text);
+            record->isLocal = link.local;
+            if (link.imageType) record->linkType = image;
+            if (link.user) {
+                record->flags |= EditorLinkStore_Main::SendsCredentials;
+                record->userName = std::make_unique<StrStoreW>(link.user);
+            }
+            auto entry = std::make_unique<EditorLinkStore_Loc>();
+            entry->main = record.release();
+            page->linkStore->addPointer(entry.release());
+        }
+        return page;
+    };
+    auto record = [](const std::unique_ptr<BatchWizTargetClass>& page, unsigned i) {
+        return page->linkStore->getPointer(i)->main;
+    };
+
+    // Each row of a page differs from every other row in one thing the record order reads.
+    auto first = pageWith({{u"http://h/a", u"x"},
+                           {u"http://h/b", u"x"},
+                           {u"http://h/a", u"x"},   // repeats row 0 in its own page
+                           {u"http://h/a", u"y"},
+                           {u"http://h/a", nullptr},
+                           {u"http://h/a", u"", true},
+                           {u"http://h/a", u"x", false, true},
+                           {u"http://h/a", u"x", false, false, u"u"},
+                           {u"http://h/a", u"x", false, false, u"v"},
+                           {u"http://h/\xD83D\xDE00", u"x"},
+                           {u"http://h/\xFFFD", u"x"}});
+    job.shareTargetLinks(first.get());
+    auto second = pageWith({{u"http://h/\xFFFD", u"x"}, {u"http://h/a", u"x", false, false, u"v"}, {u"http://h/a", u""},
+                            {u"http://h/b", u"x"}, {u"http://h/c", u"x"}});
+    job.shareTargetLinks(second.get());
+
+    EXPECT_EQ(record(first, 2), record(first, 0));
+    EXPECT_EQ(record(first, 4), record(second, 2)) << "a missing link text is an empty one";
+    // Second's row, first's row.
+    for (auto [mine, theirs] : {std::pair{0u, 10u}, std::pair{1u, 8u}, std::pair{3u, 1u}})
+        EXPECT_EQ(record(second, mine), record(first, theirs)) << mine;
+    EXPECT_EQ(job.sharedLinks->getCount(), 11u);
+    for (unsigned i = 0; i + 1 < job.sharedLinks->getCount(); ++i)
+        EXPECT_LT(EditorLinkStore_Main::compare(job.sharedLinks->getPointer(i), job.sharedLinks->getPointer(i + 1)), 0)
+            << i;
+    // By code units a surrogate pair sorts before U+FFFD, both after the ASCII ones.
+    EXPECT_EQ(job.sharedLinks->getPointer(9), record(first, 9));
+    EXPECT_EQ(job.sharedLinks->getPointer(10), record(first, 10));
+
+    // Thousands of links, the second page naming the first one's again in reverse.
+    std::vector<std::u16string> urls;
+    for (int i = 0; i < 5000; ++i) urls.push_back(u"http://h/many/" + formatInt(i));
+    std::vector<Link> forward, backward;
+    for (const std::u16string& url : urls) forward.push_back({url.c_str(), u"t"});
+    backward.assign(forward.rbegin(), forward.rend());
+    auto many = pageWith(forward);
+    auto again = pageWith(backward);
+    job.shareTargetLinks(many.get());
+    job.shareTargetLinks(again.get());
+    for (unsigned i = 0; i < urls.size(); ++i) ASSERT_EQ(record(again, i), record(many, 4999 - i)) << i;
+    EXPECT_EQ(job.sharedLinks->getCount(), 5011u);
+    EXPECT_EQ(job.sharedLinkIndex.size(), 5011u);
+    for (const auto* page : {&first, &second, &many, &again})
+        for (unsigned i = 0; i < (*page)->linkStore->getCount(); ++i) EXPECT_EQ((*page)->linkStore->getPointer(i)->owns, 0);
+}
+
 // _JOB.openineditor: the non-empty texts are numbered among themselves and
 // wait among the window's held commands until the run has ended.
 TEST_F(BatchRunEnd, OpenInEditor)

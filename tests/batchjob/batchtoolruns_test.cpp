@@ -219,7 +219,10 @@ TEST_F(BatchToolRuns, FollowedLinkDepths)
         job.tempList->addPointer(target);
         return target;
     };
-    EXPECT_EQ(TargetRun::addFLLinks(parent(u"/site/a.html", 1, {u"/site/b.html", u"/site/a.html"})), 0);
+    // An address named again, also with a fragment, is one target.
+    EXPECT_EQ(TargetRun::addFLLinks(parent(u"/site/a.html", 1, {u"/site/b.html", u"/site/a.html", u"/site/b.html",
+                                                                u"/site/b.html#part"})),
+              0);
     ASSERT_TRUE(job.newTargets);
     ASSERT_EQ(job.newTargets->getCount(), 1u);
     BatchWizTargetClass* waiting = job.newTargets->getPointer(0);

@@ -208,6 +208,13 @@ TEST(StrStoreW, SetStringFromCodePage)
         std::u16string text;
     } cases[] = {
         {"caf\xc3\xa9", 5, 65001, 4, u"caf\u00e9"},
+        // UTF-8 around the eight-byte runs of ASCII: sequences across their
+        // ends, malformed and cut-short ones, a NUL kept as a unit.
+        {"abcdefg\xc3\xa9xyz", 12, 65001, 11, u"abcdefg\u00e9xyz"},
+        {"abcdefgh\xffijklmnopq", 18, 65001, 18, u"abcdefgh\uFFFDijklmnopq"},
+        {"0123456789abcdef\xf0\x9f\x98\x80\xe2\x82", 22, 65001, 20, u"0123456789abcdef\U0001F600\uFFFD\uFFFD"},
+        {"\xc0\xaf" "abcdefgh\xed\xa0\x80", 13, 65001, 13, u"\uFFFD\uFFFDabcdefgh\uFFFD\uFFFD\uFFFD"},
+        {"ab\0cdefghij", 11, 65001, 11, std::u16string(u"ab\0cdefghij", 11)},
         {"caf\xe9", 4, 1252, 4, u"caf\u00e9"},
         {"caf\xe9", 4, 12345, -1, u"caf\u00e9"},   // unknown code page: read as ANSI
         {"caf\xe9", 4, -1, -1, u"caf\u00e9"},
@@ -398,6 +405,9 @@ TEST_F(StrStoreWFailure, FailedAllocations)
          u"EOutOfMemoryError", u"StrStoreW::unAllocate()", u"", 0},
         {"setStringFromCodePage", [] { return StrStoreW(u"abc"); },
          [](StrStoreW& s) { s.setStringFromCodePage("xyz", 3, 1252); }, u"EOutOfMemoryError",
+         u"StrStoreW::setStringFromCodePage()", u"abc", 32},
+        {"setStringFromCodePage UTF-8", [] { return StrStoreW(u"abc"); },
+         [](StrStoreW& s) { s.setStringFromCodePage("xyz", 3, 65001); }, u"EOutOfMemoryError",
          u"StrStoreW::setStringFromCodePage()", u"abc", 32},
         {"getStringA", [] { return StrStoreW(u"abc"); },
          [](StrStoreW& s) {
