@@ -242,6 +242,8 @@ public:
     BatchWizTargetClass* getNextQueuedTarget();
     // Moves the followed targets into tempList; true when any were waiting.
     bool queueFollowedTargets();
+    // Whether the work thread found links to follow that wait in newTargets.
+    bool newTargetsWaiting();
     void waitForHttpDownloads();
     void stopProcessing() override;
     void pauseDLLWork();

@@ -189,6 +189,12 @@ bool BatchWizardJobClass::isCaseInsensitiveTarget(const StrStoreW& text) const
     return caseInsensitiveStrings.findWildcardMatch(text, nullptr) != 0;
 }
 
+bool BatchWizardJobClass::newTargetsWaiting()
+{
+    std::lock_guard lock(newTargetsLock);
+    return newTargets && newTargets->getCount() > 0;
+}
+
 bool BatchWizardJobClass::queueFollowedTargets()
 {
     int moved = 0;

@@ -11,8 +11,6 @@
 
 #include <QCoreApplication>
 
-#include <mutex>
-
 using namespace ProgressFlags;
 
 namespace {
@@ -79,9 +77,7 @@ void BatchWizardJobClass::process_Main()
                 // nothing new while the work thread is busy. It ends when the
                 // work thread found links to follow or ran out of work.
                 runWaitUntil(getQueueLength() > 20 ? 1000 : 100, [&] {
-                    if (ended() || (runFlags.load() & QueueFoundEmpty)) return true;
-                    std::lock_guard lock(newTargetsLock);
-                    return newTargets && newTargets->getCount() > 0;
+                    return ended() || (runFlags.load() & QueueFoundEmpty) || newTargetsWaiting();
                 });
                 queueFollowedTargets();
                 pauseTest();

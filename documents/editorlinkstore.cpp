@@ -289,7 +289,7 @@ std::uint64_t EditorLinkStore_Main::hashKey(const EditorLinkStore_Main* link)
         hash = (hash ^ 0x10000) * Prime;   // no unit has this value: it ends the text
     }
     hash = (hash ^ link->isLocal) * Prime;
-    return hash ^ (hash >> 32);   // the high bits into the low ones a table of slots uses
+    return hash ^ (hash >> 32);   // the high bits folded into the low ones
 }
 
 void EditorLinkStore::setInitialStatus(EditorLinkStore_Main& link, const char16_t* baseName)

@@ -4,8 +4,8 @@
 // answers 0) from the probe's texts, where a bisection of the store reads a
 // record and its address at every step.
 
-#include <cstdint>
-#include <vector>
+#include <cstddef>
+#include <unordered_set>
 
 class EditorLinkStore_Main;
 
@@ -14,14 +14,14 @@ public:
     // The record of the index equal to the link; when there is none the link
     // is added and null is returned.
     EditorLinkStore_Main* findOrAdd(EditorLinkStore_Main* link);
-    unsigned size() const { return count; }
+    std::size_t size() const { return links.size(); }
 
 private:
-    void grow();
-
-    // Open addressing over a power of two of slots: the record (null for a
-    // free slot) and the low half of its hash, which also places it.
-    std::vector<EditorLinkStore_Main*> links;
-    std::vector<std::uint32_t> hashes;
-    unsigned count = 0;
+    struct Hash {
+        std::size_t operator()(const EditorLinkStore_Main* link) const;
+    };
+    struct Equal {
+        bool operator()(const EditorLinkStore_Main* a, const EditorLinkStore_Main* b) const;
+    };
+    std::unordered_set<EditorLinkStore_Main*, Hash, Equal> links;
 };
