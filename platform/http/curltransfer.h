@@ -60,9 +60,10 @@ struct CurlHopEvents {
 // The QObject on the client's thread that posted events run on; its client is
 // cleared when the client goes, so late events find nobody. The events wait
 // in the mailbox's own queue, made and handed over under its lock and run and
-// destroyed on the client's thread. Each wake of the client's thread runs
-// one event, and first asks for the next wake while more wait, so a handler
-// that runs the event loop again still gets the later events, in order.
+// destroyed on the client's thread. A wake of the client's thread runs the
+// events that wait, one by one, and before each asks for the next wake while
+// more wait, so a handler that runs the event loop again still gets the later
+// events, in order.
 class CurlMailbox : public QObject {
 public:
     CurlHttpClient* client = nullptr;   // the client's thread only

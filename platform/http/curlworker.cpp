@@ -47,17 +47,25 @@ bool CurlMailbox::event(QEvent* event)
 {
     handOverAcquire(this);
     if (event->type() != WakeEvent) return QObject::event(event);
-    std::function<void(CurlHttpClient&)> next;
     {
         std::lock_guard lock(lock_);
         wakePending_ = false;
-        if (events_.empty()) return true;
-        next = std::move(events_.front());
-        events_.pop_front();
-        if (!events_.empty()) wake();
     }
-    if (client) next(*client);
-    return true;
+    // Runs every event that waits, in order. The next wake stays asked for
+    // while more wait, so a handler that runs the event loop again still gets
+    // the later events; a mailbox let go inside a handler is deleted only once
+    // this wake returns.
+    for (;;) {
+        std::function<void(CurlHttpClient&)> next;
+        {
+            std::lock_guard lock(lock_);
+            if (events_.empty()) return true;
+            next = std::move(events_.front());
+            events_.pop_front();
+            if (!events_.empty()) wake();
+        }
+        if (client) next(*client);
+    }
 }
 
 void CurlTransfer::setMailbox(CurlMailbox* mailbox)
