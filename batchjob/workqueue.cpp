@@ -81,10 +81,10 @@ void BatchWizardJobClass::throttleQueue()
             u"Taking a break because over 300 jobs (" + formatInt(count) + u") to work on in the job queue.";
         addProgressMessage(2, line.c_str(), OrdinaryNow);
         waitWhile([this] { return queuedCount.load() > ResumeQueuedTargets; });
-    } else if (count > 200) {
-        runWait(3000);
     } else if (count > 100) {
-        runWait(1000);
+        // A pause for the work thread to catch up; it ends once the queue is
+        // empty, when waiting longer would only keep the work thread idle.
+        runWaitUntil(count > 200 ? 3000 : 1000, [&] { return queuedCount.load() == 0 || ended(); });
     }
 }
 

@@ -160,7 +160,9 @@ EditorLinkStore_Loc* readLink(const LinkArrays& arrays, int i, const char16_t* w
     if (request) {
         if (!request->agent.isEmpty())
             link->defaultAgent = EditorLinkStoreSupport::pool(support.agentPool, request->agent.getText());
-        link->acceptLanguage = std::make_unique<StrStoreW>(request->acceptLanguage);
+        if (!request->acceptLanguage.isEmpty())
+            link->acceptLanguage =
+                EditorLinkStoreSupport::pool(support.languagePool, request->acceptLanguage.getText());
     }
     const char16_t* type = arrays.text(arrays.types, i);
     link->linkType = EditorLinkStoreSupport::pool(support.linkTypePool, type && *type ? type : u"[not available]");
@@ -250,7 +252,7 @@ void EditorLinkStore_Main::shrink(EditorLinkStore_Main* link)
     if (!link) return;
     link->absoluteUrl.minimizeMemory();
     for (const auto* text : {&link->userName, &link->password, &link->linkText, &link->comment, &link->contentType,
-                             &link->acceptLanguage, &link->documentComment, &link->displayUrl})
+                             &link->documentComment, &link->displayUrl})
         shrinkText(*text);
     if (link->variables && link->variables->type == VariableStore::TypeString) link->variables->getString()->minimizeMemory();
 }
@@ -271,7 +273,8 @@ int EditorLinkStore_Main::compare(const EditorLinkStore_Main* a, const EditorLin
         order = compareTexts(a->getDisplayUrl().getText(), b->getDisplayUrl().getText());
     if (!order && a->defaultAgent != b->defaultAgent)
         order = compareTexts(textOf(a->defaultAgent), textOf(b->defaultAgent));
-    if (!order) order = compareTexts(textOf(a->acceptLanguage), textOf(b->acceptLanguage));
+    if (!order && a->acceptLanguage != b->acceptLanguage)
+        order = compareTexts(textOf(a->acceptLanguage), textOf(b->acceptLanguage));
     if (!order && ((a->flags | b->flags) & SendsCredentials)) {
         order = compareTexts(textOf(a->userName), textOf(b->userName));
         if (!order) order = compareTexts(textOf(a->password), textOf(b->password));

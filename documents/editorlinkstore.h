@@ -22,6 +22,7 @@ public:
     static const StrStoreW* pool(StringArrayStoreW& pool, const char16_t* text);
 
     StringArrayStoreW agentPool;
+    StringArrayStoreW languagePool;
     StringArrayStoreW linkTypePool;
     StringArrayStoreW statusTextPool;
     StringArrayStoreW mediaTypePool;
@@ -76,12 +77,12 @@ public:
     std::unique_ptr<StrStoreW> linkText;
     std::unique_ptr<StrStoreW> comment;
     std::unique_ptr<StrStoreW> contentType;
-    std::unique_ptr<StrStoreW> acceptLanguage;
     std::unique_ptr<StrStoreW> documentComment;
     // Held only when decoding changed the text, so it never points into another field.
     std::unique_ptr<StrStoreW> displayUrl;
     const StrStoreW* expectedMediaType = nullptr;   // pooled
     const StrStoreW* defaultAgent = nullptr;        // pooled
+    const StrStoreW* acceptLanguage = nullptr;      // pooled
     const StrStoreW* statusText = nullptr;          // pooled
     const StrStoreW* linkType = nullptr;            // pooled
     EditorLinkStoreSupport* support = nullptr;      // not owned

@@ -219,9 +219,10 @@ TEST_F(LinkRecords, CredentialsOnlyUnderThePrefix)
                 EXPECT_EQ(text(l.password.get()), u"secret");
             }
             EXPECT_EQ(text(l.defaultAgent), u"Agent/1");
-            EXPECT_EQ(text(l.acceptLanguage.get()), u"en");
+            EXPECT_EQ(text(l.acceptLanguage), u"en");
         }
         EXPECT_EQ(store->getPointer(0)->main->defaultAgent, store->getPointer(2)->main->defaultAgent);
+        EXPECT_EQ(store->getPointer(0)->main->acceptLanguage, store->getPointer(2)->main->acceptLanguage);
     }
 }
 
@@ -247,7 +248,7 @@ TEST_F(LinkRecords, ADocumentFromTheWebHandsItsRequestToItsLinks)
     EXPECT_EQ(text(inside.password.get()), u"secret");
     EXPECT_EQ(outside.userName, nullptr);
     EXPECT_EQ(text(outside.defaultAgent), u"Agent/2");
-    EXPECT_EQ(text(outside.acceptLanguage.get()), u"de");
+    EXPECT_EQ(text(outside.acceptLanguage), u"de");
 }
 
 TEST_F(LinkRecords, MediaTypeRules)
