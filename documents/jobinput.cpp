@@ -22,6 +22,7 @@ constexpr int32_t InputLinesGiven = 2;
 constexpr int32_t StartInput = 5003;
 constexpr int32_t LineBreakCode = 5011;
 constexpr int32_t InputLine = 8002;
+constexpr int32_t InputText = 8010;   // a whole text, cut into lines by the engine
 
 // Offers the line; false once the engine refused one (it takes no more).
 bool offerLine(int32_t job, const char16_t* line)
@@ -67,6 +68,22 @@ std::u16string decodedText(std::string_view bytes, int codePage)
     return text;
 }
 
+// A line offered on its own ends at a NUL; given whole, the text would end at
+// its first one. Each line keeps what stands before its first NUL.
+void cutLinesAtNul(std::u16string& text)
+{
+    std::size_t out = text.find(u'\0');
+    if (out == std::u16string::npos) return;
+    for (std::size_t in = out; in < text.size();) {
+        if (text[in] == u'\0') {
+            while (in < text.size() && text[in] != u'\r' && text[in] != u'\n') ++in;
+            continue;
+        }
+        text[out++] = text[in++];
+    }
+    text.resize(out);
+}
+
 } // namespace
 
 void SetJobInputFromDocument(const EditDocumentSnapshot* snapshot, int32_t job, const fileinfoclass* record)
@@ -107,17 +124,7 @@ void SetJobInputText(std::unique_ptr<std::string> stream, int32_t job, const cha
     // The bytes of a large page are let go before the engine copies its lines.
     stream.reset();
     if (codePage >= 0) SetJobCodePage(job, codePage);
-    // Each line is offered where it stands in the text, its line break
-    // overwritten by the end of the string: a page of one long line is
-    // not copied once more on its way to the engine.
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t stop = text.find_first_of(u"\r\n", start);
-        std::size_t next = stop == std::u16string::npos ? text.size()
-                           : text[stop] == u'\r' && stop + 1 < text.size() && text[stop + 1] == u'\n' ? stop + 2
-                                                                                                     : stop + 1;
-        if (stop != std::u16string::npos) text[stop] = 0;
-        if (!offerLine(job, text.c_str() + start)) break;
-        start = next;
-    }
+    // The engine takes the text in one piece and cuts it into its lines.
+    cutLinesAtNul(text);
+    if (zorpDll.ZorpSetStringW) zorpDll.ZorpSetStringW(job, InputText, text.c_str());
 }

@@ -44,11 +44,11 @@ bool kindFromContentType(const std::u16string& contentType, DocumentKind& kind)
     return true;
 }
 
-DocumentKind kindFromContent(const std::vector<std::u16string>& lines)
+DocumentKind kindFromContent(const TextLines& lines)
 {
     std::u16string head;
-    for (const auto& line : lines) {
-        head += line.substr(0, 512);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        head += lines[i].substr(0, 512);
         head += u'\n';
         if (head.size() > 1024) break;
     }
@@ -64,8 +64,7 @@ DocumentKind kindFromContent(const std::vector<std::u16string>& lines)
 
 } // namespace
 
-DocumentKind documentKind(const std::u16string& name, const std::u16string& contentType,
-                          const std::vector<std::u16string>& lines)
+DocumentKind documentKind(const std::u16string& name, const std::u16string& contentType, const TextLines& lines)
 {
     DocumentKind kind = DocumentKind::Html;
     if (kindFromExtension(name, kind) || kindFromContentType(contentType, kind)) return kind;

@@ -7,5 +7,4 @@
 #include <string>
 #include <vector>
 
-DocumentKind documentKind(const std::u16string& name, const std::u16string& contentType,
-                          const std::vector<std::u16string>& lines);
+DocumentKind documentKind(const std::u16string& name, const std::u16string& contentType, const TextLines& lines);

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr uint32_t targetIsFile = 0x2 | 0x10;   // job flag word 2000
+constexpr int32_t linksOnly = 8;                  // the job kind that only extracts links
 
 // The code page the job names: 5008, else the HTTP response charset (8006);
 // -1 lets the file's content decide.
@@ -70,9 +71,10 @@ int32_t readInput(JobInput& job, DocumentText& document, std::u16string& error)
                     formatInt(static_cast<int64_t>(EngineLimits::maxInputChars)) + u" characters).";
             return -2;
         }
-        document.lines = std::move(job.lines);
+        document.text = std::move(job.lines);
+        if (job.kind != linksOnly) document.lines = document.text.toVector();
         document.name = job.target;
-        document.kind = documentKind(job.target, job.contentType, document.lines);
+        document.kind = documentKind(job.target, job.contentType, document.text);
         return 0;
     }
     StrStoreW target(std::u16string_view(job.target));
@@ -109,11 +111,12 @@ int32_t readInput(JobInput& job, DocumentText& document, std::u16string& error)
         return -2;
     }
     cutIntoLines(text, document.lines);
+    document.text = TextLines::of(document.lines);
     document.codePage = file.codePage;
     document.byteOrderMark = file.bomFlag;
     document.lineEnd = firstLineEnd(text);
     document.endsWithLineEnd = !text.empty() && (text.back() == u'\n' || text.back() == u'\r');
-    document.kind = documentKind(path, job.contentType, document.lines);
+    document.kind = documentKind(path, job.contentType, document.text);
     document.name = path;
     document.readFromFile = true;
     return 0;

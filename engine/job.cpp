@@ -1,6 +1,7 @@
 #include "engine/job.h"
 
 #include "engine/limits.h"
+#include "engine/text.h"
 
 Job::Job() : EngineObject(HandleKind::Job)
 {
@@ -32,6 +33,7 @@ int32_t Job::setInteger(int32_t id, int32_t value)
     if (id < 5000 || id >= 6000) return -1;
     if (id == 5003 && value == 0) {   // start the input afresh
         lines_.clear();
+        indexedLines_.clear();
         ++linesVersion_;
         lineChars_ = 0;
         refusedInput_ = false;
@@ -48,19 +50,34 @@ const char16_t* Job::getText(int32_t id)
     return id >= 8000 && id < 9000 && id != 8002 && id != 8009 ? texts_.get(id) : nullptr;
 }
 
+bool Job::addLine(std::u16string_view line)
+{
+    lineChars_ += line.size() + 1;
+    if (lines_.size() >= EngineLimits::maxInputLines || lineChars_ > EngineLimits::maxInputChars) {
+        refusedInput_ = true;
+        return false;
+    }
+    lines_.push_back(line);
+    ++linesVersion_;
+    return true;
+}
+
 int32_t Job::setText(int32_t id, const char16_t* text)
 {
-    std::u16string value = text ? text : u"";
-    if (id == 8002) {
-        lineChars_ += value.size() + 1;
-        if (lines_.size() >= EngineLimits::maxInputLines || lineChars_ > EngineLimits::maxInputChars) {
-            refusedInput_ = true;
-            return -1;
+    if (id == 8002) return addLine(text ? std::u16string_view(text) : std::u16string_view()) ? 0 : -1;
+    if (id == 8010) {
+        // A whole text at once: its lines, cut at each line end ("\r\n", "\r"
+        // or "\n"; one at the very end starts no further line).
+        const std::u16string_view whole = text ? std::u16string_view(text) : std::u16string_view();
+        lines_.reserve(lines_.text().size() + whole.size() + 1);
+        for (std::size_t start = 0; start < whole.size();) {
+            const std::size_t stop = EngineText::findLineEnd(whole, start);
+            if (!addLine(whole.substr(start, stop - start))) return -1;
+            start = stop + (whole.substr(stop).starts_with(u"\r\n") ? 2 : 1);
         }
-        lines_.push_back(std::move(value));
-        ++linesVersion_;
         return 0;
     }
+    std::u16string value = text ? text : u"";
     if (id == 8009) {
         if (headers_.size() >= 1000) return -1;
         headers_.push_back(std::move(value));
@@ -74,7 +91,11 @@ int32_t Job::setText(int32_t id, const char16_t* text)
 const char16_t* Job::getIndexedText(int32_t id, int32_t index)
 {
     if (id != 10000 || index < 0) return nullptr;
-    const auto& lines = hasSourceLines_ ? sourceLines_ : lines_;
+    if (!hasSourceLines_ && (indexedLines_.size() != lines_.size() || indexedVersion_ != linesVersion_)) {
+        indexedLines_ = lines_.toVector();
+        indexedVersion_ = linesVersion_;
+    }
+    const auto& lines = hasSourceLines_ ? sourceLines_ : indexedLines_;
     return static_cast<std::size_t>(index) < lines.size() ? lines[index].c_str() : nullptr;
 }
 
@@ -102,7 +123,7 @@ JobInput Job::takeInput()
     return in;
 }
 
-void Job::giveBackLines(std::vector<std::u16string> lines, uint64_t version)
+void Job::giveBackLines(TextLines lines, uint64_t version)
 {
     if (version == linesVersion_) lines_ = std::move(lines);
 }

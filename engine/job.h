@@ -4,6 +4,7 @@
 // (8007) and the source lines the run worked on (10000).
 
 #include "engine/engineobject.h"
+#include "engine/textlines.h"
 #include "engine/valuestore.h"
 
 #include <vector>
@@ -20,7 +21,7 @@ struct JobInput {
     std::u16string sourceAddress;     // 8004
     std::u16string charset;           // 8006
     std::u16string contentType;       // 8008
-    std::vector<std::u16string> lines;   // lent by the job for the run
+    TextLines lines;                  // lent by the job for the run
     uint64_t linesVersion = 0;        // of the job's lines when they were lent
     bool refusedInput = false;        // lines past the input limits were offered
 };
@@ -43,7 +44,7 @@ public:
     JobInput takeInput();
     // The lines go back to the job, unless its input was started afresh or
     // added to since they were lent.
-    void giveBackLines(std::vector<std::u16string> lines, uint64_t version);
+    void giveBackLines(TextLines lines, uint64_t version);
     // After a run: the lines the run read (for a file or read target) and the
     // error text of a refused run.
     void setSourceLines(std::vector<std::u16string> lines);
@@ -53,7 +54,14 @@ private:
     FlagWords flags_;
     std::map<int32_t, int32_t> integers_;
     TextValues texts_;
-    std::vector<std::u16string> lines_;
+    // Appends a line of the input; false once a line went past the input limits.
+    bool addLine(std::u16string_view line);
+
+    TextLines lines_;
+    // The input lines as separate texts, made when the source lines (10000)
+    // are first read and kept until the input changes.
+    std::vector<std::u16string> indexedLines_;
+    uint64_t indexedVersion_ = 0;
     std::size_t lineChars_ = 0;
     uint64_t linesVersion_ = 0;   // counts the changes of lines_
     bool refusedInput_ = false;

@@ -74,8 +74,7 @@ public:
     LentLines& operator=(const LentLines&) = delete;
     ~LentLines()
     {
-        std::vector<std::u16string>& lines =
-            !input_.lines.empty() || document_.readFromFile ? input_.lines : document_.lines;
+        TextLines& lines = !input_.lines.empty() || document_.readFromFile ? input_.lines : document_.text;
         std::lock_guard guard(job_.lock());
         job_.giveBackLines(std::move(lines), input_.linesVersion);
     }

@@ -32,17 +32,9 @@ void reset(MarkupTag& tag)
 
 class Scanner {
 public:
-    Scanner(const std::vector<std::u16string>& lines, MarkupVisitor& visitor, MarkupVisitor* everyTag)
-        : visitor_(visitor), everyTag_(everyTag)
+    Scanner(const TextLines& lines, MarkupVisitor& visitor, MarkupVisitor* everyTag)
+        : visitor_(visitor), everyTag_(everyTag), text_(lines.text()), lineStarts_(lines.starts())
     {
-        std::size_t total = 0;
-        for (const auto& line : lines) total += line.size() + 1;
-        text_.reserve(total);
-        for (const auto& line : lines) {
-            lineStarts_.push_back(text_.size());
-            text_ += line;
-            text_ += u'\n';
-        }
     }
 
     void run()
@@ -282,8 +274,8 @@ private:
 
     MarkupVisitor& visitor_;
     MarkupVisitor* everyTag_;
-    std::u16string text_;
-    std::vector<std::size_t> lineStarts_;
+    std::u16string_view text_;
+    const std::vector<std::size_t>& lineStarts_;
     std::size_t lineHint_ = 0;
     std::size_t everyTagAt_ = 0;         // where the every-tag visitor's reading goes on
     std::size_t everyTagLineHint_ = 0;
@@ -306,7 +298,12 @@ const MarkupAttribute* MarkupTag::attribute(std::u16string_view attributeName) c
     return nullptr;
 }
 
-void scanMarkup(const std::vector<std::u16string>& lines, MarkupVisitor& visitor, MarkupVisitor* everyTag)
+void scanMarkup(const TextLines& lines, MarkupVisitor& visitor, MarkupVisitor* everyTag)
 {
     Scanner(lines, visitor, everyTag).run();
+}
+
+void scanMarkup(const std::vector<std::u16string>& lines, MarkupVisitor& visitor, MarkupVisitor* everyTag)
+{
+    scanMarkup(TextLines::of(lines), visitor, everyTag);
 }

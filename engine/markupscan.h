@@ -8,6 +8,8 @@
 // Names and values are views into the scanner's text, valid while the visitor
 // is called: a visitor copies what it keeps.
 
+#include "engine/textlines.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -57,4 +59,5 @@ public:
 // "</name" as a tag without attributes, also inside comments, processing
 // instructions, attribute values and raw text: all that a reader of the markup
 // less forgiving than this scanner might take for elements.
+void scanMarkup(const TextLines& lines, MarkupVisitor& visitor, MarkupVisitor* everyTag = nullptr);
 void scanMarkup(const std::vector<std::u16string>& lines, MarkupVisitor& visitor, MarkupVisitor* everyTag = nullptr);

@@ -155,19 +155,6 @@ bool checkWithLibraries(const std::vector<std::u16string>& lines, const std::str
     return complete && accessible;
 }
 
-std::u16string joinedLines(const std::vector<std::u16string>& lines)
-{
-    std::u16string text;
-    std::size_t total = 0;
-    for (const auto& line : lines) total += line.size() + 1;
-    text.reserve(total);
-    for (const auto& line : lines) {
-        text += line;
-        text += u'\n';
-    }
-    return text;
-}
-
 } // namespace
 
 ResultData validateDocument(const DocumentText& document, const ValidationOptions& options)
@@ -183,7 +170,7 @@ ResultData validateDocument(const DocumentText& document, const ValidationOption
     // The HTML parsers read markup inside what the scan passes over (an unclosed
     // processing instruction, title or textarea): their reading is bounded too.
     StructureBuilder everyTag(true, false);
-    scanMarkup(document.lines, all, html ? &everyTag : nullptr);
+    scanMarkup(document.text, all, html ? &everyTag : nullptr);
 
     std::u16string reason = overLimits(structure);
     if (reason.empty() && html) reason = overLimits(everyTag);
@@ -262,7 +249,7 @@ ResultData checkerResult(Checker& checker, const ValidationOptions& options)
 ResultData validateStyleSheet(const DocumentText& document, const ValidationOptions& options)
 {
     CssChecker checker;
-    checker.checkStyleSheet(joinedLines(document.lines));
+    checker.checkStyleSheet(document.text.text());
     return checkerResult(checker, options);
 }
 
@@ -270,7 +257,7 @@ ResultData validateScript(const DocumentText& document, const ValidationOptions&
 {
     JsChecker checker(scriptOptions(options));
     bool module = document.name.size() >= 4 && EngineText::lowerAscii(document.name.substr(document.name.size() - 4)) == u".mjs";
-    checker.checkScript(joinedLines(document.lines), 1, 1, module, true);
+    checker.checkScript(document.text.text(), 1, 1, module, true);
     return checkerResult(checker, options);
 }
 
@@ -279,7 +266,7 @@ ResultData extractLinksOnly(const DocumentText& document)
     ResultData result;
     if (!isMarkup(document.kind)) return result;
     LinkCollector links;
-    scanMarkup(document.lines, links);
+    scanMarkup(document.text, links);
     links.fill(result);
     return result;
 }

@@ -1,8 +1,9 @@
 // Harness: the links of a document extracted by the engine (job kind 8, "link
-// check only"), given as lines through the exports, with each link read back
-// and resolved against the page's base as the Links page resolves it. The
-// first byte picks the document's name (an address or a file, and so its
-// type); the rest is the document as UTF-8.
+// check only"), given through the exports as lines or in one piece, with each
+// link read back and resolved against the page's base as the Links page
+// resolves it. The first byte picks the document's name (an address or a
+// file, and so its type) and how it is given; the rest is the document as
+// UTF-8.
 
 #include "fuzz/enginejob.h"
 #include "fuzz/fuzzinput.h"
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             u"https://example.org/feed.xml", u"file:///home/me/a%20b/page.htm",
                                             u"[Untitled]"};
     const FuzzInput input(data, size);
-    EngineFuzz::runOnLines(8, input.text(), names[input.choice % std::size(names)]);
+    EngineFuzz::runOnLines(8, input.text(), names[input.choice % std::size(names)],
+                           (input.choice / std::size(names)) % 2 == 1);
     return 0;
 }

@@ -158,16 +158,19 @@ inline void readLinks(int32_t result, const char16_t* name)
             ZorpGetString8W(result, 42001, std::u16string(text).c_str());
 }
 
-// Runs a job of `kind` with the configuration on the text, given as lines of
-// the document `name`, reads its result back whole and frees the handles.
-// Answers ZorpRunJob's result (the result handle, already freed, or the
-// refusal).
-inline int32_t runOnLines(int32_t kind, const std::u16string& text, const char16_t* name)
+// Runs a job of `kind` with the configuration on the text of the document
+// `name`, given as lines or, `whole`, in one piece for the engine to cut (up
+// to its first NUL, as a batch run gives a downloaded page), reads its result
+// and the job's source lines back whole and frees the handles. Answers
+// ZorpRunJob's result (the result handle, already freed, or the refusal).
+inline int32_t runOnLines(int32_t kind, const std::u16string& text, const char16_t* name, bool whole = false)
 {
     const int32_t job = ZorpGetNewHandle(2);
     ZorpSetInteger(job, 5001, kind);
     ZorpSetInteger(job, 5003, 0);
-    for (const std::u16string& line : linesOf(text)) ZorpSetStringW(job, 8002, line.c_str());
+    if (whole) ZorpSetStringW(job, 8010, text.c_str());
+    else
+        for (const std::u16string& line : linesOf(text)) ZorpSetStringW(job, 8002, line.c_str());
     ZorpSetStringW(job, 8000, name);
     const int32_t result = ZorpRunJob(0, configuration(), job, 0);
     if (result >= 0) {
@@ -178,6 +181,8 @@ inline int32_t runOnLines(int32_t kind, const std::u16string& text, const char16
         ZorpFreeHandle(result, 0);
     } else {
         ZorpGetStringW(job, 8007);
+    }
+    for (int32_t i = 0; ZorpGetString2W(job, 10000, i); ++i) {
     }
     ZorpFreeHandle(job, 0);
     return result;

@@ -168,19 +168,22 @@ TEST_F(EngineContract, HostileDocumentsAreCheckedWithinBounds)
     }
 }
 
+// Texts and the lines they are cut into, wherever a line ends.
+struct CutCase {
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+const CutCase cutCases[] = {
+    {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+    {"a\n\rb\r\n", {"a", "", "b"}},
+    {"a\r\r\nb\n\n", {"a", "", "b", ""}},
+    {"\n", {""}},
+    {"", {}},
+};
+
 TEST_F(EngineContract, FilesAreCutIntoLinesAtEveryLineEnd)
 {
-    struct Case {
-        std::string bytes;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
-        {"a\n\rb\r\n", {"a", "", "b"}},
-        {"a\r\r\nb\n\n", {"a", "", "b", ""}},
-        {"\n", {""}},
-        {"", {}},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : cutCases) {
         int32_t job = -1;
         int32_t result = runFile(cfg, writeTempFile("cut.html", c.bytes), -1, 1, 6, job);
         ASSERT_GE(result, 0) << c.bytes;
@@ -190,4 +193,49 @@ TEST_F(EngineContract, FilesAreCutIntoLinesAtEveryLineEnd)
         e.ZorpFreeHandle(result, 0);
         e.ZorpFreeHandle(job, 0);
     }
+}
+
+// A whole text given at once (8010) is cut as a file is, after the lines
+// given before it; a run that only extracts links finds them where they stand.
+TEST_F(EngineContract, AWholeTextIsCutIntoLinesAtEveryLineEnd)
+{
+    auto linksJob = [this] {
+        int32_t job = e.ZorpGetNewHandle(2);
+        e.ZorpSetInteger(job, 5001, 8);
+        e.ZorpSetInteger(job, 5000, 2);
+        e.ZorpSetStringW(job, 8000, u"http://127.0.0.1/page.html");
+        return job;
+    };
+    for (const auto& c : cutCases) {
+        int32_t job = linksJob();
+        ASSERT_EQ(e.ZorpSetStringW(job, 8002, u"<p>first</p>"), 0);
+        ASSERT_EQ(e.ZorpSetStringW(job, 8010, std::u16string(c.bytes.begin(), c.bytes.end()).c_str()), 0);
+        int32_t result = e.ZorpRunJob(0, cfg, job, 0);
+        ASSERT_GE(result, 0) << c.bytes;
+        EXPECT_EQ(text(e.ZorpGetString2W(job, 10000, 0)), "<p>first</p>");
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(text(e.ZorpGetString2W(job, 10000, static_cast<int32_t>(i + 1))), c.lines[i]) << c.bytes << " " << i;
+        EXPECT_EQ(e.ZorpGetString2W(job, 10000, static_cast<int32_t>(c.lines.size() + 1)), nullptr) << c.bytes;
+        for (int32_t handle : {result, job}) e.ZorpFreeHandle(handle, 0);
+    }
+
+    int32_t job = linksJob();
+    e.ZorpSetStringW(job, 8010, u"<html><body>\r\n<p>text\r<a\nhref=\"b.html\">b</a></p>\n</body></html>\n");
+    int32_t result = e.ZorpRunJob(0, cfg, job, 0);
+    ASSERT_GE(result, 0);
+    const int32_t links = e.ZorpGetInteger4EZW(result, 23000, u"links");
+    const int32_t lines = e.ZorpGetInteger4EZW(result, 23000, u"links_line");
+    ASSERT_GE(links, 0);
+    ASSERT_GE(lines, 0);
+    EXPECT_EQ(text(e.ZorpGetString4W(result, 20000, links, 0)), "b.html");
+    EXPECT_EQ(e.ZorpGetInteger7EZ(result, 45000, lines, 0), 4);   // where the value stands
+    e.ZorpFreeHandle(result, 0);
+
+    // Past the input limits the text is refused, as lines given one by one are.
+    e.ZorpSetInteger(job, 5003, 0);
+    std::u16string huge(33u * 1024 * 1024, u'x');
+    huge += u"\nmore";
+    EXPECT_LT(e.ZorpSetStringW(job, 8010, huge.c_str()), 0);
+    EXPECT_EQ(e.ZorpRunJob(0, cfg, job, 0), -2);
+    e.ZorpFreeHandle(job, 0);
 }

@@ -91,7 +91,7 @@ extern "C" int32_t runToolEchoJob(ZorpWindow owner, int32_t configuration, int32
     {
         std::lock_guard guard(job->lock());
         if (status < 0) job->setErrorText(std::move(error));
-        job->giveBackLines(document.lines.empty() ? std::move(input.lines) : document.lines, input.linesVersion);
+        job->giveBackLines(document.text.empty() ? std::move(input.lines) : document.text, input.linesVersion);
     }
     if (!isToolKind(input.kind)) return runJob(owner, configuration, jobHandle);
     if (status < 0) return status;
