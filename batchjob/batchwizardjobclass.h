@@ -42,6 +42,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -412,6 +413,13 @@ public:
     std::atomic<bool> anotherPass{true};
     std::unique_ptr<BatchTargetList> newTargets;   // guarded by newTargetsLock
     std::mutex newTargetsLock;
+    // The addresses of followed links found among the run's targets, which
+    // only grow: a later link to one needs no target made to look for it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
+    };
+    std::unordered_set<std::u16string, TextHash, std::equal_to<>> knownTargetAddresses;   // work thread
     std::atomic<int32_t> mediaTypeDropCount{0};
     std::atomic<int32_t> doneCount{0};
     std::atomic<int32_t> activeRequests{0};   // falls only in the request-done event

@@ -137,16 +137,20 @@ int TargetRun::addFLLinks(BatchWizTargetClass* target)
                 int mark = 0;
                 if (!entry || !entry->main || !canFollowLink(target, entry->main, &mark)) continue;
                 if (!handled.insert(entry->main->absoluteUrl.view()).second) continue;
+                const StrStoreW address = followedAddress(entry->main->absoluteUrl);
+                if (job->knownTargetAddresses.contains(address.view())) continue;
                 std::unique_ptr<BatchWizTargetClass> found(BatchWizTargetClass::createTarget(
-                    job, followedAddress(entry->main->absoluteUrl).getText(), target,
-                    BatchWizTargetClass::FollowedLink | BatchWizTargetClass::WithoutExtra));
+                    job, address.getText(), target, BatchWizTargetClass::FollowedLink | BatchWizTargetClass::WithoutExtra));
                 if (!found) throw Exception(u"BatchWizTargetClass::addFLLinks(): Exception 2011033007");
                 // A link that became no file, folder or address is not followed.
                 if (!(found->flags & (BatchWizTargetClass::KindFile | BatchWizTargetClass::KindFolder |
                                       BatchWizTargetClass::KindUrl)))
                     continue;
                 const bool noCase = job->isCaseInsensitiveTarget(found->text);
-                if (findIn(*job->tempList, found.get(), noCase) >= 0) continue;
+                if (findIn(*job->tempList, found.get(), noCase) >= 0) {
+                    job->knownTargetAddresses.emplace(address.view());
+                    continue;
+                }
                 const int index = findIn(waiting, found.get(), noCase);
                 if (index >= 0) {
                     BatchWizTargetClass* other = waiting.getPointer(static_cast<unsigned>(index));

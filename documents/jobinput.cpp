@@ -5,12 +5,15 @@
 #include "app/enginebinding.h"
 #include "app/enginewrappers.h"
 #include "documents/documentlist.h"
+#include "foundation/char16.h"
 #include "foundation/codepage.h"
 #include "foundation/filestorew.h"
 #include "foundation/strstorew.h"
 #include "foundation/textmatch.h"
 #include "platform/editdoc/editdocumentsnapshot.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -22,7 +25,10 @@ constexpr int32_t InputLinesGiven = 2;
 constexpr int32_t StartInput = 5003;
 constexpr int32_t LineBreakCode = 5011;
 constexpr int32_t InputLine = 8002;
-constexpr int32_t InputText = 8010;   // a whole text, cut into lines by the engine
+constexpr int32_t InputRoom = 5012;   // room for the characters of the text to come
+constexpr int32_t InputText = 8010;   // text cut into lines by the engine, going on where the last ended
+// Large texts are decoded this many bytes at a time.
+constexpr std::size_t PieceBytes = 64 * 1024;
 
 // Offers the line; false once the engine refused one (it takes no more).
 bool offerLine(int32_t job, const char16_t* line)
@@ -68,21 +74,40 @@ std::u16string decodedText(std::string_view bytes, int codePage)
     return text;
 }
 
-// A line offered on its own ends at a NUL; given whole, the text would end at
-// its first one. Each line keeps what stands before its first NUL.
-void cutLinesAtNul(std::u16string& text)
-{
-    std::size_t out = text.find(u'\0');
-    if (out == std::u16string::npos) return;
-    for (std::size_t in = out; in < text.size();) {
-        if (text[in] == u'\0') {
-            while (in < text.size() && text[in] != u'\r' && text[in] != u'\n') ++in;
-            continue;
-        }
-        text[out++] = text[in++];
+// Gives decoded text to the job (8010), in one piece or several that go on
+// where the last one ended. A line offered on its own would end at a NUL, a
+// text given whole at its first one: each line keeps what stands before its
+// first NUL.
+class TextToJob {
+public:
+    explicit TextToJob(int32_t job) : job_(job) {}
+
+    // False once the engine refused the text (it takes no more).
+    bool give(std::u16string& text)
+    {
+        cutLinesAtNul(text);
+        return zorpDll.ZorpSetStringW && zorpDll.ZorpSetStringW(job_, InputText, text.c_str()) >= 0;
     }
-    text.resize(out);
-}
+
+private:
+    void cutLinesAtNul(std::u16string& text)
+    {
+        std::size_t out = cutting_ ? 0 : text.find(u'\0');
+        if (out == std::u16string::npos) return;
+        for (std::size_t in = out; in < text.size();) {
+            if (cutting_ || text[in] == u'\0') {
+                while (in < text.size() && text[in] != u'\r' && text[in] != u'\n') ++in;
+                cutting_ = in == text.size();
+                continue;
+            }
+            text[out++] = text[in++];
+        }
+        text.resize(out);
+    }
+
+    int32_t job_;
+    bool cutting_ = false;   // a piece ended in a line after its NUL
+};
 
 } // namespace
 
@@ -120,11 +145,24 @@ void SetJobInputText(std::unique_ptr<std::string> stream, int32_t job, const cha
     if (skipsMark && beginsWith(bytes, markOf(codePage)) && !markOf(codePage).empty())
         bytes.remove_prefix(markOf(codePage).size());
 
+    TextToJob toJob(job);
+    if (codePage == CodePage::Utf8) {
+        // Decoded piece by piece into the job's own text, which has room made
+        // for it first (no byte decodes to more than one unit): the bytes and
+        // that text are all a large page takes.
+        SetJobCodePage(job, codePage);
+        setInteger(job, InputRoom, static_cast<int32_t>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
+        while (!bytes.empty()) {
+            const std::size_t length = utf8PieceLength(bytes, PieceBytes);
+            std::u16string piece = fromUtf8(bytes.substr(0, length));
+            if (!toJob.give(piece)) break;
+            bytes.remove_prefix(length);
+        }
+        return;
+    }
     std::u16string text = decodedText(bytes, codePage);
     // The bytes of a large page are let go before the engine copies its lines.
     stream.reset();
     if (codePage >= 0) SetJobCodePage(job, codePage);
-    // The engine takes the text in one piece and cuts it into its lines.
-    cutLinesAtNul(text);
-    if (zorpDll.ZorpSetStringW) zorpDll.ZorpSetStringW(job, InputText, text.c_str());
+    toJob.give(text);
 }

@@ -34,11 +34,17 @@ int32_t Job::setInteger(int32_t id, int32_t value)
     if (id == 5003 && value == 0) {   // start the input afresh
         lines_.clear();
         indexedLines_.clear();
+        openLine_ = pendingReturn_ = false;
         ++linesVersion_;
         lineChars_ = 0;
         refusedInput_ = false;
         sourceLines_.clear();   // the lines a run read from its file belong to that input
         hasSourceLines_ = false;
+    }
+    if (id == 5012) {   // room for the characters the input is about to grow by
+        if (value > 0)
+            lines_.reserve(lines_.text().size() + std::min<std::size_t>(value, EngineLimits::maxInputChars) + 1);
+        return 0;
     }
     if (id == 5008 && value < 0) value = -1;
     integers_[id] = value;
@@ -50,33 +56,44 @@ const char16_t* Job::getText(int32_t id)
     return id >= 8000 && id < 9000 && id != 8002 && id != 8009 ? texts_.get(id) : nullptr;
 }
 
-bool Job::addLine(std::u16string_view line)
+bool Job::addLine(std::u16string_view line, bool continues)
 {
-    lineChars_ += line.size() + 1;
-    if (lines_.size() >= EngineLimits::maxInputLines || lineChars_ > EngineLimits::maxInputChars) {
+    lineChars_ += line.size() + (continues ? 0 : 1);
+    if ((!continues && lines_.size() >= EngineLimits::maxInputLines) || lineChars_ > EngineLimits::maxInputChars) {
         refusedInput_ = true;
         return false;
     }
-    lines_.push_back(line);
+    if (continues) lines_.extendLast(line);
+    else lines_.push_back(line);
     ++linesVersion_;
     return true;
 }
 
+int32_t Job::addText(std::u16string_view text)
+{
+    // Lines are cut at each line end ("\r\n", "\r" or "\n"); one at the very
+    // end starts no further line. A text may go on where the last one ended.
+    lines_.reserve(lines_.text().size() + text.size() + 1);
+    std::size_t start = pendingReturn_ && text.starts_with(u'\n') ? 1 : 0;
+    if (!text.empty()) pendingReturn_ = false;
+    while (start < text.size()) {
+        const std::size_t stop = EngineText::findLineEnd(text, start);
+        if (!addLine(text.substr(start, stop - start), openLine_)) return -1;
+        openLine_ = stop == text.size();
+        if (openLine_) break;
+        if (text[stop] == u'\r' && stop + 1 == text.size()) pendingReturn_ = true;
+        start = stop + (text.substr(stop).starts_with(u"\r\n") ? 2 : 1);
+    }
+    return 0;
+}
+
 int32_t Job::setText(int32_t id, const char16_t* text)
 {
-    if (id == 8002) return addLine(text ? std::u16string_view(text) : std::u16string_view()) ? 0 : -1;
-    if (id == 8010) {
-        // A whole text at once: its lines, cut at each line end ("\r\n", "\r"
-        // or "\n"; one at the very end starts no further line).
-        const std::u16string_view whole = text ? std::u16string_view(text) : std::u16string_view();
-        lines_.reserve(lines_.text().size() + whole.size() + 1);
-        for (std::size_t start = 0; start < whole.size();) {
-            const std::size_t stop = EngineText::findLineEnd(whole, start);
-            if (!addLine(whole.substr(start, stop - start))) return -1;
-            start = stop + (whole.substr(stop).starts_with(u"\r\n") ? 2 : 1);
-        }
-        return 0;
+    if (id == 8002) {
+        openLine_ = pendingReturn_ = false;
+        return addLine(text ? std::u16string_view(text) : std::u16string_view()) ? 0 : -1;
     }
+    if (id == 8010) return addText(text ? std::u16string_view(text) : std::u16string_view());
     std::u16string value = text ? text : u"";
     if (id == 8009) {
         if (headers_.size() >= 1000) return -1;
@@ -118,6 +135,7 @@ JobInput Job::takeInput()
     in.contentType = texts_.value(8008);
     in.lines = std::move(lines_);
     lines_.clear();
+    openLine_ = pendingReturn_ = false;   // a run ends the text given
     in.linesVersion = linesVersion_;
     in.refusedInput = refusedInput_;
     return in;

@@ -54,8 +54,11 @@ private:
     FlagWords flags_;
     std::map<int32_t, int32_t> integers_;
     TextValues texts_;
-    // Appends a line of the input; false once a line went past the input limits.
-    bool addLine(std::u16string_view line);
+    // Appends a line of the input, or (`continues`) adds to the last one; false
+    // once the input went past its limits.
+    bool addLine(std::u16string_view line, bool continues = false);
+    // Appends the lines of a text (8010).
+    int32_t addText(std::u16string_view text);
 
     TextLines lines_;
     // The input lines as separate texts, made when the source lines (10000)
@@ -63,6 +66,10 @@ private:
     std::vector<std::u16string> indexedLines_;
     uint64_t indexedVersion_ = 0;
     std::size_t lineChars_ = 0;
+    // A text given whole ended inside a line (the next one continues it), or
+    // with a carriage return (a line feed opening the next one ends no line).
+    bool openLine_ = false;
+    bool pendingReturn_ = false;
     uint64_t linesVersion_ = 0;   // counts the changes of lines_
     bool refusedInput_ = false;
     std::vector<std::u16string> headers_;       // 8009

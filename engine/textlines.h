@@ -30,6 +30,14 @@ public:
         text_ += line;
         text_ += u'\n';
     }
+    // Adds to the last line (makes the first one when there is none).
+    void extendLast(std::u16string_view more)
+    {
+        if (starts_.empty()) return push_back(more);
+        text_.pop_back();
+        text_ += more;
+        text_ += u'\n';
+    }
     void clear()
     {
         text_.clear();

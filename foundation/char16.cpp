@@ -1,5 +1,6 @@
 #include "foundation/char16.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -100,6 +101,21 @@ std::size_t decodeUtf8(std::string_view text, char16_t* out)
         i += len;
     }
     return static_cast<std::size_t>(d - out);
+}
+
+std::size_t utf8PieceLength(std::string_view text, std::size_t atMost)
+{
+    std::size_t cut = std::max<std::size_t>(atMost, 4);
+    if (cut >= text.size()) return text.size();
+    // A byte other than a continuation byte begins a decoding step; a
+    // sequence has at most three continuation bytes, so one three bytes back
+    // at most is its lead. Past that the continuation bytes are stray, each a
+    // step of its own.
+    auto continuation = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+    std::size_t at = cut;
+    while (at > 0 && cut - at < 3 && continuation(at)) --at;
+    if (!continuation(at)) cut = at;
+    return cut;
 }
 
 std::u16string fromUtf8(std::string_view text)

@@ -44,3 +44,7 @@ std::u16string fromUtf8(std::string_view text);
 // The same into out, which has room for text.size() units (no byte becomes
 // more than one); answers the number of units written.
 std::size_t decodeUtf8(std::string_view text, char16_t* out);
+// The length of the first piece of the bytes, at most `atMost` (taken as 4
+// when less) long, that ends where a character may begin: pieces cut so and decoded one
+// after another give what the whole decodes to.
+std::size_t utf8PieceLength(std::string_view text, std::size_t atMost);

@@ -303,9 +303,15 @@ TEST_F(EngineJobs, InputTextByCharset)
         // Every kind of line break ends a line; a line ends at a NUL.
         {"a\rb\n\r\nc\r", u"utf-8", 65001, {u"a", u"b", u"", u"c"}},
         {std::string("x\0y\n\n", 5), u"utf-8", 65001, {u"x", u""}},
+        // A large page goes in pieces of 64 KiB: a character, a line break and
+        // a line cut at its NUL, each across the end of a piece.
+        {std::string(65535, 'a') + "\xC3\xA9\nz", u"utf-8", 65001, {std::u16string(65535, u'a') + u"\u00e9", u"z"}},
+        {std::string(65535, 'c') + "\r\nd", u"utf-8", 65001, {std::u16string(65535, u'c'), u"d"}},
+        {std::string(100, 'a') + '\0' + std::string(70000, 'y') + "\nend", u"utf-8", 65001,
+         {std::u16string(100, u'a'), u"end"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.bytes);
+        SCOPED_TRACE(c.bytes.substr(0, 40));
         const int32_t job = GetNewHandle(NewJobHandle);
         SetJobInputText(std::make_unique<std::string>(c.bytes), job, c.charset, 0);
         EXPECT_EQ(zorpDll.ZorpGetIntegerEZ(job, 5000), 2);

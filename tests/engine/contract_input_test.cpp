@@ -196,7 +196,7 @@ TEST_F(EngineContract, FilesAreCutIntoLinesAtEveryLineEnd)
 }
 
 // A whole text given at once (8010) is cut as a file is, after the lines
-// given before it; a run that only extracts links finds them where they stand.
+// given before it, also in pieces; a run that only extracts links finds them where they stand.
 TEST_F(EngineContract, AWholeTextIsCutIntoLinesAtEveryLineEnd)
 {
     auto linksJob = [this] {
@@ -217,6 +217,20 @@ TEST_F(EngineContract, AWholeTextIsCutIntoLinesAtEveryLineEnd)
             EXPECT_EQ(text(e.ZorpGetString2W(job, 10000, static_cast<int32_t>(i + 1))), c.lines[i]) << c.bytes << " " << i;
         EXPECT_EQ(e.ZorpGetString2W(job, 10000, static_cast<int32_t>(c.lines.size() + 1)), nullptr) << c.bytes;
         for (int32_t handle : {result, job}) e.ZorpFreeHandle(handle, 0);
+    }
+    // Given in two pieces, the second going on where the first ended, at
+    // every place: the same lines.
+    for (const auto& c : cutCases) {
+        for (std::size_t at = 0; at <= c.bytes.size(); ++at) {
+            int32_t job = linksJob();
+            e.ZorpSetInteger(job, 5012, static_cast<int32_t>(c.bytes.size()));
+            for (const std::string& piece : {c.bytes.substr(0, at), c.bytes.substr(at)})
+                ASSERT_EQ(e.ZorpSetStringW(job, 8010, std::u16string(piece.begin(), piece.end()).c_str()), 0);
+            for (std::size_t i = 0; i < c.lines.size(); ++i)
+                EXPECT_EQ(text(e.ZorpGetString2W(job, 10000, static_cast<int32_t>(i))), c.lines[i]) << c.bytes << " " << at;
+            EXPECT_EQ(e.ZorpGetString2W(job, 10000, static_cast<int32_t>(c.lines.size())), nullptr) << c.bytes << " " << at;
+            e.ZorpFreeHandle(job, 0);
+        }
     }
 
     int32_t job = linksJob();
