@@ -146,17 +146,31 @@ void SetJobInputText(std::unique_ptr<std::string> stream, int32_t job, const cha
         bytes.remove_prefix(markOf(codePage).size());
 
     TextToJob toJob(job);
-    if (codePage == CodePage::Utf8) {
+    // The text decodes in the code page named or found, else in the ANSI code
+    // page (1252 when that cannot be used), which ends it at its first NUL.
+    const bool named = codePage == CodePage::Utf8 || (codePage >= 0 && CodePage::isAvailable(codePage));
+    const int decoding = named                                     ? codePage
+                         : CodePage::isAvailable(CodePage::ansi()) ? CodePage::ansi()
+                                                                   : CodePage::Windows1252;
+    if (decoding == CodePage::Utf8 || CodePage::isSingleByte(decoding)) {
         // Decoded piece by piece into the job's own text, which has room made
         // for it first (no byte decodes to more than one unit): the bytes and
         // that text are all a large page takes.
-        SetJobCodePage(job, codePage);
+        if (codePage >= 0) SetJobCodePage(job, codePage);
         setInteger(job, InputRoom, static_cast<int32_t>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
         while (!bytes.empty()) {
-            const std::size_t length = utf8PieceLength(bytes, PieceBytes);
-            std::u16string piece = fromUtf8(bytes.substr(0, length));
-            if (!toJob.give(piece)) break;
+            const std::size_t length =
+                decoding == CodePage::Utf8 ? utf8PieceLength(bytes, PieceBytes) : std::min(bytes.size(), PieceBytes);
+            std::u16string piece;
+            if (decoding == CodePage::Utf8) piece = fromUtf8(bytes.substr(0, length));
+            else CodePage::toUtf16(decoding, bytes.data(), length, piece);
             bytes.remove_prefix(length);
+            bool last = bytes.empty();
+            if (const std::size_t nul = named ? std::u16string::npos : piece.find(u'\0'); nul != std::u16string::npos) {
+                piece.resize(nul);
+                last = true;
+            }
+            if (!toJob.give(piece) || last) break;
         }
         return;
     }

@@ -73,7 +73,9 @@ int32_t Job::addText(std::u16string_view text)
 {
     // Lines are cut at each line end ("\r\n", "\r" or "\n"); one at the very
     // end starts no further line. A text may go on where the last one ended.
-    lines_.reserve(lines_.text().size() + text.size() + 1);
+    // Each unit of the text takes at most one in the job's, and a line it
+    // begins one more for its end.
+    lines_.reserve(lines_.text().size() + text.size() + (openLine_ ? 0 : 1));
     std::size_t start = pendingReturn_ && text.starts_with(u'\n') ? 1 : 0;
     if (!text.empty()) pendingReturn_ = false;
     while (start < text.size()) {

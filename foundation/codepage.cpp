@@ -102,6 +102,12 @@ bool isAvailable(int codePage)
     return codePage >= 0 && resolveName(codePage) != nullptr;
 }
 
+bool isSingleByte(int codePage)
+{
+    UConverter* c = converterFor(codePage);
+    return c && ucnv_getMaxCharSize(c) == 1;
+}
+
 std::u16string ansiToUtf16(const char* bytes, std::size_t count)
 {
     std::u16string out;

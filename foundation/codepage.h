@@ -18,6 +18,9 @@ void setAnsi(int codePage);
 
 // True when the machine can convert the code page.
 bool isAvailable(int codePage);
+// True for a code page of one byte per character (its bytes may be decoded
+// in pieces cut anywhere).
+bool isSingleByte(int codePage);
 
 // Bytes to UTF-16 (replacing what cannot be decoded); false when the code page
 // is not available.

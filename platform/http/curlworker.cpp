@@ -121,7 +121,8 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
     auto* transfer = static_cast<CurlTransfer*>(user);
     auto& hop = transfer->hop;
     const size_t bytes = size * count;
-    if (hop.bodyDecision == 0) {
+    const bool first = hop.bodyDecision == 0;
+    if (first) {
         long status = 0;
         curl_easy_getinfo(hop.easy, CURLINFO_RESPONSE_CODE, &status);
         hop.bodyDecision = isRedirectStatus(status) && hop.hasLocation ? -1 : 1;
@@ -129,6 +130,9 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
     if (hop.bodyDecision < 0) return bytes;
     const std::shared_ptr<HttpBodySink> sink = transfer->sink();
     if (!sink) return bytes;
+    curl_off_t announced = -1;
+    if (first && curl_easy_getinfo(hop.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0)
+        sink->expect(static_cast<std::uint64_t>(announced));
     return sink->write(data, bytes) ? bytes : 0;
 }
 

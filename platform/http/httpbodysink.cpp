@@ -5,8 +5,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+void MemoryBodySink::expect(std::uint64_t size)
+{
+    constexpr std::uint64_t mostRoom = 32u * 1024 * 1024;
+    std::lock_guard lock(mutex_);
+    if (data_.empty() && size <= limit_) data_.reserve(static_cast<std::size_t>(std::min(size, mostRoom)));
+}
 
 bool MemoryBodySink::write(const char* data, std::size_t size)
 {

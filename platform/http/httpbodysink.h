@@ -14,6 +14,9 @@ class HttpBodySink {
 public:
     virtual ~HttpBodySink() = default;
 
+    // The size the response announces (Content-Length), before its first
+    // bytes: room may be made for them.
+    virtual void expect(std::uint64_t size) {}
     // Appends; false when the bytes cannot be kept (the request then fails).
     virtual bool write(const char* data, std::size_t size) = 0;
     // Empties the sink; later writes start at its beginning.
@@ -28,6 +31,10 @@ public:
     // more, fails and marks the sink overflowed.
     explicit MemoryBodySink(std::size_t limit = SIZE_MAX) : limit_(limit) {}
 
+    // Makes room for an announced body within the limit (and at most 32 MiB:
+    // an announcement is not trusted further), so that a large body is not
+    // copied as it grows.
+    void expect(std::uint64_t size) override;
     bool write(const char* data, std::size_t size) override;
     void clear() override;
     std::uint64_t size() const override;

@@ -309,6 +309,10 @@ TEST_F(EngineJobs, InputTextByCharset)
         {std::string(65535, 'c') + "\r\nd", u"utf-8", 65001, {std::u16string(65535, u'c'), u"d"}},
         {std::string(100, 'a') + '\0' + std::string(70000, 'y') + "\nend", u"utf-8", 65001,
          {std::u16string(100, u'a'), u"end"}},
+        // So do pages of one byte a character; read as ANSI, the text ends at
+        // its first NUL, wherever that stands.
+        {std::string(70000, 'x') + "\xE9", u"iso-8859-1", 28591, {std::u16string(70000, u'x') + u"\u00e9"}},
+        {std::string(70000, 'q') + "\nr" + '\0' + "s\nt", nullptr, -1, {std::u16string(70000, u'q'), u"r"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.substr(0, 40));

@@ -18,6 +18,15 @@ TEST(CharsetNames, TableRows)
         EXPECT_TRUE(CodePage::isAvailable(charsetCodePageTable[i].codePage)) << charsetCodePageTable[i].codePage;
 }
 
+// Which code pages take one byte a character (their texts may be decoded in
+// pieces cut anywhere).
+TEST(CharsetNames, SingleByteCodePages)
+{
+    for (int codePage : {1252, 1250, 28591, 28605, 20127}) EXPECT_TRUE(CodePage::isSingleByte(codePage)) << codePage;
+    for (int codePage : {65001, 1200, 1201, 932, 936, 950, -1, 12345})
+        EXPECT_FALSE(CodePage::isSingleByte(codePage)) << codePage;
+}
+
 TEST(CharsetNames, CodePageOfName)
 {
     struct Case {

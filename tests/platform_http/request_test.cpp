@@ -252,3 +252,23 @@ TEST_F(Requests, StartRefusesWhatItCannotFetch)
 }
 
 } // namespace
+
+// Room made for an announced body changes nothing of what the sink keeps:
+// an announcement past the limit is ignored, and a body longer than
+// announced is kept whole.
+TEST(MemoryBodySinkRoom, AnAnnouncementKeepsTheLimitAndTheBytes)
+{
+    MemoryBodySink limited(10);
+    limited.expect(1000);
+    EXPECT_TRUE(limited.write("12345678", 8));
+    EXPECT_FALSE(limited.write("12345", 5));
+    EXPECT_TRUE(limited.overflowed());
+    EXPECT_EQ(limited.data(), "12345678");
+
+    MemoryBodySink open;
+    open.expect(5);
+    EXPECT_TRUE(open.write("abcdefgh", 8));
+    open.expect(100);   // once bytes came, too late to matter
+    EXPECT_TRUE(open.write("ij", 2));
+    EXPECT_EQ(open.take(), "abcdefghij");
+}
