@@ -336,7 +336,7 @@ void ProcessLinkReport(BatchWizTargetClass* target)
         row += u"<td>" + std::u16string(address.view()) + u"</td><td>" + statusSpan(link->status) +
                encodedContent(link->statusText) + u"</span></td><td>" + encodedContent(link->linkType) + u"</td>";
         if (bytes) row += u"<td>" + (link->bytes > 0 ? formatInt(link->bytes) : std::u16string(u"-")) + u"</td>";
-        if (contentType) row += u"<td>" + encodedContent(link->contentType.get()) + u"</td>";
+        if (contentType) row += u"<td>" + encodedContent(link->contentType) + u"</td>";
         StrStoreW comment;
         EditorLinkStore_Main::getCommentText(link, comment);
         row += u"<td>" + encodedContent(&comment) + u"</td></tr>\n";

@@ -124,10 +124,11 @@ void BatchWizardJobClass::shareTargetLinks(BatchWizTargetClass* target)
         if (!entry || !entry->main) continue;
         const bool owned = entry->owns;
         entry->owns = 0;
-        // The index finds the equal record; only a new one walks the sorted store.
+        // The index finds the equal record (the link record order's equality);
+        // nothing reads the shared store in an order, so a new one is appended.
         EditorLinkStore_Main* shared = sharedLinkIndex.findOrAdd(entry->main);
         if (!shared) {
-            sharedLinks->addPointerSorted(entry->main, &EditorLinkStore_Main::compare);
+            sharedLinks->addPointer(entry->main);
         } else if (shared != entry->main) {
             if (owned) delete entry->main;
             entry->main = shared;

@@ -251,8 +251,8 @@ void EditorLinkStore_Main::shrink(EditorLinkStore_Main* link)
 {
     if (!link) return;
     link->absoluteUrl.minimizeMemory();
-    for (const auto* text : {&link->userName, &link->password, &link->linkText, &link->comment, &link->contentType,
-                             &link->documentComment, &link->displayUrl})
+    for (const auto* text : {&link->userName, &link->password, &link->linkText, &link->comment, &link->documentComment,
+                             &link->displayUrl})
         shrinkText(*text);
     if (link->variables && link->variables->type == VariableStore::TypeString) link->variables->getString()->minimizeMemory();
 }

@@ -26,6 +26,7 @@ public:
     StringArrayStoreW linkTypePool;
     StringArrayStoreW statusTextPool;
     StringArrayStoreW mediaTypePool;
+    StringArrayStoreW contentTypePool;
 };
 
 class EditorLinkStore_Main {
@@ -76,7 +77,6 @@ public:
     std::unique_ptr<StrStoreW> password;
     std::unique_ptr<StrStoreW> linkText;
     std::unique_ptr<StrStoreW> comment;
-    std::unique_ptr<StrStoreW> contentType;
     std::unique_ptr<StrStoreW> documentComment;
     // Held only when decoding changed the text, so it never points into another field.
     std::unique_ptr<StrStoreW> displayUrl;
@@ -85,6 +85,7 @@ public:
     const StrStoreW* acceptLanguage = nullptr;      // pooled
     const StrStoreW* statusText = nullptr;          // pooled
     const StrStoreW* linkType = nullptr;            // pooled
+    const StrStoreW* contentType = nullptr;         // pooled
     EditorLinkStoreSupport* support = nullptr;      // not owned
     uint8_t isLocal = 0;
     std::unique_ptr<VariableStore> variables;

@@ -176,7 +176,7 @@ void fileinfoclass::exportLinksCSV(fileinfoclass* target, int flags)
                 quotedField(link.absoluteUrl.getText()) + u"," +
                 quotedField(link.statusText ? link.statusText->getText() : u"") + u"," +
                 quotedField(link.linkType ? link.linkType->getText() : u"") + u"," + formatInt(link.bytes) + u"," +
-                quotedField(textOf(link.contentType)) + u"," + quotedField(comment.getText()) + br;
+                quotedField(link.contentType ? link.contentType->getText() : u"") + u"," + quotedField(comment.getText()) + br;
     });
     {
         EditDocument::CompoundEdit edit(out);

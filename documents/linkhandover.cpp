@@ -224,7 +224,9 @@ void fileinfoclass::updateLinkFromDLL(EditorLinkStore_Main* link)
     const char16_t* comment = zorpDll.ZorpGetString5W(ResultComment, url);
     link->comment = comment && *comment ? std::make_unique<StrStoreW>(comment) : nullptr;
     const char16_t* contentType = zorpDll.ZorpGetString5W(ResultContentType, url);
-    link->contentType = contentType && *contentType ? std::make_unique<StrStoreW>(contentType) : nullptr;
+    link->contentType = contentType && *contentType && link->support
+                            ? EditorLinkStoreSupport::pool(link->support->contentTypePool, contentType)
+                            : nullptr;
     const uint32_t usedAs = EditorLinkStore_Main::Css | EditorLinkStore_Main::JavaScript | EditorLinkStore_Main::Image;
     if (link->status != EditorLinkStore_Main::Bad && (link->expectedMediaType || (link->flags & usedAs)) &&
         link->contentType)

@@ -141,7 +141,7 @@ int fileinfoclass::updateLinksResults(int flags)
                         {QString::number(i + 1), toQString(*link.linkText), toQString(link.absoluteUrl),
                          textOr(link.statusText, error), textOr(link.linkType, error),
                          link.bytes >= 1 ? QString::number(link.bytes) : QStringLiteral("-"),
-                         textOr(link.contentType.get(), QString()), toQString(comment)}});
+                         textOr(link.contentType, QString()), toQString(comment)}});
     }
     list->rows()->setRows(std::move(rows));
 

@@ -131,6 +131,7 @@ int32_t Result::setText(int32_t id, const char16_t* text)
 {
     if (id != 9004) return -1;
     base_ = text ? text : u"";
+    absoluteOfBase_ = nullptr;
     return 0;
 }
 
@@ -172,16 +173,14 @@ const char16_t* Result::getArrayText(int32_t id, int32_t index, int32_t element)
 const char16_t* Result::getKeyedText(int32_t id, const std::u16string& key)
 {
     if (id != 42001) return nullptr;
-    std::u16string slot;
-    slot.reserve(base_.size() + 1 + key.size());
-    slot.append(base_).append(1, u'\0').append(key);
-    // One hash of the slot: the answer is made only when the slot is new.
-    auto [it, added] = absolute_.try_emplace(std::move(slot));
+    if (!absoluteOfBase_) absoluteOfBase_ = &absolute_[base_];
+    // One hash of the link: the answer is made only when the link is new.
+    auto [it, added] = absoluteOfBase_->try_emplace(key);
     if (added) {
         try {
             it->second = resolveUrl(base_, key);
         } catch (...) {
-            absolute_.erase(it);
+            absoluteOfBase_->erase(it);
             throw;
         }
     }

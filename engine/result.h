@@ -32,8 +32,11 @@ private:
     const NamedArray* array(int32_t index) const;
 
     ResultData data_;
-    std::u16string base_;                                         // 9004
-    std::unordered_map<std::u16string, std::u16string> absolute_; // 42001 answers
+    std::u16string base_;   // 9004
+    // The 42001 answers, by base and link: each asked once, and every answer
+    // given stays where it is.
+    std::unordered_map<std::u16string, std::unordered_map<std::u16string, std::u16string>> absolute_;
+    std::unordered_map<std::u16string, std::u16string>* absoluteOfBase_ = nullptr;   // of base_
     std::vector<std::unique_ptr<std::vector<std::u16string>>> exports_;  // 12005, newest last
     bool exportCurrent_ = false;
 };

@@ -18,3 +18,14 @@ TextLines TextLines::of(const std::vector<std::u16string>& lines)
     for (const auto& line : lines) joined.push_back(line);
     return joined;
 }
+
+TextLines TextLines::ofText(std::u16string text)
+{
+    TextLines lines;
+    lines.starts_.push_back(0);
+    for (std::size_t end = text.find(u'\n'); end != std::u16string::npos; end = text.find(u'\n', end + 1))
+        lines.starts_.push_back(end + 1);
+    text += u'\n';
+    lines.text_ = std::move(text);
+    return lines;
+}

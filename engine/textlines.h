@@ -45,6 +45,9 @@ public:
     }
     std::vector<std::u16string> toVector() const;
     static TextLines of(const std::vector<std::u16string>& lines);
+    // The lines of a text taken over: every "\n" ends a line, and so does
+    // the text's end (an empty text is one empty line).
+    static TextLines ofText(std::u16string text);
 
 private:
     std::u16string text_;

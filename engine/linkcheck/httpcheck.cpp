@@ -286,7 +286,7 @@ void HttpLinkCheck::perform(Hop& hop, const LinkCheckRequest& request, const Lin
         CookieStore::instance().store(fromUtf8(value), fromUtf8(hop.url), std::time(nullptr));
 }
 
-PageFetch HttpLinkCheck::fetch(const LinkCheckRequest& request, const LinkCheckSettings& settings)
+PageFetch HttpLinkCheck::fetch(const LinkCheckRequest& request, const LinkCheckSettings& settings, bool forLinksIntoIt)
 {
     PageFetch page;
     LinkCheckOutcome& out = page.outcome;
@@ -296,9 +296,9 @@ PageFetch HttpLinkCheck::fetch(const LinkCheckRequest& request, const LinkCheckS
     }
     std::string url = toUtf8(request.url);
     // A fragment needs the page itself, to look for it among its anchors.
-    bool wantAnchors = false;
+    bool wantAnchors = forLinksIntoIt;
     if (std::size_t hash = url.find('#'); hash != std::string::npos) {
-        wantAnchors = hash + 1 < url.size();
+        wantAnchors = wantAnchors || hash + 1 < url.size();
         url.resize(hash);
     }
 

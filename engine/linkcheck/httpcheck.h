@@ -29,9 +29,10 @@ public:
     HttpLinkCheck& operator=(const HttpLinkCheck&) = delete;
 
     CURLM* multi() const { return multi_; }
-    // The address of the request without its fragment; with a fragment the
-    // page is read for its anchors (answerFragment gives the link's outcome).
-    PageFetch fetch(const LinkCheckRequest& request, const LinkCheckSettings& settings);
+    // The address of the request without its fragment; with a fragment, or
+    // with `forLinksIntoIt`, the page is read for its anchors (answerFragment
+    // gives a link's outcome).
+    PageFetch fetch(const LinkCheckRequest& request, const LinkCheckSettings& settings, bool forLinksIntoIt = false);
 
     struct Hop;   // one request and its answer
 

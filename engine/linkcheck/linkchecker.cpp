@@ -80,7 +80,7 @@ void checkerThread()
             std::shared_ptr<const LinkCheckSettings> settings = list.settings();
             PageFetch fetched;
             if (TextMatch::startsWith(task.request.url, u"file:", true)) fetched.outcome = checkFileLink(task.request.url);
-            else fetched = http.fetch(task.request, *settings);
+            else fetched = http.fetch(task.request, *settings, !task.page.empty());
             postProgress(list.finish(task, std::move(fetched), end));
             tellEnd(end);
         }

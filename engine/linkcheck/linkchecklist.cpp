@@ -58,6 +58,14 @@ std::u16string pageOf(std::u16string_view url, const LinkRequestTexts& texts)
 
 const LinkRequestTexts noTexts;
 
+// A link's answer from the fetch of its page: a link without a fragment gets
+// the page's own, as its head would have.
+LinkCheckOutcome answerLink(const PageFetch& page, std::u16string_view url)
+{
+    const std::u16string_view fragment = fragmentOf(url);
+    return fragment.empty() ? page.outcome : answerFragment(page, fragment);
+}
+
 } // namespace
 
 LinkCheckList::StoredRequest::operator LinkCheckRequest() const
@@ -161,16 +169,24 @@ void LinkCheckList::enqueue(int32_t entry)
         done(e, answerFragment(page->second, fragment));
         return;
     }
-    // Only a link with a fragment needs the page itself (a link without one
-    // asks for its head alone).
-    if (fragment.empty()) key.clear();
     e.state = Entry::State::Queued;
     ++queued_;
-    if (!key.empty()) {
-        auto [waiting, first] = pages_.try_emplace(key);
-        if (!first) {
-            // Answered when the first link into the page has been checked.
-            waiting->second.push_back(entry);
+    if (auto waiting = pages_.find(key); !key.empty() && waiting != pages_.end()) {
+        // Answered when the link that fetches the page has been checked.
+        waiting->second.push_back(entry);
+        return;
+    }
+    if (!key.empty() && fragment.empty()) {
+        // Only a link with a fragment needs the page itself: this one asks for
+        // its head alone, unless such a link comes while it waits.
+        heads_.try_emplace(std::move(key), entry);
+    } else if (!key.empty()) {
+        auto& waiting = pages_[key];
+        if (auto head = heads_.find(key); head != heads_.end()) {
+            // The head still queued becomes the page's fetch.
+            entries_[head->second]->page = std::move(key);
+            heads_.erase(head);
+            waiting.push_back(entry);
             return;
         }
         e.page = std::move(key);
@@ -229,6 +245,7 @@ std::size_t LinkCheckList::reset()
         it = it->second.inFlight == 0 ? hosts_.erase(it) : std::next(it);
     }
     pages_.clear();
+    heads_.clear();
     fetched_.clear();
     queued_ = 0;
     refreshWorking();
@@ -318,6 +335,10 @@ LinkCheckList::Next LinkCheckList::takeNext(Task& task, ThreadEnd& end)
                 ++inFlight_;
                 Entry& e = *entries_[number];
                 e.state = Entry::State::InFlight;
+                if (e.page.empty() && !heads_.empty()) {
+                    const auto head = heads_.find(pageOf(e.request.url, e.request.texts ? *e.request.texts : noTexts));
+                    if (head != heads_.end() && head->second == number) heads_.erase(head);
+                }
                 task.request = e.request;
                 task.entry = number;
                 task.generation = generation_;
@@ -385,12 +406,12 @@ void LinkCheckList::answer(const Task& task, PageFetch fetched)
         ++queued_;
         return;
     }
-    done(e, answerFragment(fetched, fragmentOf(e.request.url)));
+    done(e, answerLink(fetched, e.request.url));
     if (auto waiting = pages_.find(task.page); !task.page.empty() && waiting != pages_.end()) {
         for (int32_t number : waiting->second) {
             Entry& link = *entries_[number];
             --queued_;
-            done(link, answerFragment(fetched, fragmentOf(link.request.url)));
+            done(link, answerLink(fetched, link.request.url));
         }
         pages_.erase(waiting);
     }

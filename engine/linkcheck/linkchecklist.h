@@ -148,6 +148,9 @@ private:
     std::map<std::string, Host> hosts_;
     // The links waiting for the fetch of their page by another link, by the page.
     std::unordered_map<std::u16string, std::vector<int32_t>> pages_;
+    // The links without a fragment queued for their page's head alone, by
+    // the page: a link with a fragment into it makes that the page's fetch.
+    std::unordered_map<std::u16string, int32_t> heads_;
     // The fetches of pages (their outcome and anchors) that answer links into
     // them registered later, by the page.
     std::unordered_map<std::u16string, PageFetch> fetched_;

@@ -1,6 +1,7 @@
 #include "engine/linkcheck/pageanchors.h"
 
 #include "engine/markupscan.h"
+#include "engine/textlines.h"
 #include "engine/text.h"
 #include "foundation/char16.h"
 #include "foundation/strstorew.h"
@@ -61,19 +62,13 @@ bool PageAnchors::contains(std::u16string_view name) const
 
 PageAnchors anchorsOfPage(std::string_view body)
 {
-    // Line by line: a line break is never part of a character's bytes, and
-    // the page is not held twice.
-    std::vector<std::u16string> lines;
-    std::size_t start = 0;
-    while (start <= body.size()) {
-        std::size_t end = body.find('\n', start);
-        if (end == std::string_view::npos) end = body.size();
-        lines.push_back(fromUtf8(body.substr(start, end - start)));
-        start = end + 1;
-    }
+    // Decoded once, with room for the last line's end: the scan reads the
+    // lines in place.
+    std::u16string text(body.size() + 1, u'\0');
+    text.resize(decodeUtf8(body, text.data()));
     std::vector<std::u16string> names;
     AnchorCollector collector(names);
-    scanMarkup(lines, collector);
+    scanMarkup(TextLines::ofText(std::move(text)), collector);
     return PageAnchors(std::move(names));
 }
 

@@ -240,13 +240,13 @@ TEST_F(BatchRunEnd, TargetsShareOneRecordPerDistinctLink)
     // Second's row, first's row.
     for (auto [mine, theirs] : {std::pair{0u, 10u}, std::pair{1u, 8u}, std::pair{3u, 1u}})
         EXPECT_EQ(record(second, mine), record(first, theirs)) << mine;
-    EXPECT_EQ(job.sharedLinks->getCount(), 11u);
-    for (unsigned i = 0; i + 1 < job.sharedLinks->getCount(); ++i)
-        EXPECT_LT(EditorLinkStore_Main::compare(job.sharedLinks->getPointer(i), job.sharedLinks->getPointer(i + 1)), 0)
-            << i;
-    // By code units a surrogate pair sorts before U+FFFD, both after the ASCII ones.
-    EXPECT_EQ(job.sharedLinks->getPointer(9), record(first, 9));
-    EXPECT_EQ(job.sharedLinks->getPointer(10), record(first, 10));
+    // Each distinct record once (a surrogate pair and U+FFFD apart), in the
+    // order the pages first named it.
+    std::vector<EditorLinkStore_Main*> kept;
+    for (unsigned row : {0u, 1u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u}) kept.push_back(record(first, row));
+    kept.push_back(record(second, 4));
+    ASSERT_EQ(job.sharedLinks->getCount(), kept.size());
+    for (unsigned i = 0; i < kept.size(); ++i) EXPECT_EQ(job.sharedLinks->getPointer(i), kept[i]) << i;
 
     // Thousands of links, the second page naming the first one's again in reverse.
     std::vector<std::u16string> urls;

@@ -55,7 +55,7 @@ protected:
         EditorLinkStore_Loc* bad = entry(s, u"javascript:openWindow(\"b.html\")", u"http://x.test/b.html", 3,
                                          u"Not Found", u"said \"gone\"");
         bad->main->bytes = 12;
-        bad->main->contentType = std::make_unique<StrStoreW>(u"text/html");
+        bad->main->contentType = EditorLinkStoreSupport::pool(s.contentTypePool, u"text/html");
         r.links->addPointer(bad);
         r.links->addPointer(new EditorLinkStore_Loc);
         r.links->addPointer(entry(s, u"c.html", u"http://x.test/c.html", 3, u"Not Found", nullptr));

@@ -70,7 +70,8 @@ TEST_F(LinkChecker, StatusesRedirectsAndHeadRefusals)
 }
 
 // Links that differ only in their fragment are answered from one fetch of
-// their page, each with its own result.
+// their page, each with its own result; a link to the page itself asks for
+// no head of its own when such a fetch is queued or going on.
 TEST_F(LinkChecker, LinksIntoOnePageShareOneFetch)
 {
     std::mutex lock;
@@ -106,7 +107,8 @@ TEST_F(LinkChecker, LinksIntoOnePageShareOneFetch)
         {"/page.html#caf%C3%A9", "", 2, "200 OK", ""},
         {"/page.html#nowhere", "", 4, "200 OK", "The fragment \"#nowhere\" was not found in the page."},
         {"/page.html#Part", "Other/1", 4, "200 OK", "\"#Part\" was not found"},   // fetched for its own agent
-        {"/page.html", "", 2, "200 OK", ""},
+        {"/page.html", "", 2, "200 OK", ""},   // waits for the fetch of the links above
+        {"/gone.html", "", 3, "404 Not Found", ""},   // its head, still queued, becomes the page's fetch
         {"/gone.html#a", "", 3, "404 Not Found", ""},
         {"/gone.html#b", "", 3, "404 Not Found", ""},
         // The redirect's fragment stands for each link's own.
@@ -132,7 +134,6 @@ TEST_F(LinkChecker, LinksIntoOnePageShareOneFetch)
     std::map<std::string, int> expected = {
         {"GET /page.html " + agent, 2},        // the links with fragments, and the redirected ones
         {"GET /page.html Other/1", 1},
-        {"HEAD /page.html " + agent, 1},       // the page itself
         {"GET /gone.html " + agent, 1},
         {"GET /moved.html " + agent, 1},
     };
@@ -162,10 +163,9 @@ TEST_F(LinkChecker, LinksIntoOnePageShareOneFetch)
     checkAll();
     e.ZorpSetFlag(cfg, 1033, 0x20, 0);
     std::lock_guard guard(lock);
-    // The links into the gone page share one fetch; the page itself asks for
-    // its head, and after its failure for the whole answer.
-    EXPECT_EQ(requests["GET /gone.html " + agent], 3);
-    EXPECT_EQ(requests["HEAD /gone.html " + agent], 1);
+    // The gone page and the links into it share one fetch again.
+    EXPECT_EQ(requests["GET /gone.html " + agent], 2);
+    EXPECT_EQ(requests["HEAD /gone.html " + agent], 0);
     EXPECT_EQ(requests["GET /page.html " + agent], 2);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/text.h"
+#include "engine/textlines.h"
 #include "engine/textposition.h"
 
 #include <gtest/gtest.h>
@@ -78,4 +79,26 @@ TEST(FindLineEnd, StopsAtLineFeedsAndCarriageReturnsOnly)
         {u"ab\rcd\nefg", 3, 5}, {u"a\tb\fc\x0b\x0d", 0, 6}, {u"\u0a0d\u0d0aab\n", 0, 4}, {u"abc", 7, 3},
     };
     for (const Case& c : cases) EXPECT_EQ(EngineText::findLineEnd(c.text, c.from), c.found) << c.from;
+}
+
+// A fetched page's text taken over as lines: each "\n" ends a line (a "\r"
+// stays in it), and so does the text's end.
+TEST(TextLinesOfText, EveryLineFeedAndTheEndEndALine)
+{
+    struct Case {
+        std::u16string text;
+        std::vector<std::u16string> lines;
+    };
+    const Case cases[] = {
+        {u"", {u""}},
+        {u"a", {u"a"}},
+        {u"a\n", {u"a", u""}},
+        {u"a\r\nb", {u"a\r", u"b"}},
+        {u"\n\nxy\n z", {u"", u"", u"xy", u" z"}},
+    };
+    for (const Case& c : cases) {
+        const TextLines lines = TextLines::ofText(c.text);
+        EXPECT_EQ(lines.toVector(), c.lines);
+        EXPECT_EQ(lines.text().size(), c.text.size() + 1);
+    }
 }
