@@ -413,8 +413,9 @@ public:
     std::atomic<bool> anotherPass{true};
     std::unique_ptr<BatchTargetList> newTargets;   // guarded by newTargetsLock
     std::mutex newTargetsLock;
-    // The addresses of followed links found among the run's targets, which
-    // only grow: a later link to one needs no target made to look for it.
+    // The texts of the targets (addresses without their fragments) that
+    // followed links were found to have among the run's targets, which only
+    // grow: a later link to one needs no target made to look for it.
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }

@@ -138,7 +138,10 @@ int TargetRun::addFLLinks(BatchWizTargetClass* target)
                 if (!entry || !entry->main || !canFollowLink(target, entry->main, &mark)) continue;
                 if (!handled.insert(entry->main->absoluteUrl.view()).second) continue;
                 const StrStoreW address = followedAddress(entry->main->absoluteUrl);
-                if (job->knownTargetAddresses.contains(address.view())) continue;
+                // Known by the text its target would have: the address without its fragment.
+                StrStoreW page(address);
+                page.removeFragment();
+                if (job->knownTargetAddresses.contains(page.view())) continue;
                 std::unique_ptr<BatchWizTargetClass> found(BatchWizTargetClass::createTarget(
                     job, address.getText(), target, BatchWizTargetClass::FollowedLink | BatchWizTargetClass::WithoutExtra));
                 if (!found) throw Exception(u"BatchWizTargetClass::addFLLinks(): Exception 2011033007");
@@ -148,7 +151,7 @@ int TargetRun::addFLLinks(BatchWizTargetClass* target)
                     continue;
                 const bool noCase = job->isCaseInsensitiveTarget(found->text);
                 if (findIn(*job->tempList, found.get(), noCase) >= 0) {
-                    job->knownTargetAddresses.emplace(address.view());
+                    job->knownTargetAddresses.emplace(page.view());
                     continue;
                 }
                 const int index = findIn(waiting, found.get(), noCase);

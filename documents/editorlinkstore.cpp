@@ -4,6 +4,7 @@
 #include "app/enginebinding.h"
 #include "app/interfaceclass.h"
 #include "app/prgclass.h"
+#include "documents/linkentrypool.h"
 #include "foundation/exception.h"
 #include "foundation/pathprocessorw.h"
 #include "foundation/textmatch.h"
@@ -220,6 +221,16 @@ const StrStoreW* EditorLinkStoreSupport::pool(StringArrayStoreW& pool, const cha
     auto* entry = new StringArrayStoreObject(text);
     pool.addPointer(entry);
     return entry;
+}
+
+void* EditorLinkStore_Loc::operator new(std::size_t size)
+{
+    return LinkEntryPool::take(size);
+}
+
+void EditorLinkStore_Loc::operator delete(void* entry, std::size_t size) noexcept
+{
+    LinkEntryPool::give(entry, size);
 }
 
 EditorLinkStore_Main::EditorLinkStore_Main() = default;

@@ -93,6 +93,10 @@ public:
 
 class EditorLinkStore_Loc {
 public:
+    // From the link entry pool (documents/linkentrypool.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* entry, std::size_t size) noexcept;
+
     EditorLinkStore_Loc() = default;
     ~EditorLinkStore_Loc()
     {

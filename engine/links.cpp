@@ -5,6 +5,7 @@
 #include "foundation/textmatch.h"
 
 #include <array>
+#include <iterator>
 
 using namespace std::string_view_literals;
 
@@ -67,6 +68,15 @@ bool isStyleSheet(const MarkupTag& tag)
     return rel && EngineText::lowerAscii(rel->value).find(u"stylesheet") != std::u16string::npos;
 }
 
+// The elements of `from` appended to `to`; `from` is left empty.
+template <typename T>
+void moveInto(std::vector<T>& to, std::vector<T>& from)
+{
+    if (to.empty()) to.swap(from);
+    else to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    from = {};
+}
+
 } // namespace
 
 bool isLinkAttribute(std::u16string_view element, std::u16string_view attribute)
@@ -97,22 +107,22 @@ void LinkCollector::tag(const MarkupTag& tag)
     }
     for (const LinkAttribute* entry : entriesFor(tag.name)) {
         const LinkAttribute& la = *entry;
-        if (tag.name != la.element || links_.size() >= EngineLimits::maxLinks) continue;
+        if (tag.name != la.element || texts_.size() >= EngineLimits::maxLinks) continue;
         const MarkupAttribute* a = tag.attribute(la.attribute);
         if (!a) continue;
-        Link link;
-        link.text = a->value;
-        link.type = std::u16string(la.element) + u" ";
-        link.type += la.attribute;
-        link.line = a->line;
-        link.column = a->column;
-        link.flags = la.flags;
-        if (tag.name == u"link"sv && isStyleSheet(tag)) link.flags |= LinkStyleSheet;
-        if (const MarkupAttribute* type = tag.attribute(u"type")) link.mediaType = type->value;
-        if (noAbsoluteUrl(link.text)) link.flags |= LinkNoAbsoluteUrl;
-        std::u16string_view trimmed = TextMatch::trimWhitespace(link.text);
-        if (!trimmed.empty() && trimmed[0] == u'#') link.flags |= LinkLocal;
-        links_.push_back(std::move(link));
+        int32_t flags = la.flags;
+        if (tag.name == u"link"sv && isStyleSheet(tag)) flags |= LinkStyleSheet;
+        if (noAbsoluteUrl(a->value)) flags |= LinkNoAbsoluteUrl;
+        std::u16string_view trimmed = TextMatch::trimWhitespace(a->value);
+        if (!trimmed.empty() && trimmed[0] == u'#') flags |= LinkLocal;
+        const MarkupAttribute* type = tag.attribute(u"type");
+        texts_.emplace_back(a->value);
+        types_.push_back(std::u16string(la.element) + u" ");
+        types_.back() += la.attribute;
+        mediaTypes_.emplace_back(type ? std::u16string_view(type->value) : std::u16string_view());
+        lines_.push_back(a->line);
+        columns_.push_back(a->column);
+        flags_.push_back(flags);
     }
 }
 
@@ -123,7 +133,7 @@ void LinkCollector::rawText(std::u16string_view element, std::u16string_view tex
     hasTitle_ = true;
 }
 
-void LinkCollector::fill(ResultData& result) const
+void LinkCollector::fill(ResultData& result)
 {
     NamedArray& texts = result.array(u"links", false);
     NamedArray& types = result.array(u"linkstypes", false);
@@ -134,20 +144,24 @@ void LinkCollector::fill(ResultData& result) const
     NamedArray& status = result.array(u"links_statusint_loc", true);
     NamedArray& statusText = result.array(u"links_statusstring_loc", false);
     NamedArray& comments = result.array(u"linkscomments", false);
-    for (const Link& link : links_) {
-        texts.texts.push_back(link.text);
-        types.texts.push_back(link.type);
-        lines.integers.push_back(link.line);
-        chars.integers.push_back(link.column);
-        flags.integers.push_back(link.flags);
-        media.texts.push_back(link.mediaType);
-        bool local = link.flags & LinkLocal;
-        std::u16string fragment(TextMatch::trimWhitespace(link.text).substr(local ? 1 : 0));
-        bool found = !local || fragment.empty() || anchors_.count(fragment);
+    status.integers.reserve(status.integers.size() + texts_.size());
+    statusText.texts.reserve(statusText.texts.size() + texts_.size());
+    comments.texts.reserve(comments.texts.size() + texts_.size());
+    for (std::size_t i = 0; i < texts_.size(); ++i) {
+        const bool local = flags_[i] & LinkLocal;
+        std::u16string fragment;
+        if (local) fragment = TextMatch::trimWhitespace(texts_[i]).substr(1);
+        const bool found = !local || fragment.empty() || anchors_.count(fragment);
         status.integers.push_back(local ? (found ? 2 : 3) : 1);
         statusText.texts.push_back(!local ? u"[not checked]" : found ? u"OK" : u"Fragment \"" + fragment + u"\" not found");
-        comments.texts.push_back(commentOn(link.text));
+        comments.texts.push_back(commentOn(texts_[i]));
     }
+    moveInto(texts.texts, texts_);
+    moveInto(types.texts, types_);
+    moveInto(lines.integers, lines_);
+    moveInto(chars.integers, columns_);
+    moveInto(flags.integers, flags_);
+    moveInto(media.texts, mediaTypes_);
     if (hasBase_) result.array(u"basehref", false).texts.push_back(base_);
     if (hasTitle_) result.array(u"documenttitletext", false).texts.push_back(title_);
     if (hasDescription_) result.array(u"metadesctext", false).texts.push_back(description_);

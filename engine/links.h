@@ -26,21 +26,18 @@ public:
     void tag(const MarkupTag& tag) override;
     void rawText(std::u16string_view element, std::u16string_view text, int32_t line, int32_t column) override;
 
-    // Writes the arrays; fragment-only links are checked against the
-    // document's ids and names here.
-    void fill(ResultData& result) const;
+    // Writes the arrays, taking over the links' texts; fragment-only links
+    // are checked against the document's ids and names here.
+    void fill(ResultData& result);
 
 private:
-    struct Link {
-        std::u16string text;
-        std::u16string type;
-        std::u16string mediaType;
-        int32_t line = 0;
-        int32_t column = 0;
-        int32_t flags = 0;
-    };
-
-    std::vector<Link> links_;
+    // The links found, one element each, kept as the arrays take them over.
+    std::vector<std::u16string> texts_;
+    std::vector<std::u16string> types_;
+    std::vector<std::u16string> mediaTypes_;
+    std::vector<int32_t> lines_;
+    std::vector<int32_t> columns_;
+    std::vector<int32_t> flags_;
     std::set<std::u16string> anchors_;
     std::u16string base_;
     std::u16string title_;

@@ -131,7 +131,6 @@ int32_t Result::setText(int32_t id, const char16_t* text)
 {
     if (id != 9004) return -1;
     base_ = text ? text : u"";
-    absoluteOfBase_ = nullptr;
     return 0;
 }
 
@@ -173,16 +172,6 @@ const char16_t* Result::getArrayText(int32_t id, int32_t index, int32_t element)
 const char16_t* Result::getKeyedText(int32_t id, const std::u16string& key)
 {
     if (id != 42001) return nullptr;
-    if (!absoluteOfBase_) absoluteOfBase_ = &absolute_[base_];
-    // One hash of the link: the answer is made only when the link is new.
-    auto [it, added] = absoluteOfBase_->try_emplace(key);
-    if (added) {
-        try {
-            it->second = resolveUrl(base_, key);
-        } catch (...) {
-            absoluteOfBase_->erase(it);
-            throw;
-        }
-    }
-    return it->second.c_str();
+    lastAbsolute_ = resolveUrl(base_, key);
+    return lastAbsolute_.c_str();
 }

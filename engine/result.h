@@ -7,7 +7,6 @@
 #include "engine/resultdata.h"
 
 #include <memory>
-#include <unordered_map>
 
 class Result : public EngineObject {
 public:
@@ -32,11 +31,8 @@ private:
     const NamedArray* array(int32_t index) const;
 
     ResultData data_;
-    std::u16string base_;   // 9004
-    // The 42001 answers, by base and link: each asked once, and every answer
-    // given stays where it is.
-    std::unordered_map<std::u16string, std::unordered_map<std::u16string, std::u16string>> absolute_;
-    std::unordered_map<std::u16string, std::u16string>* absoluteOfBase_ = nullptr;   // of base_
+    std::u16string base_;          // 9004
+    std::u16string lastAbsolute_;  // the last 42001 answer, kept until the next question
     std::vector<std::unique_ptr<std::vector<std::u16string>>> exports_;  // 12005, newest last
     bool exportCurrent_ = false;
 };

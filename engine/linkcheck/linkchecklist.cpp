@@ -128,10 +128,7 @@ int32_t LinkCheckList::setEntryText(int32_t id, int32_t entry, const char16_t* t
     std::lock_guard guard(lock_);
     Entry* e = entryAt(entry);
     if (!e) return -1;
-    if (id == 28004) {
-        e->type = std::move(value);
-        return 0;
-    }
+    if (id == 28004) return 0;
     // The entry gets texts of its own; the entries that shared its old ones keep them.
     LinkRequestTexts texts = e->request.texts ? *e->request.texts : noTexts;
     switch (id) {

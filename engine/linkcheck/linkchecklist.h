@@ -1,7 +1,8 @@
 #pragma once
 // The link checker's list for the whole process: one entry per absolute URL
-// (17009; a later registration of the same URL updates its agent, language,
-// credentials and type: 28000-28004), each ready once the program clears its
+// (17009; a later registration of the same URL updates its agent, language
+// and credentials: 28000-28003; the link type, 28004, is taken and not
+// needed for the check), each ready once the program clears its
 // bit 0x800 (39000), the results by URL (24000, 24001, 24004, 25003, 25007),
 // the queues per host that the checker threads take from, the count of
 // threads (16002) and the stop bits (26000 0x1 and 0x40). Links that differ
@@ -121,7 +122,6 @@ private:
     };
     struct Entry {
         StoredRequest request;
-        std::u16string type;
         uint32_t flags = notReady;
         enum class State { Waiting, Queued, InFlight, Done } state = State::Waiting;
         LinkCheckOutcome outcome;

@@ -233,6 +233,13 @@ TEST_F(BatchToolRuns, FollowedLinkDepths)
     EXPECT_EQ(job.newTargets->getCount(), 1u);
     EXPECT_EQ(waiting->depthLimit, 2);
 
+    // Links into a target of the run, with fragments or without, are known by its text once.
+    EXPECT_EQ(TargetRun::addFLLinks(parent(u"/site/j.html", 1, {u"/site/a.html#x", u"/site/a.html", u"/site/a.html#y"})),
+              0);
+    EXPECT_EQ(job.newTargets->getCount(), 1u);
+    EXPECT_EQ(job.knownTargetAddresses.size(), 1u);
+    EXPECT_TRUE(job.knownTargetAddresses.contains(std::u16string_view(u"/site/a.html")));
+
     EXPECT_EQ(TargetRun::addFLLinks(parent(u"/site/d.html", 0, {u"/site/e.html"})), 0);
     EXPECT_EQ(job.newTargets->getCount(), 1u);
     EXPECT_EQ(TargetRun::addFLLinks(parent(u"/site/f.html", -1, {})), 0);
@@ -245,7 +252,7 @@ TEST_F(BatchToolRuns, FollowedLinkDepths)
 
     job.flushProgressMessages(true);
     EXPECT_EQ(window.count(u"Added 1 new link target to follow."), 1);
-    EXPECT_EQ(window.count(u"Added 0 new link targets to follow."), 2);
+    EXPECT_EQ(window.count(u"Added 0 new link targets to follow."), 3);
     EXPECT_EQ(window.count(u"Follow links depth limit reached. Not following any links in this target."), 1);
 }
 

@@ -6,14 +6,18 @@
 
 #include "app/interfaceclass.h"
 #include "documents/fileinfoextraclass.h"
+#include "documents/linkentrypool.h"
 #include "documents/linkhandover.h"
 #include "foundation/exception.h"
 #include "foundation/pathprocessorw.h"
 #include "foundation/variablestore.h"
 #include "tests/support/localhttpserver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -450,4 +454,31 @@ TEST_F(LinkHandOver, LinksAreCheckedAndReadBack)
     const EditorLinkStore_Main* picture = at("/picture.png");
     EXPECT_EQ(picture->status, EditorLinkStore_Main::Bad) << "an image served as a page";
     EXPECT_EQ(zorpDll.ZorpGetInteger3EZ(16002), 0);
+}
+
+// Link entries come from the pool's blocks: entries made and freed on several
+// threads at once keep their values, a freed one is used again, and the
+// blocks go back with the last entry.
+TEST(LinkEntryPool, EntriesOfManyThreadsKeepTheirValuesAndAllGoBack)
+{
+    const std::size_t before = LinkEntryPool::entriesInUse();
+    auto work = [](int seed) {
+        std::vector<std::unique_ptr<EditorLinkStore_Loc>> entries;
+        for (int i = 0; i < 5000; ++i) {
+            entries.push_back(std::make_unique<EditorLinkStore_Loc>());
+            entries.back()->line = seed;
+            entries.back()->character = i;
+        }
+        std::shuffle(entries.begin(), entries.end(), std::mt19937(seed));
+        entries.resize(2500);   // half freed in a random order, then used again
+        for (int i = 0; i < 2500; ++i) entries.push_back(std::make_unique<EditorLinkStore_Loc>());
+        for (std::size_t i = 0; i < 2500; ++i)
+            if (entries[i]->line != seed || entries[i]->character < 0 || entries[i]->character >= 5000) return false;
+        return std::all_of(entries.begin() + 2500, entries.end(),
+                           [](const auto& entry) { return entry->line == 0 && entry->main == nullptr && entry->owns == 1; });
+    };
+    std::vector<std::future<bool>> threads;
+    for (int seed = 1; seed <= 4; ++seed) threads.push_back(std::async(std::launch::async, work, seed));
+    for (auto& thread : threads) EXPECT_TRUE(thread.get());
+    EXPECT_EQ(LinkEntryPool::entriesInUse(), before);
 }
