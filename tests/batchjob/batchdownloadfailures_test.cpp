@@ -145,12 +145,18 @@ TEST_F(BatchDownloadFailures, StalledServerTimesOut)
         gate->released = true;
     }
     gate->wake.notify_all();
-    const std::u16string timeout = u"A timeout occurred (in ";
-    EXPECT_EQ(countContaining(u"s) for the request \"" + url("/slow") + u"\". Failed Count: ", timeout), 3);
-    EXPECT_EQ(countContaining(u"Reason: Connection aborted due to timeout. Will retry up to 3 times.", timeout), 2);
-    EXPECT_EQ(countContaining(u"Reason: Connection aborted due to timeout. This target will not be processed (tried 3 "
-                              u"times).",
-                              timeout),
+    // Only the stalled address's lines count: on a loaded machine the good
+    // page may time out once too, and is then retried.
+    const std::u16string slow = u"s) for the request \"" + url("/slow") + u"\". Failed Count: ";
+    auto timeouts = [&](const std::u16string& reason) {
+        return std::count_if(window.lines.begin(), window.lines.end(), [&](const RunWindow::Line& l) {
+            return l.text.starts_with(u"A timeout occurred (in ") && l.text.find(slow) != std::u16string::npos &&
+                   l.text.find(reason) != std::u16string::npos;
+        });
+    };
+    EXPECT_EQ(timeouts(u""), 3);
+    EXPECT_EQ(timeouts(u"Reason: Connection aborted due to timeout. Will retry up to 3 times."), 2);
+    EXPECT_EQ(timeouts(u"Reason: Connection aborted due to timeout. This target will not be processed (tried 3 times)."),
               1);
     expectRunWentOn();
 }
