@@ -233,6 +233,16 @@ void EditorLinkStore_Loc::operator delete(void* entry, std::size_t size) noexcep
     LinkEntryPool::give(entry, size);
 }
 
+void* EditorLinkStore_Main::operator new(std::size_t size)
+{
+    return LinkEntryPool::take(size);
+}
+
+void EditorLinkStore_Main::operator delete(void* record, std::size_t size) noexcept
+{
+    LinkEntryPool::give(record, size);
+}
+
 EditorLinkStore_Main::EditorLinkStore_Main() = default;
 EditorLinkStore_Main::~EditorLinkStore_Main() = default;
 

@@ -46,6 +46,10 @@ public:
     static constexpr int Bad = 3;
     static constexpr int Warning = 4;
 
+    // From the link entry pool (documents/linkentrypool.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size) noexcept;
+
     EditorLinkStore_Main();
     ~EditorLinkStore_Main();
     EditorLinkStore_Main(const EditorLinkStore_Main&) = delete;
@@ -72,6 +76,7 @@ public:
     int32_t bytes = 0;
     uint32_t flags = 0;
     int8_t status = NotChecked;
+    uint8_t isLocal = 0;
     StrStoreW absoluteUrl;
     std::unique_ptr<StrStoreW> userName;
     std::unique_ptr<StrStoreW> password;
@@ -87,7 +92,6 @@ public:
     const StrStoreW* linkType = nullptr;            // pooled
     const StrStoreW* contentType = nullptr;         // pooled
     EditorLinkStoreSupport* support = nullptr;      // not owned
-    uint8_t isLocal = 0;
     std::unique_ptr<VariableStore> variables;
 };
 

@@ -8,11 +8,12 @@
 
 namespace {
 
-constexpr std::size_t EntrySize = sizeof(EditorLinkStore_Loc);
 constexpr std::size_t EntriesPerBlock = 2048;
-static_assert(EntrySize >= sizeof(void*) && EntrySize % alignof(void*) == 0);
 
 struct Pool {
+    explicit Pool(std::size_t size) : entrySize(size) {}
+
+    const std::size_t entrySize;
     std::mutex lock;
     std::vector<char*> blocks;
     void* freed = nullptr;   // entries given back, each holding the next one
@@ -29,19 +30,30 @@ struct Pool {
     }
 };
 
-// Never destroyed: entries may still be given back while the program ends.
-Pool& pool()
+template <typename T>
+Pool* poolOf()
 {
-    static Pool* const instance = new Pool;
-    return *instance;
+    static_assert(sizeof(T) >= sizeof(void*) && sizeof(T) % alignof(void*) == 0 && alignof(T) <= alignof(void*));
+    // Never destroyed: entries may still be given back while the program ends.
+    static Pool* const instance = new Pool(sizeof(T));
+    return instance;
+}
+
+// The pool of the size, or null for a size of no pool.
+Pool* pool(std::size_t size)
+{
+    if (size == sizeof(EditorLinkStore_Loc)) return poolOf<EditorLinkStore_Loc>();
+    if (size == sizeof(EditorLinkStore_Main)) return poolOf<EditorLinkStore_Main>();
+    return nullptr;
 }
 
 } // namespace
 
 void* LinkEntryPool::take(std::size_t size)
 {
-    if (size != EntrySize) return ::operator new(size);
-    Pool& p = pool();
+    Pool* const found = pool(size);
+    if (!found) return ::operator new(size);
+    Pool& p = *found;
     std::lock_guard guard(p.lock);
     void* entry = p.freed;
     if (entry) {
@@ -49,13 +61,13 @@ void* LinkEntryPool::take(std::size_t size)
     } else {
         if (p.fresh == p.freshEnd) {
             p.blocks.reserve(p.blocks.size() + 1);
-            char* block = static_cast<char*>(::operator new(EntrySize * EntriesPerBlock));
+            char* block = static_cast<char*>(::operator new(p.entrySize * EntriesPerBlock));
             p.blocks.push_back(block);
             p.fresh = block;
-            p.freshEnd = block + EntrySize * EntriesPerBlock;
+            p.freshEnd = block + p.entrySize * EntriesPerBlock;
         }
         entry = p.fresh;
-        p.fresh += EntrySize;
+        p.fresh += p.entrySize;
     }
     ++p.inUse;
     return entry;
@@ -64,17 +76,20 @@ void* LinkEntryPool::take(std::size_t size)
 void LinkEntryPool::give(void* entry, std::size_t size) noexcept
 {
     if (!entry) return;
-    if (size != EntrySize) return ::operator delete(entry);
-    Pool& p = pool();
+    Pool* const found = pool(size);
+    if (!found) return ::operator delete(entry);
+    Pool& p = *found;
     std::lock_guard guard(p.lock);
     *static_cast<void**>(entry) = p.freed;
     p.freed = entry;
     if (--p.inUse == 0) p.releaseAll();
 }
 
-std::size_t LinkEntryPool::entriesInUse()
+std::size_t LinkEntryPool::entriesInUse(std::size_t size)
 {
-    Pool& p = pool();
+    Pool* const found = pool(size);
+    if (!found) return 0;
+    Pool& p = *found;
     std::lock_guard guard(p.lock);
     return p.inUse;
 }

@@ -180,11 +180,15 @@ void LinkCheckList::enqueue(int32_t entry)
     } else if (!key.empty()) {
         auto& waiting = pages_[key];
         if (auto head = heads_.find(key); head != heads_.end()) {
-            // The head still queued becomes the page's fetch.
-            entries_[head->second]->page = std::move(key);
+            Entry& queued = *entries_[head->second];
             heads_.erase(head);
-            waiting.push_back(entry);
-            return;
+            // The head still queued becomes the page's fetch (one taken since
+            // stays here when its texts, and so its page, changed meanwhile).
+            if (queued.state == Entry::State::Queued && queued.page.empty()) {
+                queued.page = std::move(key);
+                waiting.push_back(entry);
+                return;
+            }
         }
         e.page = std::move(key);
     }

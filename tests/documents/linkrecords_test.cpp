@@ -456,29 +456,33 @@ TEST_F(LinkHandOver, LinksAreCheckedAndReadBack)
     EXPECT_EQ(zorpDll.ZorpGetInteger3EZ(16002), 0);
 }
 
-// Link entries come from the pool's blocks: entries made and freed on several
-// threads at once keep their values, a freed one is used again, and the
-// blocks go back with the last entry.
+// Link entries and records come from the pool's blocks: those made and freed
+// on several threads at once keep their values, a freed one is used again,
+// and the blocks go back with the last one.
 TEST(LinkEntryPool, EntriesOfManyThreadsKeepTheirValuesAndAllGoBack)
 {
-    const std::size_t before = LinkEntryPool::entriesInUse();
+    const std::size_t entriesBefore = LinkEntryPool::entriesInUse(sizeof(EditorLinkStore_Loc));
+    const std::size_t recordsBefore = LinkEntryPool::entriesInUse(sizeof(EditorLinkStore_Main));
     auto work = [](int seed) {
         std::vector<std::unique_ptr<EditorLinkStore_Loc>> entries;
         for (int i = 0; i < 5000; ++i) {
             entries.push_back(std::make_unique<EditorLinkStore_Loc>());
             entries.back()->line = seed;
             entries.back()->character = i;
+            entries.back()->main = new EditorLinkStore_Main;
+            entries.back()->main->bytes = i;
         }
         std::shuffle(entries.begin(), entries.end(), std::mt19937(seed));
         entries.resize(2500);   // half freed in a random order, then used again
         for (int i = 0; i < 2500; ++i) entries.push_back(std::make_unique<EditorLinkStore_Loc>());
         for (std::size_t i = 0; i < 2500; ++i)
-            if (entries[i]->line != seed || entries[i]->character < 0 || entries[i]->character >= 5000) return false;
+            if (entries[i]->line != seed || entries[i]->main->bytes != entries[i]->character) return false;
         return std::all_of(entries.begin() + 2500, entries.end(),
                            [](const auto& entry) { return entry->line == 0 && entry->main == nullptr && entry->owns == 1; });
     };
     std::vector<std::future<bool>> threads;
     for (int seed = 1; seed <= 4; ++seed) threads.push_back(std::async(std::launch::async, work, seed));
     for (auto& thread : threads) EXPECT_TRUE(thread.get());
-    EXPECT_EQ(LinkEntryPool::entriesInUse(), before);
+    EXPECT_EQ(LinkEntryPool::entriesInUse(sizeof(EditorLinkStore_Loc)), entriesBefore);
+    EXPECT_EQ(LinkEntryPool::entriesInUse(sizeof(EditorLinkStore_Main)), recordsBefore);
 }

@@ -169,6 +169,31 @@ TEST_F(LinkChecker, LinksIntoOnePageShareOneFetch)
     EXPECT_EQ(requests["GET /page.html " + agent], 2);
 }
 
+// A link whose texts change while its head waits is checked with the new
+// ones; a link with a fragment that comes after that check (with the texts it
+// was queued with) fetches the page itself instead of waiting for it.
+TEST_F(LinkChecker, AHeadTakenWithOtherTextsTurnsNoLaterLinkIntoAWait)
+{
+    std::mutex lock;
+    std::vector<std::string> requests;   // "METHOD agent"
+    server.server().Get("/page.html", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard guard(lock);
+        requests.push_back(req.method + " " + req.get_header_value("User-Agent"));
+        res.set_content(page + "<p id=\"a1\">", "text/html");
+    });
+    server.start();
+    ASSERT_GE(registerLink(server.url("/page.html")), 0);
+    ASSERT_GE(registerLink(server.url("/page.html"), "Other/1"), 0);   // while it waits
+    checkAll();
+    ASSERT_GE(registerLink(server.url("/page.html#a1")), 0);
+    checkAll();
+    EXPECT_EQ(resultOf(server.url("/page.html")).status, 2);
+    EXPECT_EQ(resultOf(server.url("/page.html#a1")).status, 2);
+    std::lock_guard guard(lock);
+    const std::vector<std::string> expected = {"HEAD Other/1", "GET ZorpValidator/14.05 (link checker)"};
+    EXPECT_EQ(requests, expected);
+}
+
 // A stop while the page is being fetched leaves every link into it to be
 // checked, and the next run answers them all from one fetch.
 TEST_F(LinkChecker, LinksWaitingForAStoppedFetchAreCheckedByTheNextRun)
