@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PageFetch page;
     page.outcome.status = LinkStatus::Good;
     page.outcome.statusText = u"OK";
-    page.anchors = anchorsOfPage(body);
+    page.anchors = anchorsOfPage(std::string(body));
     page.truncated = input.choice & 2;
     const std::u16string_view fragment = fragmentOf(link);
     if (input.choice & 1) page.redirectFragment = std::u16string(fragment);

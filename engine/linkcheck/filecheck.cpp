@@ -8,6 +8,7 @@
 #include "foundation/textmatch.h"
 
 #include <fstream>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,7 +66,7 @@ LinkCheckOutcome checkFileLink(const std::u16string& url)
         std::string body(std::min<std::size_t>(info.st_size, HttpLinkCheck::maxPageBytes), '\0');
         in.read(body.data(), static_cast<std::streamsize>(body.size()));
         body.resize(static_cast<std::size_t>(in.gcount()));
-        if (!hasFragment(anchorsOfPage(body), fragment)) {
+        if (!hasFragment(anchorsOfPage(std::move(body)), fragment)) {
             out.status = LinkStatus::Warning;
             out.comment = u"The fragment \"#" + fragment + u"\" was not found in the file.";
         }

@@ -7,6 +7,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <charconv>
 #include <ctime>
 #include <set>
 #include <string>
@@ -119,6 +121,7 @@ struct HttpLinkCheck::Hop {
     long status = 0;
     std::string reason, contentType, location;
     curl_off_t contentLength = -1;
+    std::size_t announcedBytes = 0;   // the Content-Length header's, 0 without one
     std::string body;
     bool bodyStarted = false;   // a body came and was not read (intended)
     bool bodyTruncated = false;
@@ -145,6 +148,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* context)
         hop.status = 0;
         hop.reason.clear();
         hop.contentType.clear();
+        hop.announcedBytes = 0;
         hop.cookies.clear();
         std::size_t space = line.find(' ');
         if (space != std::string_view::npos) {
@@ -158,6 +162,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* context)
     std::string name = lowerAscii(trim(line.substr(0, colon)));
     std::string value = trim(line.substr(colon + 1));
     if (name == "content-type") hop.contentType = value;
+    else if (name == "content-length") std::from_chars(value.data(), value.data() + value.size(), hop.announcedBytes);
     else if (name == "set-cookie" && hop.cookies.size() < 100) hop.cookies.push_back(value);
     return line.size();
 }
@@ -170,6 +175,8 @@ size_t onBody(char* data, size_t size, size_t count, void* context)
         hop.bodyStarted = true;   // nothing more to learn from the body
         return 0;
     }
+    // Room for the body announced at its first piece (never beyond what is kept).
+    if (hop.body.empty()) hop.body.reserve(std::min(hop.announcedBytes, HttpLinkCheck::maxPageBytes));
     std::size_t room = HttpLinkCheck::maxPageBytes - hop.body.size();
     if (n > room) {
         hop.body.append(data, room);
@@ -406,7 +413,7 @@ PageFetch HttpLinkCheck::fetch(const LinkCheckRequest& request, const LinkCheckS
     if (permanent) comment += "; the link was moved permanently: update it to the new address";
     setResult(out, status, statusText, comment);
     if (wantAnchors && isPageType(out.contentType)) {
-        page.anchors = anchorsOfPage(hop.body);
+        page.anchors = anchorsOfPage(std::move(hop.body));
         page.truncated = hop.bodyTruncated;
     }
     return page;

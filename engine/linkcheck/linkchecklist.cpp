@@ -6,7 +6,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -101,18 +103,41 @@ int32_t LinkCheckList::registerUrl(std::u16string_view url)
     if (http && (!TextMatch::startsWith(url.substr(scheme.size()), u"://", true) || linkHostKey(url).empty()))
         return -1;
     std::lock_guard guard(lock_);
-    if (auto it = byUrl_.find(url); it != byUrl_.end()) {
-        Entry& e = *entries_[it->second];
-        e.flags |= notReady;
-        return it->second;
+    if (const int32_t found = findUrl(url); found >= 0) {
+        entries_[found]->flags |= notReady;
+        return found;
     }
     if (entries_.size() >= maxEntries) return -2;
     auto entry = std::make_unique<Entry>();
     entry->request.url = url;
     int32_t number = static_cast<int32_t>(entries_.size());
     entries_.push_back(std::move(entry));
-    byUrl_.emplace(entries_.back()->request.url, number);
+    addUrl(number);
     return number;
+}
+
+int32_t LinkCheckList::findUrl(std::u16string_view url) const
+{
+    if (byUrl_.empty()) return -1;
+    const std::size_t mask = byUrl_.size() - 1;
+    for (std::size_t at = std::hash<std::u16string_view>()(url) & mask;; at = (at + 1) & mask) {
+        const int32_t entry = byUrl_[at];
+        if (entry < 0 || entries_[entry]->request.url == url) return entry;
+    }
+}
+
+void LinkCheckList::addUrl(int32_t entry)
+{
+    auto place = [this](std::size_t number) {
+        const std::size_t mask = byUrl_.size() - 1;
+        std::size_t at = std::hash<std::u16string_view>()(entries_[number]->request.url) & mask;
+        while (byUrl_[at] >= 0) at = (at + 1) & mask;
+        byUrl_[at] = static_cast<int32_t>(number);
+    };
+    // The new entry is in entries_ already.
+    if (entries_.size() * 2 <= byUrl_.size()) return place(static_cast<std::size_t>(entry));
+    byUrl_.assign(std::max<std::size_t>(64, byUrl_.size() * 2), -1);
+    for (std::size_t i = 0; i < entries_.size(); ++i) place(i);
 }
 
 LinkCheckList::Entry* LinkCheckList::entryAt(int32_t entry)
@@ -198,8 +223,8 @@ void LinkCheckList::enqueue(int32_t entry)
 
 const LinkCheckList::Entry* LinkCheckList::entryOf(std::u16string_view url)
 {
-    auto it = byUrl_.find(url);
-    return it == byUrl_.end() ? nullptr : entries_[it->second].get();
+    const int32_t entry = findUrl(url);
+    return entry < 0 ? nullptr : entries_[entry].get();
 }
 
 int32_t LinkCheckList::resultInteger(int32_t id, std::u16string_view url, int32_t& out)

@@ -142,7 +142,11 @@ private:
     std::mutex lock_;
     std::condition_variable wake_;
     std::vector<std::unique_ptr<Entry>> entries_;
-    std::unordered_map<std::u16string_view, int32_t> byUrl_;   // views of the entries' URLs
+    // The entries by URL: open addressing over their numbers (-1 a free
+    // slot), at most half the slots taken.
+    std::vector<int32_t> byUrl_;
+    int32_t findUrl(std::u16string_view url) const;   // -1: none
+    void addUrl(int32_t entry);
     // The entries' texts, each once, by the texts joined with line breaks.
     std::unordered_map<std::u16string, std::shared_ptr<const LinkRequestTexts>> texts_;
     std::map<std::string, Host> hosts_;

@@ -60,12 +60,13 @@ bool PageAnchors::contains(std::u16string_view name) const
     return low < starts_.size() && at(low) == name;
 }
 
-PageAnchors anchorsOfPage(std::string_view body)
+PageAnchors anchorsOfPage(std::string body)
 {
     // Decoded once, with room for the last line's end: the scan reads the
-    // lines in place.
+    // lines in place, without the bytes.
     std::u16string text(body.size() + 1, u'\0');
     text.resize(decodeUtf8(body, text.data()));
+    std::string().swap(body);
     std::vector<std::u16string> names;
     AnchorCollector collector(names);
     scanMarkup(TextLines::ofText(std::move(text)), collector);

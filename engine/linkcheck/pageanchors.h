@@ -26,8 +26,9 @@ private:
     std::vector<uint32_t> starts_;   // of each name in text_, in order; a name ends where the next begins
 };
 
-// The anchors of an HTML or XHTML page given as its UTF-8 bytes.
-PageAnchors anchorsOfPage(std::string_view body);
+// The anchors of an HTML or XHTML page given as its UTF-8 bytes, which are
+// let go once decoded.
+PageAnchors anchorsOfPage(std::string body);
 
 // Whether the fragment (without "#", as written in the URL) names an anchor;
 // percent escapes in it are decoded as UTF-8.
