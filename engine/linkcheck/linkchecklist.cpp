@@ -207,9 +207,11 @@ void LinkCheckList::enqueue(int32_t entry)
         if (auto head = heads_.find(key); head != heads_.end()) {
             Entry& queued = *entries_[head->second];
             heads_.erase(head);
-            // The head still queued becomes the page's fetch (one taken since
-            // stays here when its texts, and so its page, changed meanwhile).
-            if (queued.state == Entry::State::Queued && queued.page.empty()) {
+            // The head still queued becomes the page's fetch. One whose texts,
+            // and so its page, changed since it came stays here, whether it
+            // was taken meanwhile or waits again for another fetch.
+            if (queued.state == Entry::State::Queued && queued.page.empty() &&
+                pageOf(queued.request.url, queued.request.texts ? *queued.request.texts : noTexts) == key) {
                 queued.page = std::move(key);
                 waiting.push_back(entry);
                 return;

@@ -194,6 +194,30 @@ TEST_F(LinkChecker, AHeadTakenWithOtherTextsTurnsNoLaterLinkIntoAWait)
     EXPECT_EQ(requests, expected);
 }
 
+// A head whose texts changed while it waits is no fetch for a link with a
+// fragment that comes with its old texts: each is asked for with its own.
+TEST_F(LinkChecker, AHeadWithChangedTextsStaysAHead)
+{
+    std::mutex lock;
+    std::vector<std::string> requests;   // "METHOD agent"
+    server.server().Get("/page.html", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard guard(lock);
+        requests.push_back(req.method + " " + req.get_header_value("User-Agent"));
+        res.set_content(page + "<p id=\"a1\">", "text/html");
+    });
+    server.start();
+    ASSERT_GE(registerLink(server.url("/page.html")), 0);
+    ASSERT_GE(registerLink(server.url("/page.html"), "Other/1"), 0);   // while it waits
+    ASSERT_GE(registerLink(server.url("/page.html#a1")), 0);
+    checkAll();
+    EXPECT_EQ(resultOf(server.url("/page.html")).status, 2);
+    EXPECT_EQ(resultOf(server.url("/page.html#a1")).status, 2);
+    std::lock_guard guard(lock);
+    std::sort(requests.begin(), requests.end());
+    const std::vector<std::string> expected = {"GET ZorpValidator/14.05 (link checker)", "HEAD Other/1"};
+    EXPECT_EQ(requests, expected);
+}
+
 // A stop while the page is being fetched leaves every link into it to be
 // checked, and the next run answers them all from one fetch.
 TEST_F(LinkChecker, LinksWaitingForAStoppedFetchAreCheckedByTheNextRun)
