@@ -169,52 +169,34 @@ TEST_F(LinkChecker, LinksIntoOnePageShareOneFetch)
     EXPECT_EQ(requests["GET /page.html " + agent], 2);
 }
 
-// A link whose texts change while its head waits is checked with the new
-// ones; a link with a fragment that comes after that check (with the texts it
-// was queued with) fetches the page itself instead of waiting for it.
-TEST_F(LinkChecker, AHeadTakenWithOtherTextsTurnsNoLaterLinkIntoAWait)
+// A head whose texts change while it waits is checked with the new ones, and
+// is the page's fetch for no link with a fragment that comes with the old
+// ones, whether it was taken before that link came or still waits.
+TEST_F(LinkChecker, AHeadWithChangedTextsIsNoFetchForLinksWithTheOldOnes)
 {
     std::mutex lock;
-    std::vector<std::string> requests;   // "METHOD agent"
-    server.server().Get("/page.html", [&](const httplib::Request& req, httplib::Response& res) {
+    std::vector<std::string> requests;   // "METHOD path agent"
+    server.server().Get(R"(/\w+\.html)", [&](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard guard(lock);
-        requests.push_back(req.method + " " + req.get_header_value("User-Agent"));
+        requests.push_back(req.method + " " + req.path + " " + req.get_header_value("User-Agent"));
         res.set_content(page + "<p id=\"a1\">", "text/html");
     });
     server.start();
-    ASSERT_GE(registerLink(server.url("/page.html")), 0);
-    ASSERT_GE(registerLink(server.url("/page.html"), "Other/1"), 0);   // while it waits
-    checkAll();
-    ASSERT_GE(registerLink(server.url("/page.html#a1")), 0);
-    checkAll();
-    EXPECT_EQ(resultOf(server.url("/page.html")).status, 2);
-    EXPECT_EQ(resultOf(server.url("/page.html#a1")).status, 2);
-    std::lock_guard guard(lock);
-    const std::vector<std::string> expected = {"HEAD Other/1", "GET ZorpValidator/14.05 (link checker)"};
-    EXPECT_EQ(requests, expected);
-}
-
-// A head whose texts changed while it waits is no fetch for a link with a
-// fragment that comes with its old texts: each is asked for with its own.
-TEST_F(LinkChecker, AHeadWithChangedTextsStaysAHead)
-{
-    std::mutex lock;
-    std::vector<std::string> requests;   // "METHOD agent"
-    server.server().Get("/page.html", [&](const httplib::Request& req, httplib::Response& res) {
-        std::lock_guard guard(lock);
-        requests.push_back(req.method + " " + req.get_header_value("User-Agent"));
-        res.set_content(page + "<p id=\"a1\">", "text/html");
-    });
-    server.start();
-    ASSERT_GE(registerLink(server.url("/page.html")), 0);
-    ASSERT_GE(registerLink(server.url("/page.html"), "Other/1"), 0);   // while it waits
-    ASSERT_GE(registerLink(server.url("/page.html#a1")), 0);
-    checkAll();
-    EXPECT_EQ(resultOf(server.url("/page.html")).status, 2);
-    EXPECT_EQ(resultOf(server.url("/page.html#a1")).status, 2);
+    for (const bool takenFirst : {true, false}) {
+        const std::string path = takenFirst ? "/taken.html" : "/waiting.html";
+        ASSERT_GE(registerLink(server.url(path)), 0);
+        ASSERT_GE(registerLink(server.url(path), "Other/1"), 0);   // while it waits
+        if (takenFirst) checkAll();
+        ASSERT_GE(registerLink(server.url(path + "#a1")), 0);
+        checkAll();
+        EXPECT_EQ(resultOf(server.url(path)).status, 2) << path;
+        EXPECT_EQ(resultOf(server.url(path + "#a1")).status, 2) << path;
+    }
+    const std::string agent = "ZorpValidator/14.05 (link checker)";
+    const std::vector<std::string> expected = {"GET /taken.html " + agent, "GET /waiting.html " + agent,
+                                               "HEAD /taken.html Other/1", "HEAD /waiting.html Other/1"};
     std::lock_guard guard(lock);
     std::sort(requests.begin(), requests.end());
-    const std::vector<std::string> expected = {"GET ZorpValidator/14.05 (link checker)", "HEAD Other/1"};
     EXPECT_EQ(requests, expected);
 }
 
