@@ -8,7 +8,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <charconv>
 #include <ctime>
 #include <set>
 #include <string>
@@ -120,8 +119,8 @@ struct HttpLinkCheck::Hop {
     bool wantBody = false;   // read the page for its fragments
     long status = 0;
     std::string reason, contentType, location;
+    CURL* easy = nullptr;   // the transfer, while it runs
     curl_off_t contentLength = -1;
-    std::size_t announcedBytes = 0;   // the Content-Length header's, 0 without one
     std::string body;
     bool bodyStarted = false;   // a body came and was not read (intended)
     bool bodyTruncated = false;
@@ -148,7 +147,6 @@ size_t onHeader(char* data, size_t size, size_t count, void* context)
         hop.status = 0;
         hop.reason.clear();
         hop.contentType.clear();
-        hop.announcedBytes = 0;
         hop.cookies.clear();
         std::size_t space = line.find(' ');
         if (space != std::string_view::npos) {
@@ -162,7 +160,6 @@ size_t onHeader(char* data, size_t size, size_t count, void* context)
     std::string name = lowerAscii(trim(line.substr(0, colon)));
     std::string value = trim(line.substr(colon + 1));
     if (name == "content-type") hop.contentType = value;
-    else if (name == "content-length") std::from_chars(value.data(), value.data() + value.size(), hop.announcedBytes);
     else if (name == "set-cookie" && hop.cookies.size() < 100) hop.cookies.push_back(value);
     return line.size();
 }
@@ -175,8 +172,11 @@ size_t onBody(char* data, size_t size, size_t count, void* context)
         hop.bodyStarted = true;   // nothing more to learn from the body
         return 0;
     }
-    // Room for the body announced at its first piece (never beyond what is kept).
-    if (hop.body.empty()) hop.body.reserve(std::min(hop.announcedBytes, HttpLinkCheck::maxPageBytes));
+    // Room for the body announced, at its first piece (never beyond what is kept).
+    curl_off_t announced = -1;
+    if (hop.body.empty() && curl_easy_getinfo(hop.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+        announced > 0)
+        hop.body.reserve(static_cast<std::size_t>(std::min<curl_off_t>(announced, HttpLinkCheck::maxPageBytes)));
     std::size_t room = HttpLinkCheck::maxPageBytes - hop.body.size();
     if (n > room) {
         hop.body.append(data, room);
@@ -205,6 +205,7 @@ void HttpLinkCheck::perform(Hop& hop, const LinkCheckRequest& request, const Lin
                             bool withCredentials)
 {
     CURL* c = easy_;
+    hop.easy = c;
     curl_easy_reset(c);
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
