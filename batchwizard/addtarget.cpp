@@ -80,7 +80,7 @@ int addTarget(BatchTargetList* list, const char16_t* text, unsigned flags, Batch
 {
     if (added) *added = nullptr;
     if (!list) return AddTargetResult::NoList;
-    if (!text) return AddTargetResult::NoText;
+    if (!text || !*text) return AddTargetResult::NoText;
     const unsigned kind = kindOf(flags);
     if (kind == AddTargetFlags::FromRequest) return AddTargetResult::NotCreated;   // needs request data
     std::unique_ptr<BatchWizTargetClass> target(

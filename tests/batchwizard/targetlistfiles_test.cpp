@@ -450,6 +450,7 @@ TEST_F(TargetListFiles, OldestForm)
                                      "URL : http://a.example/one.html\n"
                                      "Dir : /site/sub\n"
                                      "FILE: /site/index.html\n"
+                                     "File: \n"
                                      "Note: passed over\n");
     ASSERT_EQ(read(path), Read::Read);
     EXPECT_EQ(texts(), (std::vector<std::u16string>{u"http://a.example/one.html", u"http://a.example/two/",
@@ -615,6 +616,9 @@ TEST_F(TargetListFiles, AddTarget)
     const std::u16string sub = subfolder("sub");
     EXPECT_EQ(addTarget(nullptr, u"/a.html", F::File), R::NoList);
     EXPECT_EQ(addTarget(&list, nullptr, F::File), R::NoText);
+    for (unsigned kind : {F::ProbeFolder, F::File, F::Folder, F::Url})
+        EXPECT_EQ(addTarget(&list, u"", kind), R::NoText) << kind;
+    EXPECT_EQ(list.getCount(), 0u);
 
     BatchWizTargetClass* added = nullptr;
     setListUnchanged(list, true);
