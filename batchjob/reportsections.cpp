@@ -331,8 +331,8 @@ void ProcessLinkReport(BatchWizTargetClass* target)
                                            formatUnsigned(static_cast<uint32_t>(entry->character))) +
                    u"</td>";
         StrStoreW address;
-        if (actuallyLink) ReportText::appendAddress(address, link->absoluteUrl, local);
-        else ReportText::appendEncoded(address, link->absoluteUrl.view(), ReportText::EncodeAll);
+        if (actuallyLink && !link->namesNoAddress()) ReportText::appendAddress(address, link->absoluteUrl, local);
+        else ReportText::appendEncoded(address, link->addressOrText().view(), ReportText::EncodeAll);
         row += u"<td>" + std::u16string(address.view()) + u"</td><td>" + statusSpan(link->status) +
                encodedContent(link->statusText) + u"</span></td><td>" + encodedContent(link->linkType) + u"</td>";
         if (bytes) row += u"<td>" + (link->bytes > 0 ? formatInt(link->bytes) : std::u16string(u"-")) + u"</td>";

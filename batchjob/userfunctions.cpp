@@ -97,12 +97,12 @@ bool BatchWizardJobClass::checkTargetCanAdd(const BatchWizTargetClass& target)
 
 bool BatchWizardJobClass::onLinkCanLinkCheck(EditorLinkStore_Main& link)
 {
-    bool check = matchesPatternLists(link.absoluteUrl, checkOnlyLinkStrings, excludeLinkStrings);
+    bool check = matchesPatternLists(link.addressOrText(), checkOnlyLinkStrings, excludeLinkStrings);
     std::lock_guard lock(interpreterLock);
     const int index = eventIndex(EventLinkCanLinkCheck);
     if (index >= 0) {
         interpreter.symbols.findOrAddSymbol(u"olclc")->setType(VariableStore::TypeUndefined);
-        setEventText(u"olclc_link", link.absoluteUrl.getText());
+        setEventText(u"olclc_link", link.addressOrText().getText());
         setEventInt(u"olclc_check", check ? 1 : 0);
         if (callUserFunctionUnlocked(CachedEventNames[EventLinkCanLinkCheck], index, nullptr, 0))
             check = readEventInt(u"olclc_check") != 0;

@@ -170,7 +170,7 @@ EditorLinkStore_Loc* readLink(const LinkArrays& arrays, int i, const char16_t* w
     link->documentComment = ownedCopy(arrays.text(arrays.comments, i));
 
     if (linkFlags & LinkNoAbsoluteUrl) {
-        link->absoluteUrl.setString(u"(NA)");
+        link->absoluteUrl.setString(EditorLinkStore_Main::NoAddress);
     } else if (!resolved) {
         link->absoluteUrl.setString(u"[error computing path] (");
         link->absoluteUrl.append(*link->linkText);

@@ -70,6 +70,14 @@ public:
     // that compare equal hash equal.
     static std::uint64_t hashKey(const EditorLinkStore_Main* link);
 
+    // The absolute URL of a link that names no address (mailto:, tel:, data:,
+    // about:, a script): such a link is never handed to the link checker.
+    static constexpr const char16_t* NoAddress = u"(NA)";
+    bool namesNoAddress() const { return absoluteUrl.view() == NoAddress; }
+    // What a batch run's link patterns match and its reports show: the
+    // absolute URL, or the link as written when it names no address.
+    const StrStoreW& addressOrText() const { return namesNoAddress() && linkText ? *linkText : absoluteUrl; }
+
     // The percent-decoded absolute URL: absoluteUrl itself when decoding changes nothing.
     const StrStoreW& getDisplayUrl() const { return displayUrl ? *displayUrl : absoluteUrl; }
 

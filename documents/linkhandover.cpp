@@ -3,6 +3,7 @@
 #include "documents/linkhandover.h"
 
 #include "app/enginebinding.h"
+#include "app/engineerror.h"
 #include "app/enginewrappers.h"
 #include "app/prgclass.h"
 #include "app/volatileclass.h"
@@ -16,6 +17,7 @@ namespace {
 
 // Engine ids.
 constexpr int32_t NewLinkCheckEntry = 17009;
+constexpr int32_t NotACheckableAddress = -1;
 constexpr int32_t EntryUserName = 28000;
 constexpr int32_t EntryPassword = 28001;
 constexpr int32_t EntryUserAgent = 28002;
@@ -39,8 +41,17 @@ void submitLink(EditorLinkStore_Main& link, const LinkCheckDecision* decision)
 {
     link.flags |= EditorLinkStore_Main::HandedOver;
     if (decision && *decision && !(*decision)(link)) return;
-    const int32_t entry = SetString3W(NewLinkCheckEntry, link.absoluteUrl.getText());
-    if (entry < 0) return;
+    if (link.namesNoAddress()) return;
+    // The checker takes http, https and file addresses of up to 8,192
+    // characters; any other it declines with -1, which is no failure: the
+    // link stays not checked. A full list (-2) is reported.
+    const int32_t entry = zorpDll.ZorpSetString3W ? zorpDll.ZorpSetString3W(NewLinkCheckEntry, link.absoluteUrl.getText())
+                                                  : -2;
+    if (entry == NotACheckableAddress) return;
+    if (entry < 0) {
+        ReportEngineError(EngineErrorSetString3W);
+        return;
+    }
     zorpDll.ZorpSetString7W(EntryUserAgent, entry, EditorLinkStore_Main::getUserAgent(&link));
     zorpDll.ZorpSetString7W(EntryAcceptLanguage, entry, link.acceptLanguage ? link.acceptLanguage->getText() : u"");
     if (link.flags & EditorLinkStore_Main::SendsCredentials) {

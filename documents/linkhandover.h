@@ -15,7 +15,10 @@ using LinkCheckDecision = std::function<bool(EditorLinkStore_Main& link)>;
 
 // Offers every link of the store that is not local and not yet handed over,
 // once: flag 0x1 is set before the engine is asked, so a refused link stays
-// not checked and is not offered again. The option word (1, or 3 to hand over
+// not checked and is not offered again. A link that names no address
+// ("(NA)") is never given to the engine, and one whose address the checker
+// does not take (not http, https or file, no host, too long) stays not
+// checked without a report. The option word (1, or 3 to hand over
 // with option 2) is accepted for the callers; the hand-over does not vary by it.
 void submitLinksForChecking(DocumentLinkStore* store, const LinkCheckDecision* decision, int options);
 // clearLinkSubmitFlags for every document of the list.

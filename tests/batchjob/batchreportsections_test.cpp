@@ -3,6 +3,7 @@
 #include "reportfixture.h"
 
 #include "batchjob/reportsections.h"
+#include "tests/app/answerrecorder.h"
 
 #include <climits>
 
@@ -155,6 +156,37 @@ TEST_F(BatchReportSections, LinkTable)
               "8|2 links extracted; 0 bad, 0 warning, 1 good, 1 not checked, 1 excluded, 1 in this link report");
     EXPECT_TRUE(has(page1, "<td>text/html&lt;script&gt;alert(1)&lt;/script&gt;</td>"));
     EXPECT_FALSE(has(page1, "<script"));
+}
+
+// Links without an address the checker takes show no box: they are listed
+// as not checked with their own text, and the link patterns match them as
+// written.
+TEST_F(BatchReportSections, LinksWithoutACheckableAddress)
+{
+    AnswerRecorder boxes;
+    setFlags40(WizardFlags40::AlwaysGenerateLinkReport | WizardFlags40::IncludeNotCheckedLinks |
+                   WizardFlags40::ActuallyLink,
+               true);
+    setFlags2(WizardFlags2::IncludeOrderColumn | WizardFlags2::IncludeLineCharColumn | WizardFlags2::IncludeBytesColumn |
+                  WizardFlags2::IncludeContentTypeColumn,
+              false);
+    currentListOptions->setString(batchwizclass2::ExcludeLinkStrings, u"tel:*");
+    page("one.html", server.links({"/missing"}) +
+                         "<p><a href=\"mailto:someone@example.test\">m</a> <a href=\"javascript:void(0)\">j</a> "
+                         "<a href=\"tel:+123\">t</a> <a href=\"ftp://files.example.test/a.zip\">f</a> "
+                         "<img src=\"data:image/png;base64,iVBORw0KGgo=\" alt=\"d\"></p>");
+    run();
+    EXPECT_TRUE(boxes.shown.empty()) << (boxes.shown.empty() ? "" : toUtf8(boxes.shown.front().content));
+    const std::string page1 = report("report1.html");
+    EXPECT_EQ(totals(page1),
+              "4|6 links extracted; 1 bad, 0 warning, 0 good, 5 not checked, 1 excluded, 5 in this link report");
+    const std::string notChecked = "</td><td><span class=\"linkstatus notcheckedlinkstatus\">[not checked]</span>";
+    for (const char* written : {"mailto:someone@example.test", "javascript:void(0)",
+                                "data:image/png;base64,iVBORw0KGgo=", "ftp://files.example.test/a.zip"})
+        EXPECT_TRUE(has(page1, std::string("<td>") + written + notChecked)) << written;
+    EXPECT_FALSE(has(page1, "tel:+123"));
+    EXPECT_FALSE(has(page1, "(NA)"));
+    EXPECT_TRUE(has(page1, "<td><a href=\"" + server.url("/missing") + "\">"));
 }
 
 } // namespace

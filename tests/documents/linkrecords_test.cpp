@@ -349,45 +349,64 @@ TEST_F(LinkRecords, CountingCompareAndComments)
     EXPECT_EQ(std::u16string(EditorLinkStore_Main::getUserAgent(&a)), u"Page/1");
 }
 
+// Links the checker cannot take (no address, a scheme other than http, https
+// and file, no host, too long) stay not checked without a word to the user;
+// each is offered once until its mark is cleared.
 TEST_F(LinkHandOver, RefusedLinksKeepTheirMarkUntilCleared)
 {
     AnswerRecorder answers;
     fileinfoclass r(nullptr);
+    const std::string tooLong = "http://example.test/" + std::string(8200, 'a');
     load(r, "ftp.html", "<!DOCTYPE html><html lang=\"en\"><head><title>t</title></head><body>"
                         "<a href=\"ftp://files.example.test/a.zip\">ftp</a><a href=\"#x\">local</a>"
+                        "<a href=\"mailto:someone@example.test\">mail</a><a href=\"javascript:void(0)\">script</a>"
+                        "<a href=\"tel:+123\">phone</a><a href=\"http:nohost.html\">no host</a>"
+                        "<img src=\"data:image/png;base64,iVBORw0KGgo=\" alt=\"d\"><a href=\"" + tooLong + "\">long</a>"
                         "<a href=\"x.html\">page</a></body></html>\n");
     const auto reports = [&] { return answers.shown.size() + window.dialogs.size(); };
     EXPECT_EQ(r.getResultsFromDLL(0x2), 0);
-    const std::size_t first = reports();
-    EXPECT_EQ(first, 1u) << "the engine refuses the ftp link, reported once; it takes the page link";
-    const EditorLinkStore_Main* ftp = link(*r.links, u"ftp://files.example.test/a.zip");
-    ASSERT_NE(ftp, nullptr);
-    EXPECT_EQ(ftp->flags & 0x1, 0x1u);
-    EXPECT_EQ(link(*r.links, u"#x")->flags & 0x1, 0u) << "local links are never handed over";
+    EXPECT_EQ(reports(), 0u) << "declined links are no failure";
+    const std::u16string refused[] = {u"ftp://files.example.test/a.zip", u"mailto:someone@example.test",
+                                      u"javascript:void(0)", u"tel:+123", u"http:nohost.html",
+                                      u"data:image/png;base64,iVBORw0KGgo=", fromUtf8(tooLong)};
     r.updateLinkArray(r.links.get(), 2);
-    EXPECT_EQ(ftp->status, 1);
-    EXPECT_EQ(text(ftp->statusText), u"[not checked]");
+    for (const std::u16string& written : refused) {
+        const EditorLinkStore_Main* l = link(*r.links, written);
+        ASSERT_NE(l, nullptr) << toUtf8(written);
+        EXPECT_EQ(l->flags & 0x1, 0x1u) << toUtf8(written);
+        EXPECT_EQ(l->status, 1) << toUtf8(written);
+        EXPECT_EQ(text(l->statusText), u"[not checked]") << toUtf8(written);
+    }
+    EXPECT_EQ(link(*r.links, u"#x")->flags & 0x1, 0u) << "local links are never handed over";
+    const EditorLinkStore_Main* ftp = link(*r.links, u"ftp://files.example.test/a.zip");
+    EXPECT_EQ(std::u16string(link(*r.links, u"mailto:someone@example.test")->addressOrText().view()),
+              u"mailto:someone@example.test");
+    EXPECT_EQ(std::u16string(ftp->addressOrText().view()), u"ftp://files.example.test/a.zip");
 
-    EXPECT_EQ(r.getResultsFromDLL(0x2 | 0x4), 0);
-    EXPECT_EQ(reports(), first) << "offered once";
-    EXPECT_EQ(fileinfoclass::clearLinkSubmitFlags(&r), 2);
+    // Offered once: a batch decision sees only links not offered yet.
+    int asked = 0;
+    const LinkCheckDecision count = [&](EditorLinkStore_Main&) { return ++asked, true; };
+    submitLinksForChecking(r.links.get(), &count, 1);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(fileinfoclass::clearLinkSubmitFlags(&r), 8);
     EXPECT_EQ(ftp->flags & 0x1, 0u);
     EXPECT_EQ(fileinfoclass::clearLinkSubmitFlags(&r), 0);
-    r.getResultsFromDLL(0x2);
-    EXPECT_EQ(reports(), 2 * first);
+    submitLinksForChecking(r.links.get(), &count, 1);
+    EXPECT_EQ(asked, 8);
     DocumentList list;
     list.setOwnsElements(false);
     list.addPointer(&r);
     resetLinkSubmitFlags(&list);
     EXPECT_EQ(ftp->flags & 0x1, 0u);
+    r.getResultsFromDLL(0x2);
+    EXPECT_EQ(reports(), 0u);
 
     // A batch decision that refuses: nothing reaches the engine.
     fileinfoclass::clearLinkSubmitFlags(&r);
-    int asked = 0;
+    asked = 0;
     const LinkCheckDecision refuse = [&](EditorLinkStore_Main&) { return ++asked, false; };
     submitLinksForChecking(r.links.get(), &refuse, 1);
-    EXPECT_EQ(asked, 2);
-    EXPECT_EQ(reports(), 2 * first);
+    EXPECT_EQ(asked, 8);
     EXPECT_EQ(ftp->flags & 0x1, 0x1u);
 
     fileinfoclass none(nullptr);
