@@ -2,6 +2,7 @@
 // functions file, the stylesheet, the pattern lists and the temporary list.
 #include "batchjob/batchwizardjobclass.h"
 
+#include "app/peruserfiles.h"
 #include "app/prgclass.h"
 #include "batchjob/runsupport.h"
 #include "batchwizard/batchwizclass.h"
@@ -21,6 +22,9 @@
 using namespace ProgressFlags;
 
 namespace {
+
+// The per-user data folder's default style sheet, shipped in the program folder.
+constexpr std::u16string_view DefaultStyleSheet = u"batchreporttemplate.css";
 
 // The write test of the report file: opened for appending (made when
 // missing) and closed again. A pipe or a folder of that name fails.
@@ -209,6 +213,7 @@ void BatchWizardJobClass::chooseStyleSheet()
     cssFileName.append(u".css");
     const StrStoreW source(wizardOptions().getString(batchwizclass::CssFile | batchwizclass::FromList));
     reportFlags.fetch_and(~ExternalStyleSheet);
+    if (prg) ProvidePerUserFile(prg->folders, source.view(), DefaultStyleSheet);
     std::error_code failure;
     const std::filesystem::path from(toUtf8(source.view()));
     if (source.isEmpty() || !std::filesystem::exists(from, failure)) {

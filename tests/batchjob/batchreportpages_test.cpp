@@ -3,6 +3,9 @@
 // are written (byte-order mark, CR LF, a page that cannot be written).
 #include "reportfixture.h"
 
+#include "app/registrysettings.h"
+#include "tests/documents/validatefile.h"
+
 namespace {
 
 class BatchReportPages : public BatchReportFixture {};
@@ -227,6 +230,46 @@ TEST_F(BatchReportPages, PageTakenByAFolder)
     EXPECT_TRUE(window.has(u"*** Error appending to report file " + name));
     EXPECT_TRUE(window.has(u"Processing complete."));
     EXPECT_TRUE(has(report("report.html"), "Summary Report (Complete)"));
+}
+
+// A fresh user's first run: the settings name the per-user style sheet, the
+// run puts the shipped one there and links its copy; no error is logged. A
+// style sheet the user changed is never replaced.
+TEST_F(BatchReportPages, FreshUserGetsTheShippedStyleSheet)
+{
+    options().defaultCssFile.clear();
+    ASSERT_TRUE(LoadSettings());
+    const std::string perUser = toUtf8(prg->folders.perUserDataFolder.view()) + "/batchreporttemplate.css";
+    ASSERT_EQ(toUtf8(options().defaultCssFile.view()), perUser);
+    ASSERT_FALSE(std::filesystem::exists(perUser));
+    options().tool = batchwizclass::ToolValidate;
+    options().defaultReportFile.setString(path16("reports/report.html").c_str());
+    page("one.html", "<p>x</p>");
+    run();
+    const auto text = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string shipped = text(builtEngineFolder() + "/batchreporttemplate.css");
+    ASSERT_FALSE(shipped.empty());
+    // The style sheet itself passes the engine's check.
+    const int32_t checked = validateFile(builtEngineFolder() + "/batchreporttemplate.css", 10);
+    ASSERT_GE(checked, 0);
+    std::string messages;
+    for (int32_t m = 1; m <= zorpDll.ZorpGetIntegerEZ(checked, 6003); ++m)
+        messages += toUtf8(zorpDll.ZorpGetString2W(checked, 12001, m)) + "\n";
+    EXPECT_EQ(zorpDll.ZorpGetIntegerEZ(checked, 6000), 0) << messages;
+    EXPECT_EQ(zorpDll.ZorpGetIntegerEZ(checked, 6001), 0) << messages;
+    FreeHandle(checked, 0);
+    EXPECT_EQ(text(perUser), shipped);
+    EXPECT_EQ(bytes("report.css"), shipped);
+    EXPECT_TRUE(has(report("report.html"), "<link href=\"report.css\" type=\"text/css\" rel=stylesheet>"));
+    for (const auto& line : window.lines) EXPECT_FALSE(line.flags & ProgressFlags::Error) << toUtf8(line.text);
+    EXPECT_EQ(window.find(u"External CSS file"), -1);
+
+    std::ofstream(perUser, std::ios::trunc) << "body { color: maroon; }\n";
+    run();
+    EXPECT_EQ(bytes("report.css"), "body { color: maroon; }\n");
 }
 
 } // namespace
