@@ -208,6 +208,11 @@ public:
     // something else than a tree is made a tree again.
     void setJobVariable(const char16_t* tree, const char16_t* text, const char16_t* name);
     void setJobStringVariable(const char16_t* text, const char16_t* name);
+    // setJobVariable by its other name, which the footer's loading uses.
+    void addStringVariable(const char16_t* tree, const char16_t* text, const char16_t* name)
+    {
+        setJobVariable(tree, text, name);
+    }
     bool getJobVariable(const char16_t* tree, const char16_t* name, StrStoreW& out);
     bool getJobStringVariable(const char16_t* name, StrStoreW& out);
     // Appends the HTML-escaped text of `_JOB.<name>`; nothing when it is missing.

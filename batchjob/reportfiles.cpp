@@ -157,7 +157,7 @@ void BatchWizardJobClass::loadReportFooter()
             addProgressMessage(3, (u"Successfully using footer file " + quoted(file) + u".").c_str(), Ordinary);
             StrStoreW text;
             footer.getAsString(text, 0);
-            setJobVariable(u"report", text.getText(), u"footer");
+            addStringVariable(u"report", text.getText(), u"footer");
         } else {
             addProgressMessage(1, (u"External footer file " + quoted(file) +
                                    u" cannot be opened. Does it exist? Falling back to using the internal default "
@@ -165,7 +165,7 @@ void BatchWizardJobClass::loadReportFooter()
                                Error);
         }
     }
-    callUserFunction(u"onReportFooterLoaded", -1, nullptr, 0);
+    callUserFunction(u"onReportFooterLoaded", -1, nullptr, LogCall);
 }
 
 void BatchWizardJobClass::openReport()

@@ -453,6 +453,7 @@ void TargetRun::processValResults(BatchWizTargetClass* target)
 
 int TargetRun::compactResults(BatchWizTargetClass* target)
 {
+    if (target->folderKey) target->folderKey->minimizeMemory();
     target->text.minimizeMemory();
     target->id.minimizeMemory();
     if (target->jobHandle >= 0) zorpDll.ZorpSetInteger(target->jobHandle, 5009, 1);

@@ -147,8 +147,10 @@ TEST_F(BatchReportPages, UserFunctionChangesTheFooter)
     functions("function onReportFooterLoaded() {\n"
               "  if (isSet($_JOB.report.footer)) { $_JOB.report.footer = '<p>[' + $_JOB.report.footer + ']</p>'; }\n"
               "  else { $_JOB.report.footer = '<p>own footer</p>'; } }\n");
+    setVerbose(true);
     page("a.html", "<p>a</p>");
     run();
+    EXPECT_EQ(window.count(u"Executing user function onReportFooterLoaded()..."), 1) << "its level-3 line, as every event's";
     EXPECT_TRUE(has(report("report1.html"), "<p>own footer</p>"));
     EXPECT_FALSE(has(report("report1.html"), "Begin default footer"));
 

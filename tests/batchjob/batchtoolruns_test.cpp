@@ -285,4 +285,18 @@ TEST_F(BatchToolRuns, MergeAndResetResults)
     EXPECT_EQ(into.flags2 & BatchWizTargetClass::ProcessingFailed, 0u);
 }
 
+// After its run a target keeps its texts, its cached sort key among them, in
+// buffers of their own lengths; without engine handles the answer is the
+// negative result handle.
+TEST_F(BatchToolRuns, CompactResultsShrinksTheTexts)
+{
+    BatchWizTargetClass target(nullptr);
+    target.text = StrStoreW(200u, u"/site/a.html");
+    target.id = StrStoreW(200u, u"t1");
+    target.folderKey = std::make_unique<StrStoreW>(200u, u"/site/");
+    EXPECT_EQ(TargetRun::compactResults(&target), target.resultHandle);
+    for (const StrStoreW* text : {&target.text, &target.id, target.folderKey.get()})
+        EXPECT_EQ(text->capacity, text->length + 1) << toUtf8(text->view());
+}
+
 } // namespace
