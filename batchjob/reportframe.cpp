@@ -56,14 +56,14 @@ constexpr const char16_t* StyleRules[] = {
     u"ul[class=\"mlr_errors\"] li span[class=\"mlr_status\"] { color: maroon; }",
     u"ul[class=\"mlr_warnings\"] li span[class=\"mlr_status\"] { color: black; }",
     u"",
-    u"*.linkstatus { display: block; -moz-border-radius: .4em; border-radius: .4em; padding: .1em .2em; margin: .1em; "
+    u"*.linkstatus { display: block; border-radius: .4em; padding: .1em .2em; margin: .1em; "
     u"font-weight: bold; font-size: 1em; text-align: center; }",
     u"*.badlinkstatus { color: white; background-color: maroon; border: 1px solid black; }",
     u"*.warninglinkstatus { color: black; background-color: yellow; border: 1px solid #bfbf00; }",
     u"*.notcheckedlinkstatus { color: white; background-color: navy; border: 1px solid black; }",
     u"*.oklinkstatus { color: white; background-color: darkgreen; border: 1px solid black; }",
     u"",
-    u"*.msgtype { display: block; -moz-border-radius: .4em; border-radius: .4em; padding: .3em .5em; margin: .1em 0 .3em; "
+    u"*.msgtype { display: block; border-radius: .4em; padding: .3em .5em; margin: .1em 0 .3em; "
     u"font-weight: bold; font-size: 1.1em; text-align: center; }",
     u"*.errormsgtype { color: white; background-color: maroon; border: 1px solid black; }",
     u"*.warningmsgtype { color: black; background-color: yellow; border: 1px solid #bfbf00; }",
@@ -76,17 +76,17 @@ constexpr const char16_t* StyleRules[] = {
     u"",
     u"p.navbar { font-weight: bold; background: #e6f6e6; padding: .3em .4em; line-height: 2em; }",
     u"p.navbar a, p.navbar a:link, p.navbar a:visited { text-decoration: none; color: navy; }",
-    u"*.navbarlink { -moz-border-radius: .3em; border-radius: .3em; padding: .15em .4em; margin: 0em; color: navy; "
+    u"*.navbarlink { border-radius: .3em; padding: .15em .4em; margin: 0em; color: navy; "
     u"background-color: white; border: 1px solid #c4c4cc; }",
-    u"*.navbarlink:hover { -moz-border-radius: .3em; border-radius: .3em; padding: .15em .4em; margin: 0em; color: black; "
+    u"*.navbarlink:hover { border-radius: .3em; padding: .15em .4em; margin: 0em; color: black; "
     u"background-color: #fdfdbf; border: 1px solid #bbbb89; }",
-    u"*.navbarnolink { -moz-border-radius: .3em; border-radius: .3em; padding: .15em .4em; margin: 0em; color: white; "
+    u"*.navbarnolink { border-radius: .3em; padding: .15em .4em; margin: 0em; color: white; "
     u"background-color: #444444; border: 1px solid black; }",
     u"",
     u"*.footer { font-family: tahoma, verdana, sans-serif; font-size: small; }",
     u"",
     u"div.note { background-color: #EEEEEE; max-width: 50em; padding: 0 1em; border: 3px #36648B solid; "
-    u"-moz-border-radius: .4em; border-radius: .4em; box-shadow: .1em .2em .5em #aaaaaa; }",
+    u"border-radius: .4em; box-shadow: .1em .2em .5em #aaaaaa; }",
     u"span.dpt_title, span.dmd_desc { color: navy; font-weight: bold; }",
 };
 
@@ -139,7 +139,7 @@ void BatchWizardJobClass::writeReportHead(StrStoreW& out)
         head += u"  <link href=\"" + ReportText::pageHref(cssFileName.view()) + u"\" type=\"text/css\" rel=stylesheet>\n";
     head += u"  <meta charset=\"utf-8\">\n  <meta name=\"Generator\" content=\"Zorp Vantor v14.05\">\n";
     if (!report.linkStylesheet) {
-        head += u"  <style type=\"text/css\"><!--\n";
+        head += u"  <style><!--\n";
         for (const char16_t* rule : StyleRules) head += std::u16string(rule) + u"\n";
         head += u"  --></style>\n";
     }

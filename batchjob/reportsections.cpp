@@ -14,6 +14,7 @@
 #include "foundation/charclass.h"
 #include "foundation/numberformat.h"
 #include "foundation/pathprocessorw.h"
+#include "foundation/urlhref.h"
 
 #include <string>
 
@@ -60,12 +61,16 @@ std::u16string collapseWhiteSpace(std::u16string_view text)
     return out;
 }
 
-// The text of the named one-element array of the result; false when absent.
+// The text of the named one-element array of the result, as the source
+// writes it, with its character references decoded (the report encodes it
+// again); false when absent.
 bool namedText(int32_t result, const char16_t* name, std::u16string& out)
 {
     const int32_t index = zorpDll.ZorpGetInteger4EZW(result, NamedArray, name);
     if (index < 0) return false;
-    out = collapseWhiteSpace(textOf(zorpDll.ZorpGetString4W(result, ArrayElement, index, 0)));
+    StrStoreW text(textOf(zorpDll.ZorpGetString4W(result, ArrayElement, index, 0)));
+    text.decodeCharacterReferences(nullptr, nullptr, 0);
+    out = collapseWhiteSpace(text.view());
     return true;
 }
 
@@ -237,7 +242,7 @@ void report_Prepare(BatchWizTargetClass* target)
         if (ReportText::isClickable(name.view(), local)) {
             StrStoreW href(name);
             if (PathProcessorW::isDrivePath(name.getText(), 2)) href.convertPathToFileUrl();
-            heading += u" href=\"" + ReportText::encode(href.view(), ReportText::EncodeAll) + u"\"";
+            heading += u" href=\"" + ReportText::encode(hrefAddress(href.view()), ReportText::EncodeAll) + u"\"";
         }
         heading += u">" + ReportText::encode(name.view(), ReportText::EncodeContent) + u"</a></h3>\n";
         ReportText::addText(*target->reportLines, heading);

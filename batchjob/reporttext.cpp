@@ -3,6 +3,7 @@
 #include "foundation/char16.h"
 #include "foundation/exception.h"
 #include "foundation/textmatch.h"
+#include "foundation/urlhref.h"
 
 namespace ReportText {
 
@@ -47,7 +48,7 @@ std::u16string pageHref(std::u16string_view file, std::u16string_view anchor)
 
 bool isClickable(std::u16string_view address, bool allowLocalPath)
 {
-    for (std::u16string_view scheme : {std::u16string_view(u"http://"), std::u16string_view(u"https://")})
+    for (std::u16string_view scheme : {u"http://", u"https://", u"file://"})
         if (TextMatch::startsWith(address, scheme, true)) return address.size() > scheme.size();
     return allowLocalPath && !address.empty() && address.front() == u'/';
 }
@@ -70,7 +71,7 @@ void appendLinkified(StrStoreW& out, std::u16string_view text)
         if (!isClickable(url, false)) continue;
         appendEncoded(out, text.substr(copied, static_cast<std::size_t>(at) - copied), EncodeContent);
         out.append(u"<a href=\"");
-        appendEncoded(out, url, EncodeAll);
+        appendEncoded(out, hrefAddress(url), EncodeAll);
         out.append(u"\">");
         appendEncoded(out, url, EncodeContent);
         out.append(u"</a>");

@@ -31,8 +31,10 @@ inline void addText(FileStoreW& lines, const StrStoreW& text) { addText(lines, t
 // path (a "#" in it too), then the whole escaped for the attribute.
 std::u16string pageHref(std::u16string_view file, std::u16string_view anchor = {});
 
-// True when the address may be written as a link: http and https, and,
-// where local paths are allowed, an absolute local path (as a file: URL).
+// True when the address may be written as a link: http, https and file
+// addresses, and, where local paths are allowed, an absolute local path (as
+// a file: URL). Its href is percent-encoded where a URL may not hold a
+// character as it stands (foundation/urlhref.h).
 bool isClickable(std::u16string_view address, bool allowLocalPath);
 // The address as a link when it is clickable, else as encoded text.
 void appendAddress(StrStoreW& out, const StrStoreW& address, bool allowLocalPath);

@@ -6,6 +6,7 @@
 #include "foundation/charclass.h"
 #include "foundation/pathprocessorw.h"
 #include "foundation/textmatch.h"
+#include "foundation/urlhref.h"
 
 #include <string_view>
 
@@ -43,7 +44,10 @@ int StrStoreW::findNextUrl(unsigned start, int* end) const
     int found = plain < 0 ? secure : secure < 0 ? plain : std::min(plain, secure);
     if (found < 0) return -1;
     std::size_t stop = static_cast<std::size_t>(found) + 7;
-    while (stop < s.size() && !CharClass::isWhitespace(s[stop]) && s[stop] != u'"') ++stop;
+    // A closing curly quote ends the address as a straight one does.
+    while (stop < s.size() && !CharClass::isWhitespace(s[stop]) && s[stop] != u'"' && s[stop] != u'\u201D' &&
+           s[stop] != u'\u2019')
+        ++stop;
     std::size_t last = stop - 1;
     if (std::u16string_view(u"),.:;").find(s[last]) != std::u16string_view::npos) --last;
     if (end) *end = static_cast<int>(last);
@@ -91,7 +95,7 @@ void StrStoreW::appendAsLink(StrStoreW& dest, bool fileLink, bool appendToDest) 
     StrStoreW href(text);
     if (PathProcessorW::isDrivePath(text.getText(), 1)) href.convertPathToFileUrl();
     dest.append(u"<a href=\"");
-    appendEncoded(dest, href.view(), 0);
+    appendEncoded(dest, hrefAddress(href.view()), 0);
     dest.append(u"\">");
     appendEncoded(dest, text.view(), 4);
     dest.append(u"</a>");

@@ -4,8 +4,9 @@
 // addresses made links, an address written as a link or as text, and the
 // link to another report page of a file name. Each result must be markup the
 // writer made itself: every "<" opens one of its tags, with only class and
-// href attributes, every href a web, file or relative address, and no ">"
-// outside a tag; anything else stops the harness.
+// href attributes, every href a web, file or relative address, no ">"
+// outside a tag, and no href holding a character a URL may not hold as it
+// stands; anything else stops the harness.
 //
 // Input: the first byte picks the message's type (low 3 bits), whether the
 // note belongs to it (0x08), the message ID (0x10), whether it has a line
@@ -46,6 +47,15 @@ bool safeHref(std::u16string_view value)
     return scheme == u"http" || scheme == u"https" || scheme == u"file";
 }
 
+// An href holds no character that a URL may not hold as it stands (they are
+// percent-encoded), so the page stays valid.
+bool validUrlCharacters(std::u16string_view value)
+{
+    for (char16_t c : value)
+        if (c < 0x20 || c == 0x7f || std::u16string_view(u" `{}|^\\").find(c) != std::u16string_view::npos) return false;
+    return true;
+}
+
 void expectOwnMarkup(std::u16string_view html)
 {
     std::size_t at = 0;
@@ -80,7 +90,7 @@ void expectOwnMarkup(std::u16string_view html)
             if (close == std::u16string_view::npos) __builtin_trap();
             const std::u16string_view value = html.substr(at, close - at);
             if (value.find_first_of(u"<>") != std::u16string_view::npos) __builtin_trap();
-            if (attributeName == u"href" && !safeHref(value)) __builtin_trap();
+            if (attributeName == u"href" && (!safeHref(value) || !validUrlCharacters(value))) __builtin_trap();
             at = close + 1;
         }
     }

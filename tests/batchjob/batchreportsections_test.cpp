@@ -4,6 +4,7 @@
 
 #include "batchjob/reportsections.h"
 #include "tests/app/answerrecorder.h"
+#include "tests/documents/validatefile.h"
 
 #include <climits>
 
@@ -187,6 +188,59 @@ TEST_F(BatchReportSections, LinksWithoutACheckableAddress)
     EXPECT_FALSE(has(page1, "tel:+123"));
     EXPECT_FALSE(has(page1, "(NA)"));
     EXPECT_TRUE(has(page1, "<td><a href=\"" + server.url("/missing") + "\">"));
+}
+
+// The report's pages pass the program's own validator: hrefs are
+// percent-encoded where an address holds characters a URL may not, local
+// file addresses are links, a title with character references is escaped
+// once, and an address in a message ends before its closing curly quote.
+TEST_F(BatchReportSections, ReportPagesPassTheValidator)
+{
+    setFlags40(WizardFlags40::AlwaysGenerateLinkReport | WizardFlags40::IncludePassedLinks |
+                   WizardFlags40::IncludeNotCheckedLinks | WizardFlags40::ActuallyLink |
+                   WizardFlags40::MultipleHtmlPageReport | WizardFlags40::IncludeMessages,
+               true);
+    setFlags2(WizardFlags2::MasterLinkReport | WizardFlags2::IncludeDuplicatePageTitles, true);
+    file("other page.html", "<p>x</p>");
+    const std::string odd = server.url("/x|y");
+    const std::string links = server.links({"/ok", "/missing"}) + "<p><a href=\"" + server.url("/a b") +
+                              "\">s</a> <a href=\"" + odd + "\">p</a> <a href=\"other page.html\">o</a> "
+                              "<a href=\"mailto:a@example.test\">m</a></p>";
+    options().defaultCssFile.setString(path16("missing.css").c_str());   // the pages carry the built-in style sheet
+    page("one.html", links, "Fish &amp; Chips &lt;3");
+    page("two.html", links, "Fish &amp; Chips &lt;3");
+    run();
+
+    const std::string page1 = report("report1.html");
+    EXPECT_TRUE(has(page1, "<a href=\"" + server.url("/a%20b") + "\">")) << page1;
+    EXPECT_TRUE(has(page1, "<a href=\"" + server.url("/x%7Cy") + "\">" + odd + "</a>\u201D"));
+    EXPECT_TRUE(has(page1, "<a href=\"file://")) << "local addresses are links";
+    EXPECT_TRUE(has(page1, "other%20page.html\">"));
+    const std::string titles = report("report_DPT.html");
+    EXPECT_TRUE(has(titles, "Fish &amp; Chips &lt;3")) << titles;
+    EXPECT_FALSE(has(titles, "&amp;amp;") || has(titles, "&amp;lt;"));
+
+    EXPECT_TRUE(has(page1, "<style><!--"));
+    // The validator does see such faults.
+    file("reports/faulty.html", "<!DOCTYPE html>\n<html lang=\"en\"><head><title>f</title>"
+                                "<style type=\"text/css\">p { -moz-border-radius: 1em; }</style></head>"
+                                "<body><p><a href=\"a b\">x</a></p></body></html>\n");
+    std::vector<std::string> pages;
+    for (const std::string& name : reportFiles())
+        if (name.ends_with(".html")) pages.push_back(name);
+    EXPECT_GE(pages.size(), 5u);
+    for (const std::string& name : pages) {
+        const int32_t result = validateFile(path("reports/" + name));
+        ASSERT_GE(result, 0) << name;
+        const int32_t messages = zorpDll.ZorpGetIntegerEZ(result, 6003);
+        std::string texts;
+        for (int32_t m = 1; m <= messages; ++m)
+            texts += toUtf8(zorpDll.ZorpGetString2W(result, 12001, m)) + "\n";
+        const int32_t faults = zorpDll.ZorpGetIntegerEZ(result, 6000) + zorpDll.ZorpGetIntegerEZ(result, 6001);
+        if (name == "faulty.html") EXPECT_GE(faults, 3) << texts;
+        else EXPECT_EQ(faults, 0) << name << "\n" << texts;
+        FreeHandle(result, 0);
+    }
 }
 
 } // namespace

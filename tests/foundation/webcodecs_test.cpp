@@ -14,6 +14,9 @@ TEST(WebCodecs, FindNextUrl)
         {u"see (http://a.org/x) now", 0, 5, 18},
         {u"Go to HTTPS://a.org/x.", 0, 6, 20},
         {u"x http://a.org/\"q", 0, 2, 14},
+        // a closing curly quote ends the address as a straight one does
+        {u"see \u201Chttp://a.org/x\u201D now", 0, 5, 18},
+        {u"\u2018https://a.org/\u2019", 0, 1, 14},
         {u"http://a http://b", 1, 9, 16},
         {u"no address", 0, -1, -1},
     };
@@ -56,8 +59,11 @@ TEST(WebCodecs, AppendAsLink)
         {u"a<b", false, u"prea<b"},
         // a hostile address cannot leave its attribute or open a tag
         {u"http://e.org/\"><script>x()</script>", true,
-         u"pre<a href=\"http://e.org/&quot;&gt;&lt;script&gt;x()&lt;/script&gt;\">"
+         u"pre<a href=\"http://e.org/%22%3E%3Cscript%3Ex()%3C/script%3E\">"
          u"http://e.org/\"&gt;&lt;script&gt;x()&lt;/script&gt;</a>"},
+        // the href holds no character a URL may not hold as it stands
+        {u"http://a.org/a b|c%zz#f#g", true,
+         u"pre<a href=\"http://a.org/a%20b%7Cc%25zz#f%23g\">http://a.org/a b|c%zz#f#g</a>"},
         {u"/r&d/\"q\"#1.htm", true, u"pre<a href=\"file:///r&amp;d/%22q%22%231.htm\">/r&amp;d/\"q\"#1.htm</a>"},
     };
     for (const Case& c : cases) {
