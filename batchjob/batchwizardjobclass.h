@@ -367,7 +367,9 @@ public:
     // ScriptHost: the interpreter, on the run's threads under interpreterLock.
     bool isProgressLevelShown(int level) override { return isMessageLevelEnabled(level); }
     void addProgressMessage(int level, const char16_t* text, unsigned flags) override;
-    bool stopRequested() override { return stopped() && !ending.load(); }
+    // The last event runs on after a Stop; a Stop pressed while it runs, or a
+    // second Stop, ends it too.
+    bool stopRequested() override;
     bool getCurrentTarget(StrStoreW& dest, bool withRedirect) override;
     int getTargetInteger(int query) override;
     bool getTargetJobString(int query, StrStoreW& dest) override;
@@ -475,8 +477,11 @@ private:
     std::atomic<int> tempListCount{0};
     std::atomic<int> newTargetsCount{0};
     friend class TBatchJobThreadForDLLWork;
-    // The run's end has begun: its last user function is not stopped.
+    // The run's end has begun: its last user function runs on after a Stop.
     std::atomic<bool> ending{false};
+    // The window's Stop commands so far, and how many had come when the end began.
+    std::atomic<int> stopCommands{0};
+    std::atomic<int> stopCommandsAtEnd{0};
 
     // Takes the waiting lines out of the cache (progressLock held): records
     // the important ones, hands the lines and pending requests to `show`,

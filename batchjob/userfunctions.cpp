@@ -70,8 +70,17 @@ bool BatchWizardJobClass::matchesPatternLists(const StrStoreW& text, const Strin
 
 void BatchWizardJobClass::onProcessingComplete()
 {
+    stopCommandsAtEnd = stopCommands.load();
     ending = true;
     callUserFunction(u"onProcessingComplete", -1, nullptr, 0);
+}
+
+bool BatchWizardJobClass::stopRequested()
+{
+    if (!stopped()) return false;
+    if (!ending.load()) return true;
+    const int commands = stopCommands.load();
+    return commands > stopCommandsAtEnd.load() || commands >= 2;
 }
 
 bool BatchWizardJobClass::onTargetCanAdd(const char16_t* text)

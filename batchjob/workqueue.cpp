@@ -6,6 +6,7 @@
 #include "batchwizard/batchwizclass.h"
 #include "documents/fileinfoextraclass.h"
 #include "foundation/numberformat.h"
+#include "platform/uithread/uithread.h"
 
 #include <string>
 
@@ -122,6 +123,9 @@ BatchWizTargetClass* BatchWizardJobClass::getNextQueuedTarget()
 
 void BatchWizardJobClass::stopProcessing()
 {
+    // The run's own threads stop themselves; a call on the window thread is
+    // the window's Stop command.
+    if (isUiThread()) ++stopCommands;
     runFlags.fetch_or(Stopping);
     std::lock_guard lock(queueLock);
     // The targets stay in tempList, unprocessed.

@@ -6,8 +6,12 @@
 #include "batchwizard/followlinkpools.h"
 #include "batchwizard/keptnode.h"
 #include "documents/fileinfoextraclass.h"
+#include "foundation/charclass.h"
 #include "foundation/decimalreading.h"
 #include "foundation/numberformat.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -24,9 +28,24 @@ const StrStoreW* pooledOrDefault(FollowLinkPool::Kind kind, const char16_t* text
     return std::u16string_view(text) == DefaultText ? nullptr : FollowLinkPool::find(kind, text);
 }
 
+// Written when set, also when empty: only a missing attribute reads back as none.
 void setPooled(JkNodeClassW& node, const char16_t* name, const StrStoreW* text)
 {
-    KeptNode::setOrRemove(node, name, text ? text->view() : std::u16string_view(), text && !text->isEmpty());
+    KeptNode::setOrRemove(node, name, text ? text->view() : std::u16string_view(), text != nullptr);
+}
+
+// The flags word: the signed reading, except that the unsigned decimals
+// written for a word with bit 31 set (2147483648 to 4294967295) read back as
+// they were; larger numbers saturate.
+uint32_t flagsOf(const char16_t* value)
+{
+    const char16_t* p = value;
+    while (CharClass::isWhitespace(*p)) ++p;
+    if (*p == u'-') return static_cast<uint32_t>(StrStoreW::parseInteger(value, nullptr));
+    if (*p == u'+') ++p;
+    std::uint64_t number = 0;
+    for (; *p >= u'0' && *p <= u'9'; ++p) number = std::min<std::uint64_t>(number * 10 + (*p - u'0'), 0xffffffffu);
+    return static_cast<uint32_t>(number);
 }
 
 } // namespace
@@ -36,8 +55,7 @@ int BatchWizTargetClass::loadFromNode(const JkNodeClassW& node)
     ensureExtra().loadedNode = KeptNode::copyOf(node);
     if (const char16_t* value = attribute(node, u"errors")) errors = StrStoreW::parseInteger(value, nullptr);
     if (const char16_t* value = attribute(node, u"warnings")) warnings = StrStoreW::parseInteger(value, nullptr);
-    if (const char16_t* value = attribute(node, u"flags"))
-        flags = static_cast<uint32_t>(StrStoreW::parseInteger(value, nullptr));
+    if (const char16_t* value = attribute(node, u"flags")) flags = flagsOf(value);
     if (const char16_t* value = attribute(node, u"target")) setStringAux(value, SetText);
     if (const char16_t* value = attribute(node, u"dayslimit")) daysLimit = readDecimalDouble(value);
     if (const char16_t* value = attribute(node, u"fllimitto")) setStringAux(value, SetLimitTo);

@@ -22,11 +22,16 @@ inline void setListUnchanged(BatchTargetList& list, bool unchanged)
     list.ownerWord0 = (list.ownerWord0 & ~0xff) | (unchanged ? 1 : 0);
 }
 
-// Inserts the target at its sorted place (equal targets are all kept);
-// returns its index.
+// Inserts the target at its sorted place, after the targets equal to it
+// (equal targets are all kept, in the order they came); returns its index.
 inline int insertTarget(BatchTargetList& list, BatchWizTargetClass* target)
 {
-    return list.addPointerSorted(target, &BatchWizTargetClass::compareTargets);
+    if (!target) return -1;
+    int at = list.findInsertPosition(target, &BatchWizTargetClass::compareTargets);
+    while (at >= 0 && static_cast<unsigned>(at) < list.getCount() &&
+           BatchWizTargetClass::compareTargets(target, list.getPointer(static_cast<unsigned>(at))) == 0)
+        ++at;
+    return list.insertAt(target, at);
 }
 
 // The index of a target equal to the probe; BatchTargetList::NotFound when none is.

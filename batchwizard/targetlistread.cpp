@@ -216,6 +216,21 @@ int readOldestForm(FileStoreW& file, BatchTargetList& list, ErrorStoreW* errors)
     return Read;
 }
 
+// The first line holding U+0000, which no list can write; -1 when none does.
+int lineHoldingNul(FileStoreW& file)
+{
+    for (unsigned i = 0, n = file.getLineCount(); i < n; ++i)
+        if (lineAt(file, i).find(u'\0') != std::u16string_view::npos) return static_cast<int>(i);
+    return -1;
+}
+
+// A list holding U+0000 is refused with the error of its form.
+int refuseNul(ErrorStoreW* errors, int line, int result)
+{
+    setError(errors, 2026121703, u"line " + lineNumber(static_cast<unsigned>(line)) + u" holds the character U+0000");
+    return result;
+}
+
 enum class Form { Text, Oldest, None };
 
 // The form of a file that is not XML, and the line of the text form's start marker.
@@ -287,15 +302,18 @@ int readTargetList(BatchTargetList& list, const char16_t* path, TargetListModel*
     int version = -1;
     int result = Read;
     unsigned start = 0;
+    const int nul = lineHoldingNul(file);
     if (file.looksLikeXml()) {
-        if (readTargetListNodes(list, file, view, version, options, errors) < 0) result = BadXml;
+        if (nul >= 0) result = refuseNul(errors, nul, BadXml);
+        else if (readTargetListNodes(list, file, view, version, options, errors) < 0) result = BadXml;
     } else {
         switch (formOf(file, start)) {
         case Form::Text:
-            result = TextFormReader(file, list, view, options, errors).read(start, version);
+            result = nul >= 0 ? refuseNul(errors, nul, NoBlockEnd)
+                              : TextFormReader(file, list, view, options, errors).read(start, version);
             break;
         case Form::Oldest:
-            result = readOldestForm(file, list, errors);
+            result = nul >= 0 ? refuseNul(errors, nul, OldestLineWithoutColon) : readOldestForm(file, list, errors);
             break;
         default:
             setError(errors, 2026122001,

@@ -130,8 +130,10 @@ int fileinfoextraclass::saveToNode(JkNodeClassW* node) const
 {
     if (!node) return 0;
     setOrRemove(node, u"flags", flagsText(flags), true);
-    const StrStoreW* text = storedAgent(agent);
-    setOrRemove(node, u"agent", text ? std::u16string(text->view()) : std::u16string(), text != nullptr);
+    // Only the default agent goes unwritten, as a missing attribute reads
+    // back as the default: an empty agent and the default in other letter
+    // case are written as they are.
+    setOrRemove(node, u"agent", agent ? std::u16string(agent->view()) : std::u16string(), agent != defaultAgent());
     setOrRemove(node, u"acceptlanguage", std::u16string(acceptLanguage.view()), !acceptLanguage.isEmpty());
     const std::u16string sealed = storedPassword(*this);
     setOrRemove(node, u"password", sealed, !sealed.empty());

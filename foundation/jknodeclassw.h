@@ -85,6 +85,9 @@ public:
     // Characters the ANSI code page cannot hold are written as numeric
     // character references (saveNodeTreeToFile sets it).
     static constexpr unsigned ReferencesForAnsi = 0x100;
+    // Every character outside ASCII is written as a numeric character
+    // reference, so that no reader takes the file's bytes for UTF-8.
+    static constexpr unsigned ReferencesForNonAscii = 0x200;
 
     struct JkNodeStuff_Text_One {
         std::unique_ptr<StrStoreExW> text;   // made by whoever fills the node

@@ -10,6 +10,7 @@
 #include "foundation/codepage.h"
 #include "foundation/numberformat.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -46,17 +47,20 @@ bool ansiHolds(std::u16string_view text)
            && CodePage::toUtf16(ansi, bytes.data(), bytes.size(), back) && back == text;
 }
 
-// Replaces every character the ANSI code page cannot hold by numeric
-// character references, one per UTF-16 unit (the readers decode references of
-// up to four hex digits' value, so a surrogate pair becomes two).
-void referencesForAnsi(StrStoreW& text)
+// Replaces every character the ANSI code page cannot hold (with
+// ReferencesForNonAscii in the flags: every character outside ASCII) by
+// numeric character references, one per UTF-16 unit (the readers decode
+// references of up to four hex digits' value, so a surrogate pair becomes two).
+void referencesForAnsi(StrStoreW& text, unsigned writeFlags)
 {
     const std::u16string_view view = text.view();
-    if (ansiHolds(view)) return;
+    const bool asciiOnly = (writeFlags & JkNodeClassW::ReferencesForNonAscii) != 0;
+    if (asciiOnly ? std::all_of(view.begin(), view.end(), [](char16_t c) { return c < 0x80; }) : ansiHolds(view))
+        return;
     std::u16string out;
     CharClass::forEachCodePoint(view.data(), view.size(), [&](char32_t c, std::size_t units, std::size_t at) {
         const std::u16string_view unitsOf = view.substr(at, units);
-        if (c < 0x80 || ansiHolds(unitsOf)) {
+        if (c < 0x80 || (!asciiOnly && ansiHolds(unitsOf))) {
             out.append(unitsOf);
             return;
         }
@@ -89,7 +93,7 @@ void encodeText(StrStoreW& dest, std::u16string_view text, unsigned nodeFlags, u
         const std::u16string copy(text);
         StrStoreW::htmlEncode(dest, copy.c_str(), nullptr, 4);
     }
-    if (writeFlags & JkNodeClassW::ReferencesForAnsi) referencesForAnsi(dest);
+    if (writeFlags & JkNodeClassW::ReferencesForAnsi) referencesForAnsi(dest, writeFlags);
 }
 
 // The first tag or attribute name in the subtree that the ANSI code page
@@ -172,7 +176,7 @@ void JkNodeClassW::printNodeTree(JkNodeprintNodeTreeArgs& args)
             if (attribute->noValue) continue;
             getNodeText(value, PartAttributeValue, static_cast<int>(i), 0);
             referencesForLineBreaks(value);
-            if (args.flags & ReferencesForAnsi) referencesForAnsi(value);
+            if (args.flags & ReferencesForAnsi) referencesForAnsi(value, args.flags);
             start.append(u"=\"").append(value.view()).append(u"\"");
         }
         start.append(getChildCount() ? u">" : u" />");

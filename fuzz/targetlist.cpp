@@ -1,10 +1,13 @@
 // Harness: a target-list file read in whichever of its three forms it is in
 // (messages answered unseen); a list that was read is written in the XML form
-// and read again. The whole input is written to a file first, as the reader
-// reads files, in a folder below TMPDIR (the replay test sets it) that goes
-// at the end.
+// and read again, which must give the same targets and list options, and
+// written again, which must give the same file. The whole input is written to
+// a file first, as the reader reads files, in a folder below TMPDIR (the
+// replay test sets it) that goes at the end.
 
+#include "batchwizard/batchwizclass2.h"
 #include "batchwizard/targetlistfile.h"
+#include "documents/fileinfoextraclass.h"
 #include "foundation/errorstorew.h"
 #include "foundation/char16.h"
 #include "platform/taskdialog/taskdialoganswers.h"
@@ -15,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -29,6 +34,68 @@ std::u16string fileWith(const char* name, const std::uint8_t* data, std::size_t 
     if (size) std::fwrite(data, 1, size, file);
     std::fclose(file);
     return fromUtf8(path);
+}
+
+std::string bytesOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void field(std::u16string& out, std::u16string_view text)
+{
+    out += text;
+    out += u'\x1f';
+}
+
+void field(std::u16string& out, const StrStoreW* text)
+{
+    field(out, text ? text->view() : u"(none)");
+}
+
+void field(std::u16string& out, long long number)
+{
+    field(out, fromUtf8(std::to_string(number)));
+}
+
+// Everything a list keeps of its file, in list order, but for the counts of
+// the last run, which are never written (a list in the XML form keeps them in
+// its nodes); `sealed` tells whether a request holds a password, which is
+// written protected afresh each time.
+std::u16string described(const BatchTargetList& list, bool& sealed)
+{
+    std::u16string out;
+    if (currentListOptions) {
+        for (int number = batchwizclass2::ReportFile; number <= batchwizclass2::ProcessOnlyStrings; ++number)
+            field(out, currentListOptions->getString(number).view());
+        field(out, currentListOptions->functionsFile.view());
+    }
+    for (unsigned i = 0, n = list.getCount(); i < n; ++i) {
+        const BatchWizTargetClass* target = list.getPointer(i);
+        if (!target) continue;
+        out += u'\n';
+        field(out, target->text.view());
+        field(out, target->flags);
+        field(out, fromUtf8(std::to_string(target->daysLimit)));
+        field(out, target->depthLimit);
+        field(out, target->limitTo);
+        field(out, target->extensions);
+        field(out, target->noFollowExtensions);
+        field(out, target->mimeTypes);
+        if (const fileinfoextraclass* request = target->request.get()) {
+            field(out, request->flags);
+            field(out, request->agent);
+            field(out, request->acceptLanguage.view());
+            field(out, request->url.view());
+            field(out, request->userName.view());
+            // A password is kept only for a request that sends its credentials.
+            if (request->flags & fileinfoextraclass::SendCredentials) {
+                field(out, request->password.view());
+                if (!request->password.isEmpty()) sealed = true;
+            }
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -57,8 +124,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BatchTargetList list;
     ErrorStoreW errors;
     if (readTargetList(list, input.c_str(), nullptr, &errors) == 0) {
-        const std::u16string written = fromUtf8(folder + "/written.lst");
-        if (writeTargetListNodes(list, written.c_str(), &errors) == 0) readTargetList(list, written.c_str(), nullptr, &errors);
+        bool sealed = false;
+        const std::u16string read = described(list, sealed);
+        const std::string first = folder + "/written.lst";
+        const std::string second = folder + "/rewritten.lst";
+        // What was read can be written, and reads back as it was.
+        if (writeTargetListNodes(list, fromUtf8(first).c_str(), &errors) != 0) std::abort();
+        if (readTargetList(list, fromUtf8(first).c_str(), nullptr, &errors) != 0) std::abort();
+        if (described(list, sealed) != read) std::abort();
+        if (writeTargetListNodes(list, fromUtf8(second).c_str(), &errors) != 0) std::abort();
+        if (!sealed && bytesOf(first) != bytesOf(second)) std::abort();
     }
     list.clearArray();
     return 0;

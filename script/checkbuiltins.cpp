@@ -9,6 +9,8 @@
 #include "script/textchecks.h"
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -32,12 +34,6 @@ std::vector<VariableStore*> arrayValues(const VariableStore& array)
     return values;
 }
 
-bool containsNoCase(const std::vector<std::u16string>& list, std::u16string_view text)
-{
-    for (const std::u16string& item : list)
-        if (TextMatch::equal(item, text, true)) return true;
-    return false;
-}
 
 // The autocomplete tokens of check 11; `narrow` tells whether a narrow field is named.
 std::int32_t checkAutocomplete(const std::vector<VariableStore*>& values, bool& narrow, bool& decided)
@@ -116,16 +112,19 @@ std::int32_t InterpreterW::checkArrayRP(JkProgramStore& p, std::int32_t flags, s
     switch (n) {
     case 1: {
         if (values.size() < 2) return 1;
+        // A string is a duplicate when a later value has its text.
+        const bool noCase = !(flags & 0x1);
+        std::unordered_map<std::u16string, std::size_t> last;
+        for (std::size_t j = 0; j < values.size(); ++j) {
+            std::u16string text;
+            if (comparisonText(*values[j], text)) last[textKey(text, noCase)] = j;
+        }
         std::vector<std::u16string> duplicates;
+        std::unordered_set<std::u16string> listed;
         for (std::size_t i = 0; i + 1 < values.size(); ++i) {
             if (values[i]->type != VariableStore::TypeString) continue;
             const std::u16string text(values[i]->getString()->view());
-            for (std::size_t j = i + 1; j < values.size(); ++j) {
-                std::u16string later;
-                if (!comparisonText(*values[j], later) || !TextMatch::equal(text, later, !(flags & 0x1))) continue;
-                if (!containsNoCase(duplicates, text)) duplicates.push_back(text);
-                break;
-            }
+            if (last[textKey(text, noCase)] > i && listed.insert(textKey(text, true)).second) duplicates.push_back(text);
         }
         if (duplicates.empty()) return 1;
         symbols.findOrAddSymbol(u"checkarray1duplistnum")->setInt(static_cast<std::int32_t>(duplicates.size()));
@@ -135,8 +134,9 @@ std::int32_t InterpreterW::checkArrayRP(JkProgramStore& p, std::int32_t flags, s
     }
     case 9: {
         std::vector<std::u16string> strings;
+        std::unordered_set<std::u16string> listed;
         for (VariableStore* v : values)
-            if (v->type == VariableStore::TypeString && !containsNoCase(strings, v->getString()->view()))
+            if (v->type == VariableStore::TypeString && listed.insert(textKey(v->getString()->view(), true)).second)
                 strings.emplace_back(v->getString()->view());
         if (strings.empty()) return 1;
         symbols.findOrAddSymbol(u"checkarray9badlistnum")->setInt(static_cast<std::int32_t>(strings.size()));

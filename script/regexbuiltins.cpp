@@ -55,9 +55,17 @@ void InterpreterW::processReplaceRegEx(BuiltinCall& call)
             flags = getIntArgument(p);
             if (p.hasError()) return;
         }
-        const std::u16string replaced = RegEx::replaceAll(pattern->convertToString()->view(), flags, text.view(),
-                                                          replacement->convertToString()->view());
-        call.value.setString(replaced.c_str(), static_cast<int>(replaced.size()));
+        // The loop asks about a stop request between matches.
+        const std::optional<std::u16string> replaced =
+            RegEx::replaceAll(pattern->convertToString()->view(), flags, text.view(),
+                              replacement->convertToString()->view(), MaxTextLength,
+                              [&] { return stopRequested(p, 0); });
+        if (p.hasError()) return;
+        if (!replaced) {
+            p.setErrorWithSource(2026121608, u"text too long");
+            return;
+        }
+        call.value.setString(replaced->c_str(), static_cast<int>(replaced->size()));
         p.expectRightParenthesis(context);
     });
 }

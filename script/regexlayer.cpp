@@ -109,13 +109,13 @@ private:
 };
 
 // One match of the replace-all loop. The searched window is the tail of the
-// replaced text followed by the rest of the subject.
+// replaced text followed by the rest of the subject; `start` and `end` are the
+// match's place in the original subject.
 class LoopMatch : public TemplateMatch {
 public:
-    LoopMatch(const Compiled& compiled, const char16_t* window, int count, const std::u16string& done,
-              std::u16string_view rest, std::size_t matchStart, std::size_t matchEnd, std::size_t restStart)
-        : compiled(compiled), window(window), count(count), done(done), rest(rest), matchStart(matchStart),
-          matchEnd(matchEnd), restStart(restStart)
+    LoopMatch(const Compiled& compiled, const char16_t* window, int count, std::u16string_view original,
+              std::size_t start, std::size_t end)
+        : compiled(compiled), window(window), count(count), original(original), start(start), end(end)
     {
     }
 
@@ -128,25 +128,16 @@ public:
         return {window + o[2 * number], o[2 * number + 1] - o[2 * number]};
     }
     int groupNumber(std::u16string_view name) const override { return compiled.groupNumber(name); }
-    void appendBefore(std::u16string& out) const override
-    {
-        out += done;
-        out += rest.substr(0, matchStart - restStart);
-    }
-    void appendAfter(std::u16string& out) const override { out += rest.substr(matchEnd - restStart); }
-    void appendSubject(std::u16string& out) const override
-    {
-        out += done;
-        out += rest;
-    }
+    std::u16string_view before() const override { return original.substr(0, start); }
+    std::u16string_view after() const override { return original.substr(end); }
+    std::u16string_view subject() const override { return original; }
 
 private:
     const Compiled& compiled;
     const char16_t* window;
     int count;
-    const std::u16string& done;
-    std::u16string_view rest;   // the subject from the search start on, window positions from restStart
-    std::size_t matchStart, matchEnd, restStart;
+    std::u16string_view original;
+    std::size_t start, end;
 };
 
 } // namespace
@@ -157,9 +148,11 @@ bool RegEx::isMatch(std::u16string_view pattern, std::int32_t flags, std::u16str
     return compiled.search(subject.data(), subject.size(), 0) >= 0;
 }
 
-std::u16string RegEx::replaceAll(std::u16string_view pattern, std::int32_t flags, std::u16string_view subject,
-                                 std::u16string_view replacement)
+std::optional<std::u16string> RegEx::replaceAll(std::u16string_view pattern, std::int32_t flags,
+                                                std::u16string_view subject, std::u16string_view replacement,
+                                                std::size_t maxLength, const std::function<bool()>& stop)
 {
+    if (subject.size() > maxLength) return std::nullopt;
     // Inserted texts are pieces of the subject and the template: when both are
     // valid, so is every state of the subject.
     Compiled compiled(pattern, flags, isValidUtf16(subject) && isValidUtf16(replacement));
@@ -172,7 +165,8 @@ std::u16string RegEx::replaceAll(std::u16string_view pattern, std::int32_t flags
     buffer += subject;
     std::u16string done;
     std::size_t position = 0;   // in the subject: where the unreplaced rest starts
-    while (position <= subject.size()) {
+    for (bool first = true; position <= subject.size(); first = false) {
+        if (!first && stop && stop()) return std::nullopt;
         std::size_t context = std::min(room - 1, done.size());
         if (context < done.size() && isLowSurrogate(done[done.size() - context])) ++context;
         const std::size_t windowStart = room + position - context;
@@ -184,12 +178,16 @@ std::u16string RegEx::replaceAll(std::u16string_view pattern, std::int32_t flags
         const std::size_t matchStart = std::max<std::size_t>(o[0], context);
         const std::size_t matchEnd = std::max<std::size_t>(o[1], matchStart);
         if (matchEnd == context) break;   // a match reported empty by \K: nothing to replace
-        const std::u16string_view rest = subject.substr(position);
-        std::u16string inserted;
-        expandTemplate(inserted, replacement, LoopMatch(compiled, window, count, done, rest, matchStart, matchEnd, context));
-        done.append(rest.substr(0, matchStart - context));
-        done += inserted;
-        position += matchEnd - context;
+        const std::size_t start = position + matchStart - context;
+        const std::size_t end = position + matchEnd - context;
+        // What stays of the subject after this match counts against the bound too.
+        const std::size_t after = subject.size() - end;
+        if (done.size() + (start - position) + after > maxLength) return std::nullopt;
+        done.append(subject.substr(position, start - position));
+        if (!expandTemplate(done, replacement, LoopMatch(compiled, window, count, subject, start, end),
+                            maxLength - after))
+            return std::nullopt;
+        position = end;
     }
     done.append(subject.substr(std::min(position, subject.size())));
     return done;

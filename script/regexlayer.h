@@ -9,6 +9,8 @@
 #include "foundation/exception.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,9 +39,13 @@ constexpr std::int32_t DotAll = 0x4;
 bool isMatch(std::u16string_view pattern, std::int32_t flags, std::u16string_view subject);
 
 // The subject with every match replaced by the expanded template. After each
-// replacement the search goes on just after the inserted text, and items that
-// show the subject see the replacements to their left.
-std::u16string replaceAll(std::u16string_view pattern, std::int32_t flags, std::u16string_view subject,
-                          std::u16string_view replacement);
+// replacement the search goes on just after the inserted text; the items that
+// show the subject ($` $' $_) show it as it was before any replacement, so
+// each replacement is expanded once. Nothing when the result would grow
+// longer than `maxLength`, or when `stop`, asked before every search after
+// the first, answers true.
+std::optional<std::u16string> replaceAll(std::u16string_view pattern, std::int32_t flags,
+                                         std::u16string_view subject, std::u16string_view replacement,
+                                         std::size_t maxLength, const std::function<bool()>& stop);
 
 } // namespace RegEx

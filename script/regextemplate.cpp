@@ -48,7 +48,26 @@ int readGroupNumber(std::u16string_view t, std::size_t at, int groupCount, std::
     return number;
 }
 
-void appendConverted(std::u16string& out, std::u16string_view text, char16_t item)
+// The expanded text, which never grows past its bound.
+class Output {
+public:
+    Output(std::u16string& text, std::size_t maxLength) : text(text), maxLength(maxLength) {}
+    Output& operator+=(std::u16string_view piece)
+    {
+        if (text.size() + piece.size() > maxLength) tooLong = true;
+        else text += piece;
+        return *this;
+    }
+    Output& operator+=(char16_t c) { return *this += std::u16string_view(&c, 1); }
+    bool full() const { return tooLong; }
+
+private:
+    std::u16string& text;
+    const std::size_t maxLength;
+    bool tooLong = false;
+};
+
+void appendConverted(Output& out, std::u16string_view text, char16_t item)
 {
     std::u16string converted(text);
     char16_t* p = converted.data();
@@ -73,7 +92,7 @@ void appendConverted(std::u16string& out, std::u16string_view text, char16_t ite
 }
 
 // Expands the item that begins at t[at] ('$' or '\'); false when none does.
-bool expandItem(std::u16string& out, std::u16string_view t, std::size_t at, const TemplateMatch& match,
+bool expandItem(Output& out, std::u16string_view t, std::size_t at, const TemplateMatch& match,
                 std::size_t& end)
 {
     const bool dollar = t[at] == u'$';
@@ -94,14 +113,14 @@ bool expandItem(std::u16string& out, std::u16string_view t, std::size_t at, cons
     }
     switch (next) {
     case u'&': out += match.group(0); return true;
-    case u'`': match.appendBefore(out); return true;
-    case u'\'': match.appendAfter(out); return true;
+    case u'`': out += match.before(); return true;
+    case u'\'': out += match.after(); return true;
     case u'+': out += match.group(count); return true;
     default: break;
     }
     if (dollar) {
         if (next == u'_') {
-            match.appendSubject(out);
+            out += match.subject();
             return true;
         }
         if (next != u'{') return false;
@@ -150,11 +169,12 @@ bool expandItem(std::u16string& out, std::u16string_view t, std::size_t at, cons
 
 } // namespace
 
-void expandTemplate(std::u16string& out, std::u16string_view t, const TemplateMatch& match)
+bool expandTemplate(std::u16string& text, std::u16string_view t, const TemplateMatch& match, std::size_t maxLength)
 {
+    Output out(text, maxLength);
     std::size_t i = 0;
     // A '$' or '\' that ends the template stays as it is.
-    while (i + 1 < t.size()) {
+    while (i + 1 < t.size() && !out.full()) {
         std::size_t end;
         if ((t[i] == u'$' || t[i] == u'\\') && expandItem(out, t, i, match, end)) {
             i = end;
@@ -164,4 +184,5 @@ void expandTemplate(std::u16string& out, std::u16string_view t, const TemplateMa
         }
     }
     if (i < t.size()) out += t[i];
+    return !out.full();
 }

@@ -17,11 +17,14 @@ public:
     virtual std::u16string_view group(int number) const = 0;
     // The number of a named group, or negative when the pattern names none.
     virtual int groupNumber(std::u16string_view name) const = 0;
-    // The subject before the match, after it, and the whole subject.
-    virtual void appendBefore(std::u16string& out) const = 0;
-    virtual void appendAfter(std::u16string& out) const = 0;
-    virtual void appendSubject(std::u16string& out) const = 0;
+    // The subject before the match, after it, and the whole subject, as the
+    // subject was before any replacement.
+    virtual std::u16string_view before() const = 0;
+    virtual std::u16string_view after() const = 0;
+    virtual std::u16string_view subject() const = 0;
 };
 
-// Appends the template expanded for the match.
-void expandTemplate(std::u16string& out, std::u16string_view replacement, const TemplateMatch& match);
+// Appends the template expanded for the match. False when `out` would grow
+// longer than `maxLength` (it never does).
+bool expandTemplate(std::u16string& out, std::u16string_view replacement, const TemplateMatch& match,
+                    std::size_t maxLength);

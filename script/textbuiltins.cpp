@@ -6,9 +6,11 @@
 #include "foundation/charclass.h"
 #include "foundation/exceptionchain.h"
 #include "foundation/textmatch.h"
+#include "script/textchecks.h"
 #include "script/valuechanges.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace JkToken;
 
@@ -41,14 +43,31 @@ std::int32_t compareTexts(std::u16string_view a, std::u16string_view b, bool noC
 
 // stripos: the first characters match when both upper-cased are equal, the
 // rest by the no-case rule.
+// The rest is found by its no-case key (Knuth-Morris-Pratt over the keys),
+// so the search stays linear in the text whatever it holds.
 int findIgnoringCase(std::u16string_view text, std::u16string_view find)
 {
     if (find.empty() || find.size() > text.size()) return -1;
     const char32_t first = CharClass::toUpper(find[0]);
-    for (std::size_t at = 0; at + find.size() <= text.size(); ++at)
-        if (CharClass::toUpper(text[at]) == first && TextMatch::equal(text.substr(at + 1, find.size() - 1),
-                                                                       find.substr(1), true))
-            return static_cast<int>(at);
+    const std::u16string rest = textKey(find.substr(1), true);
+    std::vector<std::size_t> border(rest.size() + 1, 0);
+    for (std::size_t i = 1, k = 0; i < rest.size(); ++i) {
+        while (k > 0 && rest[i] != rest[k]) k = border[k];
+        if (rest[i] == rest[k]) ++k;
+        border[i + 1] = k;
+    }
+    // `matched` units of the rest end just before text[i].
+    for (std::size_t i = 1, matched = 0; i <= text.size(); ++i) {
+        if (matched == rest.size()) {
+            const std::size_t at = i - 1 - rest.size();
+            if (CharClass::toUpper(text[at]) == first) return static_cast<int>(at);
+            matched = border[matched];
+        }
+        if (i == text.size()) break;
+        const char16_t c = static_cast<char16_t>(CharClass::foldNoCase(text[i]));
+        while (matched > 0 && c != rest[matched]) matched = border[matched];
+        if (matched < rest.size() && c == rest[matched]) ++matched;
+    }
     return -1;
 }
 

@@ -9,6 +9,8 @@
 #include "script/scripthost.h"
 
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -154,26 +156,21 @@ std::int32_t repeatedItems(SymbolValueStoreW& symbols, View t)
         start = comma + 1;
     }
     std::int32_t empty = 0;
-    std::vector<View> repeated;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].empty()) {
+    std::vector<View> repeated;   // each at its second occurrence
+    std::unordered_map<std::u16string, std::int32_t> times;
+    for (View item : items) {
+        if (item.empty()) {
             ++empty;
             continue;
         }
-        bool earlier = false;
-        for (std::size_t j = 0; j < i && !earlier; ++j) earlier = TextMatch::equal(items[j], items[i], true);
-        bool listed = false;
-        for (View r : repeated) listed = listed || TextMatch::equal(r, items[i], true);
-        if (earlier && !listed) repeated.push_back(items[i]);
+        if (++times[textKey(item, true)] == 2) repeated.push_back(item);
     }
     symbols.findOrAddSymbol(u"numemptywords")->setInt(empty);
     if (repeated.empty()) return 0;
     std::u16string list;
     for (View r : repeated) {
-        std::int32_t times = 0;
-        for (View item : items) times += TextMatch::equal(item, r, true);
         if (!list.empty()) list += u", ";
-        const std::string number = std::to_string(times);
+        const std::string number = std::to_string(times[textKey(r, true)]);
         list += u"\"" + std::u16string(r) + u"\" (" + std::u16string(number.begin(), number.end()) + u"x)";
     }
     setText(symbols, u"repeatedlist", list);
@@ -260,12 +257,9 @@ std::int32_t iconSizes(SymbolValueStoreW& symbols, View t)
         return 0;
     }
     int duplicates = 0;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        for (std::size_t j = 0; j < i; ++j)
-            if (TextMatch::equal(list[i], list[j], true)) {
-                ++duplicates;
-                break;
-            }
+    std::unordered_set<std::u16string> seen;
+    for (View w : list)
+        if (!seen.insert(textKey(w, true)).second) ++duplicates;
     if (duplicates == 0) return 1;
     const std::string number = std::to_string(duplicates);
     setText(symbols, u"checkstringex37badlist",

@@ -184,4 +184,61 @@ TEST_F(BatchEvents, SetPriorityLeavesTheWindowThread)
     EXPECT_EQ(::getpriority(PRIO_PROCESS, mainThread), before);
 }
 
+// A user function that never ends is ended by the window's Stop, the last
+// event too: that one runs on after the first Stop, and a Stop pressed while
+// it runs (the first or a second one) ends it. Each ended function leaves one
+// line, and the run ends with "Processing complete.".
+TEST_F(BatchEvents, EndlessFunctionsEndAtAStop)
+{
+    struct Case {
+        const char* source;
+        std::vector<const char16_t*> stopsAt;   // a Stop when the line shows
+        std::vector<const char16_t*> ended;
+    };
+    const Case cases[] = {
+        {"function onProcessingComplete() { ProgressMessage('looping'); while (1) { $i++; } }\n",
+         {u"looping"},
+         {u"onProcessingComplete"}},
+        {"function onBeforeMainStart() { ProgressMessage('main'); while (1) { $i++; } }\n"
+         "function onProcessingComplete() { ProgressMessage('looping'); for ($j = 0; 1; $j++) { $k = $j; } }\n",
+         {u"main", u"looping"},
+         {u"onBeforeMainStart", u"onProcessingComplete"}},
+        {"function onTargetCanAdd() { ProgressMessage('adding'); do { $i++; } while (1); }\n"
+         "function onProcessingComplete() { ProgressMessage('completion ran'); }\n",
+         {u"adding"},
+         {u"onTargetCanAdd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        window.lines.clear();
+        functions(c.source);
+        std::size_t pressed = 0;
+        std::chrono::steady_clock::time_point lastPress;
+        // The window's timer takes the lines; its Stop command sets the bit
+        // and tells the run.
+        run(0, {}, [&] {
+            if (!window.job) return;
+            window.job->takeProgress();
+            if (pressed < c.stopsAt.size() && window.has(c.stopsAt[pressed])) {
+                window.control.fetch_or(ControlBits::Stop);
+                window.job->stopProcessing();
+                lastPress = std::chrono::steady_clock::now();
+                ++pressed;
+            }
+        });
+        EXPECT_EQ(pressed, c.stopsAt.size());
+        EXPECT_LT(std::chrono::steady_clock::now() - lastPress, std::chrono::seconds(10));
+        for (const char16_t* name : c.ended) {
+            const std::u16string line = u"An error occurred in the " + std::u16string(name) +
+                                        u"() user function: 2026121603: user function ended by a stop request";
+            int count = 0;
+            for (const RunWindow::Line& l : window.lines) count += l.text.starts_with(line);
+            EXPECT_EQ(count, 1) << toUtf8(name);
+        }
+        ASSERT_FALSE(window.lines.empty());
+        EXPECT_EQ(window.lines.back().text, u"Processing complete.");
+    }
+    EXPECT_TRUE(window.has(u"completion ran"));
+}
+
 } // namespace

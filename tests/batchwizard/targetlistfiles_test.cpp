@@ -114,6 +114,15 @@ TEST_F(TargetListFiles, ReadResultsAndTheirErrorBox)
          " </options>\n</zorpbatchwizardtargetlist>\n",
          Read::BadXml, u"JkNodeClassW::loadNodeTree(): found misplaced end tag for \"options\" near/on line 4",
          u"2002071602: "},
+        // What a save could not give back as it was read.
+        {"xml attribute given twice",
+         "<?xml version=\"1.0\"?>\n<zorpbatchwizardtargetlist version=\"8\">\n"
+         " <target flags=\"17\" target=\"/a.html\" dayslimit=\"0\" dayslimit=\"5\" />\n</zorpbatchwizardtargetlist>\n",
+         Read::BadXml, u"2026121702: the target list cannot be kept as it is: the attribute \"dayslimit\" is given twice"},
+        {"xml name outside ASCII",
+         "<?xml version=\"1.0\"?>\n<zorpbatchwizardtargetlist version=\"8\">\n"
+         " <target flags=\"17\" target=\"/a.html\" \xcf\x84=\"x\" />\n</zorpbatchwizardtargetlist>\n",
+         Read::BadXml, u"2026121702: the target list cannot be kept as it is: the name \"\u03c4\" is not ASCII"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +156,87 @@ TEST_F(TargetListFiles, ReadResultsAndTheirErrorBox)
         EXPECT_TRUE(isListUnchanged(list));
         EXPECT_EQ(currentListOptions->getString(batchwizclass2::ReportFile).view(), u"kept.html");
         std::filesystem::remove_all(toUtf8(path));
+    }
+}
+
+// A list holding U+0000 (here in UTF-16, where the character is read as it
+// stands), which no save could write, is refused with the error of its form.
+TEST_F(TargetListFiles, ListsHoldingNulAreRefused)
+{
+    const struct {
+        std::u16string text;
+        int result;
+        const char16_t* error;
+    } cases[] = {
+        {std::u16string(u"<ZORPBATCHWIZARDTARGETLIST>\nVERSION=8\n<TARGET>\nTARGET=/a") + u'\0' +
+             u"b.html\n</TARGET>\n</ZORPBATCHWIZARDTARGETLIST>\n",
+         Read::NoBlockEnd, u"2026121703: line 4 holds the character U+0000"},
+        {std::u16string(u"File: /a.html\nFile: /a") + u'\0' + u"b.html\n", Read::OldestLineWithoutColon,
+         u"2026121703: line 2 holds the character U+0000"},
+        {std::u16string(u"<?xml version=\"1.0\"?>\n<zorpbatchwizardtargetlist>\n<target target=\"/a") + u'\0' +
+             u"\" />\n</zorpbatchwizardtargetlist>\n",
+         Read::BadXml, u"2026121703: line 3 holds the character U+0000"},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = "\xff\xfe";
+        for (char16_t unit : c.text) {
+            bytes += static_cast<char>(unit & 0xff);
+            bytes += static_cast<char>(unit >> 8);
+        }
+        const std::u16string path = file("nul.lst");
+        std::ofstream(toUtf8(path), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        ErrorStoreW errors;
+        EXPECT_EQ(read(path, &errors), c.result) << toUtf8(c.text);
+        StrStoreW text;
+        errors.appendErrorText(text);
+        EXPECT_NE(text.view().find(c.error), std::u16string::npos)
+            << toUtf8(text.view());
+        EXPECT_EQ(list.getCount(), 0u);
+    }
+}
+
+// A list read, saved and read again gives the same targets: characters
+// outside ASCII (also those whose bytes would read as UTF-8) are written as
+// references, flags with bit 31 keep it, equal targets keep their order, and
+// an empty no-follow text or agent stays empty rather than the default.
+TEST_F(TargetListFiles, SavedListsReadBackAsTheyWere)
+{
+    const std::u16string path = file(
+        "kept.lst",
+        "<?xml version=\"1.0\"?>\n<zorpbatchwizardtargetlist version=\"8\">\n"
+        " <target flags=\"-1\" target=\"/s/&#195;&#169;.html\" />\n"
+        " <target flags=\"1069547537\" target=\"/a.html\" dayslimit=\"2\" />\n"
+        " <target flags=\"1069547537\" target=\"/a.html\" fldepthlimit=\"4\" />\n"
+        " <target flags=\"3217031188\" target=\"http://a.example/\" flextnofollow=\"\">\n"
+        "  <fiec flags=\"1\" url=\"http://a.example/\" agent=\"\" />\n"
+        " </target>\n"
+        "</zorpbatchwizardtargetlist>\n");
+    auto targets = [&] {
+        std::vector<std::string> out;
+        for (unsigned i = 0; i < list.getCount(); ++i) {
+            const T& t = *target(i);
+            out.push_back(toUtf8(t.text.view()) + " " + std::to_string(t.flags) + " " + std::to_string(t.daysLimit) +
+                          " " + std::to_string(t.depthLimit) + " " + toUtf8(stored(t.noFollowExtensions)) + " " +
+                          (t.request ? "[" + toUtf8(stored(t.request->agent)) + "]" : ""));
+        }
+        return out;
+    };
+    ASSERT_EQ(read(path), Read::Read);
+    const std::vector<std::string> first = targets();
+    EXPECT_EQ(first, (std::vector<std::string>{
+                         "/s/\u00c3\u00a9.html 4294967295 0.000000 -1 (none) ",
+                         "http://a.example/ 3217031188 0.000000 -1  []",
+                         "/a.html 1069547537 2.000000 -1 (none) ",
+                         "/a.html 1069547537 0.000000 4 (none) ",
+                     }));
+    for (const char* name : {"once.lst", "twice.lst"}) {
+        const std::u16string saved = file(name);
+        ASSERT_EQ(write(saved), 0);
+        const std::string bytes = bytesOf(saved);
+        EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+        EXPECT_NE(bytes.find("target=\"/s/&#195;&#169;.html\""), std::string::npos) << bytes;
+        ASSERT_EQ(read(saved), Read::Read);
+        EXPECT_EQ(targets(), first) << bytes;
     }
 }
 
@@ -306,7 +396,7 @@ TEST_F(TargetListFiles, TargetAttributes)
     ASSERT_EQ(write(path), 0);
     const std::string saved = bytesOf(path);
     EXPECT_NE(saved.find("<target flags=\"1069547666\" target=\"/site/\" dayslimit=\"0.5\" fllimitto=\"(default)\" "
-                         "flextnofollow=\"zip\" />"),
+                         "flextnofollow=\"zip\" flmimetypes=\"\" />"),
               std::string::npos)
         << saved;
 
@@ -436,7 +526,7 @@ TEST_F(TargetListFiles, TextForm)
     EXPECT_NE(saved.find("password=\"zp1:"), std::string::npos) << saved;
     ASSERT_EQ(read(path), Read::Read);
     EXPECT_EQ(target(0)->request->password.view(), u"plain");
-    EXPECT_EQ(stored(target(0)->noFollowExtensions), u"(none)") << "an empty text is not written";
+    EXPECT_EQ(stored(target(0)->noFollowExtensions), u"") << "an empty text stays empty, not the default";
 }
 
 TEST_F(TargetListFiles, OldestForm)

@@ -64,9 +64,9 @@ TEST(RegexBuiltins, GoldenReplacements)
         {u"a", u"(a)", u"$01", 0, u"a"},
         {u"a", u"a", u"$01", 0, u"a1"},
         {u"a", u"(a)", u"\\_\\{1}\\Ux\\U{1}\\n\\t$9$x", 0, u"\\_\\{1}\\Ux\\U{1}\\n\\t$x"},
-        // Items that show the subject see the replacements to their left.
-        {u"aaa", u"a", u"[$`]", 0, u"[][[]][[][[]]]"},
-        {u"ab", u"a|b", u"($_)", 0, u"(ab)((ab)b)"},
+        // Items that show the subject show it as it was before any replacement.
+        {u"aaa", u"a", u"[$`]", 0, u"[][a][aa]"},
+        {u"ab", u"a|b", u"($_)", 0, u"(ab)(ab)"},
         // A lookbehind sees the replaced text, not the original.
         {u"aaaa", u"(?<=a)a", u"b", 0, u"abab"},
         {u"aab", u"^a", u"", 0, u"b"},
@@ -167,6 +167,58 @@ TEST(RegexBuiltins, OrdinaryPatternsOverAMegabyteStayWithinTheLimits)
     EXPECT_EQ(error, "");
     EXPECT_EQ(result.substr(0, 20), "word <ab12>word <ab1");
     EXPECT_EQ(replaced(subject + u"x", u"^.*x$", u"y", 4), "y");
+}
+
+// Each replacement is expanded once against the subject as it was: "$`" on
+// 28 letters gives the 28 growing prefixes, not texts that double at every
+// match. Over long subjects the items that show the subject outgrow the
+// interpreter's limit on texts and end with its error, where "$&" stays
+// within it.
+TEST(RegexBuiltins, SubjectItemsOnLongSubjectsStayBounded)
+{
+    std::u16string before;
+    std::u16string after;
+    for (int i = 0; i < 28; ++i) {
+        before += u"b" + std::u16string(static_cast<std::size_t>(i), u'a');
+        after += u"b" + std::u16string(static_cast<std::size_t>(27 - i), u'a');
+    }
+    const std::u16string letters(28, u'a');
+    EXPECT_EQ(replaced(letters, u"a", u"b$`", 0), toUtf8(before));
+    EXPECT_EQ(replaced(letters, u"a", u"b$'", 0), toUtf8(after));
+    EXPECT_EQ(replaced(u"abc", u"b", u"[$_]", 0), "a[abc]c");
+
+    const std::u16string subject(200000, u'a');
+    const struct {
+        const char16_t* replacement;
+        std::size_t length;   // 0: too long
+    } rows[] = {
+        {u"b$`", 0},
+        {u"$'", 0},
+        {u"[$&]", 3 * subject.size()},
+        {u"\\&$&$&", 3 * subject.size()},
+    };
+    for (const auto& row : rows) {
+        std::string error;
+        const std::string result = replaced(subject, u"a", row.replacement, 0, &error);
+        if (row.length == 0) {
+            EXPECT_EQ(error.substr(0, 27), "2026121608: text too long (") << toUtf8(row.replacement);
+        } else {
+            EXPECT_EQ(error, "") << toUtf8(row.replacement);
+            EXPECT_EQ(result.size(), row.length) << toUtf8(row.replacement);
+        }
+    }
+}
+
+// The replace loop asks about a stop request between matches.
+TEST(RegexBuiltins, StopRequestEndsTheReplaceLoop)
+{
+    ScriptRun run;
+    run.host.stopAfter = 5;   // the call itself asks first
+    run.load(u"function t() { $r = replaceRegEx($s, 'a', '$`'); }");
+    run.interpreter.symbols.findOrAddSymbol(u"s")->setString(std::u16string(100000, u'a').c_str(), 100000);
+    run.call(u"t");
+    EXPECT_EQ(run.error().substr(0, 60), "2026121603: user function ended by a stop request of the run");
+    EXPECT_EQ(run.host.stopQueries, 6);
 }
 
 } // namespace
