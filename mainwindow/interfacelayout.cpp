@@ -141,6 +141,7 @@ int TZorpQEForm::LoadInterfaceLayout(int flags)
             panel->setFloating(place->floating);
             if (place->floating) panel->restoreGeometry(place->geometry);
             panel->setVisible(place->visible);
+            if (place->visible) dockLayout->keepSize(panel);
         }
         dockLayout->restoring = false;
         dockLayout->applyRules();
