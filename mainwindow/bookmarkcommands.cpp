@@ -8,6 +8,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QMenu>
 
 #include <string>
 
@@ -97,10 +98,30 @@ void BookmarkCommands::GotoBookmarkItemClick(QAction* item)
     if (marker && marker->isValid()) GotoOffset(view, marker->offset(), 0);
 }
 
+bool BookmarkCommands::isSet(int number) const
+{
+    const EditMarkerSet::Marker* marker = bookmark(EditDocument::ofView(w.currentEditView), number);
+    return marker && marker->isValid();
+}
+
 void BookmarkCommands::updateToggleMarks()
 {
-    EditDocument* document = EditDocument::ofView(w.currentEditView);
     for (int number = 0; number <= 9; ++number)
         if (QAction* item = w.menuTree->action(("ToggleBookmark" + std::to_string(number)).c_str()))
-            item->setChecked(bookmark(document, number) != nullptr);
+            item->setChecked(isSet(number));
+}
+
+void BookmarkCommands::EditorPopupGotoBookmarkPopup()
+{
+    QMenu* menu = w.menuTree->menu("EditorPopupGotoBookmark");
+    if (!menu) return;
+    for (int number = 0; number <= 9; ++number)
+        w.menuTree->setEnabled(("GotoBookmark" + std::to_string(number)).c_str(), isSet(number));
+    // Closed, the items take their keys again: Ctrl+0 to Ctrl+9 go to the
+    // bookmarks of whatever document is current then.
+    if (!keysBack)
+        keysBack = QObject::connect(menu, &QMenu::aboutToHide, &watcher, [this] {
+            for (int number = 0; number <= 9; ++number)
+                w.menuTree->setEnabled(("GotoBookmark" + std::to_string(number)).c_str(), true);
+        });
 }

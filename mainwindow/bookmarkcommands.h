@@ -28,15 +28,20 @@ public:
     void GotoBookmarkItemClick(QAction* item);
     // The Toggle items checked for the bookmarks the current document has.
     void updateToggleMarks();
+    // Goto Bookmark opened: its items enabled for those bookmarks only.
+    void EditorPopupGotoBookmarkPopup();
     // The bookmark of the number in the document, or null.
     const EditMarkerSet::Marker* bookmark(EditDocument* document, int number) const;
 
 private:
     EditMarkerSet* setOf(EditDocument* document, bool create);
+    // The current document has a valid bookmark of the number.
+    bool isSet(int number) const;
     void forget(EditDocument* document);
 
     TZorpQEForm& w;
     std::map<EditDocument*, EditMarkerSet*> sets;
     std::map<std::pair<EditDocument*, int>, int> symbols;   // the symbol's marker handle per bookmark
     QObject watcher;   // the documents' ends are heard while the commands live
+    QMetaObject::Connection keysBack;
 };

@@ -83,7 +83,11 @@ bool BrowserPanel::CanPreview(const char16_t* address) const
     if (fileUrl) PathProcessorW::fileUrlToPath(path);
     // Web addresses are always navigable, local files only with a previewable extension.
     if (!fileUrl && !PathProcessorW::isLocalAbsolutePath(path.getText())) return true;
-    return hasPreviewExtension(path.view());
+    if (hasPreviewExtension(path.view())) return true;
+    // A place in a local page: "page.html#part".
+    const std::u16string_view whole = path.view();
+    const std::size_t mark = whole.rfind(u'#');
+    return mark != std::u16string_view::npos && hasPreviewExtension(whole.substr(0, mark));
 }
 
 bool BrowserPanel::IsBrowserShowing() const

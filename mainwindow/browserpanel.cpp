@@ -381,6 +381,9 @@ void BrowserPanel::updateBrowserPanel(int flags)
 {
     interfaceclass& s = settings();
     BrowserPlacement& place = *w.browserPlacement;
+    // 1. The browser does not come back on in a page at start.
+    if ((prg->runState->stateFlags & volatileclass::MainWindowBuilding) && place.inPageAtExit)
+        ViewOption::Browser.set(s, false);
     if (ViewOption::Browser.isOn(s)) {
         const int made = CreateWebBrowser();
         if (made == 1 || made < 0) {

@@ -32,6 +32,8 @@ public:
     // The page last used to show the editor panes, or null (the Editor page).
     QWidget* lastPreviewSheet = nullptr;
     int previousMainTabIndex = 0;
+    // The saved layout had the panel docked in the Browser or Preview page.
+    bool inPageAtExit = false;
 
     // The page dock holding the panel's content, or null.
     QWidget* pageDock() const { return contentPage; }

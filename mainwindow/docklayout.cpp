@@ -4,7 +4,10 @@
 #include "mainwindow/zorpqeform.h"
 
 #include <QDockWidget>
+#include <QEvent>
 #include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -25,6 +28,7 @@ std::string_view nameOf(const QObject* bar, QByteArray& storage)
 DockLayout::DockLayout(TZorpQEForm& window) : w(window)
 {
     applyRules();
+    w.installEventFilter(this);
 }
 
 std::vector<QMainWindow*> DockLayout::hosts() const
@@ -118,18 +122,59 @@ void DockLayout::applyRules()
 void DockLayout::watch(QDockWidget* panel)
 {
     watched.push_back(panel);
+    panel->installEventFilter(this);
     connect(panel, &QDockWidget::dockLocationChanged, this,
-            [this, panel](Qt::DockWidgetArea area) { panelDocked(panel, area); });
-    connect(panel, &QObject::destroyed, this,
-            [this, panel] { watched.erase(std::remove(watched.begin(), watched.end(), panel), watched.end()); });
+            [this, panel] { panelDocked(panel); });
+    connect(panel, &QObject::destroyed, this, [this, panel] {
+        watched.erase(std::remove(watched.begin(), watched.end(), panel), watched.end());
+        sized.erase(panel);
+    });
 }
 
-void DockLayout::panelDocked(QDockWidget* panel, Qt::DockWidgetArea area)
+bool DockLayout::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() != QEvent::Show || restoring) return QObject::eventFilter(object, event);
+    // The size waits until the window has laid out the panel beside the others.
+    auto later = [this](QDockWidget* panel) {
+        QTimer::singleShot(0, this, [this, panel = QPointer<QDockWidget>(panel)] {
+            if (panel) sizeOnFirstShow(panel);
+        });
+    };
+    if (object == &w) {
+        for (QDockWidget* panel : watched)
+            if (!sized.count(panel) && !panel->isHidden()) later(panel);
+    } else if (auto* panel = qobject_cast<QDockWidget*>(object); panel && !sized.count(panel)) {
+        later(panel);
+    }
+    return QObject::eventFilter(object, event);
+}
+
+void DockLayout::keepSize(QDockWidget* panel)
+{
+    sized.insert(panel);
+}
+
+void DockLayout::sizeOnFirstShow(QDockWidget* panel)
+{
+    if (restoring || sized.count(panel) || !w.isVisible() || !panel->isVisible()) return;
+    sized.insert(panel);
+    if (!panel->isFloating()) giveDefaultSize(panel);
+}
+
+void DockLayout::panelDocked(QDockWidget* panel)
 {
     if (restoring || !w.isVisible() || panel->isFloating()) return;
+    sized.insert(panel);
+    giveDefaultSize(panel);
+}
+
+void DockLayout::giveDefaultSize(QDockWidget* panel)
+{
     QMainWindow* host = hostOf(panel);
+    if (!host) return;
+    const Qt::DockWidgetArea area = host->dockWidgetArea(panel);
     Dock dock;
-    if (!host || !dockOf(host, area, dock)) return;
+    if (!dockOf(host, area, dock)) return;
     QByteArray storage;
     const DockAnswer answer = requestDock(dock, nameOf(panel, storage), true, sizes());
     if (answer.dockedSize < 0) return;

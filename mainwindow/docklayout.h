@@ -4,13 +4,15 @@
 // the editor host (EditorsAndWBPanel) rings the editor pages with its four
 // areas and its left toolbar area; the results host rings the results pages
 // with its left and right areas. Each bar may be dragged among the areas of
-// its own host that take it, and may float; a panel the user docks gets its
-// default docked size. Owned by the window.
+// its own host that take it, and may float; a panel gets its default docked
+// size when it first shows docked and when the user docks it. Owned by the
+// window.
 
 #include "mainwindow/dockingrules.h"
 
 #include <QObject>
 
+#include <set>
 #include <vector>
 
 class QDockWidget;
@@ -42,11 +44,21 @@ public:
     void allowDrag(bool allow);
     // While a layout is restored, panels get no default size.
     bool restoring = false;
+    // The panel keeps the size it has (a restored layout's): its first show
+    // gives it no default size.
+    void keepSize(QDockWidget* panel);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void watch(QDockWidget* panel);
-    void panelDocked(QDockWidget* panel, Qt::DockWidgetArea area);
+    void panelDocked(QDockWidget* panel);
+    void giveDefaultSize(QDockWidget* panel);
+    // The first show of a panel, once the window shows and has laid it out.
+    void sizeOnFirstShow(QDockWidget* panel);
 
     TZorpQEForm& w;
     std::vector<QDockWidget*> watched;
+    std::set<const QDockWidget*> sized;
 };

@@ -5,6 +5,7 @@
 #include "mainwindow/zorpqeform.h"
 
 #include "app/registrykeys.h"
+#include "mainwindow/browserplacement.h"
 #include "mainwindow/docklayout.h"
 #include "mainwindow/inserterbars.h"
 #include "mainwindow/viewstate.h"
@@ -38,18 +39,23 @@ struct PanelPlace {
     QByteArray geometry;
 };
 
-QByteArray writePanelMap(const DockLayout& layout)
+// The browser panel docked in a page of the editor stands in the map as well,
+// with the page's dock as its host (no dock host of the window takes it).
+QByteArray writePanelMap(const DockLayout& layout, const QWidget* browserPage)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
     const std::vector<QDockWidget*> panels = layout.panels();
-    out << PanelMapMagic << qint32(LayoutVersion) << qint32(panels.size());
+    out << PanelMapMagic << qint32(LayoutVersion) << qint32(panels.size() + (browserPage ? 1 : 0));
     for (QDockWidget* panel : panels) {
         const QMainWindow* host = layout.hostOf(panel);
         out << panel->objectName() << host->objectName() << qint32(host->dockWidgetArea(panel)) << panel->isFloating()
             << !panel->isHidden() << panel->saveGeometry();
     }
+    if (browserPage)
+        out << QStringLiteral("WebBrowserPanelSPX") << browserPage->objectName() << qint32(0) << false << true
+            << QByteArray();
     return bytes;
 }
 
@@ -95,7 +101,7 @@ int TZorpQEForm::SaveInterfaceLayout(int)
         key.setValue(stateValueName(host),
                      registry::makeBinary(state.constData(), static_cast<std::size_t>(state.size())));
     }
-    const QByteArray map = writePanelMap(*dockLayout);
+    const QByteArray map = writePanelMap(*dockLayout, browserPlacement->pageDock());
     key.setValue(PanelMapValue, registry::makeBinary(map.constData(), static_cast<std::size_t>(map.size())));
     return 0;
 }
@@ -126,6 +132,10 @@ int TZorpQEForm::LoadInterfaceLayout(int flags)
         // let it); then each host takes its own state.
         std::vector<std::pair<QDockWidget*, const PanelPlace*>> placed;
         for (const PanelPlace& place : places) {
+            if (place.panel == WebBrowserPanelSPX->objectName()
+                && (place.host == browserPlacement->BrowserDock->objectName()
+                    || place.host == browserPlacement->PreviewDock->objectName()))
+                browserPlacement->inPageAtExit = true;
             auto* panel = findChild<QDockWidget*>(place.panel);
             QMainWindow* host = nullptr;
             for (QMainWindow* candidate : dockLayout->hosts())
@@ -141,6 +151,7 @@ int TZorpQEForm::LoadInterfaceLayout(int flags)
             panel->setFloating(place->floating);
             if (place->floating) panel->restoreGeometry(place->geometry);
             panel->setVisible(place->visible);
+            if (place->visible) dockLayout->keepSize(panel);
         }
         dockLayout->restoring = false;
         dockLayout->applyRules();

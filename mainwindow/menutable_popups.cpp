@@ -114,7 +114,8 @@ constexpr MenuRow rows[] = {
         .withKey("Ctrl+Shift+8").withTag(8).withFlags(Checkable),
     item("ToggleBookmark9", "EditorPopupToggleBookmark", "Bookmark &9", ToggleBookmark)
         .withKey("Ctrl+Shift+9").withTag(9).withFlags(Checkable),
-    menu("EditorPopupGotoBookmark", "EditorPopupMenu", "&Goto Bookmark"),
+    menu("EditorPopupGotoBookmark", "EditorPopupMenu", "&Goto Bookmark",
+         RUN_ON(bookmarkCommands, EditorPopupGotoBookmarkPopup)),
     item("GotoBookmark0", "EditorPopupGotoBookmark", "Bookmark &0", GotoBookmark).withKey("Ctrl+0").withTag(0),
     item("GotoBookmark1", "EditorPopupGotoBookmark", "Bookmark &1", GotoBookmark).withKey("Ctrl+1").withTag(1),
     item("GotoBookmark2", "EditorPopupGotoBookmark", "Bookmark &2", GotoBookmark).withKey("Ctrl+2").withTag(2),

@@ -81,14 +81,6 @@ MenuTree::MenuTree(TZorpQEForm& form) : window(form)
         for (const MenuRow& row : part) createRow(row);
     for (std::span<const MenuRow> part : table)
         for (const MenuRow& row : part) placeRow(row);
-    // A menu without items of its own or a builder waits for the issue that
-    // fills it, as an item waits for its command.
-    for (std::span<const MenuRow> part : table) {
-        for (const MenuRow& row : part) {
-            if (row.kind != MenuRowKind::Menu || row.handler) continue;
-            if (QMenu* empty = menu(row.name); empty && empty->actions().isEmpty()) actions[textOf(row.name)]->setEnabled(false);
-        }
-    }
     bindFields();
     menuBarKeys = std::make_unique<MenuBarKeys>(*this);
     window.menuBar()->installEventFilter(menuBarKeys.get());
@@ -175,7 +167,9 @@ void MenuTree::createRow(const MenuRow& row)
         QObject::connect(made, &QAction::triggered, &window, [this, handler = row.handler, made] { handler(window, made); });
     }
     if (row.flags & MenuFlag::Disabled) disabledForGood.insert(made);
-    if ((row.flags & MenuFlag::Disabled) || (!isMenu && !row.handler)) made->setEnabled(false);
+    // An item that shows another menu's items opens them without a command of its own.
+    const bool opensMenu = isMenu || (row.kind == MenuRowKind::Link && row.shows);
+    if ((row.flags & MenuFlag::Disabled) || (!opensMenu && !row.handler)) made->setEnabled(false);
 }
 
 QMenu* MenuTree::containerMenu(const char* name)

@@ -185,6 +185,14 @@ void ShellPanels::CreateShellPanel(Panel& p)
     w.ShowStatusText(status.c_str(), 0);
 }
 
+void ShellPanels::applyRefreshOption()
+{
+    const bool watch = settings().flags2V45 & DynamicShellRefresh;
+    for (Panel& p : panels)
+        for (QFileSystemModel* model : {p.treeModel, p.listModel})
+            if (model) model->setOption(QFileSystemModel::DontWatchForChanges, !watch);
+}
+
 void ShellPanels::attachModels(Panel& p, const QString& folder)
 {
     const bool watch = settings().flags2V45 & DynamicShellRefresh;

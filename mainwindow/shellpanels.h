@@ -50,6 +50,9 @@ public:
     // The folder a tree shows, empty for none.
     static QString selectedFolder(const QTreeView* tree);
 
+    // The trees and lists of the panels made so far refresh themselves when
+    // a folder changes while the option says so.
+    void applyRefreshOption();
     void ViewRefreshShellWindowsClick();
     void ShellListNewFolderClick();
     // The first X button with the focus in a panel: its tree goes up a

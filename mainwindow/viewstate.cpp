@@ -16,6 +16,7 @@
 #include "mainwindow/docklayout.h"
 #include "mainwindow/linecolours.h"
 #include "mainwindow/menutree.h"
+#include "mainwindow/shellpanels.h"
 #include "mainwindow/viewoptions.h"
 #include "mainwindow/zorpqeform.h"
 
@@ -69,7 +70,9 @@ int ViewState::update(int flags)
     if (closing()) return 2;
     volatileclass& state = *prg->runState;
     if (!state.viewStateReady) return 0;
-    // 3. The shell panels' refresh option comes with the shell panels.
+    // 2.
+    if (w.shellPanels) w.shellPanels->applyRefreshOption();
+    // 3.
     applyEditViews();
     // 4.
     if (flags & ViewUpdate::EditViewsOnly) {

@@ -1,7 +1,12 @@
 #include "mainwindow/webenginebrowser.h"
 
+#include "mainwindow/localfileguard.h"
+
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QStringDecoder>
 #include <QUrl>
@@ -48,16 +53,57 @@ QByteArray asUtf8(const QByteArray& bytes)
     return utf8.hasError() ? QString::fromLatin1(bytes).toUtf8() : bytes;
 }
 
+// The address as the engine takes it. A local path may end in "#fragment":
+// then it is the file up to the mark with that fragment.
+QUrl addressUrl(const QString& address)
+{
+    const qsizetype mark = address.lastIndexOf(u'#');
+    if (mark > 0 && QDir::isAbsolutePath(address) && !QFileInfo::exists(address)
+        && QFileInfo(address.left(mark)).isFile()) {
+        QUrl url = QUrl::fromLocalFile(address.left(mark));
+        url.setFragment(address.mid(mark + 1));
+        return url;
+    }
+    return QUrl::fromUserInput(address);
+}
+
+// The page's own editing keys (Ctrl+A selects the page, Ctrl+C copies from
+// it) reach the page before any window command of the same key.
+class PageKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride) return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        for (QKeySequence::StandardKey own : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                              QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo}) {
+            if (key->matches(own)) {
+                event->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class WebEngineBrowser : public IntegratedBrowser {
 public:
     explicit WebEngineBrowser(QWidget* parent)
     {
         view = new QWebEngineView(parent);
         view->setObjectName(QStringLiteral("WebBrowser"));
+        view->installEventFilter(new PageKeys(view));
         // The profile outlives every page of it: it goes after the view.
         profile = new QWebEngineProfile;
-        profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        // A local page loads the pages it links and the files it uses; the
+        // guard keeps it to its own folder and its scripts from the disk.
+        profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+        profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         page = new PanelPage(profile, view);
+        page->setUrlRequestInterceptor(new LocalFileGuard(page));
         view->setPage(page);
         QObject::connect(page, &QWebEnginePage::loadStarted, view, [this] {
             busy = true;
@@ -109,7 +155,7 @@ public:
     void stop() override { page->triggerAction(QWebEnginePage::Stop); }
     int readyState() const override { return state; }
     QWidget* widget() override { return view; }
-    void navigate(const QString& address) override { view->load(QUrl::fromUserInput(address)); }
+    void navigate(const QString& address) override { view->load(addressUrl(address)); }
     void refresh() override { page->triggerAction(QWebEnginePage::Reload); }
     void goBack() override { page->triggerAction(QWebEnginePage::Back); }
     void goForward() override { page->triggerAction(QWebEnginePage::Forward); }

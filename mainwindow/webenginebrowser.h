@@ -1,7 +1,8 @@
 #pragma once
 // The program's embedded browser: a web engine view behind IntegratedBrowser.
-// Its pages share one profile kept in memory, in which local pages cannot
-// read other local files.
+// Its pages share one profile kept in memory; a local page loads what it
+// links within its own folder and its scripts read no local file
+// (LocalFileGuard, localfileguard.h).
 
 #include "mainwindow/integratedbrowser.h"
 

@@ -140,3 +140,28 @@ TEST_F(BrowserPlacementTest, HidingThePanelTurnsTheBrowserOff)
     window->WebBrowserPanelSPX->close();
     EXPECT_FALSE(browserOn());
 }
+
+TEST_F(BrowserPlacementTest, ABrowserLeftInThePageAtExitStaysOffAtTheNextStart)
+{
+    switchOn(false);
+    showPage(placement().BrowserSheet);
+    ASSERT_EQ(placement().pageDock(), placement().BrowserDock);
+    ASSERT_TRUE(browserOn());
+    ASSERT_EQ(window->SaveInterfaceLayout(TZorpQEForm::LayoutKeepUnlocked), 0);
+    window.reset();
+    makeWindow();
+    idle(4);
+    EXPECT_FALSE(browserOn());
+    EXPECT_TRUE(window->WebBrowserPanelSPX->isHidden());
+    EXPECT_EQ(currentPage(), window->LMDEditorsSheet);
+    // Left docked beside the editor, it comes back on there.
+    showPage(placement().BrowserSheet);
+    placement().WBOptionsQuickDockUndockClick();
+    ASSERT_EQ(placement().pageDock(), nullptr);
+    ASSERT_TRUE(browserOn());
+    ASSERT_EQ(window->SaveInterfaceLayout(TZorpQEForm::LayoutKeepUnlocked), 0);
+    window.reset();
+    makeWindow();
+    idle(4);
+    EXPECT_TRUE(browserOn());
+}

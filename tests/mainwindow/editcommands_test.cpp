@@ -19,6 +19,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -126,6 +128,39 @@ TEST_F(EditCommandsTest, ToggleBookmarkAlwaysPlacesItAtTheCaret)
     document->insertText(0, u"new first line\n");
     EXPECT_EQ(document->markerLine(*window->bookmarkCommands->bookmark(document, 3)), 4);
     EXPECT_EQ(view().SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0UL, 1L << BookmarkCommands::SymbolMarker), 4);
+}
+
+// Goto Bookmark offers the bookmarks the document has; its keys work whatever
+// the menu last showed.
+TEST_F(EditCommandsTest, GotoBookmarkOffersTheBookmarksThatExist)
+{
+    makeCurrent(newDocument(u"one\ntwo\nthree\nfour"));
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    view().setFocus();
+    QMenu* menu = window->menuTree->menu("EditorPopupGotoBookmark");
+    auto offered = [&] {
+        menu->popup(window->mapToGlobal(QPoint(10, 10)));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QList<int> numbers;
+        for (QAction* item : menu->actions())
+            if (item->isEnabled()) numbers << item->data().toInt();
+        menu->hide();
+        return numbers;
+    };
+    EXPECT_TRUE(offered().isEmpty());
+    GotoLineColumn(&view(), 2, 1, 0);
+    QTest::keyClick(&view(), Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(offered(), QList<int>{3});
+    // The key goes there after the menu closed.
+    GotoLineColumn(&view(), 0, 0, 0);
+    QTest::keyClick(&view(), Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(GetCaretLineColumn(&view()).line, 2);
+    // Another document has none of them.
+    makeCurrent(newDocument(u"other"));
+    EXPECT_TRUE(offered().isEmpty());
 }
 
 TEST_F(EditCommandsTest, FoldCurrentTopOutsideAnyFoldBeeps)

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
@@ -239,6 +240,22 @@ TEST_F(ViewState, TheBoundsAfterAMoveAreStoredAtExit)
     EXPECT_EQ(settings().mainFormTop, 63);
     EXPECT_EQ(settings().mainFormWidth, 900);
     EXPECT_EQ(settings().mainFormHeight, 700);
+}
+
+TEST_F(ViewState, TheShellPanelsFollowTheirRefreshOptionAtOnce)
+{
+    showWindow();
+    trigger("ViewShell1");
+    const QList<QFileSystemModel*> models = window->Shell1DockablePanelSPX->findChildren<QFileSystemModel*>();
+    ASSERT_EQ(models.size(), 2);
+    for (bool dynamic : {true, false}) {
+        if (dynamic) settings().flags2V45 |= 0x100u;
+        else settings().flags2V45 &= ~0x100u;
+        // As the options dialog leaves it: the view state applied, no F5.
+        window->UpdateViewState(0);
+        for (QFileSystemModel* model : models)
+            EXPECT_EQ(model->testOption(QFileSystemModel::DontWatchForChanges), !dynamic) << dynamic;
+    }
 }
 
 } // namespace
