@@ -12,6 +12,7 @@
 #include "foundation_qt/qtext.h"
 #include "mainwindow/mainwindowservices.h"
 #include "platform/editdoc/editdocument.h"
+#include "platform/editdoc/editviewlook.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -87,23 +88,6 @@ void blackFoldLines(QsciScintilla* view)
         view->SendScintilla(Sci::SCI_MARKERSETBACK, static_cast<unsigned long>(marker), QColor(Qt::black));
 }
 
-void setBackground(QsciScintilla* view, const QColor& colour)
-{
-    view->setPaper(colour);
-    // Read-only text keeps the same background: Scintilla has no colour of its own for it.
-    if (QsciLexer* lexer = view->lexer()) {
-        lexer->setPaper(colour, -1);
-        lexer->setDefaultPaper(colour);
-    }
-}
-
-void setTextFont(QsciScintilla* view, const QFont& font, const QColor& colour)
-{
-    view->setColor(colour);
-    view->setFont(font);
-    view->QWidget::setFont(font);
-    if (QsciLexer* lexer = view->lexer()) lexer->setFont(font, -1);
-}
 
 // Rebuilds the lexer of an attached document with the view's new look.
 void refreshScheme(QsciScintilla* view)
@@ -153,8 +137,8 @@ void ConfigureEditView(QsciScintilla* view, int flags)
     }
     applyTabWidths(view);
     if (const prgconfigclass* o = options()) {
-        setBackground(view, colourOf(o->backgroundColor));
-        setTextFont(view, o->editorFont, colourOf(o->fontColor));
+        setViewPaper(*view, colourOf(o->backgroundColor));
+        setViewFont(*view, o->editorFont, colourOf(o->fontColor));
         view->setMarginsForegroundColor(colourOf(o->lineNumberColor));
     }
     blackFoldLines(view);
@@ -224,12 +208,12 @@ void ApplyEditorFontAndColors(QsciScintilla* view, int flags)
         QFont font = mainWindowServices && mainWindowServices->widget() ? mainWindowServices->widget()->font()
                                                                          : view->font();
         font.setPointSizeF(font.pointSizeF() + 1);
-        setTextFont(view, font, colourOf(o->fontColor));
-        setBackground(view, colourOf(o->backgroundColor));
+        setViewFont(*view, font, colourOf(o->fontColor));
+        setViewPaper(*view, colourOf(o->backgroundColor));
     } else if (flags & FontEditor) {
-        setTextFont(view, o->editorFont, colourOf(o->fontColor));
+        setViewFont(*view, o->editorFont, colourOf(o->fontColor));
         ApplySpecialCharGlyphs(view, StrStoreW(viewOf(o->editorFont.family())));
-        setBackground(view, colourOf(o->backgroundColor));
+        setViewPaper(*view, colourOf(o->backgroundColor));
         view->setCaretLineBackgroundColor(colourOf(o->selectedLineBgColor));
         const interfaceclass* settings = interfaceSettings();
         view->setCaretLineVisible(!settings || (settings->flags4 & HighlightCaretLine));

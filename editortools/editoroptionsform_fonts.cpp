@@ -10,6 +10,7 @@
 #include "app/tipform.h"
 #include "foundation_qt/qtext.h"
 #include "platform/editdoc/editdocument.h"
+#include "platform/editdoc/editviewlook.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -141,9 +142,8 @@ void TEditorOptionsForm::setPreviewLook()
 {
     if (!previewDocument) return;
     QsciScintilla* view = LMDEditView1;
-    view->setPaper(colourOf(editorOptions.backgroundColor));
-    view->setColor(colourOf(editorOptions.fontColor));
-    view->setFont(editorOptions.editorFont);
+    setViewPaper(*view, colourOf(editorOptions.backgroundColor));
+    setViewFont(*view, editorOptions.editorFont, colourOf(editorOptions.fontColor));
     view->setCaretLineBackgroundColor(colourOf(editorOptions.selectedLineBgColor));
     view->setCaretLineVisible(true);
     view->setMarginLineNumbers(0, true);
@@ -159,9 +159,8 @@ void TEditorOptionsForm::updateFontPreview()
     if (!(pagesFilled & FontsFilled)) return;
     const QFont& font = editorOptions.editorFont;
     FontLabel->setText(QStringLiteral("Font: %1, %2pt").arg(font.family()).arg(font.pointSize()));
-    LMDEditView1->setColor(colourOf(editorOptions.fontColor));
-    LMDEditView1->setFont(font);
-    if (QsciLexer* lexer = LMDEditView1->lexer()) lexer->setFont(font, -1);
+    setViewFont(*LMDEditView1, font, colourOf(editorOptions.fontColor));
+    previewDocument->applySchemeTo(LMDEditView1);
     ApplySpecialCharGlyphs(LMDEditView1, StrStoreW(viewOf(font.family())));
 }
 

@@ -133,8 +133,10 @@ void insertTextWithCommands(QsciScintilla* view, int flags, std::u16string_view 
             // A caret past the line's end has no blank before it.
             bool white = false;
             if (virtualSpace == 0) {
-                const auto before = static_cast<char>(send(view, Sci::SCI_GETCHARAT, position - 1));
-                white = before == ' ' || before == '\t';
+                // The whole character before the caret: a no-break space is white space too.
+                const long start = send(view, Sci::SCI_POSITIONBEFORE, position);
+                const QString before = view->text(static_cast<int>(start), static_cast<int>(position));
+                white = before.size() == 1 && before.at(0).isSpace();
             }
             if (!white) all.insert(0, u" ");
         }

@@ -16,10 +16,17 @@ SpellCheckResult SpellCheckRun::run(SpellCheckScope scope)
 {
     result_ = {};
     changeAll_.clear();
-    const long selectionStart = view_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
-    const long selectionEnd = view_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    // The ranges begin and end on word boundaries: a word the caret or the
+    // selection cuts is checked whole, once.
+    const uint32_t rules = checker_.options();
+    long selectionStart = view_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    long selectionEnd = view_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    if (selectionEnd > selectionStart) {
+        selectionStart = WordBoundaryAt(view_, selectionStart, rules, true);
+        selectionEnd = WordBoundaryAt(view_, selectionEnd, rules, false);
+    }
     const long length = view_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    const long caret = view_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long caret = WordBoundaryAt(view_, view_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), rules, true);
 
     struct UndoStep {
         QsciScintilla* view;

@@ -9,7 +9,8 @@
 //
 // The selected-text check covers the selection (nothing without one). The
 // smart check covers the selection when there is one, else the text from the
-// caret to the end and then from the start to the caret.
+// caret to the end and then from the start to the caret. A word the caret or
+// either end of the selection falls inside is checked whole.
 
 #include <string>
 #include <unordered_map>

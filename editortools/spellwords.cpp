@@ -80,6 +80,17 @@ std::vector<ViewWord> WordsOfViewRange(QsciScintillaBase* view, long from, long 
     return words;
 }
 
+long WordBoundaryAt(QsciScintillaBase* view, long position, uint32_t ignoreRules, bool toStart)
+{
+    const auto line = static_cast<unsigned long>(view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                                                     static_cast<unsigned long>(position)));
+    const long from = view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long to = view->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    for (const ViewWord& word : WordsOfViewRange(view, from, to, ignoreRules))
+        if (word.start < position && position < word.end) return toStart ? word.start : word.end;
+    return position;
+}
+
 bool IsMisspelled(SpellChecker& checker, std::u16string_view word)
 {
     return !checker.wordAcceptable(word) && !checker.isIgnored(word);

@@ -21,6 +21,10 @@ struct ViewWord {
 // The words between the byte positions `from` and `to` of the view.
 std::vector<ViewWord> WordsOfViewRange(QsciScintillaBase* view, long from, long to, uint32_t ignoreRules);
 
+// The position, when it falls inside a word of its line, moved to that word's
+// start (`toStart`) or end; else the position itself.
+long WordBoundaryAt(QsciScintillaBase* view, long position, uint32_t ignoreRules, bool toStart);
+
 // A word the checker reports: no dictionary accepts it and no ignore rule
 // lets it pass.
 bool IsMisspelled(SpellChecker& checker, std::u16string_view word);

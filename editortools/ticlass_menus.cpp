@@ -28,6 +28,13 @@ QMenu* topMenu(QMenuBar* bar, const std::u16string& caption)
 
 bool sameNoCase(std::u16string_view a, std::u16string_view b) { return qs(a).compare(qs(b), Qt::CaseInsensitive) == 0; }
 
+// The hint in the status line: the ampersands that the menu hint doubles
+// are single there.
+QString statusTipOf(const ticlass& item)
+{
+    return qs(item.getMenuHint()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 } // namespace
 
 ticlass* ticlass::fromAction(const QObject* action)
@@ -79,14 +86,14 @@ void ticlass::ConstructMenu2(QMenuBar* bar, const std::vector<std::unique_ptr<ti
             target->addSeparator();
         } else if (!item.caption.empty()) {
             QAction* action = target->addAction(qs(item.getMenuCaption()));
-            action->setStatusTip(qs(item.getMenuHint()));
+            action->setStatusTip(statusTipOf(item));
             action->setToolTip(action->statusTip());
             if (!icon.isNull()) action->setIcon(icon);
             tagAction(action, item);
         } else {
             QAction* submenu = target->menuAction();
             if (!item.hint.empty()) {
-                submenu->setStatusTip(qs(item.getMenuHint()));
+                submenu->setStatusTip(statusTipOf(item));
                 tagAction(submenu, item);
             }
             if (!icon.isNull()) submenu->setIcon(icon);

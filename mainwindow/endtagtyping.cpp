@@ -68,6 +68,17 @@ bool EndTagTyping::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (!completionLeft.isEmpty()) {
+            QsciScintilla* view = completionView;
+            if (view && (watched == view || watched == view->viewport()) && key->text() == completionLeft.left(1)
+                && !view->hasSelectedText()
+                && view->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS) == completionEnd) {
+                completionLeft.remove(0, 1);
+                typed += key->text().at(0).unicode();
+                return true;   // the character is there already
+            }
+            completionLeft.clear();
+        }
         if (key->key() == Qt::Key_Backspace) {
             if (!typed.empty()) typed.pop_back();
         } else if (key->text().isEmpty() || !key->text().at(0).isPrint()) {
@@ -78,6 +89,7 @@ bool EndTagTyping::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::FocusIn:
         typed.clear();
+        completionLeft.clear();
         break;
     default:
         break;
@@ -88,9 +100,14 @@ bool EndTagTyping::eventFilter(QObject* watched, QEvent* event)
 void EndTagTyping::charAdded(QsciScintilla* view, int ch)
 {
     if (ch == '/' && optionOn(&interfaceclass::flags4, AutoCompleteEndTags) && window.GetActiveEditView() == view
-        && typed.ends_with(u'<'))
+        && typed.ends_with(u'<')) {
+        const long start = view->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
         InsertAutoEndTag(window, view, AutoEndTagMode::AfterSlash);
-    else if (ch == '>' && optionOn(&interfaceclass::flags3, AutoTypeEndTags))
+        const long end = view->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        completionView = view;
+        completionEnd = end;
+        completionLeft = end > start ? view->text(static_cast<int>(start), static_cast<int>(end)) : QString();
+    } else if (ch == '>' && optionOn(&interfaceclass::flags3, AutoTypeEndTags))
         typeEndTag(view);
     if (ch > 0 && ch <= 0xFFFF) typed += static_cast<char16_t>(ch);
 }

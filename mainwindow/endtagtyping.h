@@ -4,9 +4,13 @@
 // ">" closing a start tag of a listed element types its end tag behind the
 // caret (the auto-type option). The characters typed in a row are kept; a
 // backspace takes the last one off, any other key, a click or another view
-// getting the focus empties them.
+// getting the focus empties them. Characters typed right after a "</"
+// completion that equal the completed text in turn are taken as that text
+// (nothing more is inserted), so typing the end tag in full gives one.
 
 #include <QObject>
+#include <QPointer>
+#include <QString>
 
 #include <string>
 #include <string_view>
@@ -30,6 +34,11 @@ private:
 
     TZorpQEForm& window;
     std::u16string typed;
+    // The completed text not yet typed over, the view and the caret position
+    // after the completion.
+    QString completionLeft;
+    QPointer<QsciScintilla> completionView;
+    long completionEnd = -1;
 };
 
 // The elements whose end tag the auto-type option types (ignoring case).

@@ -153,18 +153,31 @@ QToolBar* InserterBars::buildToolbar(inserterclass& inserter)
     return bar;
 }
 
+// The inserters share a row of their own below the window's toolbars: the
+// first one docked at the top starts it.
+void InserterBars::addToInsertersRow(QToolBar* bar)
+{
+    bool rowStarted = false;
+    for (QToolBar* other : window.findChildren<QToolBar*>())
+        if (other != bar && other->property(InserterIdProperty).isValid() && !other->objectName().isEmpty()
+            && !other->isFloating() && window.toolBarArea(other) == Qt::TopToolBarArea)
+            rowStarted = true;
+    if (!rowStarted) window.addToolBarBreak(Qt::TopToolBarArea);
+    window.addToolBar(Qt::TopToolBarArea, bar);
+}
+
 void InserterBars::placeToolbar(QToolBar* bar)
 {
     const auto destroyed = placesOfDestroyed.find(bar->objectName());
     const QByteArray saved = destroyed != placesOfDestroyed.end() ? destroyed->second : loadedLayout;
     if (saved.isEmpty()) {
-        window.addToolBar(Qt::TopToolBarArea, bar);
+        addToInsertersRow(bar);
         return;
     }
     // The saved state places the new bar; the state of now, which does not
     // know it, then puts every other bar and panel back where it stands.
     const QByteArray now = window.saveState(TZorpQEForm::InterfaceLayoutVersion);
-    window.addToolBar(Qt::TopToolBarArea, bar);
+    addToInsertersRow(bar);
     if (window.dockLayout) window.dockLayout->restoring = true;
     if (window.restoreState(saved, TZorpQEForm::InterfaceLayoutVersion))
         window.restoreState(now, TZorpQEForm::InterfaceLayoutVersion);
@@ -260,7 +273,11 @@ void InserterBars::itemClick(QAction* sender)
     window.rememberForRepeat(sender, TZorpQEForm::RepeatInserterItem);
     if (item->flags & ticlass::Separator) return;
     const int32_t id = inserter->id;
-    if (item->flags & ticlass::ClosesInserter) command(id, Close);
+    if (item->flags & ticlass::ClosesInserter) {
+        // Closing inserts nothing: the selection stays.
+        command(id, Close);
+        return;
+    }
     if (item->command == ticlass::EditCommand) {
         command(id, Edit);
         return;
@@ -275,7 +292,7 @@ void InserterBars::itemClick(QAction* sender)
     std::u16string text = item->insertText;
     if (item->shiftText && (keyboardModifiersNow() & Qt::ShiftModifier)) text = *item->shiftText + text;
     QsciScintilla* view = window.GetActiveEditView();
-    if (!view) return;
+    if (!view || text.empty()) return;   // an empty item never replaces a selection
     if (item->flags & ticlass::Utf8CodePage)
         if (fileinfoclass* current = window.getCurrentFileInfo()) current->setCodePage(65001, true);
     int flags = item->flags & (ticlass::NewLine | ticlass::KeepCase | ticlass::SpaceBefore);

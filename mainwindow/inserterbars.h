@@ -60,6 +60,7 @@ public:
 private:
     QToolBar* buildToolbar(inserterclass& inserter);
     void placeToolbar(QToolBar* bar);
+    void addToInsertersRow(QToolBar* bar);
     bool load(inserterclass& inserter);
     void reportLoadFailure(const inserterclass& inserter, const std::u16string& error);
 

@@ -34,6 +34,12 @@ QString plainCaption(const char* caption)
     return text;
 }
 
+// A hint as the status line shows it: its quotes written as "&quot;" are quotes.
+QString hintText(const char* hint)
+{
+    return textOf(hint).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+}
+
 // The keys the editor views keep until the window's command for them is
 // connected: their own binding does the same job meanwhile.
 constexpr const char* editorKeysUntilConnected[] = {
@@ -141,7 +147,7 @@ void MenuTree::createRow(const MenuRow& row)
     if (!made) return;
     actions[name] = made;
     const bool isMenu = row.kind == MenuRowKind::TopMenu || row.kind == MenuRowKind::Menu || row.kind == MenuRowKind::Popup;
-    made->setStatusTip(row.hint ? textOf(row.hint) : plainCaption(row.caption));
+    made->setStatusTip(row.hint ? hintText(row.hint) : plainCaption(row.caption));
     if (row.image >= 0) made->setIcon(editorIcon(row.image));
     if (row.tag >= 0) made->setData(row.tag);
     if (row.flags & MenuFlag::Checkable) made->setCheckable(true);

@@ -99,6 +99,8 @@ int TZorpQEForm::validateCurrent(int flags, int mode)
     if (!(prg->interfaceSettings->flags40 & ResultsWindowShown)) {
         prg->interfaceSettings->flags40 |= ResultsWindowShown;
         ShowResultsPanel(1, 0);
+        // Message lines may be coloured only while the results show.
+        UpdateLineHighlighting();
     }
     ShowDocumentResults(document, 4, (flags & ValidateItKeepFocus) ? 0x40 : 0);
     // A page the result has nothing for gives way to the Message page.

@@ -1,6 +1,8 @@
 // The edit document under load: a 20 MB HTML document loaded and coloured by
-// the HTML lexer, and 100,000 named markers kept in step with edits in front
-// of them. Peak memory is reported as the process's high-water mark.
+// the HTML lexer; a 5 MB page with one 1 MB line opened in a shown view and
+// scrolled through, coloured up to the longest line to parse; and 100,000
+// named markers kept in step with edits in front of them. Peak memory is
+// reported as the process's high-water mark.
 #include "foundation/numberformat.h"
 #include "platform/editdoc/editdocument.h"
 #include "bench/support/peakmemory.h"
@@ -49,6 +51,38 @@ void BM_LoadAndStyleHtml(benchmark::State& state)
     state.counters["peak_kB"] = peakMemoryKb();
 }
 BENCHMARK(BM_LoadAndStyleHtml)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Opening paints the page's top, where the long line is; scrolling then
+// paints ten places down to the end, and back to the long line's tail.
+void BM_OpenAndScrollOneMegabyteLine(benchmark::State& state)
+{
+    std::u16string longLine;
+    while (longLine.size() < (1u << 20)) longLine += u"<span class=\"c\">minified</span>";
+    const std::u16string rest = htmlText(4u << 20);
+    const std::u16string text = u"<html><body>\n" + longLine + u"\n" + rest;
+    for (auto _ : state) {
+        EditDocument doc;
+        addSchemes(doc);
+        doc.setMaxLineLengthToParse(2000);
+        QsciScintilla view;
+        view.resize(1000, 800);
+        view.show();
+        doc.attachView(&view);
+        doc.setText(text);
+        view.viewport()->repaint();
+        const long lines = view.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+        for (long place = 1; place <= 10; ++place) {
+            view.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(lines * place / 10));
+            view.viewport()->repaint();
+        }
+        view.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(
+            view.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 1UL)));
+        view.viewport()->repaint();
+        benchmark::DoNotOptimize(view.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED));
+    }
+    state.counters["peak_kB"] = peakMemoryKb();
+}
+BENCHMARK(BM_OpenAndScrollOneMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_EditInFrontOfMarkers(benchmark::State& state)
 {

@@ -1,5 +1,8 @@
 #include "platform/editdoc/editdocument.h"
 
+#include "platform/editdoc/editviewlook.h"
+#include "platform/editdoc/longlinestyler.h"
+
 #include "foundation/char16.h"
 
 #include <Qsci/qscilexer.h>
@@ -54,7 +57,8 @@ private:
 EditDocument::EditDocument()
     : holder(new QsciScintilla()),
       colourSchemes_(std::make_shared<EditSchemeCollection>()),
-      syntaxSchemes_(std::make_shared<EditSchemeCollection>())
+      syntaxSchemes_(std::make_shared<EditSchemeCollection>()),
+      longLines(new LongLineStyler(maxLineLengthToParse_, this))
 {
     holder->setUtf8(true);
     send(*holder, Sci::SCI_SETUNDOCOLLECTION, 1);
@@ -354,7 +358,6 @@ const EditScheme* EditDocument::effectiveSyntaxScheme() const
 {
     const EditScheme* syntax = syntaxSchemes_->find(syntaxScheme_);
     if (!syntax || syntax->lexer.empty()) return nullptr;
-    if (maxLineLengthToParse_ > 0 && longestLineLength() > maxLineLengthToParse_) return nullptr;
     return syntax;
 }
 
@@ -372,9 +375,7 @@ void EditDocument::applySchemeTo(QsciScintilla* view) const
     if (lexer) {
         // The view's own font and background hold for every style; the
         // schemes give the colours and the weight.
-        lexer->setFont(view->font(), -1);
-        lexer->setPaper(view->paper(), -1);
-        lexer->setDefaultPaper(view->paper());
+        applyViewLook(*view, lexer);
         if (const EditScheme* colours = colourSchemes_->find(colourScheme_))
             if (colours->defaultFore) lexer->setColor(*colours->defaultFore, 0);
         for (const EditScheme::StyleColours& style : syntax->styles) {
@@ -389,6 +390,7 @@ void EditDocument::applySchemeTo(QsciScintilla* view) const
         }
     }
     view->setLexer(lexer);
+    if (!lexer) applyViewLook(*view, nullptr);
     if (old && old != lexer && old->parent() == view) old->deleteLater();
     if (!wordSeparators_.empty()) {
         const QByteArray chars = wordCharacters(wordSeparators_);
@@ -409,6 +411,7 @@ void EditDocument::attachView(QsciScintilla* view)
     EditBookmarks::defineMarkers(view, false);
     std::erase_if(views, [](const QPointer<QsciScintilla>& v) { return v.isNull(); });
     views.emplace_back(view);
+    longLines->installOn(*view);
     applySchemeTo(view);
 }
 
@@ -417,6 +420,7 @@ void EditDocument::detachView(QsciScintilla* view)
     if (!view || !isAttached(view)) return;
     std::erase_if(views, [view](const QPointer<QsciScintilla>& v) { return v.isNull() || v == view; });
     view->setProperty(ViewProperty, QVariant());
+    longLines->removeFrom(*view);
     view->setLexer(nullptr);
     view->setDocument(QsciDocument());
     view->setUtf8(true);

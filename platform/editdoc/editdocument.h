@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+class LongLineStyler;
 class QsciScintilla;
 
 class EditDocument : public QObject {
@@ -120,7 +121,8 @@ public:
     const std::u16string& colourSchemeName() const { return colourScheme_; }
     const std::u16string& syntaxSchemeName() const { return syntaxScheme_; }
     void setWordSeparators(std::u16string_view separators);
-    // A document with a longer line is shown without colouring; 0 or less: no limit.
+    // A line longer than this is coloured up to it, its rest is plain; 0 or
+    // less: no limit.
     void setMaxLineLengthToParse(int length);
     int maxLineLengthToParse() const { return maxLineLengthToParse_; }
     // The syntax scheme views use now: null for plain text.
@@ -162,6 +164,7 @@ private:
     std::u16string syntaxScheme_;
     std::u16string wordSeparators_;
     int maxLineLengthToParse_ = 0;
+    LongLineStyler* longLines;   // a child; reads maxLineLengthToParse_
     bool forcedModified = false;
     bool lastModified = false;
     int pendingDeleteOffset = 0;   // UTF-16 start and length of the deletion under way

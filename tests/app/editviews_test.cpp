@@ -224,11 +224,11 @@ TEST_F(EditViewsWithSchemes, AnAttachedHtmlDocumentGetsTheHtmlLexerAndTheSetting
     EXPECT_NE(qobject_cast<QsciLexerHTML*>(pane.lexer()), nullptr);
     EXPECT_EQ(pane.wrapMode(), QsciScintilla::WrapNone);
 
-    // Longer lines than the setting: shown without colouring.
+    // Longer lines than the setting keep the lexer (only their rest is plain).
     doc.append(std::u16string(3000, u'x'));
     doc.setMaxLineLengthToParse(program->interfaceSettings->editorMaxLineLengthToParse);
-    EXPECT_EQ(pane.lexer(), nullptr);
-    EXPECT_EQ(messages.lexer(), nullptr);
+    EXPECT_NE(qobject_cast<QsciLexerHTML*>(pane.lexer()), nullptr);
+    EXPECT_NE(qobject_cast<QsciLexerHTML*>(messages.lexer()), nullptr);
 }
 
 TEST_F(EditViewsWithSchemes, GutterAndSpecialCharactersFollowTheInterfaceFlags)

@@ -40,6 +40,8 @@ const Case cases[] = {
      u"  <div>\n  ~line^</div>"},
     {"space before a word", u"word^", u"<br>", u"", 0x80, nullptr, nullptr, false, u"word <br>^"},
     {"no space after a blank", u"word ^", u"<br>", u"", 0x80, nullptr, nullptr, false, u"word <br>^"},
+    {"no space after a no-break space", u"word\u00a0^", u"<br>", u"", 0x80, nullptr, nullptr, false, u"word\u00a0<br>^"},
+    {"a space after a character of two bytes", u"caf\u00e9^", u"<br>", u"", 0x80, nullptr, nullptr, false, u"caf\u00e9 <br>^"},
     {"no space at the line start", u"^", u"<br>", u"", 0x80, nullptr, nullptr, false, u"<br>^"},
     {"new line with auto indent", u"\tx^", u"<br>", u"", 0x1, nullptr, nullptr, false, u"\tx<br>\n\t^"},
     {"meta: caret on the new line", u"^", u"<meta content=\"", u"\">", 0x1, nullptr, nullptr, false,

@@ -175,6 +175,26 @@ TEST_F(Inserters, ReloadRebuildsAndForgetsRepeatLastCloseClearsTheBit)
     EXPECT_FALSE(bar("TagInserterMenuSPX")->isVisible());
 }
 
+TEST_F(Inserters, ShownInsertersShareARowOfTheirOwnAndHintsReadPlainly)
+{
+    prg->folders.perUserDataFolder = StrStoreW(QString::fromStdString(dataHome + "/user").toStdU16String());
+    makeWindow();
+    idle(4);
+    window->updateAllInserters(InserterBars::DefaultFiles);
+    window->menuTree->action("ViewInsertersAll")->trigger();
+    // The first starts the row below the window's toolbars; the others join it.
+    EXPECT_TRUE(window->toolBarBreak(bar("TagInserterMenuSPX")));
+    for (const char* name : {"CSSInserterMenuSPX", "UserInserterMenuSPX", "JavaScriptInserterMenuSPX",
+                             "PHPInserterMenuSPX"}) {
+        EXPECT_FALSE(window->toolBarBreak(bar(name))) << name;
+        EXPECT_EQ(window->toolBarArea(bar(name)), Qt::TopToolBarArea) << name;
+    }
+    // Status tips: a single ampersand, quotes as quotes.
+    EXPECT_EQ(item("&div")->statusTip(), "&div");
+    EXPECT_EQ(window->menuTree->action("TagsListsMENU")->statusTip(),
+              "Deprecated in HTML 4.01. Consider using a \"ul\" list instead.");
+}
+
 TEST_F(Inserters, AllAndNoneWithTheDefaultFilesOtherBarsStayPut)
 {
     // The program folder's default files are copied to the per-user folder.

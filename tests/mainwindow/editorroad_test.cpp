@@ -1,0 +1,227 @@
+// The editor's own road, driven through the shown window: colouring of long
+// lines, message lines after a validation, the chosen font, typed end tags,
+// spelling from inside a word and the inserters' Close.
+#include "editorroad.h"
+
+#include "editortools/spellcheckdialog.h"
+#include "app/editviewsetup.h"
+#include "editortools/inserterset.h"
+#include "mainwindow/inserterbars.h"
+#include "mainwindow/menutree.h"
+#include "mainwindow/viewstate.h"
+#include "platform/editdoc/editdocument.h"
+#include "platform/editdoc/editbookmarks.h"
+#include "support/caretmarks.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QToolBar>
+#include <QTest>
+
+#include <string>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// The window on the screen, active for its keys.
+void showWindow(TZorpQEForm& window)
+{
+    window.resize(1000, 800);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+long styleAt(QsciScintilla& view, long position)
+{
+    return view.SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(position));
+}
+
+TEST_F(EditorRoad, ALongLineIsColouredUpToTheLimit)
+{
+    ASSERT_EQ(settings().editorMaxLineLengthToParse, 2000);
+    std::string longLine = "<p>";
+    while (longLine.size() < 3000) longLine += "<b>t</b>";
+    fileinfoclass* document = openDocument("long.html", "<html><body>\n" + longLine + "\n<p>after</p>\n</body></html>\n");
+    showWindow(*window);
+    makeCurrent(document);
+    QsciScintilla& view = *window->LMDEdit1;
+    const long lineTwo = view.SendScintilla(Sci::SCI_POSITIONFROMLINE, 2UL);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return styleAt(view, lineTwo + 1) != 0; }));
+    const long lineOne = view.SendScintilla(Sci::SCI_POSITIONFROMLINE, 1UL);
+    const long tag = styleAt(view, lineOne + 1);
+    EXPECT_NE(tag, 0) << "the long line's start is coloured";
+    EXPECT_EQ(styleAt(view, lineOne + 1995), tag) << "a tag within the limit";   // "<b>t</b>" from 3: offset 1995 is a '<'
+    EXPECT_EQ(longLine.substr(1995, 1), "<");
+    EXPECT_EQ(styleAt(view, lineOne + 2403), 0) << "a tag past the limit stays plain";
+    EXPECT_EQ(longLine.substr(2403, 1), "<");
+    EXPECT_EQ(styleAt(view, lineTwo + 1), tag) << "the next line is coloured";
+    EXPECT_EQ(styleAt(view, view.SendScintilla(Sci::SCI_POSITIONFROMLINE, 3UL) + 1), tag);
+}
+
+TEST_F(EditorRoad, F6ColoursTheMessageLinesUntilTheResultsHide)
+{
+    // A missing alt (an error) on line 3 and an unnecessary script type (a warning) on line 4.
+    const std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head>\n"
+                             "<body><img src=\"a.png\">\n"
+                             "<script type=\"text/javascript\"></script></body></html>\n";
+    ASSERT_TRUE(settings().flags5 & 0x10000u) << "highlighting only while the results show";
+    ASSERT_TRUE(options().optionFlags & 0x20000000u) << "message-line highlighting";
+    fileinfoclass* document = openDocument("faulty.html", page);
+    makeCurrent(document);
+    QsciScintilla& view = *window->LMDEdit1;
+    // A new user's window: the results hidden.
+    window->menuTree->action("ViewResults")->trigger();
+    ASSERT_FALSE(settings().flags40 & 0x400u);
+    view.setFocus();
+    auto coloured = [&](int kind, int line) {
+        const long symbol = view.SendScintilla(Sci::SCI_MARKERSYMBOLDEFINED,
+                                               static_cast<unsigned long>(EditBookmarks::markerNumber(kind)));
+        const long markers = view.SendScintilla(Sci::SCI_MARKERGET, static_cast<unsigned long>(line));
+        return symbol == Sci::SC_MARK_BACKGROUND && (markers & (1L << EditBookmarks::markerNumber(kind))) != 0;
+    };
+    // Validate > Validate Current Document (F6), as the drop-down shows it.
+    idle();
+    window->RebuildMenus(Rebuild::ValidateMenu);
+    QAction* validate = nullptr;
+    for (QAction* item : window->ValidateMenu->actions())
+        if (item->objectName() == QStringLiteral("validateCurrentItem")) validate = item;
+    ASSERT_NE(validate, nullptr);
+    validate->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return document->resultHandle >= 0; }));
+    EXPECT_TRUE(settings().flags40 & 0x400u) << "the results show";
+    EXPECT_TRUE(coloured(1, 2)) << "the error line";
+    EXPECT_TRUE(coloured(2, 3)) << "the warning line";
+    window->menuTree->action("ViewResults")->trigger();   // F9
+    ASSERT_FALSE(settings().flags40 & 0x400u);
+    EXPECT_FALSE(coloured(1, 2));
+    EXPECT_FALSE(coloured(2, 3));
+}
+
+TEST_F(EditorRoad, TheChosenFontSurvivesATabSwitchInATextDocument)
+{
+    fileinfoclass* text = openDocument("notes.txt", "plain text\n");
+    fileinfoclass* page = openDocument("page.html", "<p>x</p>\n");
+    makeCurrent(text);
+    // The options chosen, applied to the pane as OK applies them.
+    options().editorFont = QFont(QStringLiteral("DejaVu Sans Mono"), 13);
+    options().backgroundColor = 0x00E0F0FF;   // 0x00BBGGRR
+    QsciScintilla& view = *window->LMDEdit1;
+    ApplyEditorFontAndColors(&view, FontEditor);
+    makeCurrent(page);
+    makeCurrent(text);
+    ASSERT_EQ(view.lexer(), nullptr) << "plain text";
+    char name[128] = {};
+    view.SendScintilla(Sci::SCI_STYLEGETFONT, 0UL, name);
+    EXPECT_STREQ(name, "DejaVu Sans Mono");
+    EXPECT_EQ(view.SendScintilla(Sci::SCI_STYLEGETSIZE, 0UL), 13);
+    EXPECT_EQ(view.SendScintilla(Sci::SCI_STYLEGETBACK, 0UL), 0xE0F0FF);
+}
+
+TEST_F(EditorRoad, TypingTheEndTagAfterItsCompletionGivesOneEndTag)
+{
+    ASSERT_TRUE(settings().flags4 & 0x10000000u) << "auto-complete end tags";
+    fileinfoclass* document = newDocument(u"");
+    showWindow(*window);
+    makeCurrent(document);
+    QsciScintilla& view = *window->LMDEdit1;
+    view.setFocus();
+    struct Case {
+        const char16_t* before;
+        const char* typed;
+        const char* after;
+    };
+    const Case cases[] = {
+        {u"<p>text^", "</p>", "<p>text</p>^"},
+        {u"<div><em>x^", "</em>", "<div><em>x</em>^"},
+        {u"<div><em>x^", "</e", "<div><em>x</em>^"},
+        {u"<div>x^", "</span>", "<div>x</div>span>^"},   // another name is typed as it is
+        {u"<div>x^", "</dx", "<div>x</div>x^"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        setMarkedText(view, c.before);
+        QTest::keyClicks(&view, QString::fromUtf8(c.typed));
+        EXPECT_EQ(markedText(view), c.after);
+    }
+    // A caret move in between ends the completed text.
+    setMarkedText(view, u"<p>text^");
+    QTest::keyClicks(&view, QStringLiteral("</"));
+    QTest::keyClick(&view, Qt::Key_Left);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClicks(&view, QStringLiteral("p"));
+    EXPECT_EQ(markedText(view), "<p>text</p>p^");
+}
+
+TEST_F(EditorRoad, F7FromInsideAWordChecksTheWholeWord)
+{
+    std::vector<std::u16string> asked;
+    SpellCheckAnswerHook previous = setSpellCheckAnswerHook([&](std::u16string_view word, const std::vector<std::u16string>&) {
+        asked.emplace_back(word);
+        return SpellCheckAnswer{SpellCheckAnswer::Change, u"world"};
+    });
+    fileinfoclass* document = newDocument(u"");
+    makeCurrent(document);
+    QsciScintilla& view = *window->LMDEdit1;
+    view.setFocus();
+    struct Case {
+        const char16_t* before;
+        std::vector<std::u16string> asked;
+        const char* after;
+        const char16_t* count;
+    };
+    const Case cases[] = {
+        {u"Hello wr^old", {u"wrold"}, "Hello world^", u"Words checked: 2"},
+        {u"He^llo wrold", {u"wrold"}, "Hello world^", u"Words checked: 2"},
+        {u"He~llo wr^old again", {u"wrold"}, "Hello world^ again", u"Words checked: 2"},   // a selection cut inside words
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(c.before));
+        asked.clear();
+        setMarkedText(view, c.before);
+        idle();   // the commands enabled for the text, as the event loop does before it waits
+        window->menuTree->action("ToolsSpellCheck")->trigger();   // F7
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(markedText(view), c.after);
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_EQ(boxes.last().content, c.count);
+    }
+    setSpellCheckAnswerHook(std::move(previous));
+}
+
+TEST_F(EditorRoad, InserterCloseKeepsTheSelection)
+{
+    fileinfoclass* document = newDocument(u"");
+    showWindow(*window);
+    makeCurrent(document);
+    QsciScintilla& view = *window->LMDEdit1;
+    view.setFocus();
+    // View > Toolbars > Inserters > HTML, with the shipped inserter file.
+    // The shipped inserter file, copied to the per-user folder at its first show.
+    prg->folders.perUserDataFolder = StrStoreW(file16("user"));
+    for (const auto& inserter : *GetInserterList(state())) inserter->configFile.clear();
+    window->updateAllInserters(InserterBars::DefaultFiles);
+    settings().textInserterFlags &= ~0x1u;
+    window->menuTree->action("ViewTagInserter")->trigger();
+    auto* bar = window->findChild<QToolBar*>(QStringLiteral("TagInserterMenuSPX"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    QAction* close = nullptr;
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        if (menu->title() == QStringLiteral("Inserter"))
+            for (QAction* action : menu->actions())
+                if (action->text() == QStringLiteral("&Close")) close = action;
+    ASSERT_NE(close, nullptr);
+    setMarkedText(view, u"<p>~kept^</p>");
+    view.setFocus();
+    close->trigger();
+    EXPECT_EQ(markedText(view), "<p>~kept^</p>");
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(settings().textInserterFlags & 0x1u);
+}
+
+} // namespace
