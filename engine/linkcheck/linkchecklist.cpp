@@ -286,6 +286,7 @@ void LinkCheckList::requestStop(uint32_t bits)
 {
     std::lock_guard guard(lock_);
     if (active_.load() == 0) return;   // nothing runs that could stop
+    RefreshWorking refresh{*this};
     stop_.fetch_or(bits & (stopBit | forceStopBit));
     for (CURLM* multi : wakers_) curl_multi_wakeup(multi);
     wake_.notify_all();
@@ -294,6 +295,7 @@ void LinkCheckList::requestStop(uint32_t bits)
 int LinkCheckList::beginRun(const LinkCheckSettings& settings, bool recheckBad, Keep keep)
 {
     std::lock_guard guard(lock_);
+    RefreshWorking refresh{*this};   // the stop cleared: the threads still there work again
     kept_.push_back(std::move(keep));
     stop_.store(0);
     if (recheckBad) {
@@ -313,7 +315,6 @@ int LinkCheckList::beginRun(const LinkCheckSettings& settings, bool recheckBad, 
     if (active_.load() > 0) return 0;
     runDone_ = 0;
     active_.store(settings.workers);
-    refreshWorking();
     return settings.workers;
 }
 
@@ -402,7 +403,10 @@ LinkCheckList::Next LinkCheckList::takeNext(Task& task, ThreadEnd& end)
 
 void LinkCheckList::refreshWorking()
 {
-    working_.store(queued_ + inFlight_ > 0 ? active_.load() : 0);
+    // The threads of a stopped run take no more links: links queued meanwhile
+    // wait for the next start, which the program makes only while this is 0.
+    const bool working = inFlight_ > 0 || (queued_ > 0 && stop_.load() == 0);
+    working_.store(working ? active_.load() : 0);
 }
 
 int LinkCheckList::percentage() const

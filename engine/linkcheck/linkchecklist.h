@@ -56,7 +56,8 @@ public:
     int32_t size();            // 16001
     int32_t checkedCount();    // 16012
     // 16002: the threads of a run with links queued or in flight; threads
-    // that wait for new links with nothing to do count as idle.
+    // that wait for new links with nothing to do count as idle, and so do the
+    // threads of a stopped run with nothing in flight.
     int32_t activeThreads() const { return working_.load(std::memory_order_relaxed); }
     uint32_t stopBits() const { return stop_.load(std::memory_order_relaxed); }
     // Empties the list and the cache (16001 = 0); checks in flight are dropped.

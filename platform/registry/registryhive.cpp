@@ -1,10 +1,10 @@
 #include "platform/registry/registryhive.h"
 
+#include "platform/registry/privatefile.h"
 #include "platform/registry/registrylocation.h"
 
 #include <sqlite3.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,14 +32,18 @@ const char* const kSchema =
     " PRIMARY KEY(key, name)) WITHOUT ROWID;";
 
 // Creates a missing hive file as 0600 before SQLite opens it; SQLite gives its
-// WAL and shared-memory files the permissions of the database file.
+// WAL and shared-memory files the permissions of the database file. A file
+// already there is left unopened: it may be held by a connection of this
+// process (the engine keeps one of its own), whose locks a close would drop,
+// and another process closing its last connection would then take the WAL
+// and everything written to it since.
 bool createPrivateFile(const std::string& path)
 {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return true;
     if (!makeParentFolders(path)) return false;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
+    const int error = makePrivateFileOnce(path, {});
+    return error == 0 || error == EEXIST;
 }
 
 std::mutex& cacheMutex()

@@ -1,6 +1,7 @@
 #include "platform/secret/secretkeyfile.h"
 
 #include "foundation/char16.h"
+#include "platform/registry/privatefile.h"
 #include "platform/registry/registrylocation.h"
 
 #include <sodium.h>
@@ -33,18 +34,6 @@ bool readAll(int fd, unsigned char* data, std::size_t size)
     return true;
 }
 
-bool writeAll(int fd, const unsigned char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 ReadOutcome readKey(const std::string& path, SecretKeyFile::Key& key, std::u16string& error)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -68,31 +57,19 @@ ReadOutcome readKey(const std::string& path, SecretKeyFile::Key& key, std::u16st
     return ok ? ReadOutcome::Read : ReadOutcome::Failed;
 }
 
-// Writes a new key into a private temporary file and links it under the key's
-// name, which fails when another process has linked its key first.
+// Makes a new key file, which fails when another process has made its key first.
 ReadOutcome makeKey(const std::string& path, SecretKeyFile::Key& key, std::u16string& error)
 {
     if (!registry::makeParentFolders(path)) {
         error = fileError(path, "its folder cannot be made");
         return ReadOutcome::Failed;
     }
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);   // 0600
-    if (fd < 0) {
-        error = fileError(path, std::strerror(errno));
-        return ReadOutcome::Failed;
-    }
     randombytes_buf(key.data(), key.size());
-    bool written = writeAll(fd, key.data(), key.size()) && fsync(fd) == 0;
-    const int writeErrno = errno;
-    ::close(fd);
-    int linkErrno = 0;
-    if (written && ::link(temporary.c_str(), path.c_str()) != 0) linkErrno = errno;
-    ::unlink(temporary.c_str());
-    if (written && linkErrno == 0) return ReadOutcome::Read;
+    const int made = registry::makePrivateFileOnce(path, {reinterpret_cast<const char*>(key.data()), key.size()});
+    if (made == 0) return ReadOutcome::Read;
     sodium_memzero(key.data(), key.size());
-    if (written && linkErrno == EEXIST) return ReadOutcome::Missing;   // another process was first
-    error = fileError(path, std::strerror(written ? linkErrno : writeErrno));
+    if (made == EEXIST) return ReadOutcome::Missing;   // another process was first
+    error = fileError(path, std::strerror(made));
     return ReadOutcome::Failed;
 }
 

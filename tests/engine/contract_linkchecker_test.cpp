@@ -184,6 +184,9 @@ TEST_F(LinkChecker, AHeadWithChangedTextsIsNoFetchForLinksWithTheOldOnes)
     server.start();
     for (const bool takenFirst : {true, false}) {
         const std::string path = takenFirst ? "/taken.html" : "/waiting.html";
+        // The threads of the last run wait for links handed over later and
+        // would take the head at once: sent away, they leave it waiting.
+        ASSERT_EQ(e.ZorpSetFlag2(26000, 0x1, 1), 0);
         ASSERT_GE(registerLink(server.url(path)), 0);
         ASSERT_GE(registerLink(server.url(path), "Other/1"), 0);   // while it waits
         if (takenFirst) checkAll();
@@ -225,6 +228,22 @@ TEST_F(LinkChecker, LinksWaitingForAStoppedFetchAreCheckedByTheNextRun)
     EXPECT_EQ(resultOf(server.url("/slow.html#missing")).status, 4);
     EXPECT_EQ(e.ZorpGetInteger3EZ(16012), 3);
     EXPECT_EQ(fetches->load(), 2);
+}
+
+// After a stop, a link handed over while the run's threads leave is left for
+// the next start: the program sees no checker at work, and so starts one.
+TEST_F(LinkChecker, ALinkHandedOverAfterAStopWaitsForTheNextStart)
+{
+    server.server().Get(R"(/\w+)", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    server.start();
+    ASSERT_GE(registerLink(server.url("/first")), 0);
+    checkAll();   // its threads now wait for links handed over later
+    ASSERT_EQ(e.ZorpSetFlag2(26000, 0x1, 1), 0);
+    ASSERT_GE(registerLink(server.url("/second")), 0);
+    EXPECT_EQ(e.ZorpGetInteger3EZ(16002), 0);
+    EXPECT_EQ(resultOf(server.url("/second")).status, 1);
+    checkAll();
+    EXPECT_EQ(resultOf(server.url("/second")).status, 2);
 }
 
 TEST_F(LinkChecker, FileLinksAreCheckedOnDisk)

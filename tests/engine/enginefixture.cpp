@@ -1,6 +1,7 @@
 #include "tests/engine/enginefixture.h"
 
 #include "foundation/char16.h"
+#include "tests/foundation/tempfolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -73,12 +74,13 @@ std::vector<ReadMessage> messagesOf(int32_t result)
 
 std::string writeTempFile(const std::string& name, const std::string& bytes)
 {
-    const char* tmp = std::getenv("ZORP_TEST_TMP");
-    std::filesystem::path dir = tmp ? tmp : "/tmp/zorp_engine_test";
-    std::filesystem::create_directories(dir);
-    std::filesystem::path file = dir / name;
+    // One folder for the whole program, its own: the same test run at the
+    // same time by another program (ctest -j, a second work tree) writes
+    // files of the same names. Removed when the program ends.
+    static const TempFolder folder;
+    const std::string file = folder.path(name);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-    return file.string();
+    return file;
 }
 
 void EngineContract::SetUp()

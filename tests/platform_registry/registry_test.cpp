@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,8 +44,15 @@ TEST_F(Registry, UserHiveIsCreatedPrivate)
 {
     openUser(u"Software");
     struct stat st {};
-    ASSERT_EQ(stat(userHivePath().c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        ASSERT_EQ(stat((userHivePath() + suffix).c_str(), &st), 0) << suffix;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << suffix;
+    }
+    // Nothing else is left beside it (no temporary file it was made from).
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(home.folder())) files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"registry.sqlite3", "registry.sqlite3-shm", "registry.sqlite3-wal"}));
     EXPECT_EQ(userHivePath(), home.folder() + "/registry.sqlite3");
     EXPECT_EQ(defaultProfileHivePath(), home.folder() + "/default-profile.sqlite3");
 }
