@@ -45,6 +45,10 @@ bool runBatchCommand(const StrStoreW& word, StrStoreW& rest)
     prg->runState->stateFlags |= volatileclass::QuietStart;
     StrStoreW file;
     file.extractFirstWord(rest, 1 | 2 | 4);
+    // What follows the list ("-b list.lst -Quit") comes next: after the run
+    // when one starts, as every command that arrives during a run does.
+    rest.trimWhitespace(0);
+    if (rest.length) prg->runState->postCommand(rest.getText(), volatileclass::QueueAtFront);
     ShowBatchWizard(nullptr, file.length ? 1 : 0);
     BatchWizardServices* wizard = batchWizardServices;
     if (!wizard) return false;

@@ -105,5 +105,5 @@ HandOverResult SendCommandToInstance(const QString& endpoint, const char16_t* te
 {
     StrStoreW line = AbsoluteCommandText(text);
     if (!line.length) line = StrStoreW(u"-BringToFront");
-    return SendInstanceMessage(endpoint, InstanceMessage::CommandText, line.view(), InstanceAnswerTimeoutMs);
+    return SendInstanceMessage(endpoint, InstanceMessage::CommandText, line.view(), InstanceCommandTimeoutMs);
 }

@@ -31,8 +31,13 @@ private:
 // The message window, or null.
 inline TZorpEditorMessageWindow* ZorpEditorMessageWindow = nullptr;
 
-// How long a start waits for the running instance's answer.
+// How long a start waits for the running instance's answer to a question.
 inline constexpr int InstanceAnswerTimeoutMs = 3000;
+// How long it waits for the running instance to take its command line: the
+// instance answers from its event loop, which a start of its own or a long
+// step of its work may hold for some seconds, and a text it reads late still
+// runs there.
+inline constexpr int InstanceCommandTimeoutMs = 30000;
 
 // The message-window caption of this run.
 StrStoreW MessageWindowCaption();

@@ -101,7 +101,7 @@ int handOverCommandLine(const QString& endpoint)
                         u"Zorp: Command Line Not Handed Over", u"The running instance is closing.",
                         ExitCode::StartFailed);
     case HandOver::NoAnswer:
-        return errorBox(u"Another instance of Zorp is running but did not answer within a few seconds, so the "
+        return errorBox(u"Another instance of Zorp is running but did not answer within half a minute, so the "
                         u"command line may not have arrived.\n\nPlease try again, or close the running instance "
                         u"first.",
                         u"Zorp: Command Line Not Handed Over", u"The running instance did not answer.",

@@ -359,7 +359,7 @@ public:
     // BatchRun: the window thread.
     bool takeProgress() override;
     int linkCheckCopy() const override { return linkCheckValue.load(); }
-    int mainPhasePercentage() const override;
+    bool mainPhaseProgress(MainPhaseProgress& progress) const override;
     bool linksHandedOver() const override { return (runFlags.load() & LinksHandedOver) != 0; }
     // The counts the window reads: the sizes of tempList and newTargets.
     void refreshTargetCounts();

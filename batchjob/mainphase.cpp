@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdint>
+
 using namespace ProgressFlags;
 
 namespace {
@@ -134,14 +136,18 @@ void BatchWizardJobClass::beginMainProcessing()
     refreshLinkCheckCopy();
 }
 
-int BatchWizardJobClass::mainPhasePercentage() const
+bool BatchWizardJobClass::mainPhaseProgress(MainPhaseProgress& progress) const
 {
-    if (!(runFlags.load() & MainPhase)) return -1;
+    if (!(runFlags.load() & MainPhase)) return false;
     const int known = tempListCount.load();
     int64_t total = known + newTargetsCount.load();
     if (toolWritesReport(tool) && targetLimit > 0) total = std::max<int64_t>(std::min<int64_t>(total, targetLimit), known);
-    if (total <= 0) return 15;
-    return static_cast<int>(static_cast<double>(doneCount.load()) / static_cast<double>(total) * progressShare + 15.0);
+    progress.done = doneCount.load();
+    progress.total = static_cast<int>(std::min<int64_t>(total, INT32_MAX));
+    progress.percent =
+        total > 0 ? static_cast<int>(static_cast<double>(progress.done) / static_cast<double>(total) * progressShare + 15.0)
+                  : 15;
+    return true;
 }
 
 void BatchWizardJobClass::refreshTargetCounts()

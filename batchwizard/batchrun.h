@@ -16,9 +16,16 @@ public:
     // to it): non-zero while the run checks links.
     virtual int linkCheckCopy() const = 0;
 
-    // The overall percentage during the main phase, from the targets done of
-    // the targets known; -1 outside the main phase.
-    virtual int mainPhasePercentage() const = 0;
+    // The main phase's count: the targets done, the targets known (cut to the
+    // target limit for the tools that write a report) and the overall
+    // percentage from the two.
+    struct MainPhaseProgress {
+        int percent = 0;
+        int done = 0;
+        int total = 0;
+    };
+    // False outside the main phase.
+    virtual bool mainPhaseProgress(MainPhaseProgress& progress) const = 0;
 
     // Empties the run's work queue and tells its threads to stop.
     virtual void stopProcessing() = 0;

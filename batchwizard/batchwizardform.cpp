@@ -42,6 +42,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QThread>
@@ -237,10 +238,12 @@ void TBatchWizardForm::buildCommands()
     add("PopupStopProcessing", u"Stop Processing", {}, u"Stop processing the target list. (F7)",
         [this] { FileStopProcessingClick(); })
         ->setVisible(false);
-    add("ViewLargeIcons", u"&Large Icons", {}, u"Toggle whether large icons are used in the toolbar.", [this] {
+    QAction* largeIcons = add("ViewLargeIcons", u"&Large Icons", {}, u"Toggle whether large icons are used in the toolbar.", [this] {
         if (batchwizclass* options = wizardOptions())
             options->setCurrentFlags40(options->currentFlags40() ^ WizardFlags40::LargeToolbarIcons);
-    })->setVisible(false);
+    });
+    largeIcons->setCheckable(true);
+    largeIcons->setVisible(false);
     add("ViewToolbar", u"&Toolbar", {}, u"Show or hide the toolbar.", [this] {
         if (batchwizclass* options = wizardOptions()) {
             options->setCurrentFlags40(options->currentFlags40() ^ WizardFlags40::ShowToolbar);
@@ -468,11 +471,7 @@ void TBatchWizardForm::buildMenus()
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->addAction(action("ViewLargeIcons"));
     view->addAction(action("ViewToolbar"));
-    connect(view, &QMenu::aboutToShow, this, [this] {
-        const batchwizclass* options = wizardOptions();
-        const uint32_t flags = options ? options->currentFlags40() : 0;
-        action("ViewToolbar")->setChecked(flags & WizardFlags40::ShowToolbar);
-    });
+    connect(view, &QMenu::aboutToShow, this, &TBatchWizardForm::checkViewItems);
 
     QMenu* target = bar->addMenu(QStringLiteral("&Target"));
     target->setObjectName(QStringLiteral("TargetMenu"));
@@ -563,18 +562,37 @@ void TBatchWizardForm::buildMenus()
             [this](const QPoint& at) { progressPopup->popup(progress->mapToGlobal(at)); });
 }
 
+void TBatchWizardForm::checkViewItems()
+{
+    const batchwizclass* options = wizardOptions();
+    const uint32_t flags = options ? options->currentFlags40() : 0;
+    action("ViewToolbar")->setChecked(flags & WizardFlags40::ShowToolbar);
+    action("ViewLargeIcons")->setChecked(flags & WizardFlags40::LargeToolbarIcons);
+}
+
+QMenu* TBatchWizardForm::createPopupMenu()
+{
+    // The docks' popup: the View menu's items. The caller deletes it when it closes.
+    auto* popup = new QMenu(this);
+    popup->setObjectName(QStringLiteral("BatchWizardDockPopupMenu"));
+    popup->addAction(action("ViewLargeIcons"));
+    popup->addAction(action("ViewToolbar"));
+    checkViewItems();
+    return popup;
+}
+
 void TBatchWizardForm::buildToolbar()
 {
     toolbar = addToolBar(QStringLiteral("Batch Wizard"));
     toolbar->setObjectName(QStringLiteral("BatchWizardToolbar"));
     auto button = [this](const char* name, const QString& caption) {
         QAction* item = action(name);
+        // A button takes its caption from its action's icon text whenever the
+        // action changes; the menus show the action's text.
+        item->setIconText(caption);
         toolbar->addAction(item);
         auto* tool = qobject_cast<QToolButton*>(toolbar->widgetForAction(item));
-        if (tool) {
-            tool->setText(caption);
-            tool->setObjectName(QStringLiteral("Toolbar") + QString::fromLatin1(name));
-        }
+        if (tool) tool->setObjectName(QStringLiteral("Toolbar") + QString::fromLatin1(name));
         return tool;
     };
     button("FileNew", QStringLiteral("New List"));
@@ -756,8 +774,23 @@ void TBatchWizardForm::saveRecentLists()
     if (options && reg) options->recentLists.saveToRegistry(reg, registry::Root::CurrentUser, ReopenKey, RecentShown, 0);
 }
 
+void TBatchWizardForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Shown by the program (not restored by the desktop): the count and the tool.
+    if (event->spontaneous()) return;
+    setStatusText(StatusCount);
+    updateStatusBar(nullptr, StatusTool);
+}
+
 void TBatchWizardForm::changeEvent(QEvent* event)
 {
+    // Coming to the front: the toolbar follows its option and the tool label
+    // the tool, either of which may have changed elsewhere.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        applyViewSettings(8);
+        updateStatusBar(nullptr, StatusTool);
+    }
     // Minimising the wizard during a run minimises the whole program.
     if (event->type() == QEvent::WindowStateChange && isMinimized() && runActive()) {
         for (QWidget* window : QApplication::topLevelWidgets())

@@ -186,6 +186,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // The docks' popup, BatchWizardDockPopupMenu.
+    QMenu* createPopupMenu() override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -198,6 +201,8 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();
+    // The checks of the View items by the wizard options.
+    void checkViewItems();
     void copyMainWindowHints();
     void showHelp(const char16_t* topic);
     void addRecent(const StrStoreW& path);

@@ -65,7 +65,8 @@ int TBatchWizardForm::openTargetList(QObject*, const char16_t* path, int options
             StrStoreW given(path);
             read = openTargetListDialog(*windowTargetList, given, model, TargetListFile::AskWhenNoPath);
             if (read == 0) {
-                wizard->currentListFile.setString(path);
+                // The file read: the path given may lack its ".lst".
+                wizard->currentListFile = given;
             } else {
                 wizard->currentListFile.clear();
                 result = -1;

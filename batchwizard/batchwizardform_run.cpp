@@ -209,7 +209,11 @@ int TBatchWizardForm::startLinkChecker(int options)
 void TBatchWizardForm::setRunningState(bool running)
 {
     if (running) pages->setCurrentWidget(progressSheet);
+    // Disabling the main window disables every window it owns, this one too:
+    // a window may be enabled on its own, and this one stays so, or the run
+    // could not be paused or stopped.
     if (mainWindowServices && mainWindowServices->widget()) mainWindowServices->widget()->setEnabled(!running);
+    if (running) setEnabled(true);
     pages->tabBar()->setEnabled(!running);
     const bool idle = !running;
     for (const char* name : {"FileNew", "FileSaveAs", "FileClose", "FileOpen", "FileExit", "OptionsWizard",
@@ -264,16 +268,12 @@ void TBatchWizardForm::updateMenuState()
     action("FileSave")->setEnabled(!active && changed);
 
     QAction* start = action("ToolbarStart");
-    if (!active) {
-        start->setText(QStringLiteral("Start"));
-        start->setStatusTip(action("FileStartProcessing")->statusTip());
-    } else if (paused) {
-        start->setText(QStringLiteral("Resume"));
-        start->setStatusTip(QStringLiteral("Resume processing."));
-    } else {
-        start->setText(QStringLiteral("Pause"));
-        start->setStatusTip(action("FilePauseProcessing")->statusTip());
-    }
+    const QString caption = !active ? QStringLiteral("Start") : paused ? QStringLiteral("Resume") : QStringLiteral("Pause");
+    start->setText(caption);
+    start->setIconText(caption);
+    start->setStatusTip(!active  ? action("FileStartProcessing")->statusTip()
+                        : paused ? QStringLiteral("Resume processing.")
+                                 : action("FilePauseProcessing")->statusTip());
 
     if (!firstPromptDone) {
         firstPromptDone = true;
@@ -292,9 +292,10 @@ void TBatchWizardForm::updateProgress(const BatchProgressUpdate& update)
 {
     if (!job || !(state & Running)) return;
     const ProgressRequests& requests = update.requests;
-    const int percentage = job->mainPhasePercentage();
-    if (percentage >= 0) {
-        showProgressStatus(percentage, 0, 0x4, 0);
+    BatchRun::MainPhaseProgress main;
+    if (job->mainPhaseProgress(main)) {
+        // "Overall: 40% [12<>30]": the targets done of the targets known.
+        if (main.total > 0) showProgressStatus(main.percent, main.done, 0x24, main.total);
     } else if (requests.bar.pending) {
         showProgressStatus(requests.bar.value, requests.bar.done, requests.bar.mode, requests.bar.total);
     }
@@ -345,7 +346,9 @@ void TBatchWizardForm::showProgressStatus(int value, int done, int options, int 
         if (options & 0x20) caption += QStringLiteral(" [") + number(done) + QStringLiteral("<>") + number(total) + QLatin1Char(']');
         else caption += QStringLiteral(" Complete");
     }
-    if (job->linkCheckCopy() != 0) {
+    // The engine's link counts are those of the last links handed to it:
+    // until this run has handed it its own, they belong to an earlier run.
+    if (job->linkCheckCopy() != 0 && job->linksHandedOver()) {
         if (nowMs() - lastLinkPoll > LinkPollMs) {
             lastLinkPoll = nowMs();
             const int32_t listed = zorpDll.ZorpGetInteger3EZ(16001);

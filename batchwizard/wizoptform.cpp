@@ -293,6 +293,8 @@ TWizOptForm::TWizOptForm(QWidget* owner) : QDialog(owner)
     connect(WizardOptionsTreeView, &QTreeWidget::currentItemChanged, this, &TWizOptForm::WizardOptionsTreeViewChange);
 
     SetVistaFonts(this);
+    // Never smaller than its longest check box and its fullest page.
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     placeFirstTime();
 }
 

@@ -123,17 +123,26 @@ TEST_F(BatchMainPhase, ThrottleAt300Targets)
         if (broke.load()) lowest = std::min(lowest.load(), job->queuedCount.load());
     });
     std::vector<int> shown;
+    std::vector<std::pair<int, int>> counts;
     window.onUpdate = [&](const BatchProgressUpdate&) {
         if (window.find(u"Taking a break because over 300 jobs") >= 0) broke = true;
-        if (window.job) shown.push_back(window.job->mainPhasePercentage());
+        BatchRun::MainPhaseProgress main;
+        if (window.job && window.job->mainPhaseProgress(main)) {
+            shown.push_back(main.percent);
+            counts.emplace_back(main.done, main.total);
+        }
     };
     run();
     EXPECT_EQ(window.count(u"Taking a break because over 300 jobs (301) to work on in the job queue."), 1);
     EXPECT_EQ(recordWork().size(), 305u);
     EXPECT_LE(lowest.load(), 275);
-    // The window's bar during the main phase: from 15 up to at most 95.
-    std::erase(shown, -1);
+    // The window's bar during the main phase: from 15 up to at most 95, with
+    // the targets done of all 305.
     ASSERT_FALSE(shown.empty());
+    for (const auto& [done, total] : counts) {
+        EXPECT_EQ(total, 305);
+        EXPECT_LE(done, total);
+    }
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     EXPECT_GE(shown.front(), 15);
     EXPECT_LE(shown.back(), 95);

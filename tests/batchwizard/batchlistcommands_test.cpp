@@ -1,5 +1,6 @@
 #include "wizardwindowfixture.h"
 
+#include "app/commandqueue.h"
 #include "batchwizard/targetlistfile.h"
 #include "platform/taskdialog/filedialoganswers.h"
 
@@ -65,6 +66,30 @@ TEST_F(BatchListCommands, OpeningAsksOnlyAboutAChangedList)
     EXPECT_EQ(list().getCount(), 0u);
     EXPECT_TRUE(options().currentListFile.isEmpty());
     EXPECT_TRUE(isListUnchanged(list()));
+}
+
+// A list named without its ".lst" (as "-b" may name it) keeps the path of
+// the file read: the caption and the recent lists show it, and Save writes
+// it rather than a second file without the extension.
+TEST_F(BatchListCommands, AListNamedWithoutItsExtensionKeepsThePathRead)
+{
+    const std::u16string path = savedList("site.lst", {"a.html"});
+    const std::u16string given = path.substr(0, path.size() - 4);
+    prg->runState->postCommand((u"-b0X \"" + given + u"\"").c_str(), 0);
+    ProcessCommandQueue();
+    EXPECT_EQ(list().getCount(), 1u);
+    EXPECT_EQ(options().currentListFile.view(), path);
+    ASSERT_GT(options().recentLists.getCount(), 0u);
+    EXPECT_EQ(options().recentLists.getPointer(0)->view(), path);
+    EXPECT_TRUE(window->windowTitle().endsWith(toQString(path)));
+
+    addFiles({"b.html"});
+    window->findChild<QAction*>(QStringLiteral("FileSave"))->trigger();
+    EXPECT_TRUE(fileRequests.empty());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(toUtf8(given))));
+    BatchTargetList reread;
+    EXPECT_GE(readTargetList(reread, path.c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(reread.getCount(), 2u);
 }
 
 TEST_F(BatchListCommands, RecentListsShowFifteenAndClear)

@@ -5,16 +5,20 @@
 #include "batchwizard/wizoptform.h"
 #include "platform/taskdialog/filedialoganswers.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLayout>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <bit>
 #include <set>
@@ -252,6 +256,38 @@ TEST_F(BatchOptionsDialog, TheWindowOpensItAtTheToolPageFromTheToolLabel)
     EXPECT_EQ(shownPage, QStringLiteral("Tool to Use"));
     EXPECT_EQ(options().tool, batchwizclass::ToolSpellCheck);
     EXPECT_EQ(window->toolLabel->text(), QStringLiteral("Spell check"));
+}
+
+// At its smallest, opened from the window's toolbar, every page shows its
+// check boxes whole.
+TEST_F(BatchOptionsDialog, CheckBoxesAreWholeAtTheSmallestSize)
+{
+    makeWindow();
+    window->show();
+    std::vector<std::string> clipped;
+    int seen = 0;
+    QTimer::singleShot(0, window.get(), [&] {
+        auto* form = window->findChild<TWizOptForm*>();
+        ASSERT_NE(form, nullptr);
+        form->resize(form->minimumSize());
+        for (QTreeWidgetItemIterator it(form->WizardOptionsTreeView); *it; ++it) {
+            form->WizardOptionsTreeView->setCurrentItem(*it);
+            QWidget* page = form->pageControl->currentWidget();
+            QApplication::sendPostedEvents();
+            page->layout()->activate();
+            for (QCheckBox* box : page->findChildren<QCheckBox*>()) {
+                if (box->isHidden()) continue;
+                ++seen;
+                const QRect shown = box->geometry().intersected(page->rect());
+                if (shown.width() < box->sizeHint().width() || shown.height() < box->sizeHint().height())
+                    clipped.push_back(box->objectName().toStdString());
+            }
+        }
+        form->reject();
+    });
+    QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("ToolbarOptionsWizard")), Qt::LeftButton);
+    EXPECT_GT(seen, 20);
+    EXPECT_TRUE(clipped.empty()) << ::testing::PrintToString(clipped);
 }
 
 // Help opens the active page's topic, the dialog's own for the blank page.

@@ -1,9 +1,11 @@
 #include "wizardwindowfixture.h"
 
+#include "tests/support/localhttpserver.h"
 #include "tests/support/pumpuntil.h"
 
 #include "app/commandqueue.h"
 #include "app/interfaceclass.h"
+#include "app/tipform.h"
 #include "batchjob/runsupport.h"
 #include "batchjob/tbatchjobthread.h"
 #include "batchwizard/batchprogress.h"
@@ -16,21 +18,67 @@
 #include "platform/editdoc/editdocument.h"
 #include "documents/fileinfoclass.h"
 #include "foundation/pointerarraymanagert.h"
+#include "mainwindow/zorpqeform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
+
+// A site on 127.0.0.1 whose one page is held back until the site goes: a
+// run over it stays in its download wait as over a stalled server.
+class StalledSite {
+public:
+    StalledSite()
+    {
+        server.server().Get("/held.html", [this](const httplib::Request&, httplib::Response& response) {
+            std::unique_lock lock(mutex);
+            asked = true;
+            changed.wait_for(lock, std::chrono::minutes(5), [this] { return released; });
+            response.set_content("<p>late</p>", "text/html");
+        });
+        server.start();
+    }
+    ~StalledSite()
+    {
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+    }
+    bool wasAsked()
+    {
+        std::lock_guard lock(mutex);
+        return asked;
+    }
+    std::u16string url() const { return fromUtf8(server.url("/held.html")); }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool asked = false;
+    bool released = false;
+    LocalHttpServer server;   // goes first: the held page is let go before
+};
 
 // A run that only answers what the window asks.
 class StandInRun : public BatchRun {
 public:
     bool takeProgress() override { return true; }
     int linkCheckCopy() const override { return 0; }
-    int mainPhasePercentage() const override { return -1; }
+    bool mainPhaseProgress(MainPhaseProgress&) const override { return false; }
     void stopProcessing() override { ++stops; }
     bool linksHandedOver() const override { return false; }
     int stops = 0;
@@ -94,7 +142,39 @@ protected:
         window->updateProgress(BatchProgressUpdate{requests, cache, static_cast<int>(lines.size())});
     }
 
+    // The wizard as the program makes it: the real main window first, then
+    // the wizard through the command queue's ShowBatchWizard, owned by it.
+    void makeOwnedWindow()
+    {
+        window.reset();
+        interfaceclass& settings = *prg->interfaceSettings;
+        settings.flags2V45 &= ~0x800000u;   // no link check of its own
+        settings.flags5 &= ~0x40000u;       // no welcome dialog
+        mainWindow = std::make_unique<TZorpQEForm>();
+        mainWindow->show();
+        // The start-up's idle passes, and its tip window gone.
+        for (int pass = 0; pass < 4; ++pass) mainWindow->ApplicationEvents1Idle();
+        delete tipForm;
+        batchWizardMaker = [](QWidget* owner) -> BatchWizardServices* { return new TBatchWizardForm(owner); };
+        ShowBatchWizard(nullptr, 1);
+        window.reset(dynamic_cast<TBatchWizardForm*>(batchWizardServices));
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->parentWidget(), mainWindow.get());
+        window->setProgressInterval(1);
+    }
+    QToolButton* toolbarButton(const char* name) const
+    {
+        return window->findChild<QToolButton*>(QStringLiteral("Toolbar") + QLatin1String(name));
+    }
+    bool progressHas(const std::u16string& text) const
+    {
+        for (int line = 0; line < window->progress->lineTotal(); ++line)
+            if (progressLine(line) == text) return true;
+        return false;
+    }
+
     StandInRun run;
+    std::unique_ptr<TZorpQEForm> mainWindow;   // goes after the wizard it owns
 };
 
 TEST_F(BatchRunControl, RunFromStartToComplete)
@@ -201,6 +281,50 @@ TEST_F(BatchRunControl, StartPauseResumeAndTheLinkCheckWait)
     EXPECT_TRUE(window->controlBits()->load() & 0x1);
     EXPECT_EQ(run.stops, 1);
     withdraw();
+}
+
+// During a run the main window is disabled and the wizard, which it owns, is
+// not: the toolbar's Start button pauses and resumes, and F7 stops a run
+// that waits for a stalled server.
+TEST_F(BatchRunControl, PauseResumeAndStopInTheOwnedWizardDuringARun)
+{
+    StalledSite site;
+    makeOwnedWindow();
+    addTarget(windowTargetList, site.url().c_str(), AddTargetFlags::Url);
+    // Wide enough for the whole toolbar (at the first showing's width its
+    // last buttons are in its overflow menu).
+    window->resize(window->toolbar->sizeHint().width() + 40, window->height());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QToolButton* start = toolbarButton("ToolbarStart");
+    QToolButton* stop = toolbarButton("FileStopProcessing");
+    ASSERT_TRUE(start && stop);
+    ASSERT_TRUE(start->isVisible());
+
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return site.wasAsked() && window->isRunning(); }));
+    EXPECT_FALSE(mainWindow->isEnabled());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(window->isActiveWindow());
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_TRUE(stop->isEnabled());
+
+    QTest::mouseClick(start, Qt::LeftButton);   // Pause
+    EXPECT_TRUE(window->controlBits()->load() & 0x8);
+    EXPECT_EQ(statusText(), u"Pausing...");
+    QTest::mouseClick(start, Qt::LeftButton);    // Resume
+    EXPECT_FALSE(window->controlBits()->load() & 0x8);
+    EXPECT_TRUE(progressHas(u"Resuming..."));
+
+    boxes.answers.push_back({TaskButton::Yes});
+    QTest::keyClick(window.get(), Qt::Key_F7);
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().title, u"Zorp Batch Wizard: Stop Processing?");
+    EXPECT_TRUE(window->controlBits()->load() & 0x1);
+    ASSERT_TRUE(pumpUntil([&] { return !window->runActive(); }, 120000));
+    ASSERT_TRUE(pumpUntil([&] { return mainWindow->isEnabled(); }));
+    EXPECT_TRUE(progressHas(u"*** Processing aborted due to problem or by user request. ***"));
+    EXPECT_EQ(progressLine(window->progress->lineTotal() - 1), u"Processing complete.");
 }
 
 TEST_F(BatchRunControl, ProgressLinesMarksAndTheLineCap)

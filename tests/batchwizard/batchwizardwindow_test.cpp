@@ -9,7 +9,12 @@
 #include "documents/openfromwebform.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QLineEdit>
@@ -175,6 +180,83 @@ TEST_F(BatchWizardWindow, TypedOptionsMarkTheListChangedAndReachTheOptionsOnSave
     EXPECT_TRUE(currentListOptions->getString(batchwizclass2::ExcludeStrings).isEmpty());
     window->syncListOptions(TBatchWizardForm::OptionsFromEdits);
     EXPECT_EQ(currentListOptions->getString(batchwizclass2::ExcludeStrings).view(), u"old;");
+}
+
+// The toolbar's buttons keep their own captions through every change of
+// their actions' states.
+TEST_F(BatchWizardWindow, ToolbarCaptions)
+{
+    makeWindow();
+    window->show();
+    addFiles({"a.html"});
+    for (bool running : {true, false, true, false}) window->setRunningState(running);
+    window->updateMenuState();
+    const std::pair<const char*, const char*> captions[] = {
+        {"FileNew", "New List"},          {"FileOpen", "Open List"},
+        {"FileClose", "Close List"},      {"FileSave", "Save Current List"},
+        {"OptionsWizard", "Batch Wizard Options"}, {"TargetProperties", "Target Properties"},
+        {"TargetAdd", "Add Target"},      {"TargetDelete", "Delete"},
+        {"ToolbarStart", "Start"},        {"FileStopProcessing", "Stop"},
+        {"HelpContents", "Help Contents"},
+    };
+    for (const auto& [name, caption] : captions) {
+        auto* button = window->findChild<QToolButton*>(QStringLiteral("Toolbar") + QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->text(), QLatin1String(caption)) << name;
+    }
+    // The menus keep their own texts.
+    EXPECT_EQ(window->findChild<QAction*>(QStringLiteral("FileSave"))->text(), QStringLiteral("&Save List"));
+}
+
+// A right click on the toolbar opens the docks' own popup with the View
+// items; its Toolbar item hides the toolbar and clears the option.
+TEST_F(BatchWizardWindow, TheDocksPopup)
+{
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(window->toolbar->isVisible());
+    const QPoint at = window->toolbar->rect().bottomRight() - QPoint(2, 2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, window->toolbar->mapToGlobal(at));
+    QApplication::sendEvent(window->toolbar, &click);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->objectName(), QStringLiteral("BatchWizardDockPopupMenu"));
+    QAction* toolbarItem = nullptr;
+    for (QAction* item : popup->actions())
+        if (item->isVisible()) {
+            EXPECT_EQ(toolbarItem, nullptr) << "one visible item";
+            toolbarItem = item;
+        }
+    ASSERT_NE(toolbarItem, nullptr);
+    EXPECT_EQ(toolbarItem->text(), QStringLiteral("&Toolbar"));
+    EXPECT_TRUE(toolbarItem->isChecked());
+    toolbarItem->trigger();
+    popup->close();
+    EXPECT_FALSE(window->toolbar->isVisible());
+    EXPECT_FALSE(options().currentFlags40() & WizardFlags40::ShowToolbar);
+}
+
+// Showing the window shows the target count and the tool; coming to the
+// front shows the tool.
+TEST_F(BatchWizardWindow, ShowAndActivateRefreshTheCountAndTheTool)
+{
+    makeWindow();
+    window->hide();
+    addFiles({"a.html", "b.html"});
+    window->updateStatusBar(u"something else", BatchWizardServices::StatusText);
+    options().tool = batchwizclass::ToolSpellCheck;
+    window->show();
+    EXPECT_EQ(statusText(), u"2 targets.");
+    EXPECT_EQ(window->toolLabel->text(), QStringLiteral("Spell check"));
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    options().tool = batchwizclass::ToolLinkCheck;
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(window->toolLabel->text(), QStringLiteral("Link check"));
 }
 
 TEST_F(BatchWizardWindow, ChooserOnTheFirstIdlePassOnly)

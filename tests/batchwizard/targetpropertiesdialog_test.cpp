@@ -111,11 +111,25 @@ TEST_F(TargetPropertiesDialog, WhatCountsAsAChange)
     EXPECT_TRUE(dialog.saved());
     EXPECT_EQ(text(*target, BatchWizTargetClass::Password), u"secret");
 
-    // "(Default)" is a list of its own; "(default)" returns to the wizard's.
+    // For a target that uses the wizard's list, "(default)" in any letter
+    // case is no change.
+    for (const char* word : {"(Default)", "(DEFAULT)", "(default)"}) {
+        dialog.prepare(target, 0);
+        EXPECT_EQ(dialog.ExtensionsEdit->text(), QStringLiteral("(default)"));
+        dialog.ExtensionsEdit->setText(QString::fromLatin1(word));
+        dialog.OKBtnClick();
+        EXPECT_FALSE(dialog.saved()) << word;
+        EXPECT_EQ(target->extensions, nullptr) << word;
+    }
+    // For a target with a list of its own, "(Default)" is another list of its
+    // own; "(default)" returns to the wizard's.
     dialog.prepare(target, 0);
-    EXPECT_EQ(dialog.ExtensionsEdit->text(), QStringLiteral("(default)"));
+    dialog.ExtensionsEdit->setText(QStringLiteral("htm"));
+    dialog.OKBtnClick();
+    dialog.prepare(target, 0);
     dialog.ExtensionsEdit->setText(QStringLiteral("(Default)"));
     dialog.OKBtnClick();
+    EXPECT_TRUE(dialog.saved());
     ASSERT_NE(target->extensions, nullptr);
     EXPECT_EQ(target->extensions->view(), u"(Default)");
     dialog.prepare(target, 0);
