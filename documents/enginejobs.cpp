@@ -10,6 +10,7 @@
 #include "app/volatileclass.h"
 #include "documents/documentlist.h"
 #include "documents/fileinfoclass.h"
+#include "documents/fileresults.h"
 #include "documents/joboutput.h"
 #include "documents/tabinfoclass.h"
 #include "documents/viewrecords.h"
@@ -315,6 +316,8 @@ int ValidateDocument(fileinfoclass* document, int mode, int flags)
     if (!onFile) {
         document->setHandle(handles.result, 0);
         handles.result = -1;   // the document's now
+    } else if (fileResultsHook && fileResultsHook(name.getText(), handles.result)) {
+        handles.result = -1;   // the file's tab's now
     }
     if (!(flags & (ValidateQuiet | ValidateNoSummary)) && mainWindowServices)
         mainWindowServices->ShowResultsSummary(0);

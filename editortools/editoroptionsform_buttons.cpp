@@ -44,11 +44,11 @@ void TEditorOptionsForm::buildButtons()
     QVBoxLayout* associations = pageLayout("File Associations");
     FAAddBtn = addButton(associations, "FAAddBtn", QStringLiteral("&Add File Associations"));
     FARemoveBtn = addButton(associations, "FARemoveBtn", QStringLiteral("&Remove File Associations"));
-    QVBoxLayout* viewer = pageLayout("Internet Explorer");
-    IEMakeSourceViewerBtn =
-        addButton(viewer, "IEMakeSourceViewerBtn", QStringLiteral("&Make Source Viewer in Internet Explorer"));
+    // The source viewer of Firefox, the browser whose preferences the buttons change.
+    QVBoxLayout* viewer = pageLayout("Firefox");
+    IEMakeSourceViewerBtn = addButton(viewer, "IEMakeSourceViewerBtn", QStringLiteral("&Make Source Viewer in Firefox"));
     IERestoreSourceViewerBtn =
-        addButton(viewer, "IERestoreSourceViewerBtn", QStringLiteral("&Restore Source Viewer in Internet Explorer"));
+        addButton(viewer, "IERestoreSourceViewerBtn", QStringLiteral("&Restore Source Viewer in Firefox"));
 
     connect(VEOSpellingOptionsButton, &QPushButton::clicked, this, &TEditorOptionsForm::VEOSpellingOptionsButtonClick);
     connect(MoreSpellingOptionsButton, &QPushButton::clicked, this, &TEditorOptionsForm::MoreSpellingOptionsButtonClick);

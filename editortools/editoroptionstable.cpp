@@ -19,7 +19,7 @@ constexpr EditorOptionsPage Pages[] = {
     {"File Associations", "Files", u"editor_file_associations_node.htm", false},
     {"File Options", "Files", u"editor_file_options_node.htm", false},
     {"File Types", "Files", u"editor_file_types_node.htm", false},
-    {"Internet Explorer", nullptr, u"editor_ie_node.htm", false},
+    {"Firefox", nullptr, u"editor_ie_node.htm", false},
     {"Link Checking", nullptr, u"editor_link_checking_node.htm", false},
     {"Miscellaneous", nullptr, u"editor_miscellaneous_node.htm", false},
     {"Results Window", nullptr, u"editor_results_window_node.htm", false},

@@ -5,6 +5,7 @@
 #include "engine/enginepaths.h"
 #include "engine/htmlnames.h"
 #include "engine/text.h"
+#include "engine/tools/pathmapping.h"
 #include "engine/tools/tidyprofiles.h"
 #include "foundation/numberformat.h"
 
@@ -28,6 +29,8 @@ constexpr int32_t configurationName = 7091;
 constexpr int32_t configurationVersion = 7001;
 constexpr int32_t configurationFile = 7000;
 constexpr int32_t linkCheckWait = 4004;  // run-time state of a batch run, not a setting the user made
+constexpr int32_t linkCheckerFile = 7073;
+constexpr int32_t tidyProfileFile = 7080;  // the profiles' own files: no setting
 
 // Settings names in the stores: "flag.1004", "int.4004", "text.7002",
 // "msgtype.546", "msgon.546", "texton.<message text>", "flagon.<N>".
@@ -86,8 +89,7 @@ void Configuration::setDefaults()
     texts_.set(7008, EnginePaths::dataFile(u"zorpvalidator.log"));
     texts_.set(7013, u"HH:mm:ss");
     texts_.set(7014, u"yyyy-MM-dd");
-    texts_.set(7073, EnginePaths::dataFile(u"linkchecker.cfg"));
-    texts_.set(7080, EnginePaths::dataFile(u"tidyprofiles.cfg"));
+    texts_.set(linkCheckerFile, EnginePaths::dataFile(u"linkchecker.cfg"));
     texts_.set(7090, EnginePaths::dataFile(u"messageids.cfg"));
     texts_.set(7092, u"Default");
     for (int32_t id : {configurationFile, 7002, 7003, 7006, proxyPassword}) texts_.set(id, u"");
@@ -191,12 +193,16 @@ int32_t Configuration::setKeyedInteger(int32_t id, const std::u16string& key, in
 
 const char16_t* Configuration::getText(int32_t id)
 {
+    if (id == tidyProfileFile) {
+        tidyProfileFile_ = TidyProfiles::editedFile();
+        return tidyProfileFile_.c_str();
+    }
     return isTextId(id) ? texts_.get(id) : nullptr;
 }
 
 int32_t Configuration::setText(int32_t id, const char16_t* text)
 {
-    if (!isTextId(id) || id == configurationVersion) return -1;
+    if (!isTextId(id) || id == configurationVersion || id == tidyProfileFile) return -1;
     std::u16string value = text ? text : u"";
     if (isSavedText(id)) noteChange(texts_.value(id) != value);
     texts_.set(id, std::move(value));
@@ -279,7 +285,7 @@ int32_t Configuration::applySettings(const SettingsMap& settings)
         }
         std::u16string prefix = key.substr(0, dot + 1);
         if (prefix == textKey) {
-            if (isTextId(*id) && *id != configurationVersion) texts_.set(*id, value);
+            if (isTextId(*id) && *id != configurationVersion && *id != tidyProfileFile) texts_.set(*id, value);
             else ++unused;
             continue;
         }
@@ -397,6 +403,8 @@ int32_t Configuration::runCommand(int32_t command)
     }
     case 0x100000: return 0;   // the message-ID settings are held in the configuration itself
     case 0x200000: profiles_ = TidyProfiles::list(); return 0;
+    case 0x400000: return makePathMappingFile(texts_.value(linkCheckerFile)) ? 0 : -1;
+    case 0x800000: return TidyProfiles::makeExample() ? 0 : -1;
     default: return -1;        // the commands with dialogs run in dialogexports.cpp
     }
 }

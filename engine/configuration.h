@@ -68,6 +68,7 @@ private:
     std::set<std::u16string> disabledTexts_;       // 21004 = 0 (lower-case)
     std::set<int32_t> disabledFlagNumbers_;        // 1007 flag N off
     std::vector<TidyProfiles::Profile> profiles_;  // 11002/11003, read again from index 0
+    std::u16string tidyProfileFile_;               // 7080, found again at each question
     int32_t unusedSettings_ = 0;                   // in the last file or store read; clean drops them
     bool changed_ = false;
 };

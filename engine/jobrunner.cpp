@@ -9,6 +9,7 @@
 #include "engine/result.h"
 #include "engine/tools/documenttools.h"
 #include "engine/spellcheckjob.h"
+#include "engine/validationlog.h"
 #include "engine/validator.h"
 #include "foundation/numberformat.h"
 
@@ -26,6 +27,10 @@ constexpr int32_t kindSpellCheck = 9;
 constexpr int32_t kindTidyWithDialog = 12;
 constexpr int32_t kindTidy = 13;
 constexpr int32_t refused = -10;
+// Logging: flag word 1006 bit 0x8, the log file 7008.
+constexpr int32_t loggingWord = 1006;
+constexpr uint32_t loggingOn = 0x8;
+constexpr int32_t logFile = 7008;
 
 template <typename T>
 std::shared_ptr<T> objectOf(int32_t handle, HandleKind kind)
@@ -85,6 +90,28 @@ private:
     DocumentText& document_;
 };
 
+// The log file's name when validations are logged, else empty.
+std::u16string validationLogOf(Configuration& configuration)
+{
+    std::lock_guard guard(configuration.lock());
+    if (configuration.getFlag(loggingWord, loggingOn) != 1) return {};
+    const char16_t* file = configuration.getText(logFile);
+    return file ? file : u"";
+}
+
+void logValidation(Configuration& configuration, const DocumentText& document, const ResultData& data)
+{
+    const std::u16string file = validationLogOf(configuration);
+    if (file.empty()) return;
+    ValidationLog::Entry entry{document.name};
+    for (const Message& m : data.messages) {
+        if (m.type == TypeError) ++entry.errors;
+        else if (m.type == TypeWarning) ++entry.warnings;
+        else if (m.type == TypeMessage) ++entry.messages;
+    }
+    ValidationLog::append(file, entry);   // a log that cannot be written stops no validation
+}
+
 } // namespace
 
 int32_t runJob(ZorpWindow owner, int32_t configurationHandle, int32_t jobHandle)
@@ -135,6 +162,7 @@ int32_t runJob(ZorpWindow owner, int32_t configurationHandle, int32_t jobHandle)
                : input.kind == kindStyleSheet ? validateStyleSheet(document, options)
                : input.kind == kindScript     ? validateScript(document, options)
                                               : extractLinksOnly(document);
+        if (input.kind != kindLinksOnly) logValidation(*configuration, document, data);
     }
     {
         std::lock_guard guard(job->lock());

@@ -18,6 +18,9 @@ constexpr int64_t maxCheckedElements = 500000;             // start tags for the
 // may read as a tag (in a script, say) can run to hundreds of words.
 constexpr uint32_t maxTagAttributes = 1000;
 constexpr std::size_t maxMessages = 5000;
+// The validation log (7008) before it moves aside for a new one: about ten
+// thousand validations.
+constexpr std::size_t maxLogBytes = 1024u * 1024;
 // Allocations HTML Tidy may make for a page, for the base and per byte of the
 // page: real pages take under one per byte, messages included; Tidy repeating
 // thousands of open elements in every block takes hundreds.

@@ -33,6 +33,8 @@ constexpr int32_t TidyProfilesFile = 7080;
 constexpr int32_t MessageIdConfigurationFile = 7090;
 // Commands of the engine's configuration.
 constexpr int32_t ConfigurationReset = 0x40004;
+constexpr int32_t MakeLinkCheckerConfiguration = 0x400000;   // with its settings explained, when missing
+constexpr int32_t MakeTidyProfile = 0x800000;                // the example profile, when there is none
 // Interface options.
 constexpr uint32_t ShowAdvancedConfiguration = 0x4000;   // "Flags2V45"
 constexpr uint32_t AutomaticLinkCheck = 0x800000;        // "Flags2V45"
@@ -68,12 +70,13 @@ constexpr ConfigurationCommand configurationCommands[] = {
 struct ConfigurationFile {
     const char* item;
     int32_t id;
+    int32_t makeCommand;   // the engine's command that makes the file when missing, 0 none
 };
 
 constexpr ConfigurationFile configurationFiles[] = {
-    {"OptionsValidatorEngineOptionsEditLinkCheckerConfig", LinkCheckerConfigurationFile},
-    {"OptionsValidatorEngineOptionsEditHTMLTidyProfiles", TidyProfilesFile},
-    {"OptionsValidatorEngineOptionsEditMessageIDConfig", MessageIdConfigurationFile},
+    {"OptionsValidatorEngineOptionsEditLinkCheckerConfig", LinkCheckerConfigurationFile, MakeLinkCheckerConfiguration},
+    {"OptionsValidatorEngineOptionsEditHTMLTidyProfiles", TidyProfilesFile, MakeTidyProfile},
+    {"OptionsValidatorEngineOptionsEditMessageIDConfig", MessageIdConfigurationFile, 0},
 };
 
 int32_t configuration()
@@ -221,6 +224,9 @@ void EngineOptionCommands::EditConfigurationFileClick(const QAction* item)
 {
     const ConfigurationFile* row = rowOf(configurationFiles, item);
     if (!row) return;
+    // A file that cannot be made is reported by the opening that follows.
+    if (row->makeCommand && zorpDll.ZorpHTMLConfiguration)
+        zorpDll.ZorpHTMLConfiguration(engineOwner(&w), configuration(), row->makeCommand);
     const StrStoreW name = engineFileName(row->id);
     if (name.isEmpty()) return;
     if (row->id == MessageIdConfigurationFile)

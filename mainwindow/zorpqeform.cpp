@@ -18,6 +18,7 @@
 #include "documents/resultlistview.h"
 #include "documents/resulttreeview.h"
 #include "documents/fileinfoextraclass.h"
+#include "documents/fileresults.h"
 #include "documents/resultviews.h"
 #include "documents/tabinfoclass.h"
 #include "documents/viewrecords.h"
@@ -32,6 +33,7 @@
 #include "foundation_qt/windowcontrol.h"
 #include "mainwindow/addnewfiletabparmclass.h"
 #include "mainwindow/bookmarkcommands.h"
+#include "mainwindow/fileresults.h"
 #include "mainwindow/browserpanel.h"
 #include "mainwindow/browserplacement.h"
 #include "mainwindow/docklayout.h"
@@ -150,6 +152,7 @@ TZorpQEForm::TZorpQEForm()
     ZorpQEForm = this;
     mainWindowServices = this;
     linkCheckRefreshHook = updateLinksAfterCheck;
+    fileResultsHook = showFileResults;
     setObjectName(QStringLiteral("ZorpQEForm"));
     setWindowTitle(QStringLiteral("Zorp"));
     setMinimumSize(400, 400);
@@ -357,6 +360,7 @@ TZorpQEForm::~TZorpQEForm()
     if (mainWindowServices == this) {
         mainWindowServices = nullptr;
         linkCheckRefreshHook = nullptr;
+        fileResultsHook = nullptr;
     }
     if (ZorpQEForm == this) ZorpQEForm = nullptr;
     // The panes' tab records and flashing lines go with the panes.

@@ -5,6 +5,7 @@
 #include "engine/markupscan.h"
 #include "foundation/char16.h"
 #include "foundation/numberformat.h"
+#include "foundation/safefilewrite.h"
 
 #include <filesystem>
 
@@ -54,7 +55,37 @@ private:
     const PathMappings& mappings_;
 };
 
+constexpr const char* describedFile =
+    "# The link checker's configuration: the path mappings of the browser's preview.\n"
+    "#\n"
+    "# Lines are \"name=value\"; lines beginning with \"#\" are comments. With path\n"
+    "# mapping on (the web browser's Options > Path Mapping), the\n"
+    "# preview copy of a document has every link that begins with a mapped prefix\n"
+    "# begin with what the prefix maps to instead, so that links written for the web\n"
+    "# server find their files on this computer. Mappings are numbered pairs from 1\n"
+    "# on, \"pathmap.from.N\" and \"pathmap.to.N\"; the first pair that fits a link is\n"
+    "# used, and the numbering ends at the first missing pair. A mapping of \"/\"\n"
+    "# leaves links to other servers (\"//host/...\") alone.\n"
+    "#\n"
+    "# Example: links from the site's root (\"/images/logo.png\") open the local copy\n"
+    "# of the site; remove the \"# \" in front of both lines and name your folder.\n"
+    "# pathmap.from.1=/\n"
+    "# pathmap.to.1=file:///home/me/site/\n";
+
 } // namespace
+
+bool makePathMappingFile(const std::u16string& file)
+{
+    const std::string path = toUtf8(file);
+    std::error_code ec;
+    if (path.empty()) return false;
+    if (std::filesystem::exists(path, ec)) return true;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    const int fd = createNewPrivateFile(path);
+    std::string error;
+    return fd >= 0 && writeAndClose(fd, describedFile, path, error);
+}
 
 bool readPathMappings(const std::u16string& file, PathMappings& out)
 {

@@ -14,5 +14,8 @@ using PathMappings = std::vector<std::pair<std::u16string, std::u16string>>;
 
 // False when the file exists but cannot be read (no file: no mappings).
 bool readPathMappings(const std::u16string& file, PathMappings& out);
+// Writes the file with its settings explained and only examples set (in
+// comments), when it does not exist; false when it cannot be written.
+bool makePathMappingFile(const std::u16string& file);
 
 void mapPaths(ToolWork& work, const PathMappings& mappings);

@@ -2,6 +2,7 @@
 
 #include "engine/enginepaths.h"
 #include "foundation/char16.h"
+#include "foundation/safefilewrite.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +12,31 @@ namespace {
 
 const std::u16string defaultName = u"Default";
 const std::u16string extension = u".cfg";
+const std::u16string exampleName = u"Example";
+
+// The first comment line is the profile's hint in the profile menus.
+constexpr const char* exampleProfile =
+    "// Example profile: indented, no wrapping, lower-case tags; a copy to start your own profiles from\n"
+    "//\n"
+    "// Each file \"<name>.cfg\" in this folder is one profile of Pretty Print/Fix, named\n"
+    "// by its file name (Tools > Pretty Print/Fix > Select Current Profile). The first\n"
+    "// comment line is the profile's hint in that menu. Comment lines begin with\n"
+    "// \"//\" or \"#\". Every other line sets one of HTML Tidy's options as\n"
+    "// \"option: value\"; options not set keep what Pretty Print/Fix uses by default\n"
+    "// (content indented where it helps, no wrapping, no generator mark). \"tidy\n"
+    "// -help-config\" lists every option with its values.\n"
+    "// After a change here choose \"Reload Profiles\" in the same menu.\n"
+    "\n"
+    "// Indent block content by two spaces.\n"
+    "indent: auto\n"
+    "indent-spaces: 2\n"
+    "// Never wrap long lines (a number is the column to wrap at).\n"
+    "wrap: 0\n"
+    "// Write tags and attribute names in lower case.\n"
+    "uppercase-tags: no\n"
+    "uppercase-attributes: no\n"
+    "// Write XHTML instead of HTML.\n"
+    "// output-xhtml: yes\n";
 
 std::u16string hintOf(const std::filesystem::path& file)
 {
@@ -60,6 +86,25 @@ std::u16string fileOf(const std::u16string& name)
     std::u16string file = folder() + u"/" + name + extension;
     std::error_code ec;
     return std::filesystem::is_regular_file(toUtf8(file), ec) ? file : std::u16string();
+}
+
+std::u16string editedFile()
+{
+    for (const Profile& profile : list())
+        if (std::u16string file = fileOf(profile.name); !file.empty()) return file;
+    return folder() + u"/" + exampleName + extension;
+}
+
+bool makeExample()
+{
+    const std::u16string file = editedFile();
+    std::error_code ec;
+    if (std::filesystem::exists(toUtf8(file), ec)) return true;
+    std::filesystem::create_directories(toUtf8(folder()), ec);
+    const std::string path = toUtf8(file);
+    const int fd = createNewPrivateFile(path);
+    std::string error;
+    return fd >= 0 && writeAndClose(fd, exampleProfile, path, error);
 }
 
 } // namespace TidyProfiles

@@ -20,5 +20,11 @@ std::vector<Profile> list();
 // The file of a profile; empty for "Default" without a file of its own, and
 // for a name that cannot be a file name.
 std::u16string fileOf(const std::u16string& name);
+// The file to edit the profiles in: the first profile's file, else the
+// example profile's ("Example.cfg"), which makeExample writes.
+std::u16string editedFile();
+// Writes the example profile, its settings explained, when no profile has a
+// file yet; false when it cannot be written.
+bool makeExample();
 
 } // namespace TidyProfiles

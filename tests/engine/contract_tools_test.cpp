@@ -112,6 +112,61 @@ TEST_F(DocumentTools, PathMappingFollowsTheLinkCheckerOptions)
     std::filesystem::remove(options);
 }
 
+// Asked to, the engine makes a missing link checker file with its settings
+// explained and only commented examples: it maps nothing until the user
+// takes an example in; an existing file is never written over.
+TEST_F(DocumentTools, AMadeLinkCheckerFileExplainsItselfAndMapsNothing)
+{
+    const std::string file =
+        (std::filesystem::path(writeTempFile("made.keep", "")).parent_path() / "made" / "linkchecker.cfg").string();
+    std::filesystem::remove_all(std::filesystem::path(file).parent_path());
+    e.ZorpSetStringW(cfg, 7073, u16(file).c_str());
+    ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 0x400000), 0);
+    std::string made = readBytes(file);
+    EXPECT_EQ(made.rfind("# ", 0), 0u);
+    EXPECT_NE(made.find("# pathmap.from.1=/\n# pathmap.to.1=file:///home/me/site/\n"), std::string::npos) << made;
+    const std::vector<std::string> page = {"<img src=\"/images/a.png\">"};
+    ToolRun run = readTool(runLines(cfg, 16, page));
+    EXPECT_FALSE(run.failed);
+    EXPECT_TRUE(run.unchanged || run.lines == page);
+
+    for (std::size_t at; (at = made.find("# pathmap")) != std::string::npos;) made.erase(at, 2);
+    std::ofstream(file, std::ios::binary) << made;
+    ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 0x400000), 0);
+    EXPECT_EQ(readBytes(file), made);
+    run = readTool(runLines(cfg, 16, page));
+    EXPECT_EQ(run.lines, std::vector<std::string>{"<img src=\"file:///home/me/site/images/a.png\">"});
+}
+
+// The Tidy profiles are edited in the first profile's file; without one the
+// engine makes a documented example profile that Tidy reads; a profile file
+// is never written over, and the name is no setting of its own.
+TEST_F(DocumentTools, TheTidyProfilesFileIsTheFirstProfileElseAMadeExample)
+{
+    FreshDataHome data;
+    const std::string example = data.profiles() + "/Example.cfg";
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7080)), example);
+    EXPECT_FALSE(std::filesystem::exists(example));
+    ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 0x800000), 0);
+    const std::string made = readBytes(example);
+    EXPECT_EQ(made.rfind("// Example profile", 0), 0u);
+    e.ZorpHTMLConfiguration(0, cfg, 0x200000);
+    EXPECT_EQ(text(e.ZorpGetString2W(cfg, 11002, 1)), "Example");
+    EXPECT_EQ(text(e.ZorpGetString2W(cfg, 11003, 1)).rfind("Example profile", 0), 0u);
+    e.ZorpSetStringW(cfg, 7092, u"Example");
+    ToolRun run = readTool(runLines(cfg, 13, {"<!DOCTYPE html><html><head><title>T</title></head><BODY><P>one</BODY></html>"}));
+    ASSERT_FALSE(run.failed);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"<!DOCTYPE html>", "<html>", "<head>", "  <title>T</title>", "</head>",
+                                                   "<body>", "  <p>one</p>", "</body>", "</html>"}));
+
+    std::ofstream(data.profiles() + "/Compact.cfg") << "// Compact\nindent: no\n";
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7080)), data.profiles() + "/Compact.cfg");
+    ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 0x800000), 0);
+    EXPECT_EQ(readBytes(example), made);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.profiles()), {}), 2);
+    EXPECT_EQ(e.ZorpSetStringW(cfg, 7080, u"/elsewhere.cfg"), -1);
+}
+
 TEST_F(DocumentTools, TidyPrettyPrintsWithTheCurrentProfile)
 {
     FreshDataHome data;

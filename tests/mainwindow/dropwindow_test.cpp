@@ -94,6 +94,16 @@ protected:
         for (const RecordedJob& job : jobs()) list.push_back(job.target);
         return list;
     }
+    // The dropped files' tabs closed: a validated file opens in a tab of its
+    // own, and one dropped again while open has its tab validated instead.
+    void closeTabs(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) {
+            QTabBar* row = nullptr;
+            if (fileinfoclass* open = window->FindOpenDocument(file16(name).c_str(), &row))
+                ASSERT_EQ(window->CloseFileTab(row, open, TZorpQEForm::CloseDiscard), 0);
+        }
+    }
     // The pause before the next file is running: it ends now.
     void endPause()
     {
@@ -255,6 +265,7 @@ TEST_F(DropWindow, AFailureAsksToGoOnExceptAtTheLastFile)
         jobs().clear();
         boxes.shown.clear();
         use(c.drop);
+        closeTabs({"a.html", "b.html"});
         const QStringList dropped = files({"a.html", "b.html"});
         refusedJobs() = {{c.refusedKind, file16(c.failing)}};
         if (c.answer) answerBoxes({c.answer});
@@ -292,6 +303,7 @@ TEST_F(DropWindow, ValidationPausesBetweenFilesOnlyWhenTheEngineAsks)
     EXPECT_EQ(program->toolSettings->lastValidateToolFile.view(), file16("c.html"));
 
     jobs().clear();
+    closeTabs({"a.html", "b.html", "c.html"});
     flags1003 = 0x1;
     form().WMDropFiles(dropped);
     EXPECT_EQ(jobs().size(), 3u);
@@ -299,6 +311,7 @@ TEST_F(DropWindow, ValidationPausesBetweenFilesOnlyWhenTheEngineAsks)
 
     // The tool alone never pauses.
     jobs().clear();
+    closeTabs({"a.html", "b.html", "c.html"});
     flags1003 = 0;
     use(DropUsesTool);
     form().WMDropFiles(dropped);

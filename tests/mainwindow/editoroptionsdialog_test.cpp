@@ -18,6 +18,7 @@
 #include "mainwindow/viewstate.h"
 #include "platform/editdoc/editdocument.h"
 #include "platform/registry/registryvalue.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/registryvalues.h"
 
 #include <QAbstractButton>
@@ -547,6 +548,41 @@ TEST_F(EditorOptionsDialog, ExitDeletesTheDialog)
     ASSERT_TRUE(window->EditorOptionsForm);
     EXPECT_TRUE(QueryExit());
     EXPECT_FALSE(window->EditorOptionsForm);
+}
+
+// The source viewer's page and buttons name the browser whose preferences
+// they change; its help page and the file associations' say what the buttons
+// change and that they act at once, not at OK.
+TEST_F(EditorOptionsDialog, SourceViewerPageNamesFirefoxAndTheHelpSaysTheButtonsActAtOnce)
+{
+    boxes.answers.push_back({TaskButton::Cancel});
+    showFromMenu(
+        [](TEditorOptionsForm& d) {
+            select(d, u"Firefox");
+            EXPECT_EQ(d.EOTopLabel->text(), "Firefox");
+            EXPECT_TRUE(d.EditorOptionsPageControl->currentWidget()->isAncestorOf(d.IEMakeSourceViewerBtn));
+            EXPECT_EQ(d.IEMakeSourceViewerBtn->text(), "&Make Source Viewer in Firefox");
+            EXPECT_EQ(d.IERestoreSourceViewerBtn->text(), "&Restore Source Viewer in Firefox");
+            EXPECT_EQ(std::u16string_view(d.currentHelpPage()), u"editor_ie_node.htm");
+            d.IEMakeSourceViewerBtn->click();
+        },
+        false);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].instruction.find(u"in Firefox"), std::u16string::npos);
+
+    const std::filesystem::path documentation = std::filesystem::path(builtEngineFolder()) / "Documentation";
+    const struct {
+        const char* page;
+        const char* names;
+    } pages[] = {{"editor_ie_node.htm", "user.js"}, {"editor_file_associations_node.htm", ".local/share/applications"}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        const std::string text = readBytes((documentation / p.page).string());
+        EXPECT_NE(text.find(p.names), std::string::npos);
+        EXPECT_NE(text.find("Both buttons act at once"), std::string::npos);
+        EXPECT_EQ(text.find("when you press OK"), std::string::npos);
+        EXPECT_EQ(text.find("Internet Explorer"), std::string::npos);
+    }
 }
 
 // The shell buttons ask their own questions, owned by the dialog; No

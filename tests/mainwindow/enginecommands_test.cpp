@@ -172,6 +172,36 @@ TEST_F(EngineCommands, EngineFilesOpenAsDocuments)
     }
 }
 
+// A new user's Link Checker and HTML Tidy Profiles entries open files that
+// the engine reads, made with their settings explained; the Tidy entry opens
+// the first profile once there is one.
+TEST_F(EngineCommands, ConfigurationFileEntriesOpenFilesTheEngineReadsMadeWhenMissing)
+{
+    const std::u16string linkChecker = engineFile(7073);
+    ASSERT_FALSE(std::filesystem::exists(toUtf8(linkChecker.c_str())));
+    open("OptionsEditConfigurationFiles");
+    item("OptionsValidatorEngineOptionsEditLinkCheckerConfig")->trigger();
+    fileinfoclass* shown = window->FindOpenDocument(linkChecker.c_str());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(window->getCurrentFileInfo(), shown);
+    EXPECT_EQ(shown->editDocument->text().rfind(u"# ", 0), 0u);
+    EXPECT_NE(shown->editDocument->text().find(u"# pathmap.from.1="), std::u16string::npos);
+
+    const std::u16string example = engineFile(7080);
+    EXPECT_TRUE(example.ends_with(u"/tidyprofiles/Example.cfg")) << toUtf8(example.c_str());
+    item("OptionsValidatorEngineOptionsEditHTMLTidyProfiles")->trigger();
+    shown = window->FindOpenDocument(example.c_str());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->editDocument->text().rfind(u"// Example profile", 0), 0u);
+
+    const std::u16string first = example.substr(0, example.rfind(u'/')) + u"/Compact.cfg";
+    writeBytes(toUtf8(first.c_str()), "// Compact\nindent: no\n");
+    item("OptionsValidatorEngineOptionsEditHTMLTidyProfiles")->trigger();
+    shown = window->FindOpenDocument(first.c_str());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(window->getCurrentFileInfo(), shown);
+}
+
 TEST_F(EngineCommands, BothLogItemsShowTheTipThenOpenTheLogOrSayItIsMissing)
 {
     const std::u16string log = engineFile(7008);
