@@ -260,7 +260,7 @@ int PreStartup(bool& stop)
     }
 
     // 8.
-    if (SplashForm) SplashForm->repaint();
+    if (SplashForm) SplashForm->paintNow();
     stop = false;
     return ExitCode::Normal;
 }

@@ -13,8 +13,7 @@ void SetStatusText(const char16_t* text, int flags)
     if (!text) return;
     if (SplashForm) {
         SplashForm->setStatus(toQString(std::u16string_view(text)));
-        SplashForm->show();
-        SplashForm->repaint();
+        SplashForm->paintNow();
     }
     if (!mainWindowServices || !prg || !prg->runState || !prg->runState->startupFinished) return;
     int statusFlags = MainWindowServices::StatusGreen;
