@@ -22,17 +22,14 @@ namespace {
 constexpr QSize FormSize(568, 97);
 
 // The window system shows the window only after it was told so: until then
-// a repaint draws nothing and the window stays black. A busy machine may
-// take seconds.
-constexpr int ExposeWaitMs = 5000;
-
+// a repaint draws nothing and the window stays black.
 void waitUntilExposed(QWidget* widget)
 {
     QWindow* window = widget->windowHandle();
     if (!window) return;
     QElapsedTimer waited;
     waited.start();
-    while (!window->isExposed() && waited.elapsed() < ExposeWaitMs) {
+    while (!window->isExposed() && waited.elapsed() < 1000) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
         if (!window->isExposed()) QThread::msleep(5);
     }
@@ -108,18 +105,6 @@ void TSplashForm::fitToContents()
     }
 }
 
-void TSplashForm::paintNow()
-{
-    show();
-    waitUntilExposed(this);
-    // A size the window system has not applied yet (a longer status) or an
-    // expose still queued would leave black parts until the start-up is over.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    repaint();
-    // The picture goes to the window system now, not after the start-up.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 void TSplashForm::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && windowHandle()) windowHandle()->startSystemMove();
@@ -134,6 +119,9 @@ void ShowSplashScreen()
     SplashForm->setWindowTitle(QStringLiteral("Zorp Vantor v14.0500"));
     SplashForm->RightsLabel->setText(QStringLiteral("Copyright \u00A9 Morvane. All rights reserved."));
     SetStatusText(u"Loading...", 0);
+    SplashForm->show();
+    waitUntilExposed(SplashForm);
+    SplashForm->repaint();
 }
 
 void CloseSplashScreen()

@@ -15,8 +15,6 @@ public:
     void setStatus(const QString& text);
     // The window's size: what its lines need, at least the form's own 568 x 97.
     void fitToContents();
-    // Shown and wholly painted on the screen before the start-up goes on.
-    void paintNow();
 
     QLabel* LoadingLabel;
     QLabel* RightsLabel;

@@ -260,7 +260,7 @@ int PreStartup(bool& stop)
     }
 
     // 8.
-    if (SplashForm) SplashForm->paintNow();
+    if (SplashForm) SplashForm->repaint();
     stop = false;
     return ExitCode::Normal;
 }

@@ -13,7 +13,8 @@ void SetStatusText(const char16_t* text, int flags)
     if (!text) return;
     if (SplashForm) {
         SplashForm->setStatus(toQString(std::u16string_view(text)));
-        SplashForm->paintNow();
+        SplashForm->show();
+        SplashForm->repaint();
     }
     if (!mainWindowServices || !prg || !prg->runState || !prg->runState->startupFinished) return;
     int statusFlags = MainWindowServices::StatusGreen;
