@@ -166,7 +166,7 @@ bool runCommand(const StrStoreW& entry, QWidget* foreground)
     } else if (word.equalsNoCase(u"-IFACETIPFLAGFULLSCREEN")) {
         showQueuedTip(u"The editor is starting in full screen mode. Because of this, the window title bar, status "
                       u"bar, and other components may not be visible. To toggle full screen mode, select "
-                      u"'View->Full Screen' or press F10.",
+                      u"'View->Full Screen' or press F11.",
                       0x20);
     } else if (word.equalsNoCase(u"-IFACETIPFLAGINTEGRATEDBROWSER")) {
         std::srand(static_cast<unsigned>(std::time(nullptr)));

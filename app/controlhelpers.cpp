@@ -211,6 +211,7 @@ void ListTemplateFiles(PointerArrayManagerT<StrStoreExW>& list, const char16_t* 
         StrStoreW name(viewOf(file.fileName()));
         if (!name.endsWithNoCase(u".txt")) continue;
         name.removeFromEnd(4);
+        if (name.isEmpty()) continue;   // ".txt" names no template
         auto* entry = new StrStoreExW();
         entry->setStringAndStringLength(name.getText(), static_cast<int>(name.view().size()));
         list.addPointerSorted(entry, compareTemplateNames);

@@ -78,7 +78,7 @@ StrStoreW AbsoluteCommandText(const char16_t* text)
 {
     StrStoreW rest(text ? text : u"");
     StrStoreW line;
-    bool files = true;       // a list of file names: every word is one
+    bool files = true;       // a list of file names, or the files of "-o" and "-v": every word is one
     bool nextIsFile = false; // the word after a "-b" word is its target list
     for (bool first = true;; first = false) {
         StrStoreW word;
@@ -88,7 +88,7 @@ StrStoreW AbsoluteCommandText(const char16_t* text)
             continue;
         }
         if (first && word.getText()[0] == u'-') {
-            files = false;
+            files = word.equalsNoCase(u"-o") || word.equalsNoCase(u"-v");
             const std::u16string_view w = word.view();
             nextIsFile = (w.substr(0, 2) == u"-b" || w.substr(0, 2) == u"-B") && !word.equalsNoCase(u"-BringToFront");
             appendWord(line, word);

@@ -45,8 +45,9 @@ StrStoreW MessageWindowCaption();
 // (the reason in `refusal`).
 QString MessageWindowEndpoint(QString* refusal);
 
-// The command text with its relative file names (a list of files, or the
-// target list of a "-b" word) made absolute against the current folder.
+// The command text with its relative file names (a list of files, the files
+// after "-o" or "-v", or the target list of a "-b" word) made absolute against
+// the current folder.
 StrStoreW AbsoluteCommandText(const char16_t* text);
 
 // Hands the text to the running instance: its relative names made absolute

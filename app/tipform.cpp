@@ -40,7 +40,7 @@ const char16_t* const TJkTipForm::tipTable[] = {
     u"on.",
     u"Use the integrated web browser to browse a website while checking the source HTML.",
     u"The editor supports block mode text selection. Hold down Alt while selecting with the mouse.",
-    u"Need more screen real estate? Try full screen mode (F10) or hide the toolbars and panels you don't use.",
+    u"Need more screen real estate? Try full screen mode (F11) or hide the toolbars and panels you don't use.",
     u"Use the HTML Inserter to quickly insert tags or the CSS Inserter to quickly insert CSS properties.",
     u"Want to ignore a section of HTML? Enclose it in \"zorpignore\" comments and the validator skips it.",
     u"Don't forget to occasionally check for updates to Zorp. See the Help menu.",

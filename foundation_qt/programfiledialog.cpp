@@ -1,5 +1,6 @@
 #include "foundation_qt/programfiledialog.h"
 
+#include "foundation_qt/filemask.h"
 #include "foundation_qt/qtext.h"
 #include "platform/taskdialog/filedialoganswers.h"
 
@@ -18,7 +19,7 @@ QString nameFilter(const QString& name, const QString& patterns)
     QStringList list;
     static const QRegularExpression separators(QStringLiteral("[;,]"));
     for (const QString& pattern : patterns.split(separators, Qt::SkipEmptyParts))
-        list << (pattern.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : pattern.trimmed());
+        list << QtFileMask(pattern);
     return shown + QStringLiteral(" (") + list.join(u' ') + u')';
 }
 

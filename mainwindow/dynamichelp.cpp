@@ -107,9 +107,12 @@ void DynamicHelp::DynamicHelpItemClick()
                              MainWindowServices::StatusNavy | MainWindowServices::StatusBeep);
         return;
     }
-    w.ShowStatusText(u"Opening dynamic help web page, please wait...", MainWindowServices::StatusGreen);
+    constexpr const char16_t* opening = u"Opening dynamic help web page, please wait...";
+    w.ShowStatusText(opening, MainWindowServices::StatusGreen);
     if (!openOnlineHelp(helpWordKind, helpWord.getText()))
         w.ShowStatusText(u"A problem occurred opening the help page.", MainWindowServices::StatusRed);
+    else
+        w.releaseStatusText(opening);   // the page is the desktop browser's now
 }
 
 void DynamicHelp::forgetCaret()

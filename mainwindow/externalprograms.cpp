@@ -27,6 +27,14 @@ constexpr uint32_t SaveBeforeExternal = 0x800;
 // Engine help flag: the program the desktop assigns to the file's type.
 constexpr int32_t DesktopProgram = 16;
 
+// The footers of the two "not found" boxes name the outside editors' sites;
+// their links open in the desktop's browser.
+constexpr const char16_t* TopStyleFooter = u"TopStyle is a style sheet editor available from <a "
+                                           u"href=\"https://www.topstyle4.com/\">its maker's web site</a>.";
+constexpr const char16_t* UltraEditFooter = u"UltraEdit and UEStudio are available from <a "
+                                            u"href=\"https://www.ultraedit.com/\">their maker's web site</a>.";
+constexpr int FooterLinks = 2;
+
 constexpr const char16_t* AppPathsKey = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
 
 bool startupFinished()
@@ -80,12 +88,12 @@ void ExternalPrograms::ViewExternalBtnClick()
     fileinfoclass* document = w.getCurrentFileInfo();
     if (!startupFinished() || !document) return;
     uint32_t& options = prg->editorOptions->optionFlags;
-    const bool lacksExtension = document->hasFile && !hasExtension(document->path);
+    auto lacksExtension = [document] { return document->hasFile && !hasExtension(document->path); };
     // 2-3.
-    if (!savedWithFile(document) && !lacksExtension) {
+    if (!savedWithFile(document)) {
         if (options & SaveBeforeExternal) {
             w.FileSaveClick();
-        } else {
+        } else if (!lacksExtension()) {
             StrStoreW text;
             document->getCaption(text, 1);
             text.append(u" must be saved before viewing.\n\nDo you want to save this document now?");
@@ -98,8 +106,8 @@ void ExternalPrograms::ViewExternalBtnClick()
             if (answer == TaskButton::FirstCustom) w.FileSaveClick();
         }
     }
-    // 4.
-    if (lacksExtension) {
+    // 4. Decided after the save, which may have named the file.
+    if (lacksExtension()) {
         w.ShowMessageDialog(u"This file must have a file extension before Windows knows how to view it with an "
                             u"external viewer.",
                             u"Zorp: File Extension Required", MainWindowServices::MessageInformation,
@@ -142,7 +150,7 @@ void ExternalPrograms::ValidateStyleSheetwithTopStyle1Click()
     // 2.
     if (program.isEmpty()) {
         JkTDInfo info;
-        info.setFooterInfo(u"TopStyle is a style sheet editor available from its maker's web site.");
+        info.setFooterInfo(TopStyleFooter, FooterLinks);
         w.ShowMessageDialog(u"This feature requires TopStyle Raz 2.0 or greater. A compatible version of TopStyle was "
                             u"not found on this system.",
                             u"Zorp: TopStyle Not Found", MainWindowServices::MessageInformation,
@@ -174,7 +182,7 @@ void ExternalPrograms::EditWithUltraEditClick()
     // 2.
     if (externalEditorPath.isEmpty()) {
         JkTDInfo info;
-        info.setFooterInfo(u"UltraEdit and UEStudio are available from their maker's web site.");
+        info.setFooterInfo(UltraEditFooter, FooterLinks);
         w.ShowMessageDialog(u"This feature requires UltraEdit or UEStudio. Neither were found on this system.\n\n"
                             u"UltraEdit is a text, HEX, HTML, and programmer's editor with integrated support for "
                             u"Zorp. UEStudio includes all the features of UltraEdit plus more.",

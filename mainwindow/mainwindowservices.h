@@ -53,6 +53,9 @@ public:
                                   const char16_t* instruction, JkTDInfo* info) = 0;
     // Writes the status line; 1 when shown, 2 when a held notice kept it out.
     virtual int ShowStatusText(const char16_t* text, int flags) = 0;
+    // The status line lets go of the text of an action that has ended, when
+    // it still shows it.
+    virtual void releaseStatusText(const char16_t*) {}
     // The window itself: owner of the program's messages, and the form whose
     // being active decides how engine failures are shown.
     virtual QWidget* widget() = 0;

@@ -9,6 +9,7 @@
 #include "app/volatileclass.h"
 #include "documents/fileinfoclass.h"
 #include "foundation/exception.h"
+#include "foundation_qt/qtext.h"
 #include "foundation_qt/formplacement.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/printdialogs.h"
@@ -18,6 +19,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 
 #include <vector>
@@ -142,9 +145,31 @@ void PrintCommands::BuildPrintJob(QsciScintilla* view)
     state.GetPrintTask()->setDocName(title);
 }
 
+QString PrintCommands::pdfFileName(QsciScintilla* view) const
+{
+    const EditDocument* text = EditDocument::ofView(view);
+    const auto* owner = text ? static_cast<const fileinfoclass*>(text->userData()) : nullptr;
+    QString folder = QDir::homePath(), name;
+    if (owner && owner->hasFile) {
+        const QFileInfo file(toQString(owner->path));
+        folder = file.absolutePath();
+        name = file.completeBaseName().isEmpty() ? file.fileName() : file.completeBaseName();
+    } else if (owner) {
+        // A page from the web goes by its name there; an untitled one by "Untitled".
+        StrStoreW shown;
+        owner->getName(shown, 0x10 | 0x100);
+        if (shown.view() != u"[Untitled]") name = QFileInfo(toQString(shown)).completeBaseName();
+    } else if (view == w.LMDScratchPad1Edit || view == w.LMDScratchPad2Edit) {
+        name = view == w.LMDScratchPad1Edit ? QStringLiteral("Scratch Pad 1") : QStringLiteral("Scratch Pad 2");
+    }
+    if (name.isEmpty()) name = owner ? QStringLiteral("Untitled") : QStringLiteral("print");
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
 QsciScintilla* PrintCommands::focusedView() const
 {
-    return qobject_cast<QsciScintilla*>(w.focusWidget());
+    if (auto* focused = qobject_cast<QsciScintilla*>(w.focusWidget())) return focused;
+    return w.currentEditView;
 }
 
 template <typename Job>
@@ -184,7 +209,7 @@ void PrintCommands::FilePrintClick()
                 BuildPrintJob(view);
                 PrintTask* task = state.GetPrintTask();
                 task->assignPrinter(*state.GetPrinter());
-                if (!runPrintDialog(PrintDialogKind::Print, *task, &w)) return;
+                if (!runPrintDialog(PrintDialogKind::Print, *task, &w, {}, {}, pdfFileName(view))) return;
                 // The printer chosen stays the shared printer's.
                 copyPrinterSettings(*task, *state.GetPrinter());
                 printWithOptions(view, false);

@@ -7,6 +7,8 @@
 
 #include "foundation/strstorew.h"
 
+#include <QString>
+
 class QsciScintilla;
 class QWidget;
 class TZorpQEForm;
@@ -19,6 +21,10 @@ public:
     // or "2", "Message from " or "Structure of " and the current document's
     // name, then " - Zorp Vantor" (alone for any other view).
     StrStoreW jobTitle(QsciScintilla* view) const;
+    // The file "Print to File (PDF)" proposes for a print of the view: the
+    // document's file with ".pdf" in place of its extension; for a document
+    // without a file, its name in the home folder.
+    QString pdfFileName(QsciScintilla* view) const;
     // The title becomes the printer's and the task's.
     void BuildPrintJob(QsciScintilla* view);
     void FilePrintClick();
@@ -43,7 +49,8 @@ private:
     // there ends there; any other failure goes on after the message.
     template <typename Job>
     void guarded(const FailureTexts& texts, Job job);
-    // The focused edit view, when the focus is on one.
+    // The focused edit view; the current pane's view when the focus is
+    // elsewhere (the results list, a panel).
     QsciScintilla* focusedView() const;
     void printWithOptions(QsciScintilla* view, bool preview);
 

@@ -1,5 +1,6 @@
 #include "mainwindow/printdialogs.h"
 
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrintDialog>
@@ -23,7 +24,8 @@ PrintDialogAnswerHook setPrintDialogAnswerHook(PrintDialogAnswerHook hook)
 }
 
 bool runPrintDialog(PrintDialogKind kind, QPrinter& printer, QWidget* parent,
-                    const std::function<void(QPrinter*)>& paint, const std::function<void(QWidget*, bool)>& place)
+                    const std::function<void(QPrinter*)>& paint, const std::function<void(QWidget*, bool)>& place,
+                    const QString& pdfFile)
 {
     if (answerHook()) {
         const bool accepted = answerHook()(kind, printer);
@@ -33,6 +35,10 @@ bool runPrintDialog(PrintDialogKind kind, QPrinter& printer, QWidget* parent,
     switch (kind) {
     case PrintDialogKind::Print: {
         QPrintDialog dialog(&printer, parent);
+        // The dialog's own proposal is the document's title below the home
+        // folder; the file beside the document is the one a user looks for.
+        if (QLineEdit* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")); file && !pdfFile.isEmpty())
+            file->setText(pdfFile);
         return dialog.exec() == QDialog::Accepted;
     }
     case PrintDialogKind::PrinterSetup: {

@@ -3,6 +3,8 @@
 // printer setup, each run on a printer. Tests answer them through a hook
 // instead of showing them.
 
+#include <QString>
+
 #include <functional>
 
 class QPrinter;
@@ -17,7 +19,8 @@ PrintDialogAnswerHook setPrintDialogAnswerHook(PrintDialogAnswerHook hook);
 
 // Runs the dialog of the kind on the printer; true for OK. The preview draws
 // its pages with paint (an answered preview draws them once on OK), and
-// tells place when it shows (true) and closes (false).
+// tells place when it shows (true) and closes (false). The print dialog
+// proposes pdfFile (when given) for "Print to File (PDF)".
 bool runPrintDialog(PrintDialogKind kind, QPrinter& printer, QWidget* parent,
                     const std::function<void(QPrinter*)>& paint = {},
-                    const std::function<void(QWidget*, bool)>& place = {});
+                    const std::function<void(QWidget*, bool)>& place = {}, const QString& pdfFile = {});

@@ -7,6 +7,7 @@
 #include "app/volatileclass.h"
 #include "foundation/jkregistryexw.h"
 #include "foundation/stringarraystorew.h"
+#include "foundation_qt/filemask.h"
 #include "foundation_qt/focushelpers.h"
 #include "foundation_qt/qtext.h"
 #include "app/registrykeys.h"
@@ -120,7 +121,7 @@ std::optional<QStringList> ShellPanels::filterMasks(const QString& text)
     masks.chop(1);
     QStringList list;
     for (const QString& mask : masks.split(u';', Qt::SkipEmptyParts))
-        if (const QString trimmed = mask.trimmed(); !trimmed.isEmpty()) list << trimmed;
+        if (const QString qtMask = QtFileMask(mask); !qtMask.isEmpty()) list << qtMask;
     return list;
 }
 

@@ -36,8 +36,8 @@ public:
     // and lists wait for CreateShellPanels).
     explicit ShellPanels(TZorpQEForm& window);
 
-    // The masks of a filter text, or none when it has no "(" or its masks do
-    // not end with ")".
+    // The masks of a filter text as Qt reads them ("*.*" is every file), or
+    // none when it has no "(" or its masks do not end with ")".
     static std::optional<QStringList> filterMasks(const QString& text);
 
     // The controls of each visible panel that has none yet.

@@ -16,6 +16,7 @@
 
 namespace {
 
+constexpr const char16_t* CheckingText = u"Checking for updates...";
 constexpr int32_t ConfigurationVersion = 7001;
 
 bool shuttingDown()
@@ -42,7 +43,7 @@ void UpdateCheck::CheckForUpdates(QObject* sender, unsigned flags)
         window.ShowStatusText(u"Already checking for updates.", S::StatusGreen | S::StatusBeep | S::StatusTrim);
         return;
     }
-    window.ShowStatusText(u"Checking for updates...", S::StatusGreen | S::StatusTrim);
+    window.ShowStatusText(CheckingText, S::StatusGreen | S::StatusTrim);
     // 3-4. The network settings and the configuration version go with the request.
     volatileclass& state = *prg->runState;
     GetNetworkConfig(&state.networkConfig, NetworkUpdateCheckAgent);
@@ -73,11 +74,14 @@ void UpdateCheck::CheckForUpdates(QObject* sender, unsigned flags)
     } else {
         updateCheckHttpClient.reset();
         updateCheckRunning = 0;
+        window.releaseStatusText(CheckingText);
     }
 }
 
 void UpdateCheck::UpdateCheckDone(CurlHttpClient& client, int error)
 {
+    // The request is over, whatever its answer.
+    window.releaseStatusText(CheckingText);
     if (error != 0) {
         // The update-check object has reported the failure: no second report follows.
         updateCheckTimer.reset();

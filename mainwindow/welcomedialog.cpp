@@ -5,13 +5,16 @@
 #include "app/jktdinfo.h"
 #include "app/prgclass.h"
 #include "app/taskmessagebox.h"
+#include "app/tipform.h"
 #include "app/volatileclass.h"
+#include "foundation_qt/focushelpers.h"
 #include "mainwindow/menucommand.h"
 #include "mainwindow/zorpqeform.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -42,6 +45,13 @@ bool closing()
 
 } // namespace
 
+bool WelcomeDialog::takesStartupTips()
+{
+    tipsWaiting = (prg->interfaceSettings->flags5 & ShowAtStartup)
+                  || (prg->runState->stateFlags & volatileclass::FirstStart);
+    return tipsWaiting;
+}
+
 void WelcomeDialog::start()
 {
     const bool wanted = prg->interfaceSettings->flags5 & ShowAtStartup;
@@ -61,7 +71,13 @@ void WelcomeDialog::WelcomeTimer(QTimer* timer)
     QWidget* active = w.focusWidget();
     if (prg->runState->startupFinished && focusInside && (active == w.LMDEdit1 || active == w.LMDEdit2)) {
         timer->stop();
+        QPointer<TJkTipForm> aside = tipForm && tipForm->isVisible() ? tipForm : nullptr;
+        if (aside) aside->hide();
         ShowWelcomeDialog();
+        if (closing()) return;
+        if (aside) showNoActivate(aside);
+        else if (tipsWaiting) ShowStartupTips(0);
+        tipsWaiting = false;
         return;
     }
     timer->setInterval(LaterInterval);

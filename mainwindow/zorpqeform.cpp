@@ -313,9 +313,11 @@ TZorpQEForm::TZorpQEForm()
     FiveMinuteTimer->setInterval(300000);
     connect(FiveMinuteTimer, &QTimer::timeout, this, &TZorpQEForm::FiveMinuteTimerTimer);
 
-    // 21. Queued start-up notes.
+    // 21. Queued start-up notes; the start-up tips follow a welcome dialog
+    // instead of showing under it.
     if (settings.flags40 & 0x800) state.postCommand(u"-IFACETIPFLAGFULLSCREEN", volatileclass::QueueWithoutDuplicate);
-    state.postCommand(u"-ShowStartupTips", volatileclass::QueueWithoutDuplicate);
+    if (!welcomeDialog->takesStartupTips())
+        state.postCommand(u"-ShowStartupTips", volatileclass::QueueWithoutDuplicate);
     state.stateFlags &= ~volatileclass::MainWindowBuilding;
 
     // 22. From here on the window's own events count; idle passes run

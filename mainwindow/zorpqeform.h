@@ -471,7 +471,7 @@ public:
     void SetStatusBarLabel(const char16_t* text);
     // A text that stops being true (a step of the start-up that is done): the
     // status line lets go of it, hold or not, when it still shows it.
-    void releaseStatusText(const char16_t* text);
+    void releaseStatusText(const char16_t* text) override;
     // A hint shows on the status line while the pointer rests on its item; an
     // empty one gives back the text (and colour) that the hint covered, unless
     // something else was written meanwhile.

@@ -192,12 +192,12 @@ int QueryExitWork()
     constexpr int askOnly = TZorpQEForm::CloseAllAskOnly | TZorpQEForm::CloseAllKeepTabs;
     if (window->CloseALLFiles(interactive ? askOnly : askOnly | TZorpQEForm::CloseAllDiscard) == 1) return refuse();
 
-    // 10. The open documents are reopened at the next start; then every
-    // document closes without questions.
-    if (interactive) {
-        window->SaveLastOpenFiles(0);
-        if (window->CloseALLFiles(TZorpQEForm::CloseAllDiscard | TZorpQEForm::CloseAllKeepTabs) == 1) return refuse();
-    }
+    // 10. The open documents are reopened at the next start, after a quit
+    // request as after File > Exit; then every document closes without
+    // questions.
+    window->SaveLastOpenFiles(0);
+    if (interactive && window->CloseALLFiles(TZorpQEForm::CloseAllDiscard | TZorpQEForm::CloseAllKeepTabs) == 1)
+        return refuse();
 
     // 11. From here on the sequence cannot be cancelled.
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -245,7 +245,7 @@ void TZorpQEForm::warnOfLongLines()
     int length = 0, line = 0;
     if (!current->hasLongLines(&computed, &length, &line) || !computed) return;
     StrStoreW caption;
-    current->getCaption(caption, 0);
+    current->getCaption(caption, 1);
     std::u16string text = u"*** IMPORTANT! ***\n\nThe current document (";
     text += caption.view();
     text += u") contains line lengths that exceed the maximum line length that the syntax highlighter parses.\n\n"

@@ -36,10 +36,12 @@ int32_t messageIdHelp(QWidget* owner)
 int32_t about(const QString& version, QWidget* owner)
 {
     TaskDialogRequest request;
-    request.title = u"About the Validator Engine";
-    request.instruction = u"Zorp Vantor validator engine " + std::u16string(viewOf(version));
-    request.content = u"Checks HTML, XHTML, XML, CSS, JavaScript and PHP documents, checks links and spelling, "
-                      u"and runs the document tools.";
+    const std::u16string number(viewOf(version));
+    request.title = u"About Zorp Vantor";
+    request.instruction = u"Zorp Vantor " + number;
+    request.content = u"An editor for web documents with its own validator engine, which checks HTML, XHTML, XML, "
+                      u"CSS, JavaScript and PHP documents, checks links and spelling, and runs the document tools."
+                      u"\n\nValidator engine " + number + u".";
     request.icon = TaskIcon::Information;
     request.customButtons = {u"Check for &Updates"};
     request.commonButtons = {TaskButton::Ok};

@@ -350,6 +350,18 @@ TEST_F(EngineDialogs, MessagesAnswerAsTheUserDid)
     EXPECT_EQ(e.ZorpDisplayMessage(0, 34002, 0), -1);
 }
 
+TEST_F(EngineDialogs, TheAboutBoxNamesTheProgramAndItsVersion)
+{
+    setenv("ZORP_TASKDIALOG_ANSWERS", "1", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(e.ZorpDisplayMessage(0, 34001, 1), 0);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    unsetenv("ZORP_TASKDIALOG_ANSWERS");
+    EXPECT_NE(logged.find("About Zorp Vantor"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("Zorp Vantor 14.0500"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("Validator engine 14.0500."), std::string::npos) << logged;
+}
+
 TEST_F(EngineDialogs, TidyDialogFromAWorkerThreadRunsWithTheProfileChosen)
 {
     FreshDataHome data;

@@ -36,10 +36,15 @@ TEST_F(ExternalPrograms, MissingEditorsGiveTheirNotFoundBoxes)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.last().title, u"Zorp: UltraEdit/UEStudio Not Found");
     EXPECT_EQ(boxes.last().instruction, u"A required program was not found.");
+    // Each footer names the maker's site as a link.
+    EXPECT_NE(boxes.last().footer.find(u"<a href=\"https://www.ultraedit.com/\">"), std::u16string::npos)
+        << toUtf8(boxes.last().footer);
     window->ValidateBigBtnPopup();
     window->validateDropDown->topStyleItem->trigger();
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.last().title, u"Zorp: TopStyle Not Found");
+    EXPECT_NE(boxes.last().footer.find(u"<a href=\"https://www.topstyle4.com/\">"), std::u16string::npos)
+        << toUtf8(boxes.last().footer);
 }
 
 TEST_F(ExternalPrograms, TheEditorGetsThePathAsOneArgument)
@@ -107,9 +112,24 @@ TEST_F(ExternalPrograms, AnUnsavedDocumentIsAskedAbout)
 
 TEST_F(ExternalPrograms, AFileWithoutExtensionCannotBeViewed)
 {
+    options().optionFlags &= ~0x800u;
     makeCurrent(openDocument("README", "text"));
     window->getCurrentFileInfo()->editDocument->setModified(true);
     programs().ViewExternalBtnClick();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.last().title, u"Zorp: File Extension Required");
+    EXPECT_TRUE(urls.opened.empty());
+}
+
+TEST_F(ExternalPrograms, AutomaticSavingSavesFirstThenTheExtensionIsJudged)
+{
+    options().optionFlags |= 0x800u;
+    // A modified file without extension is saved, then not viewed.
+    fileinfoclass* readme = openDocument("README", "old");
+    makeCurrent(readme);
+    readme->editDocument->setText(u"new");
+    programs().ViewExternalBtnClick();
+    EXPECT_EQ(readBytes(file("README")), "new");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.last().title, u"Zorp: File Extension Required");
     EXPECT_TRUE(urls.opened.empty());

@@ -6,6 +6,8 @@
 
 #include "documents/fileinfoclass.h"
 #include "foundation/char16.h"
+#include "foundation/jkregistryexw.h"
+#include "foundation/stringarraystorew.h"
 #include "mainwindow/addnewfiletabparmclass.h"
 #include "platform/editdoc/editdocument.h"
 #include "platform/taskdialog/taskdialogrequest.h"
@@ -15,6 +17,8 @@
 #include <filesystem>
 
 namespace {
+
+constexpr const char16_t* LastOpenFilesKey = u"Software\\Morvane\\Zorp v4\\Editor\\LastOpenFiles";
 
 class NewUserRoadQuitAndSave : public MainWindowFixture {
 protected:
@@ -82,13 +86,28 @@ TEST_F(NewUserRoadQuitAndSave, AQuitRequestAsksAboutAModifiedDocumentAndCancelKe
     EXPECT_EQ(state().closing, 1);
 }
 
-TEST_F(NewUserRoadQuitAndSave, AQuitRequestWithoutChangesClosesUnasked)
+TEST_F(NewUserRoadQuitAndSave, AQuitRequestWithoutChangesClosesUnaskedAndKeepsTheOpenDocuments)
 {
+    // An earlier run's list is replaced by the documents open now.
+    StringArrayStoreW earlier;
+    StrStoreW earlierName(fromUtf8(folder + "/earlier.html"));
+    earlier.addStringEx2(&earlierName, StringArrayStoreW::StoreText, nullptr, StringArrayStoreW::Append);
+    ASSERT_TRUE(earlier.saveToRegistry(prg->folders.registry.get(), registry::Root::CurrentUser, LastOpenFilesKey,
+                                       -2, 0));
     writeBytes(folder + "/page.html", "old");
+    writeBytes(folder + "/other.html", "old");
     ASSERT_NE(open(folder + "/page.html"), nullptr);
+    ASSERT_NE(open(folder + "/other.html"), nullptr);
     quitRequest();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(state().closing, 1);
+
+    StringArrayStoreW reopened;
+    ASSERT_TRUE(reopened.loadFromRegistry(prg->folders.registry.get(), registry::Root::CurrentUser, LastOpenFilesKey,
+                                          -2, 0));
+    ASSERT_EQ(reopened.getCount(), 2u);
+    EXPECT_EQ(toUtf8(reopened.getPointer(0)->view()), folder + "/page.html");
+    EXPECT_EQ(toUtf8(reopened.getPointer(1)->view()), folder + "/other.html");
 }
 
 TEST_F(NewUserRoadQuitAndSave, ASaveThroughALinkWhoseTargetIsGoneKeepsTheLink)

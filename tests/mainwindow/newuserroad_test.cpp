@@ -12,6 +12,7 @@
 #include "editortools/fileencodingdlg.h"
 #include "foundation_qt/qtext.h"
 #include "mainwindow/menucommand.h"
+#include "mainwindow/menutree.h"
 #include "mainwindow/startupshutdown.h"
 #include "mainwindow/statuslinerelease.h"
 
@@ -21,10 +22,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QShortcutEvent>
 #include <QSplitter>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -429,4 +432,75 @@ TEST_F(NewUserRoad, ValidateAllShowsOneBoxAtATime)
     ASSERT_NE(tipForm, nullptr) << "the tip comes after the summary";
     EXPECT_TRUE(tipForm->isVisible());
     EXPECT_EQ(tipForm->flagBit, 0x10u);
+}
+
+TEST_F(NewUserRoad, TheWelcomeDialogComesFirstAndTheTipsWhenItCloses)
+{
+    // A start that shows both: the welcome dialog is wanted, as are the tips.
+    window.reset();
+    delete tipForm;
+    settings().flags5 |= 0x40000u;
+    settings().tipFlags |= 0x2u;
+    makeWindow();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->LMDEdit1->setFocus();
+    idle(12);   // start-up, the queued commands and the tenth pass's welcome timer
+    EXPECT_EQ(tipForm, nullptr) << "no tip under the welcome dialog";
+
+    bool tipShownUnder = true;
+    boxes.onShow = [&tipShownUnder](const TaskDialogRequest&) { tipShownUnder = tipForm && tipForm->isVisible(); };
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !boxes.shown.empty(); }, 10000));
+    EXPECT_EQ(boxes.shown[0].title, u"Zorp: Welcome!");
+    EXPECT_FALSE(tipShownUnder);
+    // Closed: the tip of the day follows.
+    ASSERT_NE(tipForm, nullptr);
+    EXPECT_TRUE(tipForm->isVisible());
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(NewUserRoad, TheLongLineTipNamesTheDocumentsTab)
+{
+    delete tipForm;
+    settings().tipFlags |= 0x400000u;
+    settings().editorMaxLineLengthToParse = 256;
+    makeCurrent(openDocument("wide.txt", std::string(300, 'x') + "\n"));
+    idle();
+    ASSERT_NE(tipForm, nullptr);
+    const QString text = tipForm->TipTextBox->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("The current document (\"wide.txt\") contains"))) << text.toStdString();
+}
+
+TEST_F(NewUserRoad, TheTipsNameTheProgramsOwnKeys)
+{
+    struct Case {
+        const char16_t* tip;   // the words of the tip
+        const char* key;       // as the tip writes it
+        const char* command;   // whose key it is
+    };
+    const Case cases[] = {
+        {u"full screen mode", "F11", "ViewFullScreen"},
+        {u"jump to the matching tag", "Ctrl+M", "SearchFindMatchingTag"},
+        {u"go to a specific line", "Ctrl+G", "EditGoToLine"},
+        {u"to go to the next document", "Ctrl+Tab", "ViewNextDocument"},
+        {u"to go to the previous document", "Shift+Ctrl+Tab", "ViewPreviousDocument"},
+        {u"repeat the last text insertion", "F4", "TagsRepeatLast"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const char16_t* const* tip = TJkTipForm::tipTable;
+        while (**tip && std::u16string_view(*tip).find(c.tip) == std::u16string_view::npos) ++tip;
+        ASSERT_TRUE(**tip) << "no tip says it";
+        EXPECT_NE(std::u16string_view(*tip).find(fromUtf8(c.key)), std::u16string_view::npos) << toUtf8(*tip);
+        EXPECT_EQ(window->menuTree->action(c.command)->shortcut(),
+                  QKeySequence::fromString(QString::fromLatin1(c.key), QKeySequence::PortableText));
+    }
+    // The note of a start in full screen mode names its key too.
+    settings().tipFlags |= 0x20u;
+    state().postCommand(u"-IFACETIPFLAGFULLSCREEN", 0);
+    idle();
+    ASSERT_NE(tipForm, nullptr);
+    EXPECT_TRUE(tipForm->TipTextBox->toPlainText().contains(QStringLiteral("press F11.")));
 }

@@ -3,16 +3,28 @@
 #include "documentcommandsfixture.h"
 
 #include "app/printtask.h"
+#include "documents/resultlistview.h"
+#include "mainwindow/menutree.h"
 #include "app/registrykeys.h"
 #include "foundation/exception.h"
 #include "foundation/jkregistryexw.h"
+#include "foundation_qt/qtext.h"
 #include "mainwindow/printcommands.h"
 #include "mainwindow/printdialogs.h"
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPageLayout>
+#include <QPrintDialog>
+#include <QTest>
+#include <QTimer>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
@@ -49,6 +61,33 @@ protected:
         QFile pdf(file);
         if (!pdf.open(QIODevice::ReadOnly)) return -1;
         return int(pdf.readAll().count("/Type /Page\n"));
+    }
+
+    // File > Print as the menu bar shows it.
+    QAction* filePrintItem() const
+    {
+        for (QAction* top : window->menuBar()->actions()) {
+            if (!top->menu() || top->text() != QStringLiteral("&File")) continue;
+            QAction* print = window->menuTree->action("FilePrint");
+            return top->menu()->actions().contains(print) ? print : nullptr;
+        }
+        return nullptr;
+    }
+    // What the real print dialog proposes for "Print to File (PDF)" when
+    // File > Print opens it; the dialog is cancelled.
+    QString proposedPdfFile()
+    {
+        PrintDialogAnswerHook answering = setPrintDialogAnswerHook({});
+        QString proposed = QStringLiteral("(no print dialog)");
+        QTimer::singleShot(0, [&proposed] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) proposed = file->text();
+            dialog->reject();
+        });
+        filePrintItem()->trigger();
+        setPrintDialogAnswerHook(std::move(answering));
+        return proposed;
     }
 
     PrintDialogAnswerHook previousAnswer;
@@ -185,3 +224,50 @@ TEST_F(PrintCommandsTest, PrinterSettingsComeBackAtTheNextStart)
 }
 
 } // namespace
+
+TEST_F(PrintCommandsTest, FilePrintPrintsTheCurrentDocumentWhenAMessageHasTheFocus)
+{
+    fileinfoclass* page = openDocument("page.html", "<p>x\n<b>y</p>\n");
+    makeCurrent(page);
+    window->show();
+    ASSERT_EQ(window->ValidateIt(page, TZorpQEForm::ValidateItGiven, -1), 0);
+    QTreeView* messages = window->ResultsListView;
+    ASSERT_TRUE(messages->isVisible());
+    ASSERT_GT(messages->model()->rowCount(), 0);
+    const QRect row = messages->visualRect(messages->model()->index(0, 0));
+    QTest::mouseClick(messages->viewport(), Qt::LeftButton, {}, row.center());
+    messages->setFocus();
+    ASSERT_EQ(window->focusWidget(), messages);
+    idle();
+
+    QAction* print = filePrintItem();
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->isEnabled());
+    outputFile = QString::fromStdString(file("page.pdf"));
+    print->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_GE(pagesIn(outputFile), 1);
+    EXPECT_EQ(state().GetPrintTask()->footerText(1),
+              QStringLiteral("Page 1 of 1 - ") + toQString(file16("page.html")) + QStringLiteral(" - Zorp Vantor"));
+}
+
+TEST_F(PrintCommandsTest, PrintToFileProposesThePdfBesideTheDocument)
+{
+    struct Case {
+        const char* name;   // the document's file; null: untitled
+        QString proposed;
+    };
+    const Case cases[] = {
+        {"page.html", QString::fromStdString(file("page.pdf"))},
+        {"notes.tar.txt", QString::fromStdString(file("notes.tar.pdf"))},
+        {"Makefile", QString::fromStdString(file("Makefile.pdf"))},
+        {nullptr, QDir::home().filePath(QStringLiteral("Untitled.pdf"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name ? c.name : "untitled");
+        makeCurrent(c.name ? openDocument(c.name, "<p>x</p>\n") : newDocument(u"<p>x</p>\n"));
+        window->LMDEdit1->setFocus();
+        idle();
+        EXPECT_EQ(proposedPdfFile(), c.proposed);
+    }
+}

@@ -67,6 +67,8 @@ TEST_F(ShellPanels, FilterTextsGiveTheirMasks)
     const Case cases[] = {
         {"Text Files (*.txt)", QStringList{"*.txt"}},
         {"Web ( *.css; *.htm )  ", QStringList{"*.css", "*.htm"}},
+        {"All Files (*.*)", QStringList{"*"}},
+        {"Some (*.htm;*.*)", QStringList{"*.htm", "*"}},
         {"(*.a;;*.b)", QStringList{"*.a", "*.b"}},
         {"No masks", std::nullopt},
         {"Open (*.txt", std::nullopt},
@@ -179,6 +181,18 @@ TEST_F(ShellPanels, TreeHeightsAndFoldersAreKept)
     shells().storeSettings();
     EXPECT_EQ(settings().selectedFolder2.view(), fromUtf8(QDir::homePath().toStdString()));
     EXPECT_EQ(settings().selectedFolder.view(), fromUtf8(folder));
+}
+
+TEST_F(ShellPanels, AllFilesListsFilesWithoutADotToo)
+{
+    writeBytes(file("Makefile"), "all:\n");
+    show("ViewShell1");
+    ::ShellPanels::Panel& p = panel(0);
+    const int all = p.filterBox->findText(QStringLiteral("All Files (*.*)"));
+    ASSERT_GE(all, 0);
+    p.filterBox->setCurrentIndex(all);
+    waitForList(p, 6);   // four files, the Makefile and the folder
+    EXPECT_TRUE(p.listModel->index(QString::fromStdString(file("Makefile"))).isValid());
 }
 
 } // namespace

@@ -62,6 +62,7 @@ TEST_F(TemplatesMenu, TheUsersTemplatesComeFirstInTheirOrder)
     add(userFolder + "/A&B.txt");
     add(userFolder + "/Readme.TXT");
     add(userFolder + "/-.txt");
+    add(userFolder + "/.txt");   // no name: no item
     add(userFolder + "/notes.html");
     std::filesystem::create_directories(userFolder + "/x.txt");
     add(programFolder + "/Strict.txt");

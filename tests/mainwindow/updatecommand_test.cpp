@@ -145,6 +145,7 @@ TEST_F(UpdateCommand, AReplyOutside200To299AllowsANewCheckAndTheTimeOutReportsLa
     status = 404;
     window->HelpCheckVersionClick(nullptr);
     ASSERT_TRUE(replied());
+    EXPECT_NE(window->StatusTextStatusBarLabel->text(), "Checking for updates...") << "the request is over";
     QTimer* timer = check().timer();
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
@@ -168,6 +169,7 @@ TEST_F(UpdateCommand, ARequestThatFailsIsReportedOnceAndEndsTheCheck)
     GetSslContext()->setCaFile({});   // the throw-away certificate is not trusted
     window->HelpCheckVersionClick(nullptr);
     ASSERT_TRUE(replied());
+    EXPECT_NE(window->StatusTextStatusBarLabel->text(), "Checking for updates...");
     EXPECT_EQ(check().timer(), nullptr);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.last().title, u"Zorp: Update Check Failed");

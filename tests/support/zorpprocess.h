@@ -57,12 +57,13 @@ public:
         environment.remove("ZORP_TASKDIALOG_ANSWERS");
     }
 
-    // Starts zorp (or another copy of it) in the work folder and waits for
+    // Starts zorp (or another copy of it) in the working folder (else the
+    // work folder) and waits for
     // its end; false when it did not end in time.
     bool run(const QStringList& arguments, const QString& program = QStringLiteral(ZORP_EXECUTABLE))
     {
         process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(work.path());
+        process.setWorkingDirectory(workingFolder.isEmpty() ? work.path() : workingFolder);
         process.start(program, arguments);
         if (!process.waitForStarted()) return false;
         const bool ended = pumpUntil([this] { return process.state() == QProcess::NotRunning; });
@@ -77,6 +78,7 @@ public:
 
     QTemporaryDir runtime, config, work;
     QProcessEnvironment environment;
+    QString workingFolder;
     QProcess process;
     QString standardError;
 };
