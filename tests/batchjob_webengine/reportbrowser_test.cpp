@@ -127,11 +127,12 @@ TEST_F(BatchReportBrowser, PagesLinkSafely)
     std::string all;
     for (const auto& [file, facts] : pages) all += report(std::filesystem::path(file.toStdString()).filename().string());
     EXPECT_TRUE(has(all, "javascript:alert('js')"));
-    EXPECT_TRUE(has(all, "q&quot;uote"));
+    EXPECT_TRUE(has(all, "q%22uote"));
     EXPECT_TRUE(has(all, "&lt;script&gt;alert('type')"));
-    EXPECT_TRUE(has(report("R&D #1_DPT.html"), "&amp;lt;script&amp;gt;alert('title')&amp;lt;/script&amp;gt;&lt;b "
+    // Character references of titles and descriptions are read, then the text is escaped once.
+    EXPECT_TRUE(has(report("R&D #1_DPT.html"), "\"x\"&gt;&lt;script&gt;alert('title')&lt;/script&gt;&lt;b "
                                                "onmouseover=alert(5)&gt;\"</span>"));
-    EXPECT_TRUE(has(report("R&D #1_DMD.html"), "&amp;lt;img src=x onerror=alert('desc')&amp;gt;\"</span>"));
+    EXPECT_TRUE(has(report("R&D #1_DMD.html"), "\"\"&gt;&lt;img src=x onerror=alert('desc')&gt;\"</span>"));
     for (auto& [file, facts] : pages) facts = inspect(file.toStdString());
 
     for (const auto& [file, facts] : pages) {
