@@ -267,6 +267,12 @@ void TBatchWizardForm::updateMenuState()
         action(name)->setEnabled(active);
     action("FileSave")->setEnabled(!active && changed);
 
+    // F6 starts, resumes, and pauses a running run: the key goes with the
+    // item it triggers, so the File menu shows which one that is.
+    const bool f6Pauses = active && !paused;
+    action("FileStartProcessing")->setShortcut(f6Pauses ? QKeySequence() : QKeySequence(Qt::Key_F6));
+    action("FilePauseProcessing")->setShortcut(f6Pauses ? QKeySequence(Qt::Key_F6) : QKeySequence());
+
     QAction* start = action("ToolbarStart");
     const QString caption = !active ? QStringLiteral("Start") : paused ? QStringLiteral("Resume") : QStringLiteral("Pause");
     start->setText(caption);

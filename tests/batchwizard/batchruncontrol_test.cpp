@@ -312,9 +312,21 @@ TEST_F(BatchRunControl, PauseResumeAndStopInTheOwnedWizardDuringARun)
     QTest::mouseClick(start, Qt::LeftButton);   // Pause
     EXPECT_TRUE(window->controlBits()->load() & 0x8);
     EXPECT_EQ(statusText(), u"Pausing...");
+    mainWindow->ApplicationEvents1Idle();
+    EXPECT_EQ(start->text(), QStringLiteral("Resume"));
     QTest::mouseClick(start, Qt::LeftButton);    // Resume
     EXPECT_FALSE(window->controlBits()->load() & 0x8);
     EXPECT_TRUE(progressHas(u"Resuming..."));
+    mainWindow->ApplicationEvents1Idle();
+    EXPECT_EQ(start->text(), QStringLiteral("Pause"));
+
+    // F6 pauses and resumes too.
+    QTest::keyClick(window.get(), Qt::Key_F6);
+    EXPECT_TRUE(window->controlBits()->load() & 0x8);
+    mainWindow->ApplicationEvents1Idle();
+    QTest::keyClick(window.get(), Qt::Key_F6);
+    EXPECT_FALSE(window->controlBits()->load() & 0x8);
+    mainWindow->ApplicationEvents1Idle();
 
     boxes.answers.push_back({TaskButton::Yes});
     QTest::keyClick(window.get(), Qt::Key_F7);
