@@ -90,6 +90,9 @@ void TSplashForm::setStatus(const QString& text)
 {
     StatusLabel->setText(text);
     fitToContents();
+    // Start-up goes on without an event loop while the splash shows: the new
+    // text is painted now, not at the next turn of the loop.
+    if (isVisible()) repaint();
 }
 
 void TSplashForm::fitToContents()
