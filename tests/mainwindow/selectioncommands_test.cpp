@@ -180,9 +180,11 @@ TEST_F(SelectionCommands, IndentUnindentAndTheLineKeys)
             settings().flags4 &= ~SmartIndent;
         setMarkedText(view, c.before);
         const std::u16string original = text();
-        if (c.key)
+        if (c.key) {
             QTest::keyClick(&view, *c.key, *c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-        else
+            // The application keeps the modifiers of the last key event: Shift is let go, as a user's hand would.
+            QTest::keyRelease(&view, Qt::Key_Shift);
+        } else
             run(c.item);
         EXPECT_EQ(markedText(view), c.after);
         record->editDocument->undo();
