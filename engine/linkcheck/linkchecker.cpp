@@ -8,6 +8,7 @@
 #include "foundation/textmatch.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -122,7 +123,10 @@ int32_t start(Configuration& configuration, std::u16string& error, std::shared_p
     int threads = list.beginRun(settingsOf(configuration), recheckBad, std::move(keep));
     for (int i = 0; i < threads; ++i) {
         try {
-            std::thread(checkerThread).detach();
+            std::thread thread(checkerThread);
+            // Named before the job returns, so that every thread of the run is seen by its name.
+            pthread_setname_np(thread.native_handle(), checkerThreadName);
+            thread.detach();
         } catch (const std::system_error&) {
             list.threadNotStarted();   // the last one frees what the run kept
         }

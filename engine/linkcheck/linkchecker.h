@@ -22,6 +22,9 @@ typedef void (*ZorpLinkCheckProgress)(const char16_t* commandText);
 
 namespace LinkChecker {
 
+// The name each checker thread carries (top -H, a debugger, /proc/<pid>/task/*/comm).
+inline constexpr char checkerThreadName[] = "linkcheck";
+
 // The configuration's settings for a run: 4020 threads (default 8), 4021
 // requests at once per host (default 2), 4022 time-out in milliseconds
 // (default 30000), 4023 redirects followed (default 10), 4024 milliseconds a

@@ -1,6 +1,11 @@
 #include "tests/engine/linkcheckfixture.h"
 
+#include "engine/linkcheck/linkchecker.h"
 #include "foundation/char16.h"
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -80,15 +85,37 @@ void LinkCheckContract::SetUp()
     e.ZorpSetInteger(cfg, 4022, 3000);   // short time-outs: every server is local
 }
 
+namespace {
+
+int checkerThreads()
+{
+    int n = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        n += name == LinkChecker::checkerThreadName;
+    }
+    return n;
+}
+
+} // namespace
+
 void LinkCheckContract::TearDown()
 {
     gate.open();
-    // No checker thread may outlive the test's servers; idle ones waiting
-    // for links are sent away too.
+    // No checker thread may outlive the test's servers, nor join the next
+    // test's run (a start while threads are still there takes them on): idle
+    // ones waiting for links are sent away too, and every one has left before
+    // the next test starts. No event tells when an idle thread has gone.
     const bool working = e.ZorpGetInteger3EZ(16002) > 0;
     ProgressRecorder::instance().clear();
     e.ZorpSetFlag2(26000, 0x40, 1);
     if (working) ProgressRecorder::instance().waitForEnd();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (checkerThreads() > 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(checkerThreads(), 0) << "checker threads outlive the test";
     e.ZorpSetInteger3(16001, 0);
     EngineContract::TearDown();
 }
