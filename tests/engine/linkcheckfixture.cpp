@@ -87,16 +87,31 @@ void LinkCheckContract::SetUp()
 
 namespace {
 
+int threadsOfProcess()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("Threads:")) return std::stoi(line.substr(8));
+    return -1;
+}
+
+// The checker threads alive. A listing of /proc/self/task may skip a thread
+// while others exit, so only a listing that holds every thread of the
+// process, with none gone or come meanwhile, is counted.
 int checkerThreads()
 {
-    int n = 0;
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
-        std::string name;
-        std::getline(std::ifstream(task.path() / "comm"), name);
-        n += name == LinkChecker::checkerThreadName;
+    for (;;) {
+        const int threads = threadsOfProcess();
+        int listed = 0, named = 0;
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+            std::string name;
+            std::getline(std::ifstream(task.path() / "comm"), name);
+            ++listed;
+            named += name == LinkChecker::checkerThreadName;
+        }
+        if (!error && listed == threads && threadsOfProcess() == threads) return named;
     }
-    return n;
 }
 
 } // namespace
