@@ -10,6 +10,9 @@
 #include "platform/http/httpsslcontext.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -99,26 +102,50 @@ TEST_F(BatchDownloads, RedirectsAndStatus301)
 }
 
 // With one request at a time the server never sees two at once, and the
-// limit line is written.
+// limit line is written. The first page is held until the window shows that
+// line: a request that ends before the next is asked for would never meet
+// the limit.
 TEST_F(BatchDownloads, ConcurrencyLimit)
 {
-    std::atomic<int> running{0};
-    std::atomic<int> most{0};
-    server.server().Get(R"(/p\d\.html)", [&](const httplib::Request&, httplib::Response& res) {
-        const int now = ++running;
-        int seen = most.load();
-        while (now > seen && !most.compare_exchange_weak(seen, now)) {
+    // The handlers outlive this body (the server stops in the fixture's
+    // destructor), so the state they share with it is held by both.
+    struct Shared {
+        std::atomic<int> running{0};
+        std::atomic<int> most{0};
+        std::mutex lock;
+        std::condition_variable wake;
+        bool limitShown = false;
+    };
+    const auto shared = std::make_shared<Shared>();
+    server.server().Get(R"(/p\d\.html)", [shared](const httplib::Request& req, httplib::Response& res) {
+        const int now = ++shared->running;
+        int seen = shared->most.load();
+        while (now > seen && !shared->most.compare_exchange_weak(seen, now)) {
+        }
+        if (req.path == "/p1.html") {
+            std::unique_lock hold(shared->lock);
+            shared->wake.wait_for(hold, std::chrono::seconds(30), [&] { return shared->limitShown; });
         }
         res.set_content(GoodPage, "text/html");
-        --running;
+        --shared->running;
     });
     serve();
     for (const char* path : {"/p1.html", "/p2.html", "/p3.html"}) urlTarget(url(path));
     options().maxHttpRequests = 1;
-    run();
-    EXPECT_TRUE(window.has(u"Maximum concurrent HTTP request limit reached (1). Waiting for one or more previous "
-                           u"requests to complete..."));
-    EXPECT_EQ(most.load(), 1);
+    const std::u16string limit =
+        u"Maximum concurrent HTTP request limit reached (1). Waiting for one or more previous requests to complete...";
+    // The window's timer takes the lines.
+    run(0, {}, [&] {
+        if (window.job) window.job->takeProgress();
+        if (!window.has(limit)) return;
+        {
+            std::lock_guard hold(shared->lock);
+            shared->limitShown = true;
+        }
+        shared->wake.notify_all();
+    });
+    EXPECT_TRUE(window.has(limit));
+    EXPECT_EQ(shared->most.load(), 1);
     EXPECT_EQ(countContaining(u"Completed request for"), 3);
 }
 
