@@ -122,17 +122,9 @@ TEST_F(BatchDownloadFailures, Status500IsRetried)
 // A server that stalls: the run's own time-out aborts each try.
 TEST_F(BatchDownloadFailures, StalledServerTimesOut)
 {
-    // The handlers outlive this body (the server stops in the fixture's
-    // destructor), so the state they wait on is shared with them.
-    struct Gate {
-        std::mutex lock;
-        std::condition_variable wake;
-        bool released = false;
-    };
-    const auto gate = std::make_shared<Gate>();
+    const auto gate = std::make_shared<HandlerGate>();
     server.server().Get("/slow", [gate](const httplib::Request&, httplib::Response& res) {
-        std::unique_lock hold(gate->lock);
-        gate->wake.wait_for(hold, std::chrono::seconds(30), [&] { return gate->released; });
+        gate->wait();
         res.set_content(GoodPage, "text/html");
     });
     serve();
@@ -140,11 +132,7 @@ TEST_F(BatchDownloadFailures, StalledServerTimesOut)
     urlTarget(url("/slow"));
     urlTarget(url("/page.html"));
     run();
-    {
-        std::lock_guard hold(gate->lock);
-        gate->released = true;
-    }
-    gate->wake.notify_all();
+    gate->open();
     // Only the stalled address's lines count: on a loaded machine the good
     // page may time out once too, and is then retried.
     const std::u16string slow = u"s) for the request \"" + url("/slow") + u"\". Failed Count: ";

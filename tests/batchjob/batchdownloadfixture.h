@@ -9,7 +9,35 @@
 
 #include "app/enginebinding.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
+
+// A gate that server handlers wait at (30 s at most) until the test opens it.
+// Handlers outlive a test's body (the server stops in the fixture's
+// destructor), so both hold it: make it with std::make_shared.
+class HandlerGate {
+public:
+    void wait()
+    {
+        std::unique_lock hold(lock_);
+        wake_.wait_for(hold, std::chrono::seconds(30), [&] { return open_; });
+    }
+    void open()
+    {
+        {
+            std::lock_guard hold(lock_);
+            open_ = true;
+        }
+        wake_.notify_all();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable wake_;
+    bool open_ = false;
+};
 
 class BatchDownloadFixture : public BatchJobFixture {
 protected:

@@ -10,9 +10,6 @@
 #include "platform/http/httpsslcontext.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 
 namespace {
 
@@ -107,27 +104,17 @@ TEST_F(BatchDownloads, RedirectsAndStatus301)
 // the limit.
 TEST_F(BatchDownloads, ConcurrencyLimit)
 {
-    // The handlers outlive this body (the server stops in the fixture's
-    // destructor), so the state they share with it is held by both.
-    struct Shared {
-        std::atomic<int> running{0};
-        std::atomic<int> most{0};
-        std::mutex lock;
-        std::condition_variable wake;
-        bool limitShown = false;
-    };
-    const auto shared = std::make_shared<Shared>();
-    server.server().Get(R"(/p\d\.html)", [shared](const httplib::Request& req, httplib::Response& res) {
-        const int now = ++shared->running;
-        int seen = shared->most.load();
-        while (now > seen && !shared->most.compare_exchange_weak(seen, now)) {
+    std::atomic<int> running{0};
+    std::atomic<int> most{0};
+    const auto gate = std::make_shared<HandlerGate>();
+    server.server().Get(R"(/p\d\.html)", [&running, &most, gate](const httplib::Request& req, httplib::Response& res) {
+        const int now = ++running;
+        int seen = most.load();
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {
         }
-        if (req.path == "/p1.html") {
-            std::unique_lock hold(shared->lock);
-            shared->wake.wait_for(hold, std::chrono::seconds(30), [&] { return shared->limitShown; });
-        }
+        if (req.path == "/p1.html") gate->wait();
         res.set_content(GoodPage, "text/html");
-        --shared->running;
+        --running;
     });
     serve();
     for (const char* path : {"/p1.html", "/p2.html", "/p3.html"}) urlTarget(url(path));
@@ -137,15 +124,10 @@ TEST_F(BatchDownloads, ConcurrencyLimit)
     // The window's timer takes the lines.
     run(0, {}, [&] {
         if (window.job) window.job->takeProgress();
-        if (!window.has(limit)) return;
-        {
-            std::lock_guard hold(shared->lock);
-            shared->limitShown = true;
-        }
-        shared->wake.notify_all();
+        if (window.has(limit)) gate->open();
     });
     EXPECT_TRUE(window.has(limit));
-    EXPECT_EQ(shared->most.load(), 1);
+    EXPECT_EQ(most.load(), 1);
     EXPECT_EQ(countContaining(u"Completed request for"), 3);
 }
 
