@@ -56,10 +56,8 @@ void BatchWizardJobClass::runLinkChecker()
             runWaitUntil(200, [this] { return linkCheckerThreads() == 0 || stopped(); });
             dispatchPendingMessages();
             if (step % 3 != 0) continue;
-            int32_t listed = 0;
-            int32_t checked = -1;
-            zorpDll.ZorpGetInteger3(16001, &listed);
-            zorpDll.ZorpGetInteger3(16012, &checked);
+            // This run's links, not the checker's whole list.
+            const auto [listed, checked] = linkCheckRoundCounts();
             if (listed < 1 || checked < 0) continue;
             const double percentage = static_cast<double>(checked) / listed * 100.0;
             if (percentage == last) continue;

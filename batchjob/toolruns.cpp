@@ -274,7 +274,9 @@ void handOverLinks(BatchWizardJobClass& job, BatchWizTargetClass& target, bool l
     }
     job.shareTargetLinks(&target);
     const LinkCheckDecision decision = [&job](EditorLinkStore_Main& link) { return job.onLinkCanLinkCheck(link); };
-    submitLinksForChecking(target.linkStore.get(), &decision, 1);
+    // Every link of the run is checked during the run, whatever the checker
+    // answered for it before (for the editor or an earlier run).
+    submitLinksForChecking(target.linkStore.get(), &decision, 1 | SubmitForRound);
     job.runFlags.fetch_or(BatchWizardJobClass::LinksHandedOver);
     if (engineInteger(16002) == 0) job.startLinkChecker(false);
     for (unsigned i = 0; i < target.linkStore->getUsedRange(); ++i)
