@@ -513,6 +513,25 @@ TEST_F(LinkChecker, LinksOfARoundAreCheckedInTheRound)
     EXPECT_EQ(e.ZorpSetInteger3(16031, 0), -1);
 }
 
+// What may not stand in a request target goes out percent-encoded, as a
+// browser sends it; escapes already there stay.
+TEST_F(LinkChecker, RequestTargetsAreEncoded)
+{
+    std::mutex lock;
+    std::vector<std::string> targets;
+    server.server().Get(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard guard(lock);
+        targets.push_back(req.target);
+        res.set_content("x", "text/plain");
+    });
+    server.start();
+    registerLink(server.url("/x\"><script>a b</script>?q=<1>&r=%41"));
+    checkAll();
+    std::lock_guard guard(lock);
+    ASSERT_FALSE(targets.empty());
+    for (const std::string& target : targets) EXPECT_EQ(target, "/x%22%3E%3Cscript%3Ea%20b%3C/script%3E?q=%3C1%3E&r=%41");
+}
+
 TEST_F(LinkChecker, CertificatesAreVerified)
 {
     std::string folder = writeTempFile("linkcheck-tls.keep", "");
