@@ -218,6 +218,26 @@ void BatchWizardJobClass::openResultsInEditor()
     }
 }
 
+void BatchWizardJobClass::openReportAfterRun()
+{
+    if (reportToOpen.isEmpty()) return;
+    // The engine shows it with the desktop's program, without a box when that fails.
+    constexpr int32_t ShowAddress = 35001;
+    constexpr int32_t Quietly = 0x100;
+    const int32_t opened =
+        zorpDll.ZorpDisplayHelpW
+            ? zorpDll.ZorpDisplayHelpW(engineOwner(window ? window->widget() : nullptr), ShowAddress,
+                                       reportToOpen.getText(), Quietly)
+            : -1;
+    if (opened != 1) {
+        const std::u16string line = u"*** Could not open the report \"" + std::u16string(reportToOpen.view()) +
+                                    u"\": the desktop's default handler (xdg-open) did not take it. ***";
+        addProgressMessage(1, line.c_str(), ErrorNow);
+        flushProgressMessages(true);
+    }
+    reportToOpen.clear();
+}
+
 void BatchWizardJobClass::assignReportPage(BatchWizTargetClass* target)
 {
     if (target->reportPage >= 0) return;
