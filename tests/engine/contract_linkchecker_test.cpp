@@ -457,13 +457,17 @@ TEST_F(LinkChecker, LinksOfARoundAreCheckedInTheRound)
         std::lock_guard guard(lock);
         ++requests[req.method + " " + req.path];
     };
+    // Once later.html is created, the answers wait at the gate: the threads
+    // of the first run, waiting for links, take the round's links at once.
     server.server().Get("/later.html", [&](const httplib::Request& req, httplib::Response& res) {
         count(req);
+        if (created) gate.wait();
         if (created) res.set_content("here", "text/html");
         else res.status = 404;
     });
     server.server().Get("/page.html", [&](const httplib::Request& req, httplib::Response& res) {
         count(req);
+        if (created) gate.wait();
         res.set_content(page, "text/html");
     });
     server.start();
@@ -494,6 +498,7 @@ TEST_F(LinkChecker, LinksOfARoundAreCheckedInTheRound)
     for (const char* path : {"/later.html", "/page.html#part", "/page.html#old"}) registerForRound(server.url(path));
     EXPECT_EQ(roundCounts(), std::make_pair(3, 0)) << "no answer from before the round counts";
     EXPECT_EQ(resultOf(server.url("/later.html")).status, 3) << "the old answer stays until the new one comes";
+    gate.open();
     checkAll();
     EXPECT_EQ(resultOf(server.url("/later.html")).status, 2);
     EXPECT_EQ(resultOf(server.url("/page.html#old")).status, 2);
