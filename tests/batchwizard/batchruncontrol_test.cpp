@@ -410,6 +410,8 @@ TEST_F(BatchRunControl, TargetsAreCheckedByTheirKind)
 {
     file("styles/style.css", "p { color: red; }\n");
     file("styles/app.js", "var shown = 1;\n");
+    // The style sheet an earlier report left in the folder.
+    std::filesystem::copy_file(builtEngineFolder() + "/batchreporttemplate.css", folder + "/styles/report.css");
     addTarget(windowTargetList, fromUtf8(folder + "/styles").c_str(), AddTargetFlags::Folder);
     addTarget(windowTargetList, file("tool.js", "function f(a) { return a + 1; }\n").c_str(), AddTargetFlags::File);
     addTarget(windowTargetList, file("query.sql", "SELECT '<p>' FROM t;\n").c_str(), AddTargetFlags::File);
@@ -431,6 +433,7 @@ TEST_F(BatchRunControl, TargetsAreCheckedByTheirKind)
     EXPECT_EQ(script->warnings, 0);
     EXPECT_EQ(query->errors, -1) << "not validated";
     EXPECT_TRUE(progressHas(u"Validating: \"" + fromUtf8(folder + "/styles/style.css") + u"\"..."));
+    EXPECT_TRUE(progressHas(u"Validating: \"" + fromUtf8(folder + "/styles/report.css") + u"\"..."));
     EXPECT_FALSE(progressHas(u"Validating: \"" + fromUtf8(folder + "/styles/app.js") + u"\"..."))
         << "a folder gives its HTML files and style sheets";
     EXPECT_TRUE(progressHas(u"Not validated: the validator has no check for the file type \"SQL\"."));
