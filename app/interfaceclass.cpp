@@ -51,7 +51,7 @@ interfaceclass::interfaceclass(JkRegistryExW* registry, volatileclass* state)
     openFromWebLanguages.maxCount = 30;
     openFromWebUserNames.maxCount = 20;
     openFromWebPasswords.maxCount = 20;
-    batchWizardFormPosition.setString(u"1,4,40,40,650,600,");
+    batchWizardFormPosition.setString(DefaultBatchWizardFormPosition);
     const StrStoreW home(viewOf(QDir::homePath()));
     selectedFolder = home;
     selectedFolder2 = home;

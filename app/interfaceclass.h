@@ -28,6 +28,7 @@ public:
     static constexpr int MaxFileFilters = 20;
     // The built-in values of the flag words.
     static constexpr uint32_t DefaultFlags40 = 0x2dc2018f;
+    static constexpr char16_t DefaultBatchWizardFormPosition[] = u"1,4,40,40,650,600,";
     static constexpr uint32_t DefaultFlags2V45 = 0x3ab70010;
     static constexpr uint32_t DefaultFlags3 = 0x35ffcbf1;
     static constexpr uint32_t DefaultFlags4 = 0x3effff00;
@@ -64,7 +65,7 @@ public:
     StrStoreW selectedFolder2;                 // "SelectedFolder2": the home folder
     StrStoreExW shellList1ColumnWidths;        // "ShellList1ColumnWidths"
     StrStoreExW shellList2ColumnWidths;        // "ShellList2ColumnWidths"
-    StrStoreExW batchWizardFormPosition;       // "BatchWizardFormPosition": "1,4,40,40,650,600,"
+    StrStoreExW batchWizardFormPosition;       // "BatchWizardFormPosition": DefaultBatchWizardFormPosition
     StrStoreExW batchWizardPropertiesFormPosition;   // "BatchWizardPropertiesFormPosition"
     StrStoreExW batchWizardOptionsFormPosition;      // "BatchWizardOptionsFormPosition"
     float scratchPadSplitPosition = 0.5f;      // "ScratchPadSplitPosition"

@@ -275,6 +275,9 @@ public:
     void updateArrayFromArray(BatchTargetList* source, BatchTargetList* destination);
     void setProcessFlag();
     void openResultsInEditor();
+    // Opens the report that openReport chose, once the run has ended: a
+    // failed open is an error line, never a box that holds the run.
+    void openReportAfterRun();
     void assignReportPage(BatchWizTargetClass* target);
     void countReportPages();
     PageVariableClass* addPageVariable(BatchWizTargetClass* target);
@@ -460,6 +463,7 @@ public:
     int32_t reportPageCount = 0;
     int32_t currentPage = 0;
     ReportPageClass report;
+    StrStoreW reportToOpen;   // chosen by openReport, opened by openReportAfterRun
     int32_t duplicateTitleCount = 0;
     int32_t duplicateDescriptionCount = 0;
 

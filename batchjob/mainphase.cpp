@@ -7,6 +7,7 @@
 #include "batchjob/targetrun.h"
 #include "batchjob/tbatchjobthreadfordllwork.h"
 #include "batchwizard/batchwizclass.h"
+#include "documents/linkhandover.h"
 #include "foundation/numberformat.h"
 
 #include <QCoreApplication>
@@ -125,6 +126,7 @@ void BatchWizardJobClass::process_Main()
 void BatchWizardJobClass::beginMainProcessing()
 {
     addProgressMessage(1, u"Processing targets...", Ordinary);
+    beginLinkCheckRound();
     for (unsigned i = 0; i < tempList->getUsedRange(); ++i)
         if (BatchWizTargetClass* target = tempList->getPointer(i)) TargetRun::resetResults(target, TargetRun::ResetCounters | TargetRun::ResetHandled);
     refreshTargetCounts();

@@ -199,6 +199,5 @@ void BatchWizardJobClass::openReport()
         if (prg && prg->batchWizardOptions)
             prg->batchWizardOptions->setString(file.getText(), batchwizclass::SetLastReportFile);
     });
-    if (zorpDll.ZorpDisplayHelpW)
-        zorpDll.ZorpDisplayHelpW(engineOwner(window ? window->widget() : nullptr), 35001, file.getText(), 0);
+    reportToOpen = file;
 }

@@ -56,10 +56,8 @@ void BatchWizardJobClass::runLinkChecker()
             runWaitUntil(200, [this] { return linkCheckerThreads() == 0 || stopped(); });
             dispatchPendingMessages();
             if (step % 3 != 0) continue;
-            int32_t listed = 0;
-            int32_t checked = -1;
-            zorpDll.ZorpGetInteger3(16001, &listed);
-            zorpDll.ZorpGetInteger3(16012, &checked);
+            // This run's links, not the checker's whole list.
+            const auto [listed, checked] = linkCheckRoundCounts();
             if (listed < 1 || checked < 0) continue;
             const double percentage = static_cast<double>(checked) / listed * 100.0;
             if (percentage == last) continue;
@@ -218,6 +216,26 @@ void BatchWizardJobClass::openResultsInEditor()
         // Posted to the window thread; while the wizard is busy it waits among its held commands.
         if (prg && prg->runState) prg->runState->postCommand((u"\"" + text + u"\"").c_str(), 0);
     }
+}
+
+void BatchWizardJobClass::openReportAfterRun()
+{
+    if (reportToOpen.isEmpty()) return;
+    // The engine shows it with the desktop's program, without a box when that fails.
+    constexpr int32_t ShowAddress = 35001;
+    constexpr int32_t Quietly = 0x100;
+    const int32_t opened =
+        zorpDll.ZorpDisplayHelpW
+            ? zorpDll.ZorpDisplayHelpW(engineOwner(window ? window->widget() : nullptr), ShowAddress,
+                                       reportToOpen.getText(), Quietly)
+            : -1;
+    if (opened != 1) {
+        const std::u16string line = u"*** Could not open the report \"" + std::u16string(reportToOpen.view()) +
+                                    u"\": the desktop's default handler (xdg-open) did not take it. ***";
+        addProgressMessage(1, line.c_str(), ErrorNow);
+        flushProgressMessages(true);
+    }
+    reportToOpen.clear();
 }
 
 void BatchWizardJobClass::assignReportPage(BatchWizTargetClass* target)

@@ -22,6 +22,9 @@ inline constexpr int FileWithoutText = -8;
 inline constexpr int UrlWithoutRequest = -9;
 inline constexpr int UrlNotDownloaded = -10;
 inline constexpr int WithoutRun = -11;
+// (go_Validate) the validator has no check for the target's file type: the
+// target is not validated, which is no failure.
+inline constexpr int NoCheckForType = -12;
 
 // Flags of resetResults.
 inline constexpr unsigned ResetCounters = 0x1;

@@ -70,6 +70,8 @@ void TBatchJobThread::endRun(BatchWizardJobClass& job)
         job.openResultsInEditor();
         job.flushProgressMessages(true);
     });
+    // The report pages are written and the run has ended: the report opens now.
+    guarded([&] { job.openReportAfterRun(); });
 }
 
 template <typename Step>

@@ -44,6 +44,7 @@ constexpr int32_t ErrorText = 8007;
 constexpr int32_t UnknownFileType = 7;
 constexpr int32_t CssFileType = 11;
 constexpr int32_t JavaScriptFileType = 13;
+constexpr int32_t XmlFileType = 22;
 
 struct ToolEntry {
     const char16_t* before;   // the progress text around the display name
@@ -114,12 +115,28 @@ int fileTypeOf(BatchWizTargetClass& target, int documentType)
 {
     int type = target.request ? target.request->guessFileType() : UnknownFileType;
     if (type == UnknownFileType && target.openDocument) type = documentType;
-    if (type == UnknownFileType && (target.flags & BatchWizTargetClass::KindFile)) {
-        StrStoreW extension;
-        StrStoreW::getFileExtension(extension, target.text.getText(), 10);
-        type = getDocTypeFromExtension(extension);
-    }
+    // The editor's file-type schemes name the type by the extension, as F6 sees it.
+    if (type == UnknownFileType && (target.flags & BatchWizTargetClass::KindFile))
+        type = findFileTypeByName(target.text.getText(), nullptr, 0);
     return type;
+}
+
+// Whether the validator has a check for documents of the file type: the
+// style-sheet and script checks, and the HTML check, which also takes XHTML,
+// PHP and XML, and a name no scheme recognises (as F6 does). Another type the
+// schemes know (C, Python, a text file...) has none.
+bool validatorChecks(int type)
+{
+    switch (type) {
+    case fileinfoclass::TypeHtml:
+    case fileinfoclass::TypeCss:
+    case fileinfoclass::TypeJavaScript:
+    case fileinfoclass::TypePhp:
+    case XmlFileType:
+        return true;
+    default:
+        return fileTypeSchemeName(type) == nullptr;
+    }
 }
 
 // What a validator job takes from an open document, read on the window thread.
@@ -168,9 +185,15 @@ bool setUpValidatorJob(BatchWizardJobClass& job, BatchWizTargetClass& target, in
     switch (job.tool) {
     case batchwizclass::ToolValidate: {
         int32_t kind = JobKind::Validate;
-        if ((target.flags2 & BatchWizTargetClass::StyleSheetResponse) || type == CssFileType) kind = JobKind::ValidateCss;
-        else if ((target.flags2 & BatchWizTargetClass::ScriptResponse) || type == JavaScriptFileType)
+        if ((target.flags2 & BatchWizTargetClass::StyleSheetResponse) || type == CssFileType) {
+            kind = JobKind::ValidateCss;
+        } else if ((target.flags2 & BatchWizTargetClass::ScriptResponse) || type == JavaScriptFileType) {
             kind = JobKind::ValidateJavaScript;
+        } else if (!validatorChecks(type)) {
+            result = TargetRun::NoCheckForType;
+            document.fileType = type;
+            return false;
+        }
         check(SetInteger(handle, Kind, kind));
         if (target.openDocument) {
             if (document.validationMode >= 0) check(SetInteger(handle, ValidationMode, document.validationMode));
@@ -251,7 +274,9 @@ void handOverLinks(BatchWizardJobClass& job, BatchWizTargetClass& target, bool l
     }
     job.shareTargetLinks(&target);
     const LinkCheckDecision decision = [&job](EditorLinkStore_Main& link) { return job.onLinkCanLinkCheck(link); };
-    submitLinksForChecking(target.linkStore.get(), &decision, 1);
+    // Every link of the run is checked during the run, whatever the checker
+    // answered for it before (for the editor or an earlier run).
+    submitLinksForChecking(target.linkStore.get(), &decision, 1 | SubmitForRound);
     job.runFlags.fetch_or(BatchWizardJobClass::LinksHandedOver);
     if (engineInteger(16002) == 0) job.startLinkChecker(false);
     for (unsigned i = 0; i < target.linkStore->getUsedRange(); ++i)
@@ -300,7 +325,7 @@ void TargetRun::ProcessJob(BatchWizardJobClass* job, BatchWizTargetClass* target
         job->addProgressMessage(1, line.getText(), ErrorNow);
         caught = true;
     }
-    if (toolRan && (result < 0 || caught)) {
+    if (toolRan && ((result < 0 && result != NoCheckForType) || caught)) {
         StrStoreW name;
         target->getDisplayName(name);
         std::u16string line = u"*** A problem occurred processing the target \"" + std::u16string(name.view()) + u"\". ";
@@ -382,6 +407,13 @@ int TargetRun::go_Validate(BatchWizTargetClass* target)
         DocumentInput document;
         if (!setUpValidatorJob(*job, *target, target->jobHandle, result, document)) {
             FreeHandleAndClear(target->jobHandle, 0);
+            if (result == NoCheckForType) {
+                const char16_t* type = fileTypeSchemeName(document.fileType);
+                const std::u16string line = u"Not validated: the validator has no check for the file type \"" +
+                                            std::u16string(type ? type : u"") + u"\".";
+                job->addProgressMessage(1, line.c_str(), ImportantLine);
+                return result;
+            }
             if (result != KindRefused) result = SetupFailed;
             markFailed(*target);
             return result;

@@ -133,7 +133,24 @@ TBatchWizardForm::TBatchWizardForm(QWidget* owner) : QMainWindow(owner, Qt::Wind
         if (auto* wizard = dynamic_cast<TBatchWizardForm*>(form)) wizard->updateWindowState();
     });
     applyViewSettings(1);
+    fitToolbarWhileUnsized();
     setStatusText(StatusCount);
+}
+
+void TBatchWizardForm::fitToolbarWhileUnsized()
+{
+    // Until the user has sized the window it is as wide as its toolbar, whose
+    // last buttons (Start, which also pauses, and Stop) would otherwise wait
+    // behind its overflow button. A placement of the user's stays as it is.
+    const interfaceclass* settings = interfaceSettings();
+    if (!settings || settings->batchWizardFormPosition.view() != interfaceclass::DefaultBatchWizardFormPosition ||
+        toolbar->isHidden())
+        return;
+    constexpr int Slack = 16;   // the toolbar's handle and margins around it
+    const int needed = toolbar->sizeHint().width() + Slack;
+    if (width() >= needed) return;
+    resize(needed, height());
+    keepFormOnDesktop(this);
 }
 
 TBatchWizardForm::~TBatchWizardForm()
@@ -707,6 +724,7 @@ void TBatchWizardForm::setStatusText(int code)
 void TBatchWizardForm::updateCaption(int flags)
 {
     if (programClosing()) return;
+    captionPausable = false;
     QString caption = QStringLiteral("Zorp Vantor Batch Wizard");
     const batchwizclass* options = wizardOptions();
     if (!(flags & 2) && options && options->currentListFile.length)

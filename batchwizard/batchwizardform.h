@@ -201,6 +201,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();
+    void fitToolbarWhileUnsized();
     // The checks of the View items by the wizard options.
     void checkViewItems();
     void copyMainWindowHints();
@@ -208,6 +209,9 @@ private:
     void addRecent(const StrStoreW& path);
     void browseListFile(int edit);
     void commitProgressLines(const BatchProgressUpdate& update);
+    // The caption, kept in captionText, with " (Paused)" while the run is
+    // paused (not while it waits for the link checker, which cannot pause).
+    void showProgressCaption(QString caption);
     bool confirmJob(QObject* sender);
     void reSortAfter(int how);
     QString hintOf(const char* name) const;
@@ -215,7 +219,8 @@ private:
     int32_t state = AutoScroll;
     std::atomic<uint32_t> control{0};
     BatchRun* job = nullptr;
-    StrStoreW captionText;
+    StrStoreW captionText;     // the progress caption without its pause mark
+    bool captionPausable = false;   // the caption shown is captionText, marked while paused
     StrStoreW messageText;
     StringArrayStoreW held;
     std::vector<int> columnWidths;

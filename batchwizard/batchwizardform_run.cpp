@@ -289,9 +289,18 @@ void TBatchWizardForm::updateMenuState()
 
 void TBatchWizardForm::progressTimerTimer()
 {
+    if (!job || !(state & Running)) return;
     // A busy lock skips this tick: a run's thread may hold it while it waits
     // for this thread.
-    if (job && (state & Running)) job->takeProgress();
+    job->takeProgress();
+    // The caption follows the counts and the pause while no line comes too
+    // (a run waiting for its downloads or for the link checker).
+    BatchRun::MainPhaseProgress main;
+    if (job->mainPhaseProgress(main)) {
+        if (main.total > 0) showProgressStatus(main.percent, main.done, 0x24, main.total);
+    } else if (captionPausable) {
+        showProgressCaption(toQString(captionText));
+    }
 }
 
 void TBatchWizardForm::updateProgress(const BatchProgressUpdate& update)
@@ -332,14 +341,12 @@ void TBatchWizardForm::showProgressStatus(int value, int done, int options, int 
     else if (options & 8) position = 100;
     if (position >= 0) progressBar->setValue(std::min(position, 100));
     if (options & 0x10) return;
-    const uint32_t bits = control.load();
     if (options & 0x80) {
         if (total == 0) return;
         QString caption = QStringLiteral("Report Pages: ") +
                           number(static_cast<int64_t>(static_cast<double>(value) / total * 100)) + QStringLiteral("% [") +
                           number(value) + QStringLiteral("<>") + number(total) + QLatin1Char(']');
-        if (bits & PauseBit) caption += QStringLiteral(" (Paused)");
-        setWindowTitle(caption);
+        showProgressCaption(caption);
         return;
     }
     if (position >= 100) {
@@ -352,15 +359,13 @@ void TBatchWizardForm::showProgressStatus(int value, int done, int options, int 
         if (options & 0x20) caption += QStringLiteral(" [") + number(done) + QStringLiteral("<>") + number(total) + QLatin1Char(']');
         else caption += QStringLiteral(" Complete");
     }
-    // The engine's link counts are those of the last links handed to it:
-    // until this run has handed it its own, they belong to an earlier run.
+    // This run's links: the checker's round that the run began.
     if (job->linkCheckCopy() != 0 && job->linksHandedOver()) {
         if (nowMs() - lastLinkPoll > LinkPollMs) {
             lastLinkPoll = nowMs();
-            const int32_t listed = zorpDll.ZorpGetInteger3EZ(16001);
-            const int32_t checked = zorpDll.ZorpGetInteger3EZ(16012);
-            if (listed >= 0) linksTotal = listed;
-            if (checked >= 0) linksChecked = static_cast<uint32_t>(checked);
+            const LinkCheckRoundCounts counts = linkCheckRoundCounts();
+            if (counts.listed >= 0) linksTotal = counts.listed;
+            if (counts.checked >= 0) linksChecked = static_cast<uint32_t>(counts.checked);
         }
         if (linksTotal > 0) {
             if (!caption.isEmpty()) caption += QStringLiteral("; ");
@@ -370,8 +375,15 @@ void TBatchWizardForm::showProgressStatus(int value, int done, int options, int 
                        QLatin1Char(']');
         }
     }
-    if ((bits & PauseBit) && !(bits & LinkCheckWaitBit)) caption += QStringLiteral(" (Paused)");
+    showProgressCaption(caption);
+}
+
+void TBatchWizardForm::showProgressCaption(QString caption)
+{
     captionText.setString(std::u16string(viewOf(caption)).c_str());
+    captionPausable = true;
+    const uint32_t bits = control.load();
+    if ((bits & PauseBit) && !(bits & LinkCheckWaitBit)) caption += QStringLiteral(" (Paused)");
     setWindowTitle(caption);
 }
 
@@ -384,8 +396,11 @@ void TBatchWizardForm::showOverallProgress(int value, int options)
     else if (options & 8) position = 100;
     progressBar->setValue(std::min(position, 100));
     if (options & 0x10) return;
-    if (position >= 100) updateCaption(1);
-    else setWindowTitle(QStringLiteral("Overall: ") + number(position) + QStringLiteral("% Complete"));
+    if (position >= 100) {
+        updateCaption(1);
+        return;
+    }
+    showProgressCaption(QStringLiteral("Overall: ") + number(position) + QStringLiteral("% Complete"));
 }
 
 void TBatchWizardForm::addProgressLine(int, const char16_t* text, int options)

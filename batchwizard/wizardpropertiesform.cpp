@@ -338,9 +338,10 @@ bool TWizardPropertiesForm::saveTarget()
         const QString now = field ? toQString(*field) : toQString(std::u16string_view(Default));
         const QString edited = edit->text();
         if (edited == now) return;
-        // The wizard's list named in another letter case is still the wizard's.
-        if (!field && edited.compare(toQString(std::u16string_view(Default)), Qt::CaseInsensitive) == 0) return;
-        field = edited == toQString(std::u16string_view(Default)) ? nullptr : FollowLinkPool::find(kind, viewOf(edited));
+        // "(default)" in any letter case names the wizard's list.
+        const bool wizardDefault = edited.compare(toQString(std::u16string_view(Default)), Qt::CaseInsensitive) == 0;
+        if (!field && wizardDefault) return;
+        field = wizardDefault ? nullptr : FollowLinkPool::find(kind, viewOf(edited));
         wasSaved = true;
     };
     setList(ExtensionsEdit, t.extensions, FollowLinkPool::Extensions);

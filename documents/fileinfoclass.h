@@ -303,6 +303,9 @@ private:
 // type of the option's scheme for files without an extension (-1 none). Flag 2
 // takes the extension of an address's last segment.
 int findFileTypeByName(const char16_t* name, parserclass** scheme, int flags);
+// The description of the scheme of a file type ("CSS", "Python"); null when
+// no scheme has that type.
+const char16_t* fileTypeSchemeName(int type);
 
 // Loads the file into the document: 0, -1 (error text written), -2 no
 // document, -3 no such file. A negative code page detects it.

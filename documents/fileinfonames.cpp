@@ -119,10 +119,8 @@ void fileinfoclass::getCaption(StrStoreW& out, unsigned flags) const
 
 const char16_t* fileinfoclass::getFileTypeName()
 {
-    const int type = getFileType(0);
-    const parserclass* scheme =
-        prg && prg->runState ? FindParserScheme(prg->runState->schemes.get(), 2, type, nullptr) : nullptr;
-    return scheme ? scheme->description.getText() : u"Unknown";
+    const char16_t* name = fileTypeSchemeName(getFileType(0));
+    return name ? name : u"Unknown";
 }
 
 void fileinfoclass::getStatusText(StrStoreW& out, unsigned flags) const

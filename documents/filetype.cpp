@@ -66,6 +66,12 @@ int findFileTypeByName(const char16_t* name, parserclass** scheme, int flags)
     return option->fileType;
 }
 
+const char16_t* fileTypeSchemeName(int type)
+{
+    const parserclass* scheme = FindParserScheme(schemeList(), 2, type, nullptr);
+    return scheme ? scheme->description.getText() : nullptr;
+}
+
 int fileinfoclass::detectFileTypeFromText() const
 {
     FileStoreW store;

@@ -25,6 +25,9 @@ constexpr int32_t EntryAcceptLanguage = 28003;
 constexpr int32_t EntryLinkType = 28004;
 constexpr int32_t EntryFlags = 39000;
 constexpr uint32_t EntryPending = 0x800;
+constexpr uint32_t EntryOfRound = 0x1000;
+constexpr int32_t RoundLinks = 16030;     // set 0: a new round
+constexpr int32_t RoundChecked = 16031;
 constexpr int32_t CheckerThreads = 16002;
 constexpr int32_t JobKind = 5001;
 constexpr int32_t LinkCheckJob = 7;
@@ -37,7 +40,7 @@ constexpr int32_t ResultContentType = 24004;
 constexpr int32_t IsJavaScriptType = 25009;
 constexpr int32_t IsImageType = 25014;
 
-void submitLink(EditorLinkStore_Main& link, const LinkCheckDecision* decision)
+void submitLink(EditorLinkStore_Main& link, const LinkCheckDecision* decision, bool forRound)
 {
     link.flags |= EditorLinkStore_Main::HandedOver;
     if (decision && *decision && !(*decision)(link)) return;
@@ -62,6 +65,7 @@ void submitLink(EditorLinkStore_Main& link, const LinkCheckDecision* decision)
     }
     if (link.linkType && TextMatch::equal(link.linkType->view(), u"html manifest", true))
         zorpDll.ZorpSetString7W(EntryLinkType, entry, link.linkType->getText());
+    if (forRound) zorpDll.ZorpSetFlag6(EntryFlags, entry, EntryOfRound, 1);
     zorpDll.ZorpSetFlag6(EntryFlags, entry, EntryPending, 0);
 }
 
@@ -132,15 +136,30 @@ EditorLinkStore_Main* checkedLink(EditorLinkStore_Main* link, const char16_t*, c
 
 } // namespace
 
-void submitLinksForChecking(DocumentLinkStore* store, const LinkCheckDecision* decision, [[maybe_unused]] int options)
+void submitLinksForChecking(DocumentLinkStore* store, const LinkCheckDecision* decision, int options)
 {
     if (!store) return;
     for (unsigned i = 0, n = store->getUsedRange(); i < n; ++i) {
         EditorLinkStore_Loc* entry = store->getPointer(i);
         EditorLinkStore_Main* link = entry ? entry->main : nullptr;
         if (!link || link->isLocal || (link->flags & EditorLinkStore_Main::HandedOver)) continue;
-        submitLink(*link, decision);
+        submitLink(*link, decision, options & SubmitForRound);
     }
+}
+
+void beginLinkCheckRound()
+{
+    if (zorpDll.ZorpSetInteger3) zorpDll.ZorpSetInteger3(RoundLinks, 0);
+}
+
+LinkCheckRoundCounts linkCheckRoundCounts()
+{
+    LinkCheckRoundCounts counts;
+    if (zorpDll.ZorpGetInteger3EZ) {
+        counts.listed = zorpDll.ZorpGetInteger3EZ(RoundLinks);
+        counts.checked = zorpDll.ZorpGetInteger3EZ(RoundChecked);
+    }
+    return counts;
 }
 
 int fileinfoclass::clearLinkSubmitFlags(fileinfoclass* document)

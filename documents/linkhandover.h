@@ -18,9 +18,22 @@ using LinkCheckDecision = std::function<bool(EditorLinkStore_Main& link)>;
 // not checked and is not offered again. A link that names no address
 // ("(NA)") is never given to the engine, and one whose address the checker
 // does not take (not http, https or file, no host, too long) stays not
-// checked without a report. The option word (1, or 3 to hand over
-// with option 2) is accepted for the callers; the hand-over does not vary by it.
+// checked without a report. With SubmitForRound each link belongs to the
+// checker's current round (a batch run's): it is checked again unless it was
+// already answered in the round. The other option bits (1, 2) are accepted
+// for the callers; the hand-over does not vary by them.
+inline constexpr int SubmitForRound = 0x4;
 void submitLinksForChecking(DocumentLinkStore* store, const LinkCheckDecision* decision, int options);
+// Begins a new round of the checker: the answers found before it count for
+// none of the links handed over for the round.
+void beginLinkCheckRound();
+// The links of the current round and how many of them were answered in it;
+// negative when the engine cannot tell.
+struct LinkCheckRoundCounts {
+    int32_t listed = -1;
+    int32_t checked = -1;
+};
+LinkCheckRoundCounts linkCheckRoundCounts();
 // clearLinkSubmitFlags for every document of the list.
 void resetLinkSubmitFlags(PointerArrayManagerT<fileinfoclass>* documents);
 // Starts the engine's link checker for a batch run: 2 already running, -1 no

@@ -76,6 +76,8 @@ int32_t getInteger(int32_t id, int32_t& out)
     case 16010: out = 0; return 0;      // no help system to uninitialise
     case 16011: out = NetworkValues::tlsAvailable() ? 1 : 0; return 0;
     case 16012: out = LinkCheckList::instance().checkedCount(); return 0;
+    case 16030: out = LinkCheckList::instance().roundSize(); return 0;
+    case 16031: out = LinkCheckList::instance().roundChecked(); return 0;
     case 16027: out = releaseDay; return 0;
     default: break;
     }
@@ -89,7 +91,12 @@ int32_t getInteger(int32_t id, int32_t& out)
 
 int32_t setInteger(int32_t id, int32_t value)
 {
-    if (id < 16000 || id >= 17000 || id == 16000 || id == 16002 || id == 16012) return -1;
+    if (id < 16000 || id >= 17000 || id == 16000 || id == 16002 || id == 16012 || id == 16031) return -1;
+    if (id == 16030) {
+        if (value != 0) return -1;
+        LinkCheckList::instance().beginRound();
+        return 0;
+    }
     Globals& g = globals();
     if (id == 16001) {
         if (value != 0) return -1;

@@ -105,19 +105,6 @@ bool FileStoreW::looksLikeXml() const
     return firstVerdict(lines, judgeXml);
 }
 
-const StrStoreW& htmlExtensionList()
-{
-    static const StrStoreW list(u"htm,html,shtm,shtml,asa,asp,aspx,cfm,cfml,dwt,inc,jsp,php,php3,php4,rt,sgml,sgm,smi,"
-                                u"smil,tpl,vtm,vtml,wml,xhtml");
-    return list;
-}
-
-int getDocTypeFromExtension(const StrStoreW& extension)
-{
-    if (extension.isEmpty()) return DocType::NoName;
-    return extension.findInCommaList(htmlExtensionList().getText(), 1) >= 0 ? DocType::Html : DocType::NotRecognised;
-}
-
 int getDocTypeFromContentType(const StrStoreW& contentType)
 {
     return beginsNoCase(contentType.view(), u"text/html") ? DocType::Html : DocType::NotRecognised;

@@ -157,10 +157,6 @@ bool getFileSize(const char16_t* fileName, std::uint64_t* size = nullptr);
 namespace DocType {
 constexpr int Html = 1;
 constexpr int NotRecognised = 7;
-constexpr int NoName = 10;
 } // namespace DocType
 
-// The extensions (without the dot) taken as HTML, comma-separated.
-const StrStoreW& htmlExtensionList();
-int getDocTypeFromExtension(const StrStoreW& extension);
 int getDocTypeFromContentType(const StrStoreW& contentType);

@@ -94,7 +94,7 @@ int openDocument(QWidget* owner, const char16_t* document, unsigned flags)
         text.takeOver(prefixed);
     }
     if (QDesktopServices::openUrl(urlOf(toQString(text)))) return 1;
-    showOpenError(document);
+    if (!(flags & OpenWithoutErrorBox)) showOpenError(document);
     return 0;
 }
 

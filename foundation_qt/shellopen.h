@@ -7,8 +7,10 @@
 class QWidget;
 
 // Opens a file or address with the program the desktop assigns to it. Answers
-// 1 when it was opened, else 0 after an error box. The text is trimmed; flag 1
-// puts "file://" in front unless it begins with it (compared without case).
+// 1 when it was opened, else 0 after an error box (none with
+// OpenWithoutErrorBox). The text is trimmed; flag 1 puts "file://" in front
+// unless it begins with it (compared without case).
+inline constexpr unsigned OpenWithoutErrorBox = 0x2;
 int openDocument(QWidget* owner, const char16_t* document, unsigned flags);
 
 // The question, feedback and help pages: through the help-display hook when

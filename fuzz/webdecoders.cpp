@@ -1,10 +1,12 @@
 // Harness: the decoders of web text, as links and attribute values from pages
 // reach them. The first byte picks the decoder (its high bits its flags):
 // character references with and without the callback, basic entities, percent
-// escapes, file URLs, dot-segment folding, and the resolution of a reference
-// against a base (base and reference split at the first line break).
+// escapes (and the same bytes encoded as a request target), file URLs,
+// dot-segment folding, and the resolution of a reference against a base (base
+// and reference split at the first line break).
 
 #include "foundation/pathprocessorw.h"
+#include "foundation/requesttarget.h"
 #include "foundation/strstorew.h"
 #include "fuzz/fuzzinput.h"
 
@@ -42,10 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         StrStoreW::decodeBasicEntities(target, text.c_str(), flags & 0xF);
         break;
     }
-    case 3:
+    case 3: {
         s.countBadPercentEscapes();
         s.urlDecode(flags & 3);
+        // The same bytes as a request target: encoding again changes nothing.
+        const std::string target = encodeRequestTarget(input.bytes);
+        if (encodeRequestTarget(target) != target) __builtin_trap();
         break;
+    }
     case 4:
         PathProcessorW::fileUrlToPath(s);
         break;

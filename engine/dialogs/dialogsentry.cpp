@@ -97,7 +97,7 @@ int32_t show(EngineDialogRequest& request)
     case EngineDialog::Spelling: return spellingOptions(*request.engine, owner);
     case EngineDialog::Help:
         return request.argument == 35002 ? showHelpTopic(toQString(request.text), owner)
-                                         : showAddress(toQString(request.text), owner);
+                                         : showAddress(toQString(request.text), request.flags, owner);
     case EngineDialog::HelpOnFlag: return showFlagHelp(request.argument, owner);
     case EngineDialog::UnsavedConfiguration:
         return request.argument == 0 ? askToSaveConfiguration(toQString(request.text), owner)

@@ -44,9 +44,9 @@ int32_t showHelpTopic(const QString& page, QWidget* owner)
     return open(path, 1, owner);
 }
 
-int32_t showAddress(const QString& address, QWidget* owner)
+int32_t showAddress(const QString& address, int32_t flags, QWidget* owner)
 {
-    return open(address, 0, owner);
+    return open(address, (flags & QuietAddressFlag) ? OpenWithoutErrorBox : 0, owner);
 }
 
 int32_t showFlagHelp(int32_t, QWidget* owner)

@@ -4,6 +4,7 @@
 #include "engine/linkcheck/pageanchors.h"
 #include "foundation/char16.h"
 #include "foundation/numberformat.h"
+#include "foundation/requesttarget.h"
 
 #include <curl/curl.h>
 
@@ -209,7 +210,8 @@ void HttpLinkCheck::perform(Hop& hop, const LinkCheckRequest& request, const Lin
     curl_easy_reset(c);
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(c, CURLOPT_URL, hop.url.c_str());
+    // Sent as a browser sends it: what may not stand in a request target is escaped.
+    curl_easy_setopt(c, CURLOPT_URL, encodeRequestTarget(hop.url).c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);

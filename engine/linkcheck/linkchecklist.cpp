@@ -104,7 +104,8 @@ int32_t LinkCheckList::registerUrl(std::u16string_view url)
         return -1;
     std::lock_guard guard(lock_);
     if (const int32_t found = findUrl(url); found >= 0) {
-        entries_[found]->flags |= notReady;
+        // A registration says anew whether the entry belongs to the round.
+        entries_[found]->flags = (entries_[found]->flags | notReady) & ~ofRound;
         return found;
     }
     if (entries_.size() >= maxEntries) return -2;
@@ -174,9 +175,39 @@ int32_t LinkCheckList::setEntryFlag(int32_t id, int32_t entry, uint32_t mask, bo
     std::lock_guard guard(lock_);
     Entry* e = entryAt(entry);
     if (!e) return -1;
+    const bool wasReady = !(e->flags & notReady);
     e->flags = value ? e->flags | mask : e->flags & ~mask;
-    if (!(e->flags & notReady) && e->state == Entry::State::Waiting) enqueue(entry);
+    const bool ready = !(e->flags & notReady);
+    if (ready && !wasReady && (e->flags & ofRound)) joinRound(entry);
+    if (ready && e->state == Entry::State::Waiting) enqueue(entry);
     return 0;
+}
+
+void LinkCheckList::joinRound(int32_t entry)
+{
+    Entry& e = *entries_[entry];
+    if (e.round != round_) {
+        e.round = round_;
+        ++roundSize_;
+    }
+    if (e.state != Entry::State::Done) return;   // answered in the round when its check ends
+    if (e.answeredIn != round_) return checkAgain(entry);
+    if (e.countedIn != round_) {
+        e.countedIn = round_;
+        ++roundChecked_;
+    }
+}
+
+void LinkCheckList::checkAgain(int32_t entry)
+{
+    Entry& e = *entries_[entry];
+    --checked_;
+    if (e.countedIn == round_) {
+        e.countedIn = 0;
+        --roundChecked_;
+    }
+    e.state = Entry::State::Waiting;
+    enqueue(entry);
 }
 
 void LinkCheckList::enqueue(int32_t entry)
@@ -185,10 +216,11 @@ void LinkCheckList::enqueue(int32_t entry)
     RefreshWorking refresh{*this};
     const std::u16string_view fragment = fragmentOf(e.request.url);
     std::u16string key = pageOf(e.request.url, e.request.texts ? *e.request.texts : noTexts);
-    if (auto page = fetched_.find(key); !key.empty() && page != fetched_.end() &&
-                                        (!fragment.empty() || !page->second.redirectFragment)) {
-        // The page was fetched for an earlier link into it.
-        done(e, answerFragment(page->second, fragment));
+    if (auto page = fetched_.find(key);
+        !key.empty() && page != fetched_.end() && (!fragment.empty() || !page->second.fetch.redirectFragment) &&
+        (!(e.flags & ofRound) || page->second.round == round_)) {
+        // The page was fetched for an earlier link into it (in this round, for a link of the round).
+        done(e, answerFragment(page->second.fetch, fragment));
         return;
     }
     e.state = Entry::State::Queued;
@@ -261,6 +293,26 @@ int32_t LinkCheckList::checkedCount()
     return checked_;
 }
 
+void LinkCheckList::beginRound()
+{
+    std::lock_guard guard(lock_);
+    ++round_;
+    roundSize_ = 0;
+    roundChecked_ = 0;
+}
+
+int32_t LinkCheckList::roundSize()
+{
+    std::lock_guard guard(lock_);
+    return roundSize_;
+}
+
+int32_t LinkCheckList::roundChecked()
+{
+    std::lock_guard guard(lock_);
+    return roundChecked_;
+}
+
 std::size_t LinkCheckList::reset()
 {
     std::lock_guard guard(lock_);
@@ -278,6 +330,8 @@ std::size_t LinkCheckList::reset()
     queued_ = 0;
     refreshWorking();
     checked_ = 0;
+    roundSize_ = 0;
+    roundChecked_ = 0;
     ++generation_;
     return held;
 }
@@ -300,12 +354,10 @@ int LinkCheckList::beginRun(const LinkCheckSettings& settings, bool recheckBad, 
     stop_.store(0);
     if (recheckBad) {
         // A page that answered bad is fetched again for the links into it.
-        std::erase_if(fetched_, [](const auto& page) { return page.second.outcome.status == LinkStatus::Bad; });
-        // The old result stays readable until the new one replaces it.
+        std::erase_if(fetched_, [](const auto& page) { return page.second.fetch.outcome.status == LinkStatus::Bad; });
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             if (entries_[i]->state != Entry::State::Done || entries_[i]->outcome.status != LinkStatus::Bad) continue;
-            --checked_;
-            enqueue(static_cast<int32_t>(i));
+            checkAgain(static_cast<int32_t>(i));
         }
     }
     settings_ = std::make_shared<const LinkCheckSettings>(settings);
@@ -447,7 +499,7 @@ void LinkCheckList::answer(const Task& task, PageFetch fetched)
         }
         pages_.erase(waiting);
     }
-    if (!task.page.empty()) fetched_.insert_or_assign(task.page, std::move(fetched));
+    if (!task.page.empty()) fetched_.insert_or_assign(task.page, KeptFetch{std::move(fetched), round_});
 }
 
 void LinkCheckList::endWhenAnswered(ThreadEnd& end)
@@ -465,6 +517,11 @@ void LinkCheckList::done(Entry& e, LinkCheckOutcome outcome)
     e.state = Entry::State::Done;
     e.outcome = std::move(outcome);
     e.page = std::u16string();
+    e.answeredIn = round_;
+    if (e.round == round_ && e.countedIn != round_) {
+        e.countedIn = round_;
+        ++roundChecked_;
+    }
     ++checked_;
     ++runDone_;
 }

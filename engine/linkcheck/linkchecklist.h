@@ -11,6 +11,14 @@
 // wait beside it and are answered from that fetch's anchors, which are kept
 // (compact) for links into the page handed over later. Every call is safe from any thread; a result text stays valid
 // until the calling thread asks for another.
+//
+// Rounds (a batch run is one): 16030 = 0 begins a new round. An entry made
+// ready with its bit 0x1000 set (39000) belongs to the round: an answer from
+// before the round does not count for it, so it is checked again (its old
+// answer stays readable until the new one replaces it), and a page fetched
+// before the round answers none of the round's links into it. 16030 reads how
+// many entries the round has, 16031 how many of them were answered in it. An
+// entry made ready without the bit keeps the answer it has, as before.
 
 #include "engine/linkcheck/linkcheckoutcome.h"
 #include "engine/linkcheck/pageanchors.h"
@@ -34,6 +42,7 @@ public:
     static constexpr std::size_t maxEntries = 200000;
     static constexpr std::size_t maxUrlLength = 8192;
     static constexpr uint32_t notReady = 0x800;
+    static constexpr uint32_t ofRound = 0x1000;
     static constexpr uint32_t stopBit = 0x1;
     static constexpr uint32_t forceStopBit = 0x40;
 
@@ -55,6 +64,9 @@ public:
 
     int32_t size();            // 16001
     int32_t checkedCount();    // 16012
+    void beginRound();         // 16030 = 0
+    int32_t roundSize();       // 16030
+    int32_t roundChecked();    // 16031
     // 16002: the threads of a run with links queued or in flight; threads
     // that wait for new links with nothing to do count as idle, and so do the
     // threads of a stopped run with nothing in flight.
@@ -127,6 +139,14 @@ private:
         enum class State { Waiting, Queued, InFlight, Done } state = State::Waiting;
         LinkCheckOutcome outcome;
         std::u16string page;   // while queued or checked: the page its fetch answers the waiting links of
+        uint64_t round = 0;           // the last round it was made ready in (0: none)
+        uint64_t answeredIn = 0;      // the round its outcome was found in
+        uint64_t countedIn = 0;       // the round whose answered count holds it
+    };
+    // A fetch kept for later links into its page, with the round it was made in.
+    struct KeptFetch {
+        PageFetch fetch;
+        uint64_t round = 0;
     };
     struct Host {
         std::deque<int32_t> queue;
@@ -158,12 +178,20 @@ private:
     std::unordered_map<std::u16string, int32_t> heads_;
     // The fetches of pages (their outcome and anchors) that answer links into
     // them registered later, by the page.
-    std::unordered_map<std::u16string, PageFetch> fetched_;
+    std::unordered_map<std::u16string, KeptFetch> fetched_;
     std::string nextHost_;   // round-robin position over the hosts
     std::size_t queued_ = 0;
     std::size_t inFlight_ = 0;
     int32_t checked_ = 0;
     uint64_t generation_ = 0;
+    uint64_t round_ = 1;
+    int32_t roundSize_ = 0;
+    int32_t roundChecked_ = 0;
+    // Under lock_: the entry joins the current round; one answered before it
+    // is queued again.
+    void joinRound(int32_t entry);
+    // Under lock_: the entry is queued again; its old answer stays readable.
+    void checkAgain(int32_t entry);
     std::shared_ptr<const LinkCheckSettings> settings_ = std::make_shared<LinkCheckSettings>();
     std::size_t runDone_ = 0;
     std::set<CURLM*> wakers_;

@@ -3,6 +3,7 @@
 #include "platform/http/httpurl.h"
 
 #include "foundation/racehandover.h"
+#include "foundation/requesttarget.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -140,7 +141,8 @@ void configure(CURL* easy, CurlTransfer& transfer)
 {
     auto& hop = transfer.hop;
     const HopRequest& r = hop.request;
-    curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+    // Sent as a browser sends it: what may not stand in a request target is escaped.
+    curl_easy_setopt(easy, CURLOPT_URL, encodeRequestTarget(r.url).c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);

@@ -4,6 +4,7 @@
 #include "tests/support/pumpuntil.h"
 
 #include "app/commandqueue.h"
+#include "app/enginebinding.h"
 #include "app/interfaceclass.h"
 #include "app/tipform.h"
 #include "batchjob/runsupport.h"
@@ -22,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -30,8 +32,10 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 
 namespace {
@@ -71,6 +75,63 @@ private:
     bool asked = false;
     bool released = false;
     LocalHttpServer server;   // goes first: the held page is let go before
+};
+
+// A site on 127.0.0.1 that logs every request target as it came: its page
+// links to later.html, missing until created, and to an address with
+// characters a request target may not hold as they stand. later.html can be
+// held back until released.
+class LoggingSite {
+public:
+    LoggingSite()
+    {
+        server.server().Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+            std::unique_lock lock(mutex);
+            targets.push_back(request.target);
+            if (request.path == "/site/index.html") {
+                response.set_content("<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>\n"
+                                     "<p><a href=\"later.html\">later</a> <a href='x\"><b>.html'>odd</a></p>\n"
+                                     "</body></html>\n",
+                                     "text/html");
+            } else if (request.path == "/site/later.html") {
+                changed.wait_for(lock, std::chrono::minutes(5), [this] { return !holdLater; });
+                if (laterExists) response.set_content("<p>later</p>", "text/html");
+                else response.status = 404;
+            } else {
+                response.set_content("<p>x</p>", "text/html");
+            }
+        });
+        server.start();
+    }
+    ~LoggingSite() { setLater(true, false); }
+    std::u16string url(std::string_view path) const { return fromUtf8(server.url(path)); }
+    void setLater(bool exists, bool held)
+    {
+        {
+            std::lock_guard lock(mutex);
+            laterExists = exists;
+            holdLater = held;
+        }
+        changed.notify_all();
+    }
+    std::vector<std::string> log()
+    {
+        std::lock_guard lock(mutex);
+        return targets;
+    }
+    int requestsFor(const std::string& target)
+    {
+        std::lock_guard lock(mutex);
+        return static_cast<int>(std::count(targets.begin(), targets.end(), target));
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> targets;
+    bool laterExists = false;
+    bool holdLater = false;
+    LocalHttpServer server;   // goes first: a held request is let go before
 };
 
 // A run that only answers what the window asks.
@@ -291,15 +352,15 @@ TEST_F(BatchRunControl, PauseResumeAndStopInTheOwnedWizardDuringARun)
     StalledSite site;
     makeOwnedWindow();
     addTarget(windowTargetList, site.url().c_str(), AddTargetFlags::Url);
-    // Wide enough for the whole toolbar (at the first showing's width its
-    // last buttons are in its overflow menu).
-    window->resize(window->toolbar->sizeHint().width() + 40, window->height());
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // Shown at its first size: Start and Stop are on the toolbar, not behind
+    // its overflow button.
     QToolButton* start = toolbarButton("ToolbarStart");
     QToolButton* stop = toolbarButton("FileStopProcessing");
     ASSERT_TRUE(start && stop);
-    ASSERT_TRUE(start->isVisible());
+    EXPECT_TRUE(start->isVisible());
+    EXPECT_TRUE(stop->isVisible());
 
     QTest::mouseClick(start, Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return site.wasAsked() && window->isRunning(); }));
@@ -312,6 +373,9 @@ TEST_F(BatchRunControl, PauseResumeAndStopInTheOwnedWizardDuringARun)
     QTest::mouseClick(start, Qt::LeftButton);   // Pause
     EXPECT_TRUE(window->controlBits()->load() & 0x8);
     EXPECT_EQ(statusText(), u"Pausing...");
+    // The caption says so while the run waits for its download.
+    EXPECT_TRUE(pumpUntil([&] { return window->windowTitle().endsWith(QStringLiteral(" (Paused)")); }))
+        << window->windowTitle().toStdString();
     mainWindow->ApplicationEvents1Idle();
     EXPECT_EQ(start->text(), QStringLiteral("Resume"));
     QTest::mouseClick(start, Qt::LeftButton);    // Resume
@@ -337,6 +401,116 @@ TEST_F(BatchRunControl, PauseResumeAndStopInTheOwnedWizardDuringARun)
     ASSERT_TRUE(pumpUntil([&] { return mainWindow->isEnabled(); }));
     EXPECT_TRUE(progressHas(u"*** Processing aborted due to problem or by user request. ***"));
     EXPECT_EQ(progressLine(window->progress->lineTotal() - 1), u"Processing complete.");
+}
+
+// The files of a folder target and file targets are checked by their kind,
+// as F6 checks them: a style sheet by the style-sheet check, a script by the
+// script check; a type the validator has no check for is not validated.
+TEST_F(BatchRunControl, TargetsAreCheckedByTheirKind)
+{
+    file("styles/style.css", "p { color: red; }\n");
+    file("styles/app.js", "var shown = 1;\n");
+    // The style sheet an earlier report left in the folder.
+    std::filesystem::copy_file(builtEngineFolder() + "/batchreporttemplate.css", folder + "/styles/report.css");
+    addTarget(windowTargetList, fromUtf8(folder + "/styles").c_str(), AddTargetFlags::Folder);
+    addTarget(windowTargetList, file("tool.js", "function f(a) { return a + 1; }\n").c_str(), AddTargetFlags::File);
+    addTarget(windowTargetList, file("query.sql", "SELECT '<p>' FROM t;\n").c_str(), AddTargetFlags::File);
+    window->startProcessing();
+    finishRun();
+    auto targetOf = [&](const std::string& name) -> BatchWizTargetClass* {
+        for (unsigned i = 0; i < list().getUsedRange(); ++i)
+            if (BatchWizTargetClass* t = list().getPointer(i); t && t->text.view() == fromUtf8(folder + "/" + name))
+                return t;
+        return nullptr;
+    };
+    BatchWizTargetClass* styles = targetOf("styles");
+    BatchWizTargetClass* script = targetOf("tool.js");
+    BatchWizTargetClass* query = targetOf("query.sql");
+    ASSERT_TRUE(styles && script && query);
+    EXPECT_EQ(styles->errors, 0);
+    EXPECT_EQ(styles->warnings, 0);
+    EXPECT_EQ(script->errors, 0);
+    EXPECT_EQ(script->warnings, 0);
+    EXPECT_EQ(query->errors, -1) << "not validated";
+    EXPECT_TRUE(progressHas(u"Validating: \"" + fromUtf8(folder + "/styles/style.css") + u"\"..."));
+    EXPECT_TRUE(progressHas(u"Validating: \"" + fromUtf8(folder + "/styles/report.css") + u"\"..."));
+    EXPECT_FALSE(progressHas(u"Validating: \"" + fromUtf8(folder + "/styles/app.js") + u"\"..."))
+        << "a folder gives its HTML files and style sheets";
+    EXPECT_TRUE(progressHas(u"Not validated: the validator has no check for the file type \"SQL\"."));
+    EXPECT_TRUE(progressHas(u"Processing complete."));
+    for (int line = 0; line < window->progress->lineTotal(); ++line)
+        EXPECT_EQ(progressLine(line).find(u"*** A problem occurred"), std::u16string::npos) << toUtf8(progressLine(line));
+    std::ifstream in(folder + "/reports/report.html");
+    const std::string report{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(report.find("without seeing a doctype"), std::string::npos);
+}
+
+// A second run in the same program checks its links again: the page created
+// between the runs is found, the server is asked during the run, and the
+// caption counts this run's links alone. Request targets go out encoded.
+TEST_F(BatchRunControl, ASecondRunChecksItsLinksAgain)
+{
+    LoggingSite site;
+    options().setCurrentFlags40(options().currentFlags40() | WizardFlags40::EnableLinkChecking);
+    addTarget(windowTargetList, site.url("/site/index.html").c_str(), AddTargetFlags::Url);
+    addTarget(windowTargetList, site.url("/site/q\"<1>.html").c_str(), AddTargetFlags::Url);
+    BatchWizTargetClass* page = nullptr;
+    for (unsigned i = 0; i < list().getUsedRange(); ++i)
+        if (BatchWizTargetClass* t = list().getPointer(i); t && t->text.view().ends_with(u"/index.html")) page = t;
+    ASSERT_NE(page, nullptr);
+    window->startProcessing();
+    finishRun();
+    EXPECT_EQ(page->badLinks, 1) << "later.html is missing";
+    const int laterRequests = site.requestsFor("/site/later.html");
+    EXPECT_GE(laterRequests, 1);
+    // The download and the link checker's request, as a browser sends them.
+    const std::vector<std::string> log = site.log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "/site/q%22%3C1%3E.html"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "/site/x%22%3E%3Cb%3E.html"), log.end());
+    for (const std::string& target : log) EXPECT_EQ(target.find_first_of("\"<> "), std::string::npos) << target;
+
+    // Links the editor had the checker look at stay in its list; later.html
+    // is created and held back until the caption shows the link counts.
+    for (int i = 0; i < 5; ++i)
+        zorpDll.ZorpSetString3W(17009, site.url("/editor/" + std::to_string(i)).c_str());
+    site.setLater(true, true);
+    std::vector<QString> titles;
+    QObject::connect(window.get(), &QWidget::windowTitleChanged, window.get(),
+                     [&](const QString& title) { titles.push_back(title); });
+    window->startProcessing();
+    const bool counted = pumpUntil([&] { return window->windowTitle().contains(QStringLiteral("Links: ")); });
+    site.setLater(true, false);
+    ASSERT_TRUE(counted) << window->windowTitle().toStdString();
+    finishRun();
+    EXPECT_EQ(page->badLinks, 0) << "later.html is found";
+    EXPECT_GT(site.requestsFor("/site/later.html"), laterRequests);
+    int finished = 0;
+    for (int line = 0; line < window->progress->lineTotal(); ++line)
+        if (progressLine(line).starts_with(u"Finished link checking in ")) ++finished;
+    EXPECT_EQ(finished, 1);
+    for (const QString& title : titles) {
+        if (title.contains(QStringLiteral("Links: "))) EXPECT_TRUE(title.endsWith(QStringLiteral("<>2]"))) << title.toStdString();
+    }
+}
+
+// The report opens once the run has ended; a desktop that cannot open it
+// gives a red line, never a box that holds the run.
+TEST_F(BatchRunControl, AReportThatCannotBeOpenedIsARedLine)
+{
+    addFiles({"a.html"});
+    QObject refusing;   // it has no such slot: the desktop's opener fails
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &refusing, "noSuchSlot");
+    window->startProcessing();
+    finishRun();
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &openedUrls, "open");
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(std::filesystem::exists(folder + "/reports/report.html"));
+    const int last = window->progress->lineTotal() - 1;
+    EXPECT_EQ(progressLine(last), u"*** Could not open the report \"" + fromUtf8(folder + "/reports/report.html") +
+                                      u"\": the desktop's default handler (xdg-open) did not take it. ***");
+    EXPECT_EQ(window->progress->lineMark(last), BatchProgressView::ErrorMark);
+    EXPECT_EQ(progressLine(last - 1), u"Processing complete.");
+    EXPECT_TRUE(openedUrls.opened.empty());
 }
 
 TEST_F(BatchRunControl, ProgressLinesMarksAndTheLineCap)

@@ -1,6 +1,7 @@
 #include "wizardwindowfixture.h"
 
 #include "app/commandqueue.h"
+#include "app/interfaceclass.h"
 #include "app/prgconfigclass.h"
 #include "batchwizard/batchprogressview.h"
 #include "batchwizard/batchwizclass2.h"
@@ -206,6 +207,21 @@ TEST_F(BatchWizardWindow, ToolbarCaptions)
     }
     // The menus keep their own texts.
     EXPECT_EQ(window->findChild<QAction*>(QStringLiteral("FileSave"))->text(), QStringLiteral("&Save List"));
+}
+
+// Until the user sizes the window it is as wide as its toolbar; a size of
+// the user's stays.
+TEST_F(BatchWizardWindow, TheFirstWidthFitsTheToolbarAndASavedOneStays)
+{
+    makeWindow();
+    window->show();
+    EXPECT_GE(window->width(), window->toolbar->sizeHint().width());
+    EXPECT_GT(window->width(), 650);
+    window.reset();
+    prg->interfaceSettings->batchWizardFormPosition.setString(u"1,5,40,40,700,600,0,");
+    makeWindow();
+    window->show();
+    EXPECT_EQ(window->width(), 700);
 }
 
 // A right click on the toolbar opens the docks' own popup with the View

@@ -121,21 +121,19 @@ TEST_F(TargetPropertiesDialog, WhatCountsAsAChange)
         EXPECT_FALSE(dialog.saved()) << word;
         EXPECT_EQ(target->extensions, nullptr) << word;
     }
-    // For a target with a list of its own, "(Default)" is another list of its
-    // own; "(default)" returns to the wizard's.
-    dialog.prepare(target, 0);
-    dialog.ExtensionsEdit->setText(QStringLiteral("htm"));
-    dialog.OKBtnClick();
-    dialog.prepare(target, 0);
-    dialog.ExtensionsEdit->setText(QStringLiteral("(Default)"));
-    dialog.OKBtnClick();
-    EXPECT_TRUE(dialog.saved());
-    ASSERT_NE(target->extensions, nullptr);
-    EXPECT_EQ(target->extensions->view(), u"(Default)");
-    dialog.prepare(target, 0);
-    dialog.ExtensionsEdit->setText(QStringLiteral("(default)"));
-    dialog.OKBtnClick();
-    EXPECT_EQ(target->extensions, nullptr);
+    // For a target with a list of its own, "(default)" in any letter case
+    // returns to the wizard's.
+    for (const char* word : {"(Default)", "(DEFAULT)", "(default)"}) {
+        dialog.prepare(target, 0);
+        dialog.ExtensionsEdit->setText(QStringLiteral("html"));
+        dialog.OKBtnClick();
+        ASSERT_NE(target->extensions, nullptr) << word;
+        dialog.prepare(target, 0);
+        dialog.ExtensionsEdit->setText(QString::fromLatin1(word));
+        dialog.OKBtnClick();
+        EXPECT_TRUE(dialog.saved()) << word;
+        EXPECT_EQ(target->extensions, nullptr) << word;
+    }
 
     // Depth -5 is stored as -1; a depth that is no number stores nothing.
     dialog.prepare(target, 0);

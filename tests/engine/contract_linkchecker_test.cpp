@@ -445,6 +445,98 @@ TEST_F(LinkChecker, BadLinksAreCheckedAgainOnlyWhenAsked)
     EXPECT_EQ(e.ZorpGetInteger3EZ(16012), 1);
 }
 
+// A batch run is a round: its links are checked during it, whatever the
+// checker answered before (an earlier run's links, the editor's), once each,
+// and pages fetched before it answer none of its links. Its counts are its own.
+TEST_F(LinkChecker, LinksOfARoundAreCheckedInTheRound)
+{
+    std::atomic<bool> created{false};
+    std::mutex lock;
+    std::map<std::string, int> requests;   // "METHOD path"
+    auto count = [&](const httplib::Request& req) {
+        std::lock_guard guard(lock);
+        ++requests[req.method + " " + req.path];
+    };
+    // Once later.html is created, the answers wait at the gate: the threads
+    // of the first run, waiting for links, take the round's links at once.
+    server.server().Get("/later.html", [&](const httplib::Request& req, httplib::Response& res) {
+        count(req);
+        if (created) gate.wait();
+        if (created) res.set_content("here", "text/html");
+        else res.status = 404;
+    });
+    server.server().Get("/page.html", [&](const httplib::Request& req, httplib::Response& res) {
+        count(req);
+        if (created) gate.wait();
+        res.set_content(page, "text/html");
+    });
+    server.start();
+    auto registerForRound = [&](const std::string& url) {
+        const int32_t entry = e.ZorpSetString3W(17009, u16(url).c_str());
+        ASSERT_GE(entry, 0) << url;
+        e.ZorpSetString7W(28003, entry, u"");
+        e.ZorpSetString7W(28000, entry, u"");
+        e.ZorpSetFlag6(39000, entry, 0x1000, 1);
+        e.ZorpSetFlag6(39000, entry, 0x800, 0);
+    };
+    auto requestCount = [&](const std::string& key) {
+        std::lock_guard guard(lock);
+        return requests[key];
+    };
+    auto roundCounts = [&] { return std::make_pair(e.ZorpGetInteger3EZ(16030), e.ZorpGetInteger3EZ(16031)); };
+
+    registerLink(server.url("/later.html"));
+    registerLink(server.url("/page.html#part"));
+    checkAll();
+    ASSERT_EQ(resultOf(server.url("/later.html")).status, 3);
+    ASSERT_EQ(requestCount("GET /page.html"), 1);
+    const int laterRequests = requestCount("HEAD /later.html") + requestCount("GET /later.html");
+
+    created = true;
+    ASSERT_EQ(e.ZorpSetInteger3(16030, 0), 0);
+    EXPECT_EQ(roundCounts(), std::make_pair(0, 0));
+    for (const char* path : {"/later.html", "/page.html#part", "/page.html#old"}) registerForRound(server.url(path));
+    EXPECT_EQ(roundCounts(), std::make_pair(3, 0)) << "no answer from before the round counts";
+    EXPECT_EQ(resultOf(server.url("/later.html")).status, 3) << "the old answer stays until the new one comes";
+    gate.open();
+    checkAll();
+    EXPECT_EQ(resultOf(server.url("/later.html")).status, 2);
+    EXPECT_EQ(resultOf(server.url("/page.html#old")).status, 2);
+    EXPECT_EQ(roundCounts(), std::make_pair(3, 3));
+    EXPECT_EQ(requestCount("HEAD /later.html") + requestCount("GET /later.html"), laterRequests + 1);
+    EXPECT_EQ(requestCount("GET /page.html"), 2) << "one fetch of the page for the round's links into it";
+
+    // Answered in the round: not checked again, counted once; a registration
+    // outside the round keeps the answer as it is.
+    registerForRound(server.url("/later.html"));
+    registerLink(server.url("/page.html#part"));
+    checkAll();
+    EXPECT_EQ(roundCounts(), std::make_pair(3, 3));
+    EXPECT_EQ(requestCount("HEAD /later.html") + requestCount("GET /later.html"), laterRequests + 1);
+    EXPECT_EQ(requestCount("GET /page.html"), 2);
+    EXPECT_EQ(e.ZorpSetInteger3(16030, 1), -1);
+    EXPECT_EQ(e.ZorpSetInteger3(16031, 0), -1);
+}
+
+// What may not stand in a request target goes out percent-encoded, as a
+// browser sends it; escapes already there stay.
+TEST_F(LinkChecker, RequestTargetsAreEncoded)
+{
+    std::mutex lock;
+    std::vector<std::string> targets;
+    server.server().Get(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard guard(lock);
+        targets.push_back(req.target);
+        res.set_content("x", "text/plain");
+    });
+    server.start();
+    registerLink(server.url("/x\"><script>a b</script>?q=<1>&r=%41"));
+    checkAll();
+    std::lock_guard guard(lock);
+    ASSERT_FALSE(targets.empty());
+    for (const std::string& target : targets) EXPECT_EQ(target, "/x%22%3E%3Cscript%3Ea%20b%3C/script%3E?q=%3C1%3E&r=%41");
+}
+
 TEST_F(LinkChecker, CertificatesAreVerified)
 {
     std::string folder = writeTempFile("linkcheck-tls.keep", "");

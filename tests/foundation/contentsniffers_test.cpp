@@ -57,14 +57,8 @@ TEST(ContentSniffers, ClassifyByLines)
     }
 }
 
-TEST(ContentSniffers, DocTypeFromExtensionAndContentType)
+TEST(ContentSniffers, DocTypeFromContentType)
 {
-    const struct {
-        const char16_t* extension;
-        int type;
-    } extensions[] = {{u"", 10}, {u"htm", 1}, {u"XHTML", 1}, {u"php4", 1}, {u"ht", 7}, {u"html5", 7}, {u"css", 7}};
-    for (const auto& e : extensions) EXPECT_EQ(getDocTypeFromExtension(StrStoreW(e.extension)), e.type);
-
     const struct {
         const char16_t* contentType;
         int type;

@@ -1,4 +1,5 @@
 #include "foundation/allowedchars.h"
+#include "foundation/requesttarget.h"
 #include "inplacecases.h"
 
 #include <string>
@@ -134,6 +135,29 @@ TEST(WebCodecs, UrlEncodeAndDecode)
     EXPECT_EQ(extra, 0u);
     EXPECT_EQ(StrStoreW::decodePercentEscape(u"%4", 0, &extra), 0);
     EXPECT_EQ(StrStoreW(u"%41 % %g1 %4").countBadPercentEscapes(), 3);
+}
+
+// An address from a page as it goes out in a request line.
+TEST(WebCodecs, RequestTargetEncoding)
+{
+    const struct {
+        const char* url;
+        const char* target;
+    } cases[] = {
+        {"http://127.0.0.1:8080/x\"><script>alert(1)</script>", "http://127.0.0.1:8080/x%22%3E%3Cscript%3Ealert(1)%3C/script%3E"},
+        {"https://h/a b/c?q=a b&r=<1>", "https://h/a%20b/c?q=a%20b&r=%3C1%3E"},
+        {"http://h/%41%2f%zz%4", "http://h/%41%2f%25zz%254"},                 // escapes stay, a lone % does not
+        {"http://h/caf\xc3\xa9/{x}|^`\\[]", "http://h/caf%C3%A9/%7Bx%7D%7C%5E%60%5C%5B%5D"},
+        {"http://h/p;a=1,b=2/~u/@x:y!$&'()*+", "http://h/p;a=1,b=2/~u/@x:y!$&'()*+"},   // allowed as they stand
+        {"http://h/a?b?c/d#top#end", "http://h/a?b?c/d#top%23end"},
+        {"http://user:pw@[::1]:80?x y", "http://user:pw@[::1]:80?x%20y"},           // the authority stays
+        {"http://h", "http://h"},
+        {"\x01\x7f", "%01%7F"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(encodeRequestTarget(c.url), c.target) << c.url;
+        EXPECT_EQ(encodeRequestTarget(c.target), c.target) << "again: " << c.target;
+    }
 }
 
 TEST(WebCodecs, JsonEscapes)
