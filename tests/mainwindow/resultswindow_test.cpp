@@ -178,6 +178,13 @@ TEST_F(ResultsWindow, AJumpShowsItsLineWithLinesOfContext)
         std::function<void()> jump;
     };
     const Road roads[] = {
+        {"the jump after a validation that shows the results", [&] {
+             settings().flags2V45 |= 0x2000000u;
+             window->menuTree->action("ViewResults")->trigger();   // F9: hidden
+             ASSERT_FALSE(settings().flags40 & 0x400u);
+             validate(page);
+             settings().flags2V45 &= ~0x2000000u;
+         }},
         {"a click on a message", [&] { clickRow(errorRow); }},
         {"Next Message", [&] { window->menuTree->action("ViewNextMessage")->trigger(); }},
         {"Go to Line", [&] {
