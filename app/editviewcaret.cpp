@@ -9,11 +9,27 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <algorithm>
+
 namespace {
 
 using Sci = QsciScintillaBase;
 
 constexpr uint32_t FlashTargetLine = 0x400000;   // Flags4
+
+// The lines a jump keeps visible above and below its target.
+constexpr long JumpContextLines = 3;
+
+// Scrolls the line into the view with the lines of context, as far as the
+// view's height leaves room for them.
+void showWithContext(QsciScintilla* view, int line)
+{
+    const long onScreen = view->SendScintilla(Sci::SCI_LINESONSCREEN);
+    const long context = std::clamp((onScreen - 1) / 2, 0L, JumpContextLines);
+    view->SendScintilla(Sci::SCI_SETVISIBLEPOLICY, static_cast<unsigned long>(Sci::VISIBLE_SLOP | Sci::VISIBLE_STRICT),
+                        context);
+    view->SendScintilla(Sci::SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<unsigned long>(line));
+}
 
 // The caret's offset in the view's document; -1 without one.
 int caretOffset(const QsciScintilla* view, const EditDocument* doc)
@@ -67,7 +83,9 @@ bool GotoOffset(QsciScintilla* view, int offset, int flags)
     int target = offset;
     NormalizeCaretOffset(doc, offset, target);
     const long position = doc->positionFromOffset(target);
-    view->SendScintilla(Sci::SCI_ENSUREVISIBLE, static_cast<unsigned long>(doc->lineFromOffset(target)));
+    const int line = doc->lineFromOffset(target);
+    if (flags & GotoNoContext) view->SendScintilla(Sci::SCI_ENSUREVISIBLE, static_cast<unsigned long>(line));
+    else showWithContext(view, line);
     // Scintilla's caret is one end of the selection: placing it leaves an
     // empty selection, which is what GotoClearSelection asks.
     view->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(position));
@@ -91,7 +109,7 @@ void GotoLineColumn(QsciScintilla* view, int line, int column, int flags)
     if (line < 0 || line >= doc->lineCount()) return;
     int offset = doc->lineStartOffset(line);
     if (column >= 0) offset += std::min(column, doc->lineLength(line));
-    GotoOffset(view, offset, flags & GotoFlash);
+    GotoOffset(view, offset, (flags & GotoFlash) | ((flags & GotoNoScroll) ? GotoNoContext : 0));
     if (!(flags & GotoNoScroll)) view->SendScintilla(Sci::SCI_SCROLLCARET);
     if (!(flags & GotoNoFocus)) SafeSetFocus(view);
 }

@@ -22,6 +22,7 @@ inline constexpr int GotoFlash = 0x1;        // flash the target line (the line-
 inline constexpr int GotoNoScroll = 0x2;     // GotoLineColumn: leave the scroll position
 inline constexpr int GotoNoFocus = 0x4;      // GotoLineColumn: leave the focus
 inline constexpr int GotoClearSelection = 0x2;   // GotoOffset
+inline constexpr int GotoNoContext = 0x8;        // GotoOffset: no lines of context around the target
 
 // The line flashing of the edit views. Its list belongs to the documents,
 // which set these when they make it (null before that: nothing flashes).
@@ -49,8 +50,10 @@ int GetLineStartOffset(const EditDocument* document, int line);
 bool NormalizeCaretOffset(const EditDocument* document, int offset, int& out);
 // False for no view or document, a negative offset or one past the length;
 // otherwise the normalised offset becomes the caret (with an empty selection)
-// and its line is made visible; GotoFlash flashes the line when the option
-// "flash the target line" is on.
+// and its line is made visible with a few lines of context above and below it
+// where the view has room (without GotoNoContext, only as far as the caret
+// needs); GotoFlash flashes the line when the option "flash the target line"
+// is on.
 bool GotoOffset(QsciScintilla* view, int offset, int flags);
 // A negative line means the caret's line; the column (when not negative) is
 // cut to the line's length; a line outside the document does nothing.

@@ -85,7 +85,7 @@ int volatileclass::bindEngine(QWidget* owner, int flags)
             busy.emplace(WindowControl::KeepScreenCursor, mainWindowServices->widget());
             busy->setBusyCursor();
         }
-        SetStatusText(u"Loading DLL...", 0);
+        SetStatusText(u"Loading the validator engine...", 0);
         unloadEngine();
         StrStoreW reasons;
         engineModule = openEngineFile(engineFileName, reasons);
@@ -98,7 +98,6 @@ int volatileclass::bindEngine(QWidget* owner, int flags)
                             engineFileName.getText(), u"Can't load DLL. Can't continue.", &reasons);
             result = EngineNotLoaded;
         } else {
-            SetStatusText(u"Initializing DLL pointers...", 0);
             if (InitDLLPointers(engineModule) < 0) {
                 StrStoreW text(u"Cannot initialize DLL pointers. This is usually caused by an older version of \"");
                 text.append(engineFileName);

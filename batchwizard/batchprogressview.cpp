@@ -1,6 +1,10 @@
 #include "batchwizard/batchprogressview.h"
 
+#include "platform/editdoc/caretlinebox.h"
+
 #include <QColor>
+
+#include <utility>
 
 namespace {
 
@@ -23,12 +27,16 @@ BatchProgressView::BatchProgressView(QWidget* parent) : QsciScintilla(parent)
     setMarginWidth(0, QStringLiteral("000000"));
     setMarginWidth(1, 0);
     setUtf8(true);
-    markerDefine(Background, ErrorMark);
-    setMarkerBackgroundColor(QColor(128, 0, 0), ErrorMark);
-    markerDefine(Background, HighlightMark);
-    setMarkerBackgroundColor(QColor(0, 0, 128), HighlightMark);
     textIndicator = indicatorDefine(TextColorIndicator);
     setIndicatorForegroundColor(Qt::white, textIndicator);
+    for (const auto& [mark, colour] : {std::pair{ErrorMark, QColor(128, 0, 0)}, std::pair{HighlightMark, QColor(0, 0, 128)}}) {
+        markerDefine(Background, mark);
+        setMarkerBackgroundColor(colour, mark);
+        const int box = indicatorDefine(FullBoxIndicator);
+        defineLineBox(this, box, colour, true);
+        keepLineBoxUnderCaret(this, {mark, textIndicator, box});
+        boxIndicators.push_back(box);
+    }
 }
 
 void BatchProgressView::clearProgress()
@@ -87,6 +95,7 @@ void BatchProgressView::setLineMark(int line, int kind)
     markerDelete(line, HighlightMark);
     const int start = static_cast<int>(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
     const int end = static_cast<int>(SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
+    for (int box : boxIndicators) clearLineBox(this, box, start, end - start);
     SendScintilla(SCI_SETINDICATORCURRENT, static_cast<unsigned long>(textIndicator));
     SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(start), static_cast<long>(end - start));
     if (kind != ErrorMark && kind != HighlightMark) return;

@@ -2,12 +2,15 @@
 // BatchProgressView: the batch wizard's read-only progress view. Lines are
 // only appended (or the last "% complete" line replaced); a line may carry
 // one mark, kind 1 (white on dark red) or kind 3 (white on dark blue), which
-// replaces any mark it had. The view keeps no undo history and shows line
+// replaces any mark it had, and keeps its colours on the caret line
+// (caretlinebox.h). The view keeps no undo history and shows line
 // numbers; it sends no modification signals (textChanged and the like).
 // Once it holds more than MaxLines lines, trimHistory drops the
 // oldest DroppedLines in one step and notes it in a line of its own.
 
 #include <Qsci/qsciscintilla.h>
+
+#include <vector>
 
 class BatchProgressView : public QsciScintilla {
 public:
@@ -38,4 +41,5 @@ public:
 private:
     void setLineText(int line, const QString& text);
     int textIndicator = -1;
+    std::vector<int> boxIndicators;
 };

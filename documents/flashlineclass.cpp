@@ -2,6 +2,7 @@
 
 #include "app/prgclass.h"
 #include "app/prgconfigclass.h"
+#include "platform/editdoc/caretlinebox.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -39,6 +40,7 @@ void definePlain(QsciScintilla* view)
                         static_cast<long>(Sci::SC_MARK_EMPTY));
     view->SendScintilla(Sci::SCI_INDICSETSTYLE, static_cast<unsigned long>(FlashLineClass::Indicator),
                         static_cast<long>(Sci::INDIC_HIDDEN));
+    defineLineBox(view, FlashLineClass::BoxIndicator, QColor(), false);
 }
 
 } // namespace
@@ -78,6 +80,10 @@ void FlashLineClass::show()
     view->SendScintilla(Sci::SCI_MARKERSETBACK, static_cast<unsigned long>(Marker), static_cast<long>(backColor));
     view->SendScintilla(Sci::SCI_INDICSETSTYLE, static_cast<unsigned long>(Indicator), static_cast<long>(Sci::INDIC_TEXTFORE));
     view->SendScintilla(Sci::SCI_INDICSETFORE, static_cast<unsigned long>(Indicator), static_cast<long>(textColor));
+    defineLineBox(view, BoxIndicator, QColor(static_cast<int>(backColor & 0xff), static_cast<int>((backColor >> 8) & 0xff),
+                                             static_cast<int>((backColor >> 16) & 0xff)),
+                  true);
+    keepLineBoxUnderCaret(view, {Marker, Indicator, BoxIndicator});
     QsciScintilla& holder = document->holderView();
     markerHandle = static_cast<int>(
         holder.SendScintilla(Sci::SCI_MARKERADD, static_cast<unsigned long>(at), static_cast<long>(Marker)));
@@ -120,6 +126,7 @@ void FlashLineClass::removeMarks()
     if (markedStart >= 0) {
         holder.SendScintilla(Sci::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(Indicator));
         holder.SendScintilla(Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(markedStart), markedLength);
+        clearLineBox(&holder, BoxIndicator, 0, holder.SendScintilla(Sci::SCI_GETLENGTH));
     }
     markerHandle = -1;
     markedStart = -1;

@@ -5,8 +5,9 @@
 // flashes leave the list at the next lookup.
 //
 // Scintilla has no paint callback per line: a flash marks its line in the
-// document (a background marker and a text-colour indicator) and only the
-// flashing view gives the two their colours, so another view of the document
+// document (a background marker and a text-colour indicator, and the box of
+// its colour under the text on the caret line, caretlinebox.h) and only the
+// flashing view gives them their colours, so another view of the document
 // stays plain. The marks go when the timer fires.
 
 #include "foundation/pointerarraymanagert.h"
@@ -25,6 +26,7 @@ public:
     // The marker and indicator numbers of a flash.
     static constexpr int Marker = 24;
     static constexpr int Indicator = 31;
+    static constexpr int BoxIndicator = 25;
 
     // The document the view shows now when none is given.
     FlashLineClass(QsciScintilla* view, EditDocument* document, int key, uint32_t backColor);

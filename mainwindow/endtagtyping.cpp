@@ -45,6 +45,29 @@ bool optionOn(uint32_t interfaceclass::*word, uint32_t bit)
 
 bool isWhite(char16_t c) { return QChar(c).isSpace(); }
 
+// A key that only changes what the next key types (Shift for ">", or for "/"
+// on many layouts): it is no command and types nothing.
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool isEndTagElement(std::u16string_view name)
@@ -68,6 +91,7 @@ bool EndTagTyping::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (isModifierKey(key->key())) break;
         if (!completionLeft.isEmpty()) {
             QsciScintilla* view = completionView;
             if (view && (watched == view || watched == view->viewport()) && key->text() == completionLeft.left(1)

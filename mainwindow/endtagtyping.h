@@ -4,7 +4,8 @@
 // ">" closing a start tag of a listed element types its end tag behind the
 // caret (the auto-type option). The characters typed in a row are kept; a
 // backspace takes the last one off, any other key, a click or another view
-// getting the focus empties them. Characters typed right after a "</"
+// getting the focus empties them. A modifier key alone (Shift pressed for
+// ">") changes nothing. Characters typed right after a "</"
 // completion that equal the completed text in turn are taken as that text
 // (nothing more is inserted), so typing the end tag in full gives one.
 

@@ -26,11 +26,7 @@ bool MenuCommand::event(QEvent* event)
     const QKeySequence outer = currentKey;
     auto* shortcut = static_cast<QShortcutEvent*>(event);
     currentKey = shortcut->key();
-    bool handled = true;
-    // The only other owner a window command's key can have is an accelerator
-    // letter of the menu bar (Alt+W, "Vie&w"): the command runs.
-    if (shortcut->isAmbiguous()) activate(Trigger);
-    else handled = QAction::event(event);
+    const bool handled = QAction::event(event);
     currentKey = outer;
     return handled;
 }

@@ -9,8 +9,8 @@
 
 // A window command. While its own key runs it, that key is known to the
 // handler (MenuCommand::runningKey), so a modifier that belongs to the key is
-// not taken for one held on top of it. No two window commands share a key;
-// one that a menu bar's accelerator letter shares still runs.
+// not taken for one held on top of it. No two window commands share a key,
+// and none takes a letter of the menu bar (Alt and the letter open its menu).
 class MenuCommand : public QAction {
 public:
     MenuCommand(const QString& caption, QObject* parent);

@@ -176,8 +176,10 @@ constexpr MenuRow rows[] = {
          +[](TZorpQEForm& w, QAction*) { SearchFindMatchingTagClick(w); }).withKey("Ctrl+M")
         .withHint("Find the tag that matches the tag at the caret."),
 
-    // View
-    topMenu("MainViewSubmenu", "Vie&w", RUN(MainViewSubmenuPopup)),
+    // View. Every menu of the bar opens from its Alt key, and no command's key
+    // takes a menu's letter: Alt+W is Close Complete's and Alt+I Insert Color's,
+    // so View opens with Alt+V, Validate with Alt+D and Drag and Drop with Alt+G.
+    topMenu("MainViewSubmenu", "&View", RUN(MainViewSubmenuPopup)),
     item("ViewFullScreen", "MainViewSubmenu", "&Full Screen", RUN_ITEM(ViewToggleClick))
         .withKey("F11").withHint("Toggle full screen mode.").withImage(Img::FullScreen).withFlags(Checkable),
     separator("MainViewSubmenu"),

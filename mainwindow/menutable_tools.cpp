@@ -21,7 +21,7 @@ namespace {
 
 constexpr MenuRow rows[] = {
     // Drag and Drop (shown by option; its keys work while it is hidden)
-    topMenu("DragAndDropMenu", "&Drag and Drop", RUN(DragAndDropMenuPopup)),
+    topMenu("DragAndDropMenu", "Dra&g and Drop", RUN(DragAndDropMenuPopup)),
     item("DragDropViewDragDropWindow", "DragAndDropMenu", "Vie&w Drag and Drop Window", RUN(DragDropViewDragDropWindowClick)).withFlags(Checkable),
     separator("DragAndDropMenu"),
     item("DragDropUseTool", "DragAndDropMenu", "Use Selected &Tool on Dropped Files", RUN(DragDropUseToolClick)).withFlags(Checkable),
@@ -67,7 +67,7 @@ constexpr MenuRow rows[] = {
 
     // Validate: the items of the Validate drop-down, built when it opens; F6
     // is its "Validate Current Document" item's.
-    topMenu("ValidateMenu", "&Validate", RUN(ValidateBigBtnPopup)).withKey("F6").withFlags(KeyShown)
+    topMenu("ValidateMenu", "Vali&date", RUN(ValidateBigBtnPopup)).withKey("F6").withFlags(KeyShown)
         .field(&TZorpQEForm::ValidateMenu),
 
     // Options

@@ -12,7 +12,6 @@
 
 #include <QActionGroup>
 #include <QMenuBar>
-#include <QShortcutEvent>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -55,31 +54,6 @@ bool editorKeepsKey(const QKeySequence& key)
 
 } // namespace
 
-// The menu bar's accelerator letters (Alt+W of "Vie&w") give way to a window
-// command of the same key (Alt+W closes completely): the menu bar hands the
-// key on to the command.
-class MenuTree::MenuBarKeys : public QObject {
-public:
-    explicit MenuBarKeys(MenuTree& tree) : tree(tree) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Shortcut) return QObject::eventFilter(watched, event);
-        const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
-        for (QAction* action : tree.window.actions()) {
-            if (action->shortcut() == key && action->isEnabled()) {
-                action->trigger();
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    MenuTree& tree;
-};
-
 MenuTree::MenuTree(TZorpQEForm& form) : window(form)
 {
     const auto table = mainMenuTable();
@@ -88,14 +62,9 @@ MenuTree::MenuTree(TZorpQEForm& form) : window(form)
     for (std::span<const MenuRow> part : table)
         for (const MenuRow& row : part) placeRow(row);
     bindFields();
-    menuBarKeys = std::make_unique<MenuBarKeys>(*this);
-    window.menuBar()->installEventFilter(menuBarKeys.get());
 }
 
-MenuTree::~MenuTree()
-{
-    if (QMenuBar* bar = window.menuBar()) bar->removeEventFilter(menuBarKeys.get());
-}
+MenuTree::~MenuTree() = default;
 
 void MenuTree::createRow(const MenuRow& row)
 {

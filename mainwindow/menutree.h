@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <map>
-#include <memory>
 #include <set>
 
 class QAction;
@@ -62,7 +61,6 @@ public:
     void releaseWindowKeys(QsciScintilla* view) const;
 
 private:
-    class MenuBarKeys;
     void createRow(const MenuRow& row);
     void placeRow(const MenuRow& row);
     QMenu* containerMenu(const char* name);
@@ -76,5 +74,4 @@ private:
     std::map<QString, QToolButton*> buttons;
     std::set<const QAction*> connected;
     std::set<const QAction*> disabledForGood;
-    std::unique_ptr<MenuBarKeys> menuBarKeys;
 };

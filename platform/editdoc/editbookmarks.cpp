@@ -1,5 +1,7 @@
 #include "platform/editdoc/editbookmarks.h"
 
+#include "platform/editdoc/caretlinebox.h"
+
 #include <QColor>
 #include <Qsci/qsciscintillabase.h>
 
@@ -34,6 +36,8 @@ void EditBookmarks::defineMarkers(QsciScintillaBase* view, bool shown)
         view->SendScintilla(Sci::SCI_INDICSETSTYLE, indicator,
                             static_cast<long>(shown ? Sci::INDIC_TEXTFORE : Sci::INDIC_HIDDEN));
         view->SendScintilla(Sci::SCI_INDICSETFORE, indicator, textColour(kind));
+        defineLineBox(view, boxIndicatorNumber(kind), background(kind), shown);
+        keepLineBoxUnderCaret(view, {markerNumber(kind), indicatorNumber(kind), boxIndicatorNumber(kind)});
     }
 }
 
@@ -46,6 +50,7 @@ void EditBookmarks::markLineText(int line, int kind, bool on)
     holder->SendScintilla(Sci::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicatorNumber(kind)));
     holder->SendScintilla(on ? Sci::SCI_INDICATORFILLRANGE : Sci::SCI_INDICATORCLEARRANGE,
                           static_cast<unsigned long>(start), end - start);
+    if (!on) clearLineBox(holder, boxIndicatorNumber(kind), start, end - start);
 }
 
 bool EditBookmarks::add(std::u16string_view name, int line, int kind)
@@ -98,6 +103,7 @@ void EditBookmarks::clear()
     for (int kind = FirstKind; kind <= LastKind; ++kind) {
         holder->SendScintilla(Sci::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicatorNumber(kind)));
         holder->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, 0UL, length);
+        clearLineBox(holder, boxIndicatorNumber(kind), 0, length);
     }
     for (const auto& [name, handle] : handles)
         holder->SendScintilla(Sci::SCI_MARKERDELETEHANDLE, static_cast<unsigned long>(handle));

@@ -3,10 +3,11 @@
 // 1 to 3 (the highlight of an error, warning or message line). They are
 // line markers of the document itself, so they follow inserted and deleted
 // lines; the name map keeps the handle of each. Each line's text also
-// carries an indicator of its kind, which gives the line its text colour.
-// Every view that shows the document defines the three markers and
-// indicators (EditDocument::attachView, hidden at first); a view that shows
-// the highlight defines them shown.
+// carries an indicator of its kind, which gives the line its text colour,
+// and on the caret line a box of its background colour under that text
+// (caretlinebox.h). Every view that shows the document defines the three
+// markers and indicators (EditDocument::attachView, hidden at first); a view
+// that shows the highlight defines them shown.
 
 #include <string>
 #include <string_view>
@@ -29,10 +30,12 @@ public:
     // text colours a view gives it.
     static int markerNumber(int kind) { return 20 + kind; }
     static int indicatorNumber(int kind) { return 26 + kind; }
+    static int boxIndicatorNumber(int kind) { return 21 + kind; }
     static QColor background(int kind);
     static QColor textColour(int kind);
     // Defines the markers and indicators of every kind in the view: with
-    // their colours when shown, else drawing nothing.
+    // their colours when shown, else drawing nothing; the view keeps the box
+    // under its caret line.
     static void defineMarkers(QsciScintillaBase* view, bool shown);
 
     // Adds the bookmark at the line (a bookmark of that name is replaced);

@@ -1,10 +1,10 @@
 #include "foundation/char16.h"
 #include "foundation/jknodeclassw.h"
 #include "platform/editdoc/editscheme.h"
+#include "platform/editdoc/htmllexer.h"
 
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qscilexercss.h>
-#include <Qsci/qscilexerhtml.h>
 #include <Qsci/qscilexerjavascript.h>
 #include <Qsci/qscilexerlua.h>
 #include <Qsci/qscilexerpascal.h>
@@ -26,7 +26,7 @@ struct LexerEntry {
 const std::vector<LexerEntry>& lexers()
 {
     static const std::vector<LexerEntry> table = {
-        {u"HTML", [](QObject* p) { return new QsciLexerHTML(p); }},
+        {u"HTML", [](QObject* p) { return new HtmlLexer(p); }},
         {u"CSS", [](QObject* p) { return new QsciLexerCSS(p); }},
         {u"JavaScript", [](QObject* p) { return new QsciLexerJavaScript(p); }},
         {u"XML", [](QObject* p) { return new QsciLexerXML(p); }},

@@ -2,11 +2,15 @@
 #include "programfixture.h"
 
 #include "app/enginebinding.h"
+#include "app/interfaceclass.h"
+#include "app/splashform.h"
 #include "app/volatileclass.h"
 #include "foundation/jkalloc.h"
 #include "foundation/jkregistryexw.h"
 #include "foundation_qt/shellopen.h"
 #include "tests/support/urlrecorder.h"
+
+#include <QLabel>
 
 #include <fstream>
 #include <unistd.h>
@@ -52,6 +56,17 @@ TEST_F(EngineBinding, TheRealEngineBinds)
     EXPECT_EQ(state().loadDLL(nullptr, volatileclass::KeepLoadedEngine), 0);
     EXPECT_EQ(state().engineModule, module);
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(EngineBinding, TheSplashSaysTheValidatorEngineLoads)
+{
+    prg->interfaceSettings->flags5 |= 0x100;   // the splash is shown
+    ShowSplashScreen();
+    ASSERT_NE(SplashForm, nullptr);
+    setProgramFolder(builtEngineFolder());
+    ASSERT_EQ(state().loadDLL(nullptr, 0), 0);
+    EXPECT_EQ(SplashForm->StatusLabel->text(), QStringLiteral("Loading the validator engine..."));
+    CloseSplashScreen();
 }
 
 TEST_F(EngineBinding, TheProgramsWebPagesOpenThroughTheEnginesHelp)

@@ -1,6 +1,7 @@
 #include "wizardwindowfixture.h"
 
 #include "tests/support/localhttpserver.h"
+#include "tests/support/linelook.h"
 #include "tests/support/pumpuntil.h"
 
 #include "app/commandqueue.h"
@@ -27,6 +28,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -36,7 +39,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -538,6 +543,51 @@ TEST_F(BatchRunControl, ProgressLinesMarksAndTheLineCap)
     handOver(lines);
     EXPECT_EQ(view.lineTotal(), 10002);
     EXPECT_EQ(progressLine(10001), u"Deleted first 1000 lines of progress history.");
+    withdraw();
+}
+
+// The newest progress line is readable when it is an error line and the
+// caret (which follows the newest line) is on it in the focused progress view:
+// read from the view's own markers, indicators and caret line.
+class MessageLinesUnderCaret : public BatchRunControl {};
+
+TEST_F(MessageLinesUnderCaret, TheNewestErrorLineOfTheProgressKeepsItsColours)
+{
+    QApplication::setActiveWindow(window.get());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // The Batch Progress page, chosen on its tab, and the focus in its view.
+    auto* pages = window->findChild<QTabWidget*>(QStringLiteral("BatchWizardPageControl"));
+    ASSERT_NE(pages, nullptr);
+    QTabBar* tabs = pages->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    BatchProgressView& view = *window->progress;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isVisible(); }));
+    view.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.hasFocus(); }));
+    ASSERT_TRUE(view.SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE)) << "the caret line is highlighted";
+    const std::map<int, QColor> marks{{BatchProgressView::ErrorMark, QColor(128, 0, 0)},
+                                      {BatchProgressView::HighlightMark, QColor(0, 0, 128)}};
+    auto newestLineLook = [&] {
+        const auto last = static_cast<unsigned long>(view.lineTotal() - 1);
+        return lineLookAt(view, view.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, last), marks);
+    };
+    standIn();
+    for (const auto& [flags, mark] : {std::pair{ProgressFlags::ErrorLine, BatchProgressView::ErrorMark},
+                                      std::pair{ProgressFlags::ImportantHighlighted, BatchProgressView::HighlightMark}}) {
+        SCOPED_TRACE(mark);
+        handOver({{u"a plain line", ProgressFlags::Ordinary}, {u"the newest line", flags}});
+        ASSERT_EQ(view.lineMark(view.lineTotal() - 1), mark);
+        ASSERT_EQ(view.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                     view.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)),
+                  view.lineTotal() - 1)
+            << "the caret follows the newest line";
+        EXPECT_TRUE(pumpUntil([&] { return newestLineLook().back == marks.at(mark); }, 10000));
+        const LineLook look = newestLineLook();
+        EXPECT_EQ(look.back, marks.at(mark));
+        EXPECT_EQ(look.text, QColor(Qt::white));
+        EXPECT_GE(contrastRatio(look.back, look.text), 4.5);
+    }
     withdraw();
 }
 

@@ -1,6 +1,6 @@
 // The editor's own road, driven through the shown window: colouring of long
-// lines, message lines after a validation, the chosen font, typed end tags,
-// spelling from inside a word and the inserters' Close.
+// lines and of modern HTML, message lines after a validation, the chosen
+// font, typed end tags, spelling from inside a word and the inserters' Close.
 #include "editorroad.h"
 
 #include "editortools/spellcheckdialog.h"
@@ -11,7 +11,9 @@
 #include "mainwindow/viewstate.h"
 #include "platform/editdoc/editdocument.h"
 #include "platform/editdoc/editbookmarks.h"
+#include "platform/editdoc/htmllexer.h"
 #include "support/caretmarks.h"
+#include "support/keyboard.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -122,7 +124,12 @@ TEST_F(EditorRoad, TheChosenFontSurvivesATabSwitchInATextDocument)
     EXPECT_EQ(view.SendScintilla(Sci::SCI_STYLEGETBACK, 0UL), 0xE0F0FF);
 }
 
-TEST_F(EditorRoad, TypingTheEndTagAfterItsCompletionGivesOneEndTag)
+// End tags typed with the key events a keyboard sends: ">" needs Shift on
+// every layout, "/" on some (Shift+7); a modifier pressed alone is no
+// command and types nothing.
+class EndTagTypingKeys : public EditorRoad {};
+
+TEST_F(EndTagTypingKeys, TypingTheEndTagAfterItsCompletionGivesOneEndTag)
 {
     ASSERT_TRUE(settings().flags4 & 0x10000000u) << "auto-complete end tags";
     fileinfoclass* document = newDocument(u"");
@@ -136,25 +143,82 @@ TEST_F(EditorRoad, TypingTheEndTagAfterItsCompletionGivesOneEndTag)
         const char* after;
     };
     const Case cases[] = {
-        {u"<p>text^", "</p>", "<p>text</p>^"},
+        {u"<p>hello ^", "</p>", "<p>hello </p>^"},
         {u"<div><em>x^", "</em>", "<div><em>x</em>^"},
         {u"<div><em>x^", "</e", "<div><em>x</em>^"},
         {u"<div>x^", "</span>", "<div>x</div>span>^"},   // another name is typed as it is
         {u"<div>x^", "</dx", "<div>x</div>x^"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        setMarkedText(view, c.before);
-        QTest::keyClicks(&view, QString::fromUtf8(c.typed));
-        EXPECT_EQ(markedText(view), c.after);
+    for (const char* shifted : {">", "/>"}) {   // the characters the layout types with Shift
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + " with Shift for " + shifted);
+            setMarkedText(view, c.before);
+            keyboard::type(&view, c.typed, shifted);
+            EXPECT_EQ(markedText(view), c.after);
+        }
     }
+    // Shift and Ctrl pressed and let go alone between the characters (Alt
+    // alone moves the keyboard to the menu bar).
+    setMarkedText(view, u"<p>hello ^");
+    keyboard::type(&view, "</", "/");
+    for (Qt::Key modifier : {Qt::Key_Shift, Qt::Key_Control}) keyboard::press(&view, modifier);
+    keyboard::type(&view, "p>", ">");
+    EXPECT_EQ(markedText(view), "<p>hello </p>^");
     // A caret move in between ends the completed text.
     setMarkedText(view, u"<p>text^");
-    QTest::keyClicks(&view, QStringLiteral("</"));
-    QTest::keyClick(&view, Qt::Key_Left);
-    QTest::keyClick(&view, Qt::Key_Right);
-    QTest::keyClicks(&view, QStringLiteral("p"));
+    keyboard::type(&view, "</", ">");
+    keyboard::press(&view, Qt::Key_Left);
+    keyboard::press(&view, Qt::Key_Right);
+    keyboard::type(&view, "p", ">");
     EXPECT_EQ(markedText(view), "<p>text</p>p^");
+}
+
+// Modern HTML is coloured as the engine knows it: its elements and
+// attributes, and data-*, aria-* and the event handlers, in HTML, XHTML and
+// PHP documents alike; what the engine does not know stays "unknown".
+class Html5Colouring : public EditorRoad {};
+
+TEST_F(Html5Colouring, TheEnginesNamesAreKnown)
+{
+    // The lexer's list comes from the engine's table by a script; a new table
+    // is a new count here.
+    EXPECT_EQ(HtmlLexer::knownNameCount, 340);
+    EXPECT_EQ(QString::fromLatin1(HtmlLexer::knownNames).split(u' ').size(), HtmlLexer::knownNameCount + 4);
+    const std::string body = "<main><nav data-role=\"menu\" aria-label=\"Main\"></nav>"
+                             "<section ONCLICK=\"go()\" hidden bogus=\"1\"><blah></blah></section></main>\n"
+                             "<meta property=\"og:title\" content=\"t\">\n";
+    const std::string xhtmlHead =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n";
+    struct Page {
+        const char* name;
+        std::string text;
+    };
+    const Page pages[] = {
+        {"page.html", "<!DOCTYPE html>\n" + body},
+        {"page.xhtml", xhtmlHead + body},
+        {"page.php", "<?php $x = 1; ?>\n" + body},
+    };
+    struct Name {
+        const char* text;
+        long style;   // the HTML lexer's: 1 tag, 2 unknown tag, 3 attribute, 4 unknown attribute
+    };
+    const Name names[] = {{"main", 1},       {"nav", 1},       {"data-role", 3}, {"aria-label", 3}, {"section", 1},
+                          {"ONCLICK", 3},    {"hidden", 3},    {"blah", 2},      {"bogus", 4},      {"meta", 1},
+                          {"property", 3},   {"content", 3}};
+    showWindow(*window);
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        fileinfoclass* document = openDocument(page.name, page.text);
+        makeCurrent(document);
+        QsciScintilla& view = *window->LMDEdit1;
+        const long last = view.SendScintilla(Sci::SCI_GETLENGTH) - 1;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.SendScintilla(Sci::SCI_GETENDSTYLED) > last; }));
+        for (const Name& name : names) {
+            const auto at = static_cast<long>(page.text.find(name.text));
+            EXPECT_EQ(styleAt(view, at), name.style) << name.text;
+        }
+    }
 }
 
 TEST_F(EditorRoad, F7FromInsideAWordChecksTheWholeWord)

@@ -1,8 +1,10 @@
 // The main window's command structure: every item with its caption and key,
-// one owner per key, the keys that no visible menu shows, and the editor
-// views giving up the window's keys.
+// one owner per key, the keys that no visible menu shows, every menu of the
+// bar opening from its Alt key, and the editor views giving up the window's
+// keys.
 #include "mainwindowfixture.h"
 #include "menutree_items.h"
+#include "support/keyboard.h"
 
 #include "mainwindow/menutable.h"
 #include "mainwindow/menutree.h"
@@ -20,6 +22,7 @@
 #include <QToolBar>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -148,6 +151,59 @@ TEST_F(MenuTreeTest, KeysReachTheirCommandsWhateverMenusShow)
             EXPECT_EQ(ran.count(), 1) << name << " shown " << shown;
         }
     }
+}
+
+// Every menu of the bar opens from its Alt key on the shown window, with the
+// focus in the editor as a user has it; where a command's key would take a
+// menu's letter (Alt+W closes completely), the menu has another letter.
+class MenuMnemonics : public MenuTreeTest {};
+
+TEST_F(MenuMnemonics, EveryMenuOfTheBarOpensFromItsAltKey)
+{
+    activate();
+    window->RebuildMenus(0x20);   // the Validate drop-down's keys too
+    tree().action("ViewMenusDragAndDrop")->trigger();   // View > Menus > Drag and Drop shows its menu
+    QWidget* editor = window->LMDEdit1;
+    editor->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }));
+    std::set<QKeySequence> commandKeys;
+    for (QAction* item : window->actions()) commandKeys.insert(item->shortcut());
+    struct Menu {
+        const char* name;
+        Qt::Key letter;
+    };
+    const Menu menus[] = {{"MainFileSubmenu", Qt::Key_F}, {"Edit1", Qt::Key_E},         {"Search1", Qt::Key_S},
+                          {"MainViewSubmenu", Qt::Key_V}, {"TagsMenu", Qt::Key_A},      {"DragAndDropMenu", Qt::Key_G},
+                          {"Tools1", Qt::Key_T},          {"ValidateMenu", Qt::Key_D},  {"Options", Qt::Key_O},
+                          {"HelpAbout", Qt::Key_H}};
+    std::set<QKeySequence> letters;
+    for (QAction* top : window->menuBar()->actions())
+        if (top->menu() && top->isVisible()) letters.insert(QKeySequence::mnemonic(top->text()));
+    EXPECT_EQ(letters.size(), std::size(menus)) << "each shown menu has a letter of its own";
+    for (const Menu& m : menus) {
+        SCOPED_TRACE(m.name);
+        const QKeySequence key(Qt::ALT | m.letter);
+        QAction* top = tree().action(m.name);
+        ASSERT_TRUE(top->isVisible());
+        EXPECT_EQ(QKeySequence::mnemonic(top->text()), key);
+        EXPECT_FALSE(commandKeys.count(key)) << "a command's key";
+        QMenu* menu = tree().menu(m.name);
+        keyboard::press(editor, m.letter, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+        keyboard::press(menu, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
+        keyboard::press(window->menuBar(), Qt::Key_Escape);   // the bar lets go of the keyboard
+        editor->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }));
+    }
+    // The command keeps its key: Alt+W closes completely.
+    QAction* closeComplete = tree().action("FileCloseComplete");
+    QObject::disconnect(closeComplete, &QAction::triggered, nullptr, nullptr);
+    closeComplete->setEnabled(true);
+    QSignalSpy ran(closeComplete, &QAction::triggered);
+    keyboard::press(editor, Qt::Key_W, Qt::AltModifier);
+    EXPECT_EQ(ran.count(), 1);
+    EXPECT_FALSE(tree().menu("MainViewSubmenu")->isVisible());
 }
 
 TEST_F(MenuTreeTest, TheEditorViewsGiveUpTheWindowsKeys)

@@ -11,15 +11,23 @@
 #include "documents/msginfoclass.h"
 #include "documents/viewrecords.h"
 #include "foundation_qt/qtext.h"
+#include "mainwindow/editviewcommands.h"
+#include "mainwindow/menutree.h"
+#include "editortools/gotolineform.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QDockWidget>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
+
+using Sci = QsciScintillaBase;
 
 // An unclosed element, an image without alt and an id used twice.
 const char* const FaultyPage = "<!DOCTYPE html>\n"
@@ -142,6 +150,65 @@ TEST_F(ResultsWindow, AJumpFollowsTheLinesInsertedSinceTheValidation)
     page->editDocument->insertText(0, u"\n\n\n");
     clickRow(row);
     EXPECT_EQ(GetCaretLine(window->LMDEdit1), line - 1 + 3);
+}
+
+TEST_F(ResultsWindow, AJumpShowsItsLineWithLinesOfContext)
+{
+    // Two images without alt far down a long page.
+    std::string text = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head>\n<body>\n";
+    for (int i = 0; i < 120; ++i) text += "<p>filler</p>\n";
+    text += "<img src=\"a.png\">\n";
+    for (int i = 0; i < 120; ++i) text += "<p>filler</p>\n";
+    text += "<img src=\"b.png\">\n";
+    for (int i = 0; i < 60; ++i) text += "<p>filler</p>\n";
+    text += "</body></html>\n";
+    window->resize(1000, 800);
+    window->show();
+    fileinfoclass* page = openDocument("long.html", text);
+    makeCurrent(page);
+    validate(page);
+    QsciScintilla& view = *window->LMDEdit1;
+    const auto send = [&](unsigned int message, long wParam = 0) {
+        return view.SendScintilla(message, static_cast<unsigned long>(wParam));
+    };
+    const int errorRow = rowWithMarkerBelow(100);
+    ASSERT_GE(errorRow, 0);
+    struct Road {
+        const char* what;
+        std::function<void()> jump;
+    };
+    const Road roads[] = {
+        {"the jump after a validation that shows the results", [&] {
+             settings().flags2V45 |= 0x2000000u;
+             window->menuTree->action("ViewResults")->trigger();   // F9: hidden
+             ASSERT_FALSE(settings().flags40 & 0x400u);
+             validate(page);
+             settings().flags2V45 &= ~0x2000000u;
+         }},
+        {"a click on a message", [&] { clickRow(errorRow); }},
+        {"Next Message", [&] { window->menuTree->action("ViewNextMessage")->trigger(); }},
+        {"Go to Line", [&] {
+             goToLineAnswerHook = [](TGoToLineForm& form) {
+                 form.GoToLineEdit->setText(QStringLiteral("245"));
+                 return int(QDialog::Accepted);
+             };
+             window->menuTree->action("EditGoToLine")->trigger();
+             goToLineAnswerHook = nullptr;
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        GotoOffset(&view, 0, GotoNoContext);
+        send(Sci::SCI_SETFIRSTVISIBLELINE, 0);
+        window->MessageJumpTimer(window->messageJumpTimer);   // no jump guard from the road before
+        ASSERT_GT(send(Sci::SCI_LINESONSCREEN), 10);
+        road.jump();
+        const long line = send(Sci::SCI_LINEFROMPOSITION, send(Sci::SCI_GETCURRENTPOS));
+        ASSERT_GT(line, 100) << "the jump went down the page";
+        const long shown = send(Sci::SCI_VISIBLEFROMDOCLINE, line) - send(Sci::SCI_GETFIRSTVISIBLELINE);
+        EXPECT_GE(shown, 3) << "lines above the target";
+        EXPECT_LE(shown, send(Sci::SCI_LINESONSCREEN) - 1 - 3) << "lines below the target";
+    }
 }
 
 TEST_F(ResultsWindow, NextAndPreviousMessageWrapAroundTheList)
