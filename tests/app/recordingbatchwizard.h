@@ -35,7 +35,11 @@ struct RecordingBatchWizard : BatchWizardServices {
         return openResult;
     }
     void setTool(int number) override { tool = number; }
-    void startProcessing() override { ++started; }
+    bool startProcessing() override
+    {
+        ++started;
+        return startResult;
+    }
     void startProcessing(QObject*, const std::vector<fileinfoclass*>& documents, int mode) override
     {
         handedOver.push_back({documents, mode});
@@ -63,6 +67,7 @@ struct RecordingBatchWizard : BatchWizardServices {
     int tool = 0;
     int shown = 0;
     int started = 0;
+    bool startResult = true;
     std::vector<std::pair<std::vector<fileinfoclass*>, int>> handedOver;   // open documents and mode
     int optionsOpened = 0;
     int menuStates = 0;
