@@ -45,6 +45,7 @@ struct RecordingBatchWizard : BatchWizardServices {
         handedOver.push_back({documents, mode});
     }
     void openOptions() override { ++optionsOpened; }
+    void stopProcessingUnasked() override { ++stops; }
     void updateMenuState() override { ++menuStates; }
     int querySaveTargetList() override
     {
@@ -70,6 +71,7 @@ struct RecordingBatchWizard : BatchWizardServices {
     bool startResult = true;
     std::vector<std::pair<std::vector<fileinfoclass*>, int>> handedOver;   // open documents and mode
     int optionsOpened = 0;
+    int stops = 0;
     int menuStates = 0;
     int querySaveResult = 0;
     std::vector<std::string> calls;   // the exit sequence's calls in order
