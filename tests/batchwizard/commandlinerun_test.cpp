@@ -102,6 +102,11 @@ TEST_F(CommandLineRun, AListHandedOverDuringARunRunsBeforeTheFirstEnds)
         response.set_content(Page, "text/html");
     });
     server.start();
+    // Whatever happens below, the held answer goes before the server stops.
+    struct Release {
+        std::atomic<bool>& flag;
+        ~Release() { flag = true; }
+    } releaseAtEnd{release};
     writeList("a.lst", {workFile("a/index.html", "<!DOCTYPE html><html><head><title>a</title></head><body><a href=\"" +
                                                      server.url("/held.html") + "\">held</a></body></html>\n")},
               "reports/a.html");
