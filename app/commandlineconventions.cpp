@@ -29,10 +29,14 @@ constexpr const char* HelpText =
     "  -BringToFront        bring the window to the front\n"
     "  -o FILE...           open the files in the editor\n"
     "  -v FILE...           open the files in the editor and validate each\n"
-    "  -Quit                close Zorp; modified documents are asked about first\n"
+    "  -Quit                close Zorp once the batch runs and files queued before it are done;\n"
+    "                       modified documents are asked about first\n"
     "\n"
     "  -h, --help           print this help and exit\n"
-    "  --version            print the version and exit\n";
+    "  --version            print the version and exit\n"
+    "\n"
+    "Exit status: 0 done; 3 a batch run of -b failed (list not opened, run not started or stopped,\n"
+    "report not written); 7 the command line went to the running instance; 1, 2, 6, 10 see the README.\n";
 
 bool isEqual(const char* argument, const char* word)
 {

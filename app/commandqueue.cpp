@@ -1,5 +1,6 @@
 #include "app/commandqueue.h"
 
+#include "app/commandwords.h"
 #include "app/interfaceclass.h"
 #include "app/jktdinfo.h"
 #include "app/prgclass.h"
@@ -43,8 +44,7 @@ void showQueuedTip(const char16_t* text, uint32_t bit)
 bool runBatchCommand(const StrStoreW& word, StrStoreW& rest)
 {
     prg->runState->stateFlags |= volatileclass::QuietStart;
-    StrStoreW file;
-    file.extractFirstWord(rest, 1 | 2 | 4);
+    StrStoreW file = TakeCommandWord(rest);
     // What follows the list ("-b list.lst -Quit") comes next: after the run
     // when one starts, as every command that arrives during a run does.
     rest.trimWhitespace(0);
@@ -61,10 +61,33 @@ bool runBatchCommand(const StrStoreW& word, StrStoreW& rest)
     bool start = !(third && third != u' ' && third != u'\t' && fourth == u'X');
     if (third != u'0') wizard->setTool(third >= u'1' && third <= u'9' ? third - u'0' : 1);
     wizard->updateStatusBar(nullptr, BatchWizardServices::StatusTool);
-    if (file.length && wizard->openTargetList(nullptr, file.getText(), 4) == 0 && start) {
-        wizard->startProcessing();
-        return true;
+    if (!file.length) return false;
+    // A list that cannot be opened, or a run that does not start, is a
+    // failed run for the exit status; a started run counts when it ends.
+    if (wizard->openTargetList(nullptr, file.getText(), 4) != 0) {
+        ++prg->runState->batchCommandFailures;
+        return false;
     }
+    if (!start) return false;
+    if (wizard->startProcessing()) return true;
+    ++prg->runState->batchCommandFailures;
+    return false;
+}
+
+// A queued batch run or files to open: a quit request waits behind them.
+bool isRunOrFiles(const StrStoreW& entry)
+{
+    StrStoreW rest(entry);
+    const StrStoreW word = TakeCommandWord(rest);
+    if (!word.length) return false;
+    return IsBatchCommandWord(word.view()) || word.equalsNoCase(u"-o") || word.equalsNoCase(u"-v") ||
+           word.getText()[0] != u'-';
+}
+
+bool runOrFilesQueued(const StringArrayStoreW& queue)
+{
+    for (unsigned i = 0; i < queue.getCount(); ++i)
+        if (const StringArrayStoreObject* entry = queue.getPointer(i); entry && isRunOrFiles(*entry)) return true;
     return false;
 }
 
@@ -118,12 +141,11 @@ void askToCheckForUpdates()
 bool runCommand(const StrStoreW& entry, QWidget* foreground)
 {
     StrStoreW rest(entry);
-    StrStoreW word;
-    word.extractFirstWord(rest, 1 | 2 | 4);
+    StrStoreW word = TakeCommandWord(rest);
     volatileclass& state = *prg->runState;
     if (word.equalsNoCase(u"-LinkCheckMessage")) {
-        StrStoreW argument, status;
-        argument.extractFirstWord(rest, 1 | 2 | 4);
+        StrStoreW status;
+        StrStoreW argument = TakeCommandWord(rest);
         if (LinkCheckProgress(argument, status) && linkCheckRefreshHook)
             linkCheckRefreshHook(argument.equalsNoCase(u"101"));
         if (mainWindowServices) mainWindowServices->ShowStatusText(status.getText(), MainWindowServices::StatusGreen);
@@ -154,9 +176,17 @@ bool runCommand(const StrStoreW& entry, QWidget* foreground)
         if (shellIntegrationHooks.removeQuietly) shellIntegrationHooks.removeQuietly(mainWidget());
     } else if (word.equalsNoCase(u"-BringToFront")) {
         BringFormToFront(mainWidget(), BringFlags::Usual);
-    } else if (word.view().substr(0, 2) == u"-b" || word.view().substr(0, 2) == u"-B") {
+    } else if (IsBatchCommandWord(word.view())) {
         if (runBatchCommand(word, rest)) return false;
     } else if (StrStoreW(word.view().substr(0, 5)).equalsNoCase(u"-Quit")) {
+        // Batch runs and files asked for before the program ends (a list
+        // handed over during a run among them) are taken first: the quit
+        // goes behind them.
+        if (runOrFilesQueued(state.commandQueue)) {
+            state.commandQueue.addStringEx2(&entry, StringArrayStoreW::StoreText, nullptr,
+                                            StringArrayStoreW::Append | StringArrayStoreW::NoMaximum);
+            return true;
+        }
         state.stateFlags |= volatileclass::QuitReceived | volatileclass::QuietStart;
         return false;
     } else if (word == u"-IFACETIPFLAGRESULTSMESSAGETAB") {
@@ -250,13 +280,18 @@ void ShowBatchWizard(QObject*, int flags)
     if (made && !(flags & 1)) batchWizardServices->openTargetList(nullptr, nullptr, 2);
 }
 
+bool IsBatchCommandWord(std::u16string_view word)
+{
+    return (word.substr(0, 2) == u"-b" || word.substr(0, 2) == u"-B") &&
+           !StrStoreW(word).equalsNoCase(u"-BringToFront");
+}
+
 std::vector<StrStoreW> CommandFileNames(const char16_t* text)
 {
     std::vector<StrStoreW> names;
     StrStoreW rest(text ? text : u"");
     for (;;) {
-        StrStoreW name;
-        name.extractFirstWord(rest, 1 | 2 | 4);
+        StrStoreW name = TakeCommandWord(rest);
         if (!name.length) {
             if (!rest.length) break;
             continue;

@@ -7,6 +7,7 @@
 
 #include "foundation/strstorew.h"
 
+#include <string_view>
 #include <vector>
 
 class QObject;
@@ -38,6 +39,9 @@ bool isBatchWizardBusy();
 // for a command, 2: for a run; a window made for neither reopens the last
 // target list).
 void ShowBatchWizard(QObject* sender, int flags);
+
+// A batch run's command word: "-b" and what follows it, but "-BringToFront".
+bool IsBatchCommandWord(std::u16string_view word);
 
 // The file names of a command text, quotes removed, "file:" addresses made
 // paths and every name but an "http:" or "https:" address made a full path.

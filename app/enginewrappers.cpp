@@ -10,7 +10,10 @@
 #include "foundation/networkconfigclassw.h"
 #include "mainwindow/mainwindowservices.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -24,6 +27,11 @@ int32_t reported(unsigned bit, Entry entry, Args... args)
     if (result < 0) ReportEngineError(bit);
     return result;
 }
+
+// The engine's logging switch (flag word 1006, bit 0x8) and its log file.
+constexpr int32_t LoggingWord = 1006;
+constexpr uint32_t LoggingEnabled = 0x8;
+constexpr int32_t LogFileName = 7008;
 
 int32_t editorConfiguration()
 {
@@ -128,6 +136,22 @@ bool CheckLogFileExists(QWidget*, const char16_t* path)
     else
         TaskMessageBox(nullptr, text, caption, 0x10040, instruction);
     return false;
+}
+
+void NoteValidationLogNotAFile()
+{
+    static std::u16string noted;   // the path last reported
+    const int32_t configuration = editorConfiguration();
+    if (!zorpDll.ZorpGetFlag || zorpDll.ZorpGetFlag(configuration, LoggingWord, LoggingEnabled) <= 0) return;
+    StrStoreW path;
+    copyText(path, configuration, LogFileName);
+    struct stat info {};
+    if (path.isEmpty() || ::stat(toUtf8(path.view()).c_str(), &info) != 0 || S_ISREG(info.st_mode)) return;
+    if (noted == path.view() || !mainWindowServices) return;
+    noted = path.view();
+    mainWindowServices->ShowStatusText((u"The validation log \"" + noted +
+                                        u"\" is not a file: validations are not logged there.").c_str(),
+                                       MainWindowServices::StatusRed);
 }
 
 int GetNetworkConfig(NetworkConfigClassW* settings, int flags)

@@ -32,6 +32,10 @@ int32_t SetJobCodePage(int32_t job, int32_t codePage);
 // True when the file exists; otherwise the notice "There is currently no log
 // file on disk." and false. The owner is not used.
 bool CheckLogFileExists(QWidget* owner, const char16_t* path);
+// After a validation: while logging is on and the validation log's path names
+// something other than a file (a FIFO, a device, a folder), which the engine
+// leaves unwritten, the status line says so, once for each such path.
+void NoteValidationLogNotAFile();
 
 // Flags of GetNetworkConfig: the agent text to set.
 inline constexpr int NetworkDefaultAgent = 0x1;

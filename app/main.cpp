@@ -3,6 +3,7 @@
 
 #include "app/commandlineconventions.h"
 #include "app/prgclass.h"
+#include "app/quitsignals.h"
 #include "app/splashform.h"
 #include "app/startup.h"
 #include "app/statustext.h"
@@ -19,6 +20,7 @@
 #include "mainwindow/startupshutdown.h"
 #include "mainwindow/zorpqeform.h"
 #include "platform/memory/processmemory.h"
+#include "platform/taskdialog/taskdialoganswers.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -94,6 +96,11 @@ int main(int argc, char** argv)
     InstallShellIntegrationHooks();
     state.commandLine = JoinCommandLine(QCoreApplication::arguments().mid(1));
     ParseCommandLine();
+    // A run nobody watches answers its boxes unseen and copies its batch
+    // errors to the standard error.
+    setTaskDialogsUnattended(state.unattended);
+    if (!dialogsCanShow()) state.unattended = true;
+    InstallQuitSignals();
 
     int result = ExitCode::Normal;
     bool loopEntered = false;
@@ -129,6 +136,7 @@ int main(int argc, char** argv)
     }
     // A start that failed (no usable engine) must not look like a normal run.
     if (result == ExitCode::Normal && (state.stateFlags & volatileclass::StartFailed)) result = ExitCode::StartFailed;
+    if (result == ExitCode::Normal && state.batchCommandFailures > 0) result = ExitCode::BatchRunFailed;
     delete window.data();
     delete ZorpEditorMessageWindow;
     program.reset();

@@ -1,6 +1,7 @@
 #include "app/messagewindow.h"
 
 #include "app/commandqueue.h"
+#include "app/commandwords.h"
 #include "app/prgclass.h"
 #include "app/volatileclass.h"
 #include "foundation/pathprocessorw.h"
@@ -15,15 +16,6 @@ bool isAddress(const StrStoreW& word)
 {
     static constexpr const char16_t* addresses[] = {u"http:", u"https:", u"file:", nullptr};
     return StrStoreW::startsWithAnyNoCase(word.getText(), addresses);
-}
-
-void appendWord(StrStoreW& line, const StrStoreW& word)
-{
-    if (line.length) line.appendChar(u' ');
-    const bool quote = word.hasWhitespace(8) != 0;
-    if (quote) line.appendChar(u'"');
-    line.append(word);
-    if (quote) line.appendChar(u'"');
 }
 
 }  // namespace
@@ -77,28 +69,26 @@ QString MessageWindowEndpoint(QString* refusal)
 StrStoreW AbsoluteCommandText(const char16_t* text)
 {
     StrStoreW rest(text ? text : u"");
-    StrStoreW line;
+    std::u16string line;
     bool files = true;       // a list of file names, or the files of "-o" and "-v": every word is one
     bool nextIsFile = false; // the word after a "-b" word is its target list
     for (bool first = true;; first = false) {
-        StrStoreW word;
-        word.extractFirstWord(rest, 1 | 2 | 4);
+        StrStoreW word = TakeCommandWord(rest);
         if (!word.length) {
             if (!rest.length) break;
             continue;
         }
         if (first && word.getText()[0] == u'-') {
             files = word.equalsNoCase(u"-o") || word.equalsNoCase(u"-v");
-            const std::u16string_view w = word.view();
-            nextIsFile = (w.substr(0, 2) == u"-b" || w.substr(0, 2) == u"-B") && !word.equalsNoCase(u"-BringToFront");
-            appendWord(line, word);
+            nextIsFile = IsBatchCommandWord(word.view());
+            AppendCommandWord(line, word.view());
             continue;
         }
         if ((files || nextIsFile) && !isAddress(word)) PathProcessorW::makeFullPath(word);
         nextIsFile = false;
-        appendWord(line, word);
+        AppendCommandWord(line, word.view());
     }
-    return line;
+    return StrStoreW(std::u16string_view(line));
 }
 
 HandOverResult SendCommandToInstance(const QString& endpoint, const char16_t* text)

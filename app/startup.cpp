@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/commandwords.h"
 #include "app/interfaceclass.h"
 #include "app/jktdinfo.h"
 #include "app/messagewindow.h"
@@ -80,6 +81,17 @@ bool hasBatchWord(const StrStoreW& line)
     return false;
 }
 
+// A quit request ("-Quit" and any word that begins so), as the command
+// queue takes it.
+bool hasQuitWord(const StrStoreW& line)
+{
+    const std::u16string_view text = line.view();
+    for (const WordSpan& span : wordsOf(text))
+        if (!span.quoted && span.end - span.begin >= 5 && StrStoreW(text.substr(span.begin, 5)).equalsNoCase(u"-Quit"))
+            return true;
+    return false;
+}
+
 int errorBox(const std::u16string& text, const char16_t* caption, const char16_t* instruction, int exitCode)
 {
     TaskMessageBox(nullptr, text.c_str(), caption, 0x10010, instruction);
@@ -142,15 +154,10 @@ bool engineDialogOpen(const QString& endpoint)
 StrStoreW JoinCommandLine(const QStringList& arguments)
 {
     std::u16string line;
-    for (const QString& argument : arguments) {
-        if (argument.isEmpty()) continue;
-        if (!line.empty()) line += u' ';
-        const std::u16string word(reinterpret_cast<const char16_t*>(argument.utf16()), argument.size());
-        const bool quote = std::any_of(word.begin(), word.end(), [](char16_t c) { return CharClass::isWhitespace(c); });
-        if (quote) line += u'"';
-        line += word;
-        if (quote) line += u'"';
-    }
+    for (const QString& argument : arguments)
+        if (!argument.isEmpty())
+            AppendCommandWord(line, std::u16string_view(reinterpret_cast<const char16_t*>(argument.utf16()),
+                                                        static_cast<std::size_t>(argument.size())));
     return StrStoreW(std::u16string_view(line));
 }
 
@@ -174,7 +181,12 @@ void ParseCommandLine()
             state.messageWindowCaption = std::make_unique<StrStoreW>(value);
         line = rest;
     }
-    if (!quiet && StrStoreW::findStringNoCase(line.getText(), u"-b") >= 0) quiet = hasBatchWord(line);
+    // A batch run implies a quiet start; one that ends the program after it
+    // runs unattended.
+    if (StrStoreW::findStringNoCase(line.getText(), u"-b") >= 0 && hasBatchWord(line)) {
+        quiet = true;
+        if (hasQuitWord(line)) state.unattended = true;
+    }
     if (quiet) state.stateFlags |= volatileclass::QuietStart;
     if (minimized) state.stateFlags |= volatileclass::StartMinimized;
     line.trimWhitespace(0);

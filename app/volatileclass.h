@@ -44,6 +44,7 @@ public:
     static constexpr unsigned BrowserRefresh = 0x80;
     static constexpr unsigned StartFailed = 0x100;       // fatal start-up failure: the program ends
     static constexpr unsigned StartMinimized = 0x200;
+    static constexpr unsigned QuitBySignal = 0x400;      // a quit signal: no questions, a batch run stops
 
     // Flags of loadDLL.
     static constexpr int KeepLoadedEngine = 0x2;   // an engine already loaded is only told again who calls
@@ -168,6 +169,14 @@ public:
     StrStoreW browserPreviewBaseName;    // temporary folder + "/~zorp_WBSource"
     std::unique_ptr<StrStoreW> messageWindowCaption;   // option "msgwindow"; null when not given
     StrStoreW commandLine;
+    // Runs asked for by "-b" commands that failed: the list could not be
+    // opened, the run did not start, was stopped or aborted, or a report file
+    // could not be written. Any makes the exit status ExitCode::BatchRunFailed.
+    int32_t batchCommandFailures = 0;
+    // Nobody watches this run: it was started with a "-b" word and "-Quit",
+    // or has no display. The batch runs' error lines also go to the standard
+    // error.
+    bool unattended = false;
     StrStoreW optionsFileName = StrStoreW(u"zorpoptions.ini");   // option "inifile"
     std::unique_ptr<PointerArrayManagerT<parserclass>> schemes;   // editor file-type schemes, owned
     std::vector<QPointer<QObject>> ownedObjects;   // finished progress windows waiting for deletion

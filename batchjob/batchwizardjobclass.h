@@ -62,6 +62,7 @@ constexpr uint32_t SkipReport = 0x2;
 constexpr uint32_t ResultsMerged = 0x4;
 constexpr uint32_t Pause = 0x8;
 constexpr uint32_t LinkCheckWait = 0x10;
+constexpr uint32_t Failed = 0x20;   // a report file was not written, or a phase ended in an exception
 } // namespace ControlBits
 
 class BatchWizardJobClass final : public BatchRun, public BatchTargetOwner, public ScriptHost {

@@ -93,6 +93,7 @@ bool BatchWizardJobClass::writeReportFile(FileStoreW* lines, unsigned append)
     const std::u16string line = (appending ? u"*** Error appending to report file " : u"*** Error writing report file ") +
                                 quoted(report.currentFile) + u". ***";
     addProgressMessage(1, line.c_str(), Error);
+    controlBits().fetch_or(ControlBits::Failed);
     return false;
 }
 

@@ -4,6 +4,7 @@
 // tool runs and the report writer use.
 #include "batchjob/batchwizardjobclass.h"
 
+#include "app/commandwords.h"
 #include "app/enginebinding.h"
 #include "app/prgclass.h"
 #include "app/volatileclass.h"
@@ -214,7 +215,9 @@ void BatchWizardJobClass::openResultsInEditor()
                                     u"): \"" + text + u"\"";
         addProgressMessage(3, line.c_str(), Ordinary);
         // Posted to the window thread; while the wizard is busy it waits among its held commands.
-        if (prg && prg->runState) prg->runState->postCommand((u"\"" + text + u"\"").c_str(), 0);
+        std::u16string command;
+        AppendCommandWord(command, text);
+        if (prg && prg->runState) prg->runState->postCommand(command.c_str(), 0);
     }
 }
 

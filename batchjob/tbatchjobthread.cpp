@@ -50,7 +50,7 @@ void TBatchJobThread::run()
 
 void TBatchJobThread::runPhases(BatchWizardJobClass& job)
 {
-    guarded([&] {
+    guarded(job, [&] {
         job.process_Initialize(documents, runMode);
         job.process_PrepareTargets(runMode);
         job.process_Main();
@@ -64,8 +64,8 @@ void TBatchJobThread::endRun(BatchWizardJobClass& job)
     // Each request only when the progress lock is free at that moment.
     job.requestPercentage(ProgressModes::Finished, 100);
     job.requestStatus(ProgressStatus::Complete);
-    guarded([&] { job.onProcessingComplete(); });
-    guarded([&] {
+    guarded(job, [&] { job.onProcessingComplete(); });
+    guarded(job, [&] {
         job.addProgressMessage(1, u"Processing complete.", ProgressFlags::OrdinaryNow);
         job.openResultsInEditor();
         job.flushProgressMessages(true);
@@ -75,15 +75,17 @@ void TBatchJobThread::endRun(BatchWizardJobClass& job)
 }
 
 template <typename Step>
-void TBatchJobThread::guarded(Step&& step)
+void TBatchJobThread::guarded(BatchWizardJobClass& job, Step&& step)
 {
     try {
         step();
+        return;
     } catch (const Exception& e) {
         showException(e.message().c_str());
     } catch (const std::exception& e) {
         showException(fromUtf8(e.what()).c_str());
     }
+    job.controlBits().fetch_or(ControlBits::Failed);
 }
 
 void TBatchJobThread::showException(const char16_t* message)

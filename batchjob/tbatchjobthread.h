@@ -28,9 +28,10 @@ private:
     void runPhases(BatchWizardJobClass& job);
     // What every run does at its end, also after a stop or an exception.
     void endRun(BatchWizardJobClass& job);
-    // Runs a step; an exception that leaves it is shown in a box.
+    // Runs a step; an exception that leaves it is shown in a box and marks
+    // the run as failed.
     template <typename Step>
-    void guarded(Step&& step);
+    void guarded(BatchWizardJobClass& job, Step&& step);
     void showException(const char16_t* message);
 
     uint32_t runMode;

@@ -96,7 +96,8 @@ public:
     void showWizard(int flags, bool markAsked, bool minimized) override;
     int openTargetList(QObject* sender, const char16_t* path, int options) override;
     void setTool(int tool) override;
-    void startProcessing() override { FileStartProcessingClick(nullptr); }
+    bool startProcessing() override;
+    void stopProcessingUnasked() override;
     void startProcessing(QObject* sender, const std::vector<fileinfoclass*>& documents, int mode) override;
     void openOptions() override { OptionsWizardClick(nullptr); }
     std::atomic<uint32_t>* controlBits() override { return &control; }
@@ -123,6 +124,8 @@ public:
     void FileStartProcessingClick(QObject* sender);
     void FilePauseProcessingClick();
     void FileStopProcessingClick();
+    // Stop without the question: the run is told to stop.
+    void stopRun();
     void setRunningState(bool running);
     void progressTimerTimer();
     void showProgressStatus(int value, int done, int options, int total);
@@ -225,6 +228,7 @@ private:
     StringArrayStoreW held;
     std::vector<int> columnWidths;
     bool lastRunActive = false;
+    bool commandRun = false;   // the run was started for a "-b" command
     bool firstPromptDone = false;
     QTimer* progressTimer = nullptr;
     int progressInterval = ProgressTimerMs;

@@ -22,6 +22,7 @@
 #include "batchwizard/targetlistmodel.h"
 #include "batchwizard/targetlistview.h"
 #include "documents/linkhandover.h"
+#include "foundation/char16.h"
 #include "foundation_qt/qtext.h"
 #include "mainwindow/mainwindowservices.h"
 
@@ -40,6 +41,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <cstdio>
 #include <string>
 
 using WizardForm::wizardOptions;
@@ -50,6 +52,7 @@ constexpr uint32_t StopBit = 0x1;
 constexpr uint32_t ResultsMergedBit = 0x4;
 constexpr uint32_t PauseBit = 0x8;
 constexpr uint32_t LinkCheckWaitBit = 0x10;
+constexpr uint32_t FailedBit = 0x20;
 
 constexpr uint32_t ShowJobConfirmation = 0x80000;   // "Flags5"
 constexpr int64_t LinkPollMs = 5000;
@@ -175,11 +178,29 @@ void TBatchWizardForm::FilePauseProcessingClick()
     }
 }
 
+bool TBatchWizardForm::startProcessing()
+{
+    FileStartProcessingClick(nullptr);
+    if (!runActive()) return false;
+    commandRun = true;
+    return true;
+}
+
 void TBatchWizardForm::FileStopProcessingClick()
 {
     if (TaskMessageBox(this, nullptr, u"Zorp Batch Wizard: Stop Processing?", 0x24,
                        u"Are you sure you want to stop processing?") != 6)
         return;
+    stopRun();
+}
+
+void TBatchWizardForm::stopProcessingUnasked()
+{
+    if (runActive()) stopRun();
+}
+
+void TBatchWizardForm::stopRun()
+{
     control.fetch_or(StopBit);
     control.fetch_and(~PauseBit);
     setStatusText(StatusAborting);
@@ -192,8 +213,15 @@ void TBatchWizardForm::FileStopProcessingClick()
 
 void TBatchWizardForm::setRunning(bool running)
 {
-    if (running) state |= Running;
-    else state &= ~Running;
+    if (running) {
+        state |= Running;
+        return;
+    }
+    state &= ~Running;
+    // A "-b" command's run that was stopped or failed counts for the exit status.
+    if (commandRun && (control.load() & (StopBit | FailedBit)) && prg && prg->runState)
+        ++prg->runState->batchCommandFailures;
+    commandRun = false;
 }
 
 void TBatchWizardForm::setJob(BatchRun* run)
@@ -413,6 +441,8 @@ void TBatchWizardForm::addProgressLine(int, const char16_t* text, int options)
         text = messageText.getText();
     }
     if (options & ProgressFlags::StatusLine) updateStatusBar(text, StatusText);
+    if ((options & ProgressFlags::Error) && prg && prg->runState && prg->runState->unattended)
+        std::fprintf(stderr, "zorp: batch run: %s\n", toUtf8(std::u16string_view(text)).c_str());
     const int line = progress->addLine(toQString(std::u16string_view(text)), (options & ProgressFlags::Replace) != 0);
     if (options & ProgressFlags::Error) progress->setLineMark(line, BatchProgressView::ErrorMark);
     else if (options & ProgressFlags::Highlight) progress->setLineMark(line, BatchProgressView::HighlightMark);

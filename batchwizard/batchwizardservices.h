@@ -40,7 +40,12 @@ public:
     virtual int openTargetList(QObject* sender, const char16_t* fileName, int flags) = 0;
     // The tool of the wizard's options (1 to 9).
     virtual void setTool(int tool) = 0;
-    virtual void startProcessing() = 0;
+    // Starts a run of the open list for a "-b" command: true when it runs;
+    // when it ends failed (stopped, aborted, a report file not written) the
+    // program's failed command runs count it.
+    virtual bool startProcessing() = 0;
+    // Stops a run without asking (a quit signal); nothing without one.
+    virtual void stopProcessingUnasked() {}
     // A run over the open documents listed (not owned); mode 1 asks no
     // confirmation first. Nothing while a run is active.
     virtual void startProcessing(QObject* sender, const std::vector<fileinfoclass*>& documents, int mode) = 0;
@@ -52,8 +57,9 @@ public:
     // from its own thread directly.
     //
     // The window's control word (0x1 stop, 0x2 skip the report, 0x4 results
-    // merged, 0x8 pause, 0x10 waiting for the link checker); null: a run keeps
-    // a word of its own.
+    // merged, 0x8 pause, 0x10 waiting for the link checker, 0x20 the run
+    // failed: a report file was not written or a phase ended in an
+    // exception); null: a run keeps a word of its own.
     virtual std::atomic<uint32_t>* controlBits() { return nullptr; }
     virtual void setRunning(bool running) {}
     // The run publishes itself once it exists, and clears it (with the

@@ -14,6 +14,7 @@
 #include "foundation/char16.h"
 #include "foundation/codepage.h"
 #include "foundation/filestorew.h"
+#include "foundation/leftoversavefiles.h"
 #include "foundation/pathjoin.h"
 #include "foundation/safefilewrite.h"
 #include "foundation/textmatch.h"
@@ -237,6 +238,8 @@ int fileinfoclass::saveFile(const char16_t* fileName, int codePage, bool usePrea
     setWebBrowserSource(false);
     this->flags &= ~CannotReload;
     setFileTime(fileName);
+    // What an earlier save that never ended left beside the file goes now.
+    removeLeftoverSaveFiles(toUtf8(TextMatch::view(fileName)));
     return 0;
 }
 

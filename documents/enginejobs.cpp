@@ -322,6 +322,7 @@ int ValidateDocument(fileinfoclass* document, int mode, int flags)
     if (!(flags & (ValidateQuiet | ValidateNoSummary)) && mainWindowServices)
         mainWindowServices->ShowResultsSummary(0);
     if (document) document->updateFileType();
+    NoteValidationLogNotAFile();
     return 0;
 }
 

@@ -35,9 +35,19 @@ std::string lineOf(const ValidationLog::Entry& entry)
            counted(entry.warnings, "warning") + ", " + counted(entry.messages, "message") + '\n';
 }
 
+// The log opened for appending (made when missing), or -1. Opening never
+// waits (a FIFO without a reader, a device) and only a regular file is
+// kept: anything else is closed again unwritten.
 int openForAppending(const std::string& path)
 {
-    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool writeAll(int fd, const std::string& bytes)

@@ -9,7 +9,9 @@
 // A line is written with one append to a file opened for appending (created
 // readable and writable by its owner only), so a crash or a second writer
 // never breaks a line already there; the engine's own writers take turns.
-// A log that cannot be written never stops a validation.
+// Only a regular file is written: a log path that names a FIFO, a device or
+// a folder is opened without waiting and left unwritten. A log that cannot
+// be written never stops a validation.
 
 #include <cstdint>
 #include <string>

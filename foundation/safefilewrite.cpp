@@ -1,5 +1,7 @@
 #include "foundation/safefilewrite.h"
 
+#include "foundation/leftoversavefiles.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,8 +107,8 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, std::strin
     // A file nobody may write is read-only: replacing it would undo that, also for the superuser.
     if (exists && !(old.st_mode & 0222)) return fail(error, "Read-only file:", target, EACCES);
     const std::string folder = folderOf(target);
-    std::string temp = folder + "/~zorp_save_XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    const int fd = createHeldSaveFile(folder, temp);
     if (fd < 0) {
         const int err = errno;
         if ((err == EACCES || err == EPERM || err == EROFS) && exists && ::access(target.c_str(), W_OK) == 0)

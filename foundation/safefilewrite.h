@@ -1,6 +1,7 @@
 #pragma once
 // Writing a file without ever losing the old one. The bytes go to a temporary
-// file created exclusively in the target's folder ("~zorp_save_" + random)
+// file created exclusively in the target's folder ("~zorp_save_" + random,
+// held locked while it is written: foundation/leftoversavefiles.h)
 // with the old file's mode (owner and group kept where allowed), which is
 // synced and renamed over the target; then the folder is synced. A symbolic
 // link is followed: its target is replaced and the link stays. A link whose

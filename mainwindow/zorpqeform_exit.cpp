@@ -153,7 +153,8 @@ int QueryExitWork()
                                    MainWindowServices::StatusNavy);
             return 0;
         }
-        quitAsks = !allDocumentsUnmodified(state.documents);
+        // A quit signal asks nothing: unsaved changes are lost.
+        quitAsks = !(state.stateFlags & volatileclass::QuitBySignal) && !allDocumentsUnmodified(state.documents);
         interactive = quitAsks;
         if (!quitAsks)
             window->ShowStatusText(u"Quit signal received--exiting--unsaved changes will be lost.",

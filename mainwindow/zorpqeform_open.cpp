@@ -18,7 +18,9 @@
 #include "documents/documenttabbar.h"
 #include "documents/tabinfoclass.h"
 #include "documents/viewrecords.h"
+#include "foundation/char16.h"
 #include "foundation/jkregistryexw.h"
+#include "foundation/leftoversavefiles.h"
 #include "foundation/pathjoin.h"
 #include "foundation_qt/qtext.h"
 #include "foundation_qt/windowcontrol.h"
@@ -409,6 +411,8 @@ void TZorpQEForm::reopenLastOpenFiles()
     for (unsigned i = 0; i < n; ++i) {
         const StringArrayStoreObject* entry = last.getPointer(i);
         if (!entry) continue;
+        // A save that never ended (a crash, a kill) may have left its temporary file beside it.
+        removeLeftoverSaveFiles(toUtf8(entry->view()));
         AddNewFileTabParmClass parm;
         parm.name = entry->getText();
         parm.encoding = last.getIntAt(i, 0);

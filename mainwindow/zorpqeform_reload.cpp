@@ -101,6 +101,9 @@ void TZorpQEForm::ReloadAllDocuments(int flags)
             const int result = ReloadDocument(document, ReloadOffersCancel);
             if (result == 4) cancelled = true;
             else if (result == 0) ++count;
+            // A change on disk answered with "Do&n't Reload" or Cancel is not asked about again.
+            if ((flags & ReloadAllOnlyChanged) && (result == 3 || result == 4))
+                document->setFileTime(document->path.getText());
         }
     }
     reloadAllRunning = 0;
@@ -219,19 +222,24 @@ int TZorpQEForm::handleFileTimeChange(fileinfoclass* document, int status, int f
     }
 
     int result = 0;
-    if (cancelled) {
-    } else if (decision == Decision::Reload) {
+    // The change is asked about once, whatever the answer: kept, cancelled,
+    // or a reload whose "Lose changes?" question kept the edits.
+    bool answered = cancelled || decision == Decision::Keep;
+    if (!cancelled && decision == Decision::Reload) {
         // Only a reload that happened counts as one.
-        if (ReloadDocument(document, otherSelected ? ReloadInBackground : 0) == 0) {
+        const int reload = ReloadDocument(document, otherSelected ? ReloadInBackground : 0);
+        if (reload == 0) {
             result = 2;
             word |= FileChoiceReloaded;
+        } else if (reload == 3 || reload == 4) {
+            answered = true;
         }
-    } else {
-        document->setFileTime(document->path.getText());
     }
+    if (answered) document->setFileTime(document->path.getText());
     if (inOut) *inOut = word;
     if (((flags & FileCheckStartsReloadAll) && allDocuments) || ((flags & FileCheckAll) && !cancelled))
-        ReloadAllDocuments((noPrompts ? 0x3 : 0x7) | (otherSelected ? ReloadAllKeepSelection : 0));
+        ReloadAllDocuments(ReloadAllOnlyChanged | (noPrompts ? 0 : ReloadAllAsking) |
+                           (result == 2 ? ReloadAllCountOneMore : 0) | (otherSelected ? ReloadAllKeepSelection : 0));
     if (otherSelected && current) selectTab(nullptr, current, SelectEvenWhenRunning | SelectTestDisk, nullptr);
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,12 @@ std::deque<ScriptedAnswer>* scriptedAnswers()
     return &answers;
 }
 
+bool& unattendedRun()
+{
+    static bool unattended = false;
+    return unattended;
+}
+
 // Windows need the application object of a widget program and a platform
 // that shows them.
 bool hasDisplay()
@@ -67,6 +74,36 @@ bool hasDisplay()
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+bool shows(const TaskDialogRequest& request, int button)
+{
+    const std::vector<int> ids = request.buttonIds();
+    return std::find(ids.begin(), ids.end(), button) != ids.end();
+}
+
+// A button that does again what failed: Retry, Try Again, or a custom
+// button of that caption.
+bool repeats(const TaskDialogRequest& request, int button)
+{
+    if (button == TaskButton::Retry || button == TaskButton::TryAgain) return true;
+    const int custom = button - TaskButton::FirstCustom;
+    if (custom < 0 || custom >= static_cast<int>(request.customButtons.size())) return false;
+    std::u16string caption;
+    for (const char16_t c : request.customButtons[static_cast<std::size_t>(custom)])
+        if (c != u'&') caption += c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+    return caption == u"retry" || caption == u"try again";
+}
+
+// The answer nobody gave: the default, unless that repeats what failed.
+int unattendedAnswer(const TaskDialogRequest& request)
+{
+    const int answer = request.defaultAnswer();
+    if (!repeats(request, answer)) return answer;
+    if (request.escapeButton != 0) return request.escapeButton;
+    for (const int cancelling : {TaskButton::Cancel, TaskButton::Abort})
+        if (shows(request, cancelling)) return cancelling;
+    return answer;
 }
 
 void logAnswer(const TaskDialogRequest& request, const TaskDialogAnswer& answer)
@@ -80,7 +117,12 @@ void logAnswer(const TaskDialogRequest& request, const TaskDialogAnswer& answer)
 
 bool dialogsCanShow()
 {
-    return !std::getenv(TaskDialogAnswersVariable) && hasDisplay();
+    return !std::getenv(TaskDialogAnswersVariable) && !unattendedRun() && hasDisplay();
+}
+
+void setTaskDialogsUnattended(bool unattended)
+{
+    unattendedRun() = unattended;
 }
 
 TaskDialogAnswerHook setTaskDialogAnswerHook(TaskDialogAnswerHook hook)
@@ -95,9 +137,9 @@ std::optional<TaskDialogAnswer> answerWithoutDialog(const TaskDialogRequest& req
     if (answerHook()) return answerHook()(request);
 
     std::deque<ScriptedAnswer>* script = scriptedAnswers();
-    if (!script && hasDisplay()) return std::nullopt;
+    if (!script && !unattendedRun() && hasDisplay()) return std::nullopt;
 
-    TaskDialogAnswer answer{request.defaultAnswer(), request.verificationChecked, request.inputText};
+    TaskDialogAnswer answer{unattendedAnswer(request), request.verificationChecked, request.inputText};
     if (script && !script->empty()) {
         answer.button = script->front().button;
         if (script->front().hasInput) answer.inputText = script->front().input;

@@ -4,7 +4,11 @@
 //  2. scripted answers named by the environment variable below, taken in turn;
 //     once they run out every box takes its default answer;
 //  3. no display (no application object, the "offscreen" or "minimal"
-//     platform): the box takes its default answer.
+//     platform), or an unattended run (setTaskDialogsUnattended): the box
+//     takes its default answer.
+// A default answer that would repeat what failed (Retry, Try Again) is not
+// taken without a person: the box's cancelling answer is (Escape's answer,
+// else Cancel or Abort), so that no box is asked for ever.
 // A box asked for by another thread reaches these routes on the
 // user-interface thread (showTaskDialog hands it over).
 // Routes 2 and 3 write each box's texts and answer to the standard error.
@@ -26,6 +30,11 @@ inline constexpr char TaskDialogAnswersVariable[] = "ZORP_TASKDIALOG_ANSWERS";
 // The answer given without a dialog, or nothing when the dialog must show.
 std::optional<TaskDialogAnswer> answerWithoutDialog(const TaskDialogRequest& request);
 
-// Whether dialogs show: a widget program on a platform with a display, and no
-// scripted answers (they stand for a run that nobody watches).
+// Whether dialogs show: a widget program on a platform with a display, no
+// scripted answers and no unattended run (both stand for a run that nobody
+// watches).
 bool dialogsCanShow();
+
+// A run that nobody watches although a display may be there (a batch run
+// that ends the program): every box takes its default answer, logged.
+void setTaskDialogsUnattended(bool unattended);

@@ -128,6 +128,53 @@ TEST_F(CommandQueue, BatchWordsPickTheToolAndStart)
     EXPECT_TRUE(state().stateFlags & volatileclass::QuietStart);
 }
 
+TEST_F(CommandQueue, BatchRunsThatFailCountForTheExitStatus)
+{
+    struct Case {
+        const char16_t* command;
+        int openResult;
+        bool startResult;
+        int failures;
+    };
+    for (const Case& c : {Case{u"-b /lists/a.lst", 0, true, 0}, Case{u"-b /lists/missing.lst", -1, true, 1},
+                          Case{u"-b7 /lists/a.lst", 0, false, 1}, Case{u"-b5X /lists/missing.lst", -1, true, 1},
+                          Case{u"-b5X /lists/a.lst", 0, false, 0}}) {
+        RecordingBatchWizard wizard;
+        wizard.openResult = c.openResult;
+        wizard.startResult = c.startResult;
+        state().batchCommandFailures = 0;
+        post(c.command);
+        ProcessCommandQueue();
+        EXPECT_EQ(state().batchCommandFailures, c.failures) << toUtf8(c.command);
+    }
+}
+
+TEST_F(CommandQueue, QuitGoesBehindQueuedRunsAndFiles)
+{
+    // The first instance's own "-Quit" waits ahead of a list handed over during its run.
+    RecordingBatchWizard wizard;
+    post(u"-Quit");
+    post(u"-b7 \"/lists/b \"\"q\"\".lst\" -Quit");
+    post(u"-CheckForFileTimeChange");
+    ProcessCommandQueue();
+    EXPECT_EQ(wizard.opened, std::vector<std::u16string>{u"/lists/b \"q\".lst"});
+    EXPECT_EQ(wizard.started, 1);
+    EXPECT_FALSE(state().stateFlags & volatileclass::QuitReceived);
+    EXPECT_EQ(queue(), (std::vector<std::u16string>{u"-Quit", u"-CheckForFileTimeChange", u"-Quit"}));
+    ProcessCommandQueue();
+    EXPECT_TRUE(state().stateFlags & volatileclass::QuitReceived);
+    EXPECT_TRUE(main.fileTimeChecks.empty()) << "only runs and files go before the quit";
+
+    // Files to open go first too.
+    state().stateFlags &= ~volatileclass::QuitReceived;
+    state().commandQueue.clearArray();
+    post(u"-Quit");
+    post(u"-o /docs/a.html");
+    ProcessCommandQueue();
+    EXPECT_TRUE(queue().empty());
+    EXPECT_TRUE(state().stateFlags & volatileclass::QuitReceived);
+}
+
 TEST_F(CommandQueue, BatchMakesTheWizardWindowWithTheMaker)
 {
     static RecordingBatchWizard* made = nullptr;

@@ -35,12 +35,17 @@ struct RecordingBatchWizard : BatchWizardServices {
         return openResult;
     }
     void setTool(int number) override { tool = number; }
-    void startProcessing() override { ++started; }
+    bool startProcessing() override
+    {
+        ++started;
+        return startResult;
+    }
     void startProcessing(QObject*, const std::vector<fileinfoclass*>& documents, int mode) override
     {
         handedOver.push_back({documents, mode});
     }
     void openOptions() override { ++optionsOpened; }
+    void stopProcessingUnasked() override { ++stops; }
     void updateMenuState() override { ++menuStates; }
     int querySaveTargetList() override
     {
@@ -63,8 +68,10 @@ struct RecordingBatchWizard : BatchWizardServices {
     int tool = 0;
     int shown = 0;
     int started = 0;
+    bool startResult = true;
     std::vector<std::pair<std::vector<fileinfoclass*>, int>> handedOver;   // open documents and mode
     int optionsOpened = 0;
+    int stops = 0;
     int menuStates = 0;
     int querySaveResult = 0;
     std::vector<std::string> calls;   // the exit sequence's calls in order

@@ -4,6 +4,7 @@
 #include "tests/support/registryvalues.h"
 #include "tests/support/zorpprocess.h"
 
+#include "app/commandwords.h"
 #include "app/messagewindow.h"
 #include "app/registrykeys.h"
 #include "app/startup.h"
@@ -75,9 +76,30 @@ TEST_F(StartupShutdown, ParseCommandLineTakesOnlyTheStartOptions)
     }
 }
 
+TEST_F(StartupShutdown, ABatchRunThatQuitsRunsUnattended)
+{
+    for (const auto& [line, unattended] : {std::pair{u"-b list.lst -Quit", true}, std::pair{u"-B7 a.lst -quitnow", true},
+                                           std::pair{u"-b list.lst", false}, std::pair{u"a.html -Quit", false},
+                                           std::pair{u"-b \"-Quit\"", false}}) {
+        program.reset();
+        makeProgram();
+        state().commandLine = StrStoreW(line);
+        ParseCommandLine();
+        EXPECT_EQ(state().unattended, unattended) << toUtf8(std::u16string_view(line));
+    }
+}
+
 TEST_F(StartupShutdown, CommandLineTextAndItsAbsoluteNames)
 {
     EXPECT_EQ(text(JoinCommandLine({"a b.html", "", "-b5X", "c.lst"})), "\"a b.html\" -b5X c.lst");
+    // Every argument comes back as given, quotes and white space included.
+    const QStringList arguments{"q\"uote.lst", "x\"<b>&y.lst", "\"", "tab\there", "-Quit"};
+    StrStoreW line = JoinCommandLine(arguments);
+    EXPECT_EQ(text(line), "\"q\"\"uote.lst\" \"x\"\"<b>&y.lst\" \"\"\"\" \"tab\there\" -Quit");
+    QStringList words;
+    for (StrStoreW word = TakeCommandWord(line); word.length; word = TakeCommandWord(line))
+        words << QString::fromStdU16String(std::u16string(word.view()));
+    EXPECT_EQ(words, arguments);
 
     const std::string cwd = std::filesystem::current_path().string();
     struct Case {
@@ -89,6 +111,7 @@ TEST_F(StartupShutdown, CommandLineTextAndItsAbsoluteNames)
         {u"-b5X list.lst", "-b5X " + cwd + "/list.lst"},
         {u"-BringToFront", "-BringToFront"},
         {u"-Quit", "-Quit"},
+        {u"-b \"q\"\"uote.lst\" -Quit", "-b \"" + cwd + "/q\"\"uote.lst\" -Quit"},
         {u"http://example.test/a.html ../up.html", "http://example.test/a.html " +
                                                        std::filesystem::current_path().parent_path().string() +
                                                        "/up.html"},

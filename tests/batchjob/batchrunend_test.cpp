@@ -271,19 +271,20 @@ TEST_F(BatchRunEnd, OpenInEditor)
 {
     target(file("page.html"), BatchWizTargetClass::File);
     functions("function onBeforeMainStart() { $_JOB.openineditor[] = 'one.html'; $_JOB.openineditor[] = '';\n"
-              "  $_JOB.openineditor[] = 'two.html'; }\n");
+              "  $_JOB.openineditor[] = 'my \"two\".html'; }\n");
     run();
     EXPECT_TRUE(window.has(u"Opening in editor (#1 of 3): \"one.html\""));
-    EXPECT_TRUE(window.has(u"Opening in editor (#2 of 3): \"two.html\""));
-    // The engine's link checker posts its own commands beside them.
+    EXPECT_TRUE(window.has(u"Opening in editor (#2 of 3): \"my \"two\".html\""));
+    // The engine's link checker posts its own commands beside them; each file
+    // is one word of its command, quoted where it must be.
     auto opened = [this] {
         std::vector<std::u16string> texts;
         for (unsigned i = 0; i < window.held.getCount(); ++i)
-            if (window.held.getPointer(i)->view().starts_with(u"\"")) texts.emplace_back(window.held.getPointer(i)->view());
+            if (!window.held.getPointer(i)->view().starts_with(u"-")) texts.emplace_back(window.held.getPointer(i)->view());
         return texts;
     };
     ASSERT_TRUE(pumpUntil([&] { return opened().size() == 2; }));
-    EXPECT_EQ(opened(), (std::vector<std::u16string>{u"\"one.html\"", u"\"two.html\""}));
+    EXPECT_EQ(opened(), (std::vector<std::u16string>{u"one.html", u"\"my \"\"two\"\".html\""}));
 }
 
 // Report pages: 10 per page, 25 reports make 4 pages (the summary and three),

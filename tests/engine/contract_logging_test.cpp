@@ -5,7 +5,9 @@
 
 #include "engine/limits.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -117,14 +119,28 @@ TEST_F(EngineLogging, AFullLogMovesAsideKeepingOneOlder)
     EXPECT_LT(both.size(), EngineLimits::maxLogBytes);
 }
 
-// A log that cannot be written leaves the validation as it was.
+// A log that cannot be written leaves the validation as it was; a log path
+// that names no file (a FIFO, with or without a reader; a folder) is not
+// waited for and not written.
 TEST_F(EngineLogging, AnUnwritableLogStopsNoValidation)
 {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "file", std::ios::binary) << "";
-    e.ZorpSetStringW(cfg, 7008, u16((folder / "file" / "validation.log").string()).c_str());
-    const int32_t result = runLines(cfg, 6, pageWithFaults, "/site/faults.html");
-    ASSERT_GE(result, 0);
-    EXPECT_GT(e.ZorpGetIntegerEZ(result, 6000), 0);
-    e.ZorpFreeHandle(result, 0);
+    const std::filesystem::path fifo = folder / "validation.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::filesystem::path, bool> cases[] = {
+        {folder / "file" / "validation.log", false}, {fifo, false}, {fifo, true}, {folder, false}};
+    for (const auto& [path, reading] : cases) {
+        SCOPED_TRACE(path.string() + (reading ? " with a reader" : ""));
+        const int reader = reading ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        e.ZorpSetStringW(cfg, 7008, u16(path.string()).c_str());
+        const int32_t result = runLines(cfg, 6, pageWithFaults, "/site/faults.html");
+        ASSERT_GE(result, 0);
+        EXPECT_GT(e.ZorpGetIntegerEZ(result, 6000), 0);
+        e.ZorpFreeHandle(result, 0);
+        if (reader < 0) continue;
+        char byte = 0;
+        EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing written to the FIFO";
+        ::close(reader);
+    }
 }

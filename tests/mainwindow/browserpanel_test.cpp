@@ -40,14 +40,7 @@ protected:
     {
         const std::string path = configHome.folder() + "/" + name;
         std::ofstream(path) << "<p>x</p>\n";
-        const std::u16string wide(viewOf(QString::fromStdString(path)));
-        fileinfoclass* record = nullptr;
-        AddNewFileTabParmClass parm;
-        parm.name = wide.c_str();
-        parm.documentOut = &record;
-        parm.flags = AddNewFileTabParmClass::NoFileTypeQuestion | AddNewFileTabParmClass::NoValidation;
-        EXPECT_EQ(window->AddNewFileTab(&parm), 0);
-        return record;
+        return openFromFile(path, AddNewFileTabParmClass::NoFileTypeQuestion | AddNewFileTabParmClass::NoValidation);
     }
     void go(const QString& address) { browserPanel().browseAddress(address); }
     std::vector<QString> history()

@@ -8,6 +8,7 @@
 #include "documents/resultviewset.h"
 #include "editortools/dragdropform.h"
 #include "mainwindow/menutree.h"
+#include "mainwindow/viewstate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,10 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -92,6 +97,42 @@ TEST_F(EditorRoadResults, AValidationWithLoggingOnWritesALineThatViewLogOpens)
     EXPECT_NE(text.find(u"\t" + file16("faults.html") + u"\t" + fromUtf8(std::to_string(errors)) + u" error"),
               std::u16string::npos)
         << toUtf8(text);
+}
+
+// A log path that names a FIFO: a validation neither waits for a reader nor
+// writes to it, and the status line says so once.
+TEST_F(EditorRoadResults, ALogThatIsNoFileIsLeftUnwrittenWithOneNotice)
+{
+    showWindow();
+    const std::string fifo = file("validation.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    zorpDll.ZorpSetStringW(configuration(), 7008, fromUtf8(fifo).c_str());
+    choose("OptionsLogging", "OptionsLoggingEnable");
+    fileinfoclass* page = openDocument("page.html", PageWithFaults);
+    makeCurrent(page);
+    const std::u16string notice =
+        u"The validation log \"" + fromUtf8(fifo) + u"\" is not a file: validations are not logged there.";
+    // Validate > Validate Current Document (F6), twice.
+    window->LMDEdit1->setFocus();
+    idle(3);   // the queued file check, then the commands' states
+    window->RebuildMenus(Rebuild::ValidateMenu);
+    QAction* validate = nullptr;
+    for (QAction* item : window->ValidateMenu->actions())
+        if (item->objectName() == QStringLiteral("validateCurrentItem")) validate = item;
+    ASSERT_NE(validate, nullptr);
+    ASSERT_TRUE(validate->isEnabled());
+    validate->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->resultHandle >= 0; }));
+    EXPECT_GT(page->getInteger(1), 0);
+    EXPECT_EQ(statusText(), notice);
+    // The second says nothing of the log: its summary stays.
+    validate->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return statusText() != notice; }));
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0);
+    ::close(reader);
 }
 
 // "Use Validator on Dropped Files": a file dropped on the drag-and-drop

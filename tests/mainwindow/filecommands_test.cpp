@@ -61,6 +61,18 @@ TEST_F(FileCommands, APlainSaveWritesCodePageSignatureAndLineBreaks)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A save that never ended (a crash, a kill) left its temporary file beside
+// the document: the next save takes it away.
+TEST_F(FileCommands, ASaveRemovesWhatAnUnfinishedSaveLeftBesideIt)
+{
+    fileinfoclass* document = openDocument("page.html", "old");
+    writeBytes(file("~zorp_save_Q1w2E3"), "half a page");
+    document->editDocument->setText(u"new");
+    ASSERT_EQ(save(document, 0), 0);
+    EXPECT_EQ(readBytes(file("page.html")), "new");
+    EXPECT_FALSE(std::filesystem::exists(file("~zorp_save_Q1w2E3")));
+}
+
 TEST_F(FileCommands, SaveAsOntoAnOpenDocumentsNameIsRefusedUntilCancelled)
 {
     openDocument("a.html", "a");

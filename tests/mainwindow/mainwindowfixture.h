@@ -9,6 +9,7 @@
 #include "app/interfaceclass.h"
 #include "app/tipform.h"
 #include "app/volatileclass.h"
+#include "foundation/char16.h"
 #include "mainwindow/addnewfiletabparmclass.h"
 #include "mainwindow/zorpqeform.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 class MainWindowFixture : public ProgramFixture {
 protected:
@@ -64,6 +66,22 @@ protected:
         EXPECT_EQ(window->AddNewFileTab(&blank), 0);
         window->LMDEdit1->setFocus();
         return record;
+    }
+
+    // The file opened in a tab as the window opens one (by default without
+    // validation and not added to the recent files); its record.
+    fileinfoclass* openFromFile(const std::string& path,
+                                uint32_t flags = AddNewFileTabParmClass::NoValidation |
+                                                 AddNewFileTabParmClass::NotRecent)
+    {
+        const std::u16string name = fromUtf8(path);
+        fileinfoclass* document = nullptr;
+        AddNewFileTabParmClass parm;
+        parm.name = name.c_str();
+        parm.documentOut = &document;
+        parm.flags = flags;
+        EXPECT_EQ(window->AddNewFileTab(&parm), 0);
+        return document;
     }
 
     std::unique_ptr<TZorpQEForm> window;

@@ -31,17 +31,6 @@ protected:
     }
     ~NewUserRoadQuitAndSave() override { window.reset(); }
 
-    fileinfoclass* open(const std::string& path)
-    {
-        const std::u16string name = fromUtf8(path);
-        fileinfoclass* document = nullptr;
-        AddNewFileTabParmClass parm;
-        parm.name = name.c_str();
-        parm.documentOut = &document;
-        parm.flags = AddNewFileTabParmClass::NoValidation | AddNewFileTabParmClass::NotRecent;
-        EXPECT_EQ(window->AddNewFileTab(&parm), 0);
-        return document;
-    }
     // A "-Quit" as another start or the command line hands it over, up to the close it asks for.
     void quitRequest()
     {
@@ -59,7 +48,7 @@ protected:
 TEST_F(NewUserRoadQuitAndSave, AQuitRequestAsksAboutAModifiedDocumentAndCancelKeepsIt)
 {
     writeBytes(folder + "/page.html", "old");
-    fileinfoclass* document = open(folder + "/page.html");
+    fileinfoclass* document = openFromFile(folder + "/page.html");
     ASSERT_NE(document, nullptr);
     document->editDocument->setText(u"changed");
 
@@ -96,8 +85,8 @@ TEST_F(NewUserRoadQuitAndSave, AQuitRequestWithoutChangesClosesUnaskedAndKeepsTh
                                        -2, 0));
     writeBytes(folder + "/page.html", "old");
     writeBytes(folder + "/other.html", "old");
-    ASSERT_NE(open(folder + "/page.html"), nullptr);
-    ASSERT_NE(open(folder + "/other.html"), nullptr);
+    ASSERT_NE(openFromFile(folder + "/page.html"), nullptr);
+    ASSERT_NE(openFromFile(folder + "/other.html"), nullptr);
     quitRequest();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(state().closing, 1);
@@ -125,7 +114,7 @@ TEST_F(NewUserRoadQuitAndSave, ASaveThroughALinkWhoseTargetIsGoneKeepsTheLink)
         fs::create_directories(fs::path(target).parent_path());
         writeBytes(target, "old");
         fs::create_symlink(c.target, link);
-        fileinfoclass* document = open(link);
+        fileinfoclass* document = openFromFile(link);
         ASSERT_NE(document, nullptr);
         fs::remove(target);
         if (!c.saved) fs::remove(fs::path(target).parent_path());

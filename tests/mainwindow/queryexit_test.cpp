@@ -5,6 +5,7 @@
 
 #include "app/enginebinding.h"
 #include "app/enginefolders.h"
+#include "app/quitsignals.h"
 #include "app/recordingbatchwizard.h"
 #include "app/registrykeys.h"
 #include "foundation/stringarraystorew.h"
@@ -35,6 +36,14 @@ protected:
             ++threadQueries;
             return forced || threadQueries > 5000 ? 0 : 1;   // a wait without end fails, not hangs
         };
+    }
+    // A document opened from the file `page` (written "old") whose text was then changed to "new".
+    fileinfoclass* openChangedDocument(const std::string& page)
+    {
+        writeBytes(page, "old");
+        fileinfoclass* document = openFromFile(page);
+        if (document) document->editDocument->setText(u"new");
+        return document;
     }
     int threadQueries = 0;
     bool forced = false;
@@ -186,15 +195,9 @@ TEST_F(ExitSequence, AModifiedDocumentIsAskedAboutAndCancelRefuses)
     makeWindow();
     idle(3);
     const std::string page = configHome.folder() + "/changed.html";
-    writeBytes(page, "old");
     const std::u16string pageName = fromUtf8(page);
-    fileinfoclass* document = nullptr;
-    AddNewFileTabParmClass parm;
-    parm.name = pageName.c_str();
-    parm.documentOut = &document;
-    parm.flags = AddNewFileTabParmClass::NoValidation | AddNewFileTabParmClass::NotRecent;
-    ASSERT_EQ(window->AddNewFileTab(&parm), 0);
-    document->editDocument->setText(u"new");
+    fileinfoclass* document = openChangedDocument(page);
+    ASSERT_NE(document, nullptr);
 
     boxes.answers.push_back({TaskButton::Cancel, false, {}});
     EXPECT_FALSE(window->close());
@@ -207,4 +210,26 @@ TEST_F(ExitSequence, AModifiedDocumentIsAskedAboutAndCancelRefuses)
     EXPECT_TRUE(window->close());
     EXPECT_EQ(readBytes(page), "new");
     EXPECT_EQ(state().closing, 1);
+}
+
+// A quit signal: a batch run is stopped and waited for, and then the program
+// closes without a question; a modified document's changes are lost.
+TEST_F(ExitSequence, AQuitSignalStopsTheRunAndAsksNothing)
+{
+    makeWindow();
+    idle(3);
+    const std::string page = configHome.folder() + "/changed.html";
+    ASSERT_NE(openChangedDocument(page), nullptr);
+    RecordingBatchWizard wizard;
+    wizard.running = true;
+    boxes.shown.clear();
+
+    QuitOnSignal();
+    EXPECT_EQ(wizard.stops, 1);
+    EXPECT_FALSE(window->close()) << "the stopped run is waited for";
+    wizard.running = false;
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(readBytes(page), "old");
+    EXPECT_TRUE(settingsSaved());
 }

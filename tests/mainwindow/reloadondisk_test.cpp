@@ -4,6 +4,9 @@
 #include "app/interfaceclass.h"
 #include "platform/taskdialog/taskdialogrequest.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <filesystem>
 
 namespace {
@@ -53,6 +56,49 @@ TEST_F(ReloadOnDisk, NoRecordsTheDiskTimeAndALaterChangeAsksAgain)
     EXPECT_EQ(word, TZorpQEForm::FileChoiceReloaded);
     EXPECT_EQ(textOf(document), u"three");
     EXPECT_EQ(statusText().rfind(u"Reloaded \"a.html\"", 0), 0u);
+}
+
+// The program becoming active asks about a change on disk once, whatever the
+// answer (a log open in a tab while validations append to it): "&No", Cancel,
+// and "Do&n't Reload" for a document with edits; the notice counts only what
+// was reloaded.
+TEST_F(ReloadOnDisk, BecomingActiveAsksOncePerChangeWhateverTheAnswer)
+{
+    fileinfoclass* log = openDocument("validation.log", "one\n");
+    makeCurrent(log);
+    auto becomeActive = [this] {
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(window.get(), &activate);
+        idle(3);
+    };
+    struct Case {
+        const char* what;
+        bool edited;
+        std::vector<int> answers;
+        std::u16string notice;
+    };
+    const Case cases[] = {
+        {"No", false, {No}, u"0 documents reloaded."},
+        {"Cancel", false, {TaskButton::Cancel}, u"0 documents reloaded."},
+        {"Yes, then Don't Reload", true, {Yes, DontReloadButton}, u"0 documents reloaded."},
+    };
+    int seconds = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.edited) log->editDocument->setText(u"edits");
+        const std::u16string text = textOf(log);
+        seconds += 10;
+        changeOnDisk("validation.log", "line " + std::to_string(seconds) + "\n", seconds);
+        const std::size_t before = boxes.shown.size();
+        for (const int answer : c.answers) boxes.answers.push_back({answer, false, {}});
+        becomeActive();
+        ASSERT_EQ(boxes.shown.size(), before + c.answers.size());
+        EXPECT_EQ(boxes.shown[before].content, u"Document \"validation.log\" has changed on disk. Reload?");
+        EXPECT_EQ(textOf(log), text);
+        EXPECT_EQ(statusText(), c.notice);
+        becomeActive();
+        EXPECT_EQ(boxes.shown.size(), before + c.answers.size()) << "asked again";
+    }
 }
 
 TEST_F(ReloadOnDisk, AMissingFileIsWarnedOnce)

@@ -339,8 +339,12 @@ TEST_F(TabPanes, LastOpenFilesReopenedWithTheirEncodings)
         last.setIntAt(2, 0, 1252);
         ASSERT_TRUE(last.saveToRegistry(prg->folders.registry.get(), registry::Root::CurrentUser, LastOpenFilesKey, -2, 0));
     }
+    // A save of b.css that never ended left its temporary file: the start takes it away.
+    const std::string leftover = folder + "/~zorp_save_x1Y2z3";
+    std::ofstream(leftover) << "half";
     boxes.answers.push_back({TaskButton::Cancel, false, {}});   // the missing file: given up, the others still open
     TZorpQEForm& w = ready();
+    EXPECT_FALSE(std::filesystem::exists(leftover));
     ASSERT_EQ(count(), 2u) << "no placeholder next to reopened documents";
     EXPECT_EQ(documents().getPointer(0)->path.view(), a);
     EXPECT_EQ(documents().getPointer(0)->codePageToUse, 65001);

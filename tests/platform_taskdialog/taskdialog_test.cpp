@@ -258,3 +258,47 @@ TEST(TaskDialogAnswers, WithoutDisplayTheDefaultAnswerIsTaken)
     EXPECT_EQ(a.button, TaskButton::No);
     EXPECT_TRUE(a.verificationChecked);
 }
+
+// A box whose default answer does again what failed would be asked for ever
+// without a person: its cancelling answer is taken instead.
+TEST(TaskDialogAnswers, WithoutAPersonARetryDefaultCancels)
+{
+    struct Case {
+        std::vector<std::u16string> custom;
+        std::vector<int> common;
+        int defaultButton;
+        int escape;
+        int answer;
+    };
+    const Case cases[] = {
+        {{u"&Try Again", u"Cancel Opening &All"}, {TaskButton::Cancel}, -1, TaskButton::Cancel, TaskButton::Cancel},
+        {{}, {TaskButton::Retry, TaskButton::Cancel}, TaskButton::Retry, TaskButton::Cancel, TaskButton::Cancel},
+        {{}, {TaskButton::Abort, TaskButton::Retry, TaskButton::Ignore}, TaskButton::Retry, 0, TaskButton::Abort},
+        {{}, {TaskButton::Cancel, TaskButton::TryAgain, TaskButton::Continue}, TaskButton::TryAgain, 0,
+         TaskButton::Cancel},
+        {{u"&Reload", u"Do&n't Reload"}, {TaskButton::Cancel}, -1, TaskButton::Cancel, TaskButton::FirstCustom},
+    };
+    for (const bool unattended : {false, true}) {
+        // Without a display, and with a display in a run nobody watches.
+        setTaskDialogsUnattended(unattended);
+        EXPECT_EQ(dialogsCanShow(), false);
+        for (const Case& c : cases) {
+            TaskDialogRequest r;
+            r.customButtons = c.custom;
+            r.commonButtons = c.common;
+            r.defaultButton = c.defaultButton;
+            r.escapeButton = c.escape;
+            EXPECT_EQ(showTaskDialog(r, nullptr).button, c.answer) << c.defaultButton;
+        }
+    }
+    setTaskDialogsUnattended(false);
+    // Scripted answers are taken as given: the script may retry once on purpose.
+    ::setenv(TaskDialogAnswersVariable, "100", 1);
+    TaskDialogRequest r;
+    r.customButtons = {u"&Try Again"};
+    r.commonButtons = {TaskButton::Cancel};
+    r.escapeButton = TaskButton::Cancel;
+    EXPECT_EQ(showTaskDialog(r, nullptr).button, TaskButton::FirstCustom);
+    EXPECT_EQ(showTaskDialog(r, nullptr).button, TaskButton::Cancel);
+    ::unsetenv(TaskDialogAnswersVariable);
+}

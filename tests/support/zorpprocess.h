@@ -58,21 +58,35 @@ public:
     }
 
     // Starts zorp (or another copy of it) in the working folder (else the
-    // work folder) and waits for
-    // its end; false when it did not end in time.
+    // work folder) and waits for its end; false when it did not end in time.
     bool run(const QStringList& arguments, const QString& program = QStringLiteral(ZORP_EXECUTABLE))
     {
+        return start(arguments, program) && finish();
+    }
+    // Starts zorp and goes on; finish() waits for its end.
+    bool start(const QStringList& arguments, const QString& program = QStringLiteral(ZORP_EXECUTABLE))
+    {
+        standardError.clear();
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(workingFolder.isEmpty() ? work.path() : workingFolder);
         process.start(program, arguments);
-        if (!process.waitForStarted()) return false;
+        return process.waitForStarted();
+    }
+    bool finish()
+    {
         const bool ended = pumpUntil([this] { return process.state() == QProcess::NotRunning; });
         if (!ended) {
             process.kill();
             process.waitForFinished();
         }
-        standardError = QString::fromUtf8(process.readAllStandardError());
+        errorsSoFar();
         return ended;
+    }
+    // The standard error written up to now.
+    const QString& errorsSoFar()
+    {
+        standardError += QString::fromUtf8(process.readAllStandardError());
+        return standardError;
     }
     int exitCode() const { return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1; }
 
