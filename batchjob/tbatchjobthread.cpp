@@ -71,7 +71,7 @@ void TBatchJobThread::endRun(BatchWizardJobClass& job)
         job.flushProgressMessages(true);
     });
     // The report pages are written and the run has ended: the report opens now.
-    guarded([&] { job.openReportAfterRun(); });
+    guarded(job, [&] { job.openReportAfterRun(); });
 }
 
 template <typename Step>
