@@ -108,6 +108,9 @@ TEST_F(BatchReportSummary, ValidateLists)
     handled(u"/s/folder", 0, 0)->flags |= BatchWizTargetClass::KindFolder;
     handled(u"/s/failed.html", 5, 0)->flags2 |= BatchWizTargetClass::ProcessingFailed;
     handled(u"/s/skipped.html", 5, 0)->flags &= ~BatchWizTargetClass::Handled;
+    // Names are text in the list, never markup or entities.
+    handled(u"/s/a<b>&c.html", 0, 1);
+    handled(u"/s/q.php?a=1&copy=2", 0, 1);
     options().reportsPerPage = 1;
     job.reportCount = 2;   // pages 1 and 2
     const std::string id = toUtf8(two->id.view());
@@ -118,6 +121,8 @@ TEST_F(BatchReportSummary, ValidateLists)
     EXPECT_TRUE(has(page0, "r2.html#"));
     EXPECT_TRUE(has(page0, "/s/one.html</a> (1), [and 0 warnings]</li>"));
     EXPECT_TRUE(has(page0, "/s/warn.html</a> (3)</li>"));
+    EXPECT_TRUE(has(page0, "\">/s/a&lt;b&gt;&amp;c.html</a> (1)</li>"));
+    EXPECT_TRUE(has(page0, "\">/s/q.php?a=1&amp;copy=2</a> (1)</li>"));
     EXPECT_TRUE(has(page0, "3. Documents with no errors or warnings (0 listed)"));
     EXPECT_TRUE(has(page0, "<li>1 document not listed here because the reporting option to do so was not enabled.</li>"));
     for (const char* never : {"folder", "failed", "skipped", "clean.html"}) EXPECT_FALSE(has(page0, never)) << never;

@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"WholeWords", u"cat concat cat. cats", u"cat", WholeWords, u"x", 0, End, u"x concat x. cats", 2},
         ReplaceCase{"WholeWordsUnicodeLetters", u"na\u00EFve na\u00EFvet\u00E9", u"na\u00EFve", WholeWords, u"x", 0,
                     End, u"x na\u00EFvet\u00E9", 1},
+        ReplaceCase{"WholeWordsDotIsLiteral", u"v1x0 v1.0", u"v1.0", WholeWords, u"v2", 0, End, u"v1x0 v2", 1},
+        ReplaceCase{"WholeWordsBracketIsLiteral", u"f(x f(xy", u"f(x", WholeWords, u"g", 0, End, u"g f(xy", 1},
         ReplaceCase{"PlainTextIsLiteral", u"a.b axb (a)", u"a.b", 0, u"X", 0, End, u"X axb (a)", 1},
         ReplaceCase{"PlainTextWithBrackets", u"f(x) f(y)", u"f(x)", 0, u"g", 0, End, u"g f(y)", 1},
         ReplaceCase{"RegexGroups", u"John Smith", u"(\\w+) (\\w+)", RegularExpression | RegexSubstitution,

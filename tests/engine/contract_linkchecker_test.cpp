@@ -30,6 +30,12 @@ TEST_F(LinkChecker, StatusesRedirectsAndHeadRefusals)
     s.Get(R"(/far(\d+))", [](const httplib::Request& req, httplib::Response& res) {
         res.set_redirect("/far" + std::to_string(std::stoi(req.matches[1]) + 1), 307);
     });
+    // "/hopKofN" redirects to "/hop(K+1)ofN" until K reaches N.
+    s.Get(R"(/hop(\d+)of(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        const int k = std::stoi(req.matches[1]), n = std::stoi(req.matches[2]);
+        if (k < n) res.set_redirect("/hop" + std::to_string(k + 1) + "of" + std::to_string(n), 302);
+        else res.set_content("hello", "text/plain");
+    });
     std::atomic<int> heads{0};
     s.Get("/nohead", [&](const httplib::Request& req, httplib::Response& res) {
         if (req.method == "HEAD") {
@@ -53,6 +59,8 @@ TEST_F(LinkChecker, StatusesRedirectsAndHeadRefusals)
         {"/moved", 4, "200 OK", "moved permanently"},
         {"/loopA", 3, "Redirect loop", "redirected (302) to " + server.url("/loopA")},
         {"/far0", 3, "Too many redirects", "More than 10 redirects"},
+        {"/hop0of10", 2, "200 OK", "redirected (302) to " + server.url("/hop10of10")},
+        {"/hop0of11", 3, "Too many redirects", "More than 10 redirects"},
         {"/nohead", 2, "200 OK", ""},
     };
     for (const auto& c : cases) ASSERT_GE(registerLink(server.url(c.path)), 0) << c.path;

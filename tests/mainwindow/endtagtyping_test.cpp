@@ -10,6 +10,9 @@
 
 #include <QTest>
 
+#include <cctype>
+#include <cstring>
+
 namespace {
 
 class EndTagTyping : public MainWindowFixture {
@@ -19,6 +22,18 @@ protected:
         makeWindowWithBlankDocument();
     }
     void type(const char* keys) { QTest::keyClicks(window->LMDEdit1, QString::fromUtf8(keys)); }
+    // Types as a keyboard sends it: the characters typed with Shift come with
+    // Shift pressed before the key and released after it.
+    void typeKeys(const char* keys)
+    {
+        for (const char* k = keys; *k; ++k) {
+            const bool shifted =
+                std::isupper(static_cast<unsigned char>(*k)) || std::strchr("~!@#$%^&*()_+{}|:\"<>?", *k);
+            QTest::keyClick(window->LMDEdit1, *k, shifted ? Qt::ShiftModifier : Qt::NoModifier);
+            // The application keeps the modifiers of the last key event: Shift is let go.
+            if (shifted) QTest::keyRelease(window->LMDEdit1, Qt::Key_Shift);
+        }
+    }
     std::string text() const { return markedText(*window->LMDEdit1); }
 };
 
@@ -35,11 +50,13 @@ TEST_F(EndTagTyping, GreaterThanTypesTheEndTagBehindTheCaret)
         {"<br/>", "<br/>^"},
         {"<!-- x -->", "<!-- x -->^"},
         {"<img src=x>", "<img src=x>^"},
+        {"<div class=\"c\" />", "<div class=\"c\" />^"},
+        {"<p />", "<p />^"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         setMarkedText(*window->LMDEdit1, u"^");
-        type(c.typed);
+        typeKeys(c.typed);
         EXPECT_EQ(text(), c.after);
     }
     settings().flags3 &= ~0x400u;

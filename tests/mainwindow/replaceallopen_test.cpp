@@ -66,6 +66,22 @@ TEST_F(ReplaceAllOpen, TheWBSourceDocumentIsLeftOutAndCounted)
     EXPECT_EQ(window->getCurrentFileInfo(), d[0]) << "the document current before";
 }
 
+TEST_F(ReplaceAllOpen, AReadOnlyDocumentIsLeftAsItIs)
+{
+    settings().flags3 &= ~ContinueMessages;
+    const auto d = documents({u"x one", u"x two"});
+    d[1]->setModified(true);   // saved
+    d[1]->editDocument->setReadOnly(true);
+    answerReplaceAll(u"x", u"y");
+    window->menuTree->action("SearchReplaceAllOpen")->trigger();
+    ASSERT_EQ(dialogs.captions.size(), 1u);
+    EXPECT_EQ(text(d[0]), u"y one");
+    EXPECT_EQ(text(d[1]), u"x two");
+    EXPECT_FALSE(d[1]->editDocument->isModified());
+    EXPECT_EQ(summary(), u"2 open documents\n2 visited documents\n1 document with replacements\n"
+                         u"1 document with no replacements\n1 total replacement");
+}
+
 TEST_F(ReplaceAllOpen, NoEndsTheRunWithASummary)
 {
     settings().flags3 |= ContinueMessages;

@@ -5,8 +5,11 @@
 #include "tests/support/registryvalues.h"
 
 #include "app/registrykeys.h"
+#include "mainwindow/menutree.h"
 #include "platform/registry/registryvalue.h"
 #include "platform/taskdialog/taskdialogrequest.h"
+
+#include <QAction>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,27 @@ TEST_F(SearchReplace, FindReplaceNextFollowsTheViewsState)
     EXPECT_EQ(editor().SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 7);
     window->SearchFindAgainClick();
     EXPECT_EQ(editor().SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 0);
+}
+
+TEST_F(SearchReplace, ReplaceAndReplaceNextGoOnAfterTheReplacement)
+{
+    struct Case {
+        std::u16string text, find, replace, expected;
+    };
+    // A shorter replacement and a longer one that holds the searched text.
+    const Case cases[] = {
+        {u"abcabc", u"abc", u"x", u"xx"},
+        {u"cat cat", u"cat", u"concat", u"concat concat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromStdU16String(c.replace).toStdString());
+        current(c.text);
+        idle();   // the menu items follow the document
+        dialogs.answers.push_back({c.find, c.replace, 0, TSearchDialog::FindChosen});
+        window->menuTree->action("SearchReplace")->trigger();
+        window->menuTree->action("SearchFindAgain")->trigger();
+        EXPECT_EQ(textOf(editor()), c.expected);
+    }
 }
 
 TEST_F(SearchReplace, AScratchPadsSearchGoesToTheFirstPane)
