@@ -356,12 +356,23 @@ private:
         }
     }
 
+    // Whether the token at hand goes on with an expression (an operator, a
+    // closing bracket) rather than begin a statement.
+    bool continuesExpression() const
+    {
+        if (tok_.type != JsTokenType::Punctuator) return false;
+        for (std::u16string_view starts : {u"{", u"}", u";", u"(", u"[", u"!", u"~", u"+", u"-", u"++", u"--"})
+            if (tok_.text == starts) return false;
+        return true;
+    }
+
     // After a syntax error inside parentheses whose "(" was read (a
     // condition, a loop's head, parameters): skips past the ")" that closes
-    // them, so that the body after them is checked in its own place. False
-    // where they cannot be told closed: at the end of the script, or at a
-    // ";" (but in a for loop's head), "{" or "}" outside inner brackets; the
-    // statement is then skipped as a whole.
+    // them, so that the body after them is checked in its own place. A ")"
+    // followed by an operator closed brackets opened before the error, and
+    // the skip goes on. False where the parentheses cannot be told closed:
+    // at the end of the script, or at a ";" (but in a for loop's head), "{"
+    // or "}" outside inner brackets; the statement is then skipped as a whole.
     bool skipPastClose(bool forHead)
     {
         int depth = 0;
@@ -373,7 +384,8 @@ private:
                 if (depth == 0) {
                     if (!at(u")")) return false;
                     advance();
-                    return true;
+                    if (!continuesExpression()) return true;
+                    continue;
                 }
                 --depth;
             } else if (depth == 0 && (at(u"{") || at(u"}") || (at(u";") && !forHead))) {
