@@ -31,9 +31,16 @@ constexpr int32_t configurationFile = 7000;
 constexpr int32_t linkCheckWait = 4004;  // run-time state of a batch run, not a setting the user made
 constexpr int32_t linkCheckerFile = 7073;
 constexpr int32_t tidyProfileFile = 7080;  // the profiles' own files: no setting
+constexpr int32_t messageType = 13000;
+constexpr int32_t messageReported = 13001;
+constexpr int32_t messageIdWithSetting = 13002;   // index n: the n-th ID above 0 with a setting, ascending
+constexpr int32_t textSwitchedOff = 11005;        // index n: the n-th text turned off (21004), lower-case
+constexpr int32_t defaultMessageType = 5;
 
 // Settings names in the stores: "flag.1004", "int.4004", "text.7002",
-// "msgtype.546", "msgon.546", "texton.<message text>", "flagon.<N>".
+// "texton.<message text>", "flagon.<N>"; the programs hold "msgtype.546" and
+// "msgon.546" too, which the message-ID file keeps (a store or configuration
+// file written before may hold them: they are read).
 const std::u16string flagKey = u"flag.";
 const std::u16string intKey = u"int.";
 const std::u16string textKey = u"text.";
@@ -78,10 +85,7 @@ void Configuration::setDefaults()
     flags_.setWord(1032, 0x10000);   // the scripts inside pages
     flags_.setWord(1035, 0x20);  // repeated-word check
     integers_ = {{4004, 0}, {4101, 2}};   // 4101: tool line breaks LF, as the options dialog offers first
-    typeById_.clear();
-    disabledIds_.clear();
-    disabledTexts_.clear();
-    disabledFlagNumbers_.clear();
+    clearPrograms();
     std::u16string name = texts_.value(configurationName);
     for (int32_t id : texts_.ids()) texts_.set(id, u"");
     texts_.set(configurationName, name);
@@ -90,7 +94,7 @@ void Configuration::setDefaults()
     texts_.set(7013, u"HH:mm:ss");
     texts_.set(7014, u"yyyy-MM-dd");
     texts_.set(linkCheckerFile, EnginePaths::dataFile(u"linkchecker.cfg"));
-    texts_.set(7090, EnginePaths::dataFile(u"messageids.cfg"));
+    texts_.set(messageIdFileId, EnginePaths::dataFile(u"messageids.cfg"));
     texts_.set(7092, u"Default");
     for (int32_t id : {configurationFile, 7002, 7003, 7006, proxyPassword}) texts_.set(id, u"");
 }
@@ -147,28 +151,44 @@ int32_t Configuration::setInteger(int32_t id, int32_t value)
 
 int32_t Configuration::getIndexedInteger(int32_t id, int32_t index)
 {
-    if (id == 13000) {
-        auto it = typeById_.find(index);
-        return it == typeById_.end() ? 5 : it->second;
+    switch (id) {
+    case messageType: {
+        auto it = messageIds_.typeById.find(index);
+        return it == messageIds_.typeById.end() ? defaultMessageType : it->second;
     }
-    if (id == 13001) return disabledIds_.count(index) ? 0 : 1;
-    return -1;
+    case messageReported: return messageIds_.disabledIds.count(index) ? 0 : 1;
+    case messageIdWithSetting: {
+        // IDs below 1 stand for no message: they are not listed.
+        std::set<int32_t> ids(messageIds_.disabledIds.lower_bound(1), messageIds_.disabledIds.end());
+        for (auto it = messageIds_.typeById.lower_bound(1); it != messageIds_.typeById.end(); ++it) ids.insert(it->first);
+        if (index < 0 || static_cast<std::size_t>(index) >= ids.size()) return -1;
+        return *std::next(ids.begin(), index);
+    }
+    default: return -1;
+    }
 }
 
+bool Configuration::setMessageIdValue(int32_t id, int32_t index, int32_t value, bool& changed)
+{
+    if (id == messageType) {
+        if (value < 1 || value > defaultMessageType) return false;
+        changed = getIndexedInteger(id, index) != value;
+        if (value == defaultMessageType) messageIds_.typeById.erase(index);
+        else messageIds_.typeById[index] = value;
+        return true;
+    }
+    if (id != messageReported) return false;
+    changed = value ? messageIds_.disabledIds.erase(index) != 0 : messageIds_.disabledIds.insert(index).second;
+    return true;
+}
+
+// A change that cannot be written to the file holds for this run only: -1
+// says so.
 int32_t Configuration::setIndexedInteger(int32_t id, int32_t index, int32_t value)
 {
-    if (id == 13000) {
-        if (value < 1 || value > 5) return -1;
-        noteChange(getIndexedInteger(id, index) != value);
-        if (value == 5) typeById_.erase(index);
-        else typeById_[index] = value;
-        return 0;
-    }
-    if (id == 13001) {
-        noteChange(value ? disabledIds_.erase(index) != 0 : disabledIds_.insert(index).second);
-        return 0;
-    }
-    return -1;
+    bool changed = false;
+    if (!setMessageIdValue(id, index, value, changed)) return -1;
+    return changed && !saveMessageIds() ? -1 : 0;
 }
 
 int32_t Configuration::getKeyedInteger(int32_t id, const std::u16string& key)
@@ -220,6 +240,9 @@ const char16_t* Configuration::getIndexedText(int32_t id, int32_t index)
         return id == 11002 ? profiles_[index].name.c_str() : profiles_[index].hint.c_str();
     }
     case 11004: return index > 0 ? u"" : nullptr;
+    case textSwitchedOff:
+        if (index < 0 || static_cast<std::size_t>(index) >= disabledTexts_.size()) return nullptr;
+        return std::next(disabledTexts_.begin(), index)->c_str();
     default: return nullptr;
     }
 }
@@ -237,8 +260,8 @@ ValidationOptions Configuration::options(int32_t modeIndex) const
     o.scriptLint = flags_.get(1037, 0x1) == 1;
     o.strictComparison = flags_.get(1037, 0x2) == 1;
     o.repeatedWords = flags_.get(1035, 0x20) == 1;
-    o.typeById = typeById_;
-    o.disabledIds = disabledIds_;
+    o.typeById = messageIds_.typeById;
+    o.disabledIds = messageIds_.disabledIds;
     o.disabledTexts = disabledTexts_;
     return o;
 }
@@ -251,18 +274,22 @@ SettingsMap Configuration::settings() const
     for (int32_t id : texts_.ids())
         if (id != proxyPassword && id != configurationName && id != configurationVersion)
             s[textKey + formatInt(id)] = texts_.value(id);
-    for (const auto& [id, type] : typeById_) s[msgTypeKey + formatInt(id)] = formatInt(type);
-    for (int32_t id : disabledIds_) s[msgOnKey + formatInt(id)] = u"0";
+    addSwitchedOff(s);
+    return s;
+}
+
+void Configuration::addSwitchedOff(SettingsMap& s) const
+{
     for (const auto& text : disabledTexts_) s[textOnKey + text] = u"0";
     for (int32_t n : disabledFlagNumbers_) s[flagOnKey + formatInt(n)] = u"0";
-    return s;
 }
 
 SettingsMap Configuration::programSettings() const
 {
     SettingsMap programs;
-    for (auto& [key, value] : settings())
-        if (isProgramKey(key)) programs.emplace(key, value);
+    for (const auto& [id, type] : messageIds_.typeById) programs[msgTypeKey + formatInt(id)] = formatInt(type);
+    for (int32_t id : messageIds_.disabledIds) programs[msgOnKey + formatInt(id)] = u"0";
+    addSwitchedOff(programs);
     return programs;
 }
 
@@ -290,12 +317,13 @@ int32_t Configuration::applySettings(const SettingsMap& settings)
             continue;
         }
         auto number = parseInt(value);
+        bool changed = false;
         int32_t status = -1;
         if (!number) status = -1;
         else if (prefix == flagKey) status = isFlagId(*id) ? setFlagWord(*id, static_cast<uint32_t>(*number)) : -1;
         else if (prefix == intKey) status = setInteger(*id, *number);
-        else if (prefix == msgTypeKey) status = setIndexedInteger(13000, *id, *number);
-        else if (prefix == msgOnKey) status = setIndexedInteger(13001, *id, *number);
+        else if (prefix == msgTypeKey) status = setMessageIdValue(messageType, *id, *number, changed) ? 0 : -1;
+        else if (prefix == msgOnKey) status = setMessageIdValue(messageReported, *id, *number, changed) ? 0 : -1;
         else if (prefix == flagOnKey) status = setFlag(1007, static_cast<uint32_t>(*id), *number != 0);
         if (status < 0) ++unused;
     }
@@ -304,19 +332,50 @@ int32_t Configuration::applySettings(const SettingsMap& settings)
 
 void Configuration::clearPrograms()
 {
-    typeById_.clear();
-    disabledIds_.clear();
+    messageIds_ = {};
     disabledTexts_.clear();
     disabledFlagNumbers_.clear();
+}
+
+void Configuration::takeMessageIdFile()
+{
+    MessageIdFile::Read read;
+    switch (MessageIdFile::read(texts_.value(messageIdFileId), read)) {
+    case MessageIdFile::Outcome::Read: messageIds_ = std::move(read.settings); break;
+    case MessageIdFile::Outcome::Missing:
+        if (!messageIds_.empty()) saveMessageIds();
+        break;
+    case MessageIdFile::Outcome::Unreadable: break;
+    }
+}
+
+MessageIdFile::Outcome Configuration::reloadMessageIds(MessageIdFile::Read& read)
+{
+    const MessageIdFile::Outcome outcome = MessageIdFile::read(texts_.value(messageIdFileId), read);
+    if (outcome != MessageIdFile::Outcome::Unreadable) messageIds_ = read.settings;
+    return outcome;
+}
+
+bool Configuration::saveMessageIds() const { return MessageIdFile::write(texts_.value(messageIdFileId), messageIds_); }
+
+int32_t Configuration::makeMessageIdFile() const
+{
+    return MessageIdFile::make(texts_.value(messageIdFileId), messageIds_) ? 0 : -1;
+}
+
+bool Configuration::saveMessageIdsIfChanged(const MessageIdSettings& before) const
+{
+    return messageIds_ == before || saveMessageIds();
 }
 
 int32_t Configuration::readFromStore()
 {
     SettingsMap stored;
-    if (!configPersistence().read(texts_.value(configurationName), stored)) return 1;
-    unusedSettings_ = applySettings(stored);
+    const bool read = configPersistence().read(texts_.value(configurationName), stored);
+    if (read) unusedSettings_ = applySettings(stored);
+    takeMessageIdFile();
     changed_ = false;
-    return 0;
+    return read ? 0 : 1;
 }
 
 int32_t Configuration::writeToStore()
@@ -333,6 +392,7 @@ int32_t Configuration::loadFile()
         unusedSettings_ = applySettings(fromFile);
         texts_.set(configurationFile, path);
     }
+    takeMessageIdFile();
     auto version = fromFile.find(versionKey);
     texts_.set(configurationVersion, version == fromFile.end() ? u"1" : version->second);
     changed_ = false;
@@ -359,12 +419,14 @@ int32_t Configuration::clean()
 {
     auto belowOne = [](int32_t number) { return number < 1; };
     std::size_t dropped = static_cast<std::size_t>(unusedSettings_);
-    dropped += std::erase_if(typeById_, [&](const auto& type) { return belowOne(type.first); });
-    dropped += std::erase_if(disabledIds_, belowOne);
     dropped += std::erase_if(disabledTexts_, [](const std::u16string& text) { return text.empty(); });
     dropped += std::erase_if(disabledFlagNumbers_, belowOne);
-    unusedSettings_ = 0;
     noteChange(dropped > 0);
+    const MessageIdSettings before = messageIds_;
+    dropped += std::erase_if(messageIds_.typeById, [&](const auto& type) { return belowOne(type.first); });
+    dropped += std::erase_if(messageIds_.disabledIds, belowOne);
+    saveMessageIdsIfChanged(before);
+    unusedSettings_ = 0;
     return static_cast<int32_t>(dropped);
 }
 
@@ -382,11 +444,12 @@ int32_t Configuration::importPrograms(const std::u16string& path)
     SettingsMap fromFile;
     if (!ConfigFile::read(path, fromFile)) return -1;
     std::erase_if(fromFile, [](const auto& setting) { return !isProgramKey(setting.first); });
-    const SettingsMap before = programSettings();
+    const SettingsMap before = settings();
+    const MessageIdSettings messageIdsBefore = messageIds_;
     clearPrograms();
     applySettings(fromFile);
-    noteChange(programSettings() != before);
-    return 0;
+    noteChange(settings() != before);
+    return saveMessageIdsIfChanged(messageIdsBefore) ? 0 : -1;
 }
 
 int32_t Configuration::runCommand(int32_t command)
@@ -397,14 +460,16 @@ int32_t Configuration::runCommand(int32_t command)
     case 64: return clean();
     case 0x40004: {
         const SettingsMap before = settings();
+        const MessageIdSettings messageIdsBefore = messageIds_;
         setDefaults();
         noteChange(settings() != before);
+        saveMessageIdsIfChanged(messageIdsBefore);
         return 1;
     }
-    case 0x100000: return 0;   // the message-ID settings are held in the configuration itself
     case 0x200000: profiles_ = TidyProfiles::list(); return 0;
     case 0x400000: return makePathMappingFile(texts_.value(linkCheckerFile)) ? 0 : -1;
     case 0x800000: return TidyProfiles::makeExample() ? 0 : -1;
+    case 0x1000000: return makeMessageIdFile();
     default: return -1;        // the commands with dialogs run in dialogexports.cpp
     }
 }

@@ -21,6 +21,8 @@ enum class EngineDialog : int32_t {
     HelpOnFlag = 8,            // argument: the configuration flag number
     UnsavedConfiguration = 9,  // text: the configuration file; argument 0: save the changes?
                                // (1 save, 0 do not save, -20 cancelled); 1: they could not be saved
+    MessageIdFile = 10,        // text: the message-ID file; argument 0: lines of it were left out
+                               // (details: which and why); 1: it could not be read
 };
 
 // The engine's own exports, for the dialogs to read and change values with.
@@ -34,6 +36,7 @@ struct EngineCalls {
     decltype(&ZorpGetString2W) getIndexedText;
     decltype(&ZorpGetInteger2EZ) getIndexedInteger;
     decltype(&ZorpSetInteger2) setIndexedInteger;
+    decltype(&ZorpSetInteger4W) setKeyedInteger;
     ZorpSpellCheckService spellService;           // null when the program registered none
     ZorpDictionaryNameService dictionaryNames;    // null when the program registered none
 };
@@ -45,6 +48,7 @@ struct EngineDialogRequest {
     int32_t argument = 0;
     int32_t flags = 0;
     std::u16string text;
+    std::u16string details;
     std::u16string answer;
     const EngineCalls* engine = nullptr;
 };
@@ -60,7 +64,9 @@ inline constexpr int32_t DialogsUnavailable = -10;
 
 // Engine side: ZorpHTMLConfiguration's commands that show a dialog: those that
 // ask for a file (16 save as, 128 load another file, 0x8000 export and
-// 0x10000 import the programs) and the question about unsaved changes (256).
+// 0x10000 import the programs), the question about unsaved changes (256) and
+// the reload of the message-ID file (0x100000), which reports the lines it
+// left out.
 bool isConfigurationDialogCommand(int32_t command);
 int32_t runConfigurationDialogCommand(ZorpWindow owner, ZorpH configuration, int32_t command);
 // Kind 12: the Tidy dialog; 1 when a profile was chosen (now 7092), -20 when

@@ -20,6 +20,7 @@ constexpr int32_t loadOther = 128;
 constexpr int32_t askAtExit = 256;
 constexpr int32_t exportPrograms = 0x8000;
 constexpr int32_t importPrograms = 0x10000;
+constexpr int32_t reloadMessageIds = 0x100000;
 constexpr int32_t configurationFile = 7000;
 constexpr int32_t refuseExit = 1;
 
@@ -106,12 +107,39 @@ int32_t askAboutUnsavedChanges(ZorpWindow owner, ZorpH handle, Configuration& co
     return refuseExit;
 }
 
+// The message-ID file read anew; the lines it left out, or a file that
+// cannot be read (-1, the settings stay), are reported.
+int32_t reloadMessageIdFile(ZorpWindow owner, ZorpH handle, Configuration& configuration)
+{
+    MessageIdFile::Read read;
+    EngineDialogRequest request;
+    request.dialog = EngineDialog::MessageIdFile;
+    request.owner = owner;
+    request.configuration = handle;
+    MessageIdFile::Outcome outcome;
+    {
+        std::lock_guard guard(configuration.lock());
+        outcome = configuration.reloadMessageIds(read);
+        request.text = configuration.messageIdFile();
+    }
+    if (outcome == MessageIdFile::Outcome::Unreadable) {
+        request.argument = 1;
+        showEngineDialog(request);
+        return -1;
+    }
+    if (read.problemCount > 0) {
+        request.details = MessageIdFile::describe(read);
+        showEngineDialog(request);
+    }
+    return 0;
+}
+
 } // namespace
 
 bool isConfigurationDialogCommand(int32_t command)
 {
     return command == saveAs || command == loadOther || command == askAtExit || command == exportPrograms ||
-           command == importPrograms;
+           command == importPrograms || command == reloadMessageIds;
 }
 
 int32_t runConfigurationDialogCommand(ZorpWindow owner, ZorpH handle, int32_t command)
@@ -119,6 +147,7 @@ int32_t runConfigurationDialogCommand(ZorpWindow owner, ZorpH handle, int32_t co
     std::shared_ptr<Configuration> configuration = configurationOf(handle);
     if (!configuration) return -1;
     if (command == askAtExit) return askAboutUnsavedChanges(owner, handle, *configuration);
+    if (command == reloadMessageIds) return reloadMessageIdFile(owner, handle, *configuration);
     return runFileCommand(owner, handle, *configuration, command);
 }
 

@@ -43,7 +43,8 @@ int32_t showEngineDialog(EngineDialogRequest& request)
     if (!entry) return DialogsUnavailable;
     const EngineCalls calls{&ZorpGetFlag,       &ZorpSetFlag,    &ZorpGetIntegerEZ,  &ZorpSetInteger,
                             &ZorpGetStringW,    &ZorpSetStringW, &ZorpGetString2W,   &ZorpGetInteger2EZ,
-                            &ZorpSetInteger2,   GlobalValues::spellCheckService(),
+                            &ZorpSetInteger2,   &ZorpSetInteger4W,
+                            GlobalValues::spellCheckService(),
                             GlobalValues::dictionaryNameService()};
     request.engine = &calls;
     return entry(&request);

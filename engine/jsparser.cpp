@@ -356,6 +356,49 @@ private:
         }
     }
 
+    // Whether the token at hand goes on with an expression (an operator, a
+    // closing bracket) rather than begin a statement.
+    bool continuesExpression() const
+    {
+        if (tok_.type != JsTokenType::Punctuator) return false;
+        for (std::u16string_view starts : {u"{", u"}", u";", u"(", u"[", u"!", u"~", u"+", u"-", u"++", u"--"})
+            if (tok_.text == starts) return false;
+        return true;
+    }
+
+    // After a syntax error inside parentheses whose "(" was read (a
+    // condition, a loop's head, parameters): skips past the ")" that closes
+    // them, so that the body after them is checked in its own place. A ")"
+    // followed by an operator closed brackets opened before the error, and
+    // the skip goes on. False where the parentheses cannot be told closed:
+    // at the end of the script, or at a ";" (but in a for loop's head), "{"
+    // or "}" outside inner brackets; the statement is then skipped as a whole.
+    bool skipPastClose(bool forHead)
+    {
+        int depth = 0;
+        for (;;) {
+            if (tok_.type == JsTokenType::Eof) return false;
+            if (at(u"(") || at(u"[")) {
+                ++depth;
+            } else if (at(u")") || at(u"]")) {
+                if (depth == 0) {
+                    if (!at(u")")) return false;
+                    advance();
+                    if (!continuesExpression()) return true;
+                    continue;
+                }
+                --depth;
+            } else if (depth == 0 && (at(u"{") || at(u"}") || (at(u";") && !forHead))) {
+                return false;
+            } else if (tok_.type == JsTokenType::Template && !tok_.templateEnd) {
+                ++depth;
+            } else if (at(u"}")) {
+                --depth;
+            }
+            advance();
+        }
+    }
+
     static constexpr int plain = 0;
     static constexpr int jump = 1;
     static constexpr int functionDeclaration = 2;
@@ -497,8 +540,12 @@ private:
     void parenthesizedCondition()
     {
         expect(u"(");
-        expression(true);
-        expect(u")");
+        try {
+            expression(true);
+            expect(u")");
+        } catch (const SyntaxStop&) {
+            if (!skipPastClose(false)) throw;
+        }
     }
 
     void loopBody()
@@ -541,16 +588,14 @@ private:
         functionStatementAllowed_ = false;
     }
 
-    // The rest of a for-in or for-of loop, from its "in" or "of".
-    int forInOfRest()
+    // The rest of a for-in or for-of loop's head, from its "in" or "of".
+    void forInOfRest()
     {
         const bool of = atName(u"of");
         advance();
         if (of) assignment(true);
         else expression(true);
         expect(u")");
-        loopBody();
-        return plain;
     }
 
     int forStatement()
@@ -564,6 +609,18 @@ private:
         }
         expect(u"(");
         Pushed<Scope> s(scopes_, {});
+        try {
+            forHead(isAwait);
+        } catch (const SyntaxStop&) {
+            if (!skipPastClose(true)) throw;
+        }
+        loopBody();
+        return plain;
+    }
+
+    // A for loop's head after its "(", up to and with its ")".
+    void forHead(bool isAwait)
+    {
         if (at(u";")) {
             // no initializer
         } else if (atName(u"var") || atName(u"const") || (atName(u"let") && letDeclaration())) {
@@ -593,8 +650,6 @@ private:
         expect(u";");
         if (!at(u")")) expression(true);
         expect(u")");
-        loopBody();
-        return plain;
     }
 
     int breakOrContinue()
@@ -626,8 +681,12 @@ private:
             if (eat(u"(")) {
                 bool simple = tok_.type == JsTokenType::Name;
                 if (simple) scope().catchParameters.insert(tok_.text);
-                bindingTarget(true);
-                expect(u")");
+                try {
+                    bindingTarget(true);
+                    expect(u")");
+                } catch (const SyntaxStop&) {
+                    if (!skipPastClose(false)) throw;
+                }
             }
             // The catch block shares the parameter's scope.
             expect(u"{");
@@ -927,6 +986,11 @@ private:
                 }
                 if (!at(u")")) expect(u",");
             }
+        } catch (const SyntaxStop&) {
+            bindingNames_ = saved;
+            ctx().parameters = false;
+            if (!skipPastClose(false)) throw;
+            return false;
         } catch (...) {
             bindingNames_ = saved;
             ctx().parameters = false;

@@ -10,6 +10,7 @@
 #include <libxml/xmlerror.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -22,7 +23,18 @@ constexpr int32_t xmlIdBase = 20000;
 struct Collected {
     MessagePositions positions;
     std::vector<Message> messages;
+    // The last line with more than white space (1-based, 0 none): the parser
+    // meets the end of the data on the line after the document's last line
+    // end, which belongs to the line before it.
+    int32_t lastTextLine = 0;
 };
+
+int32_t lastTextLine(const std::vector<std::u16string>& lines)
+{
+    for (std::size_t n = lines.size(); n > 0; --n)
+        if (lines[n - 1].find_first_not_of(u" \t\r\n") != std::u16string::npos) return static_cast<int32_t>(n);
+    return 0;
+}
 
 void collectMessage(Collected& c, xmlErrorPtr error)
 {
@@ -35,7 +47,13 @@ void collectMessage(Collected& c, xmlErrorPtr error)
     m.text = fromUtf8(error->message ? error->message : "");
     while (!m.text.empty() && (m.text.back() == u'\n' || m.text.back() == u' ')) m.text.pop_back();
     m.line = std::max(0, error->line);
-    c.positions.place(m.line, error->int2, m.character, m.length);
+    int32_t column = error->int2;
+    if (c.lastTextLine > 0 && m.line > c.lastTextLine) {
+        // Past the last text: the end of that text.
+        m.line = c.lastTextLine;
+        column = std::numeric_limits<int32_t>::max();
+    }
+    c.positions.place(m.line, column, m.character, m.length);
     c.messages.push_back(std::move(m));
 }
 
@@ -142,7 +160,7 @@ std::vector<Message> checkXml(const std::vector<std::u16string>& lines, const st
         xmlSetExternalEntityLoader(regularFilesOnly);
     });
 
-    Collected collected{MessagePositions(lines), {}};
+    Collected collected{MessagePositions(lines), {}, lastTextLine(lines)};
     int options = XML_PARSE_NONET | XML_PARSE_NOCDATA;
     if (namesExternalDtd(text)) options |= XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID;
 

@@ -35,6 +35,7 @@ constexpr int32_t MessageIdConfigurationFile = 7090;
 constexpr int32_t ConfigurationReset = 0x40004;
 constexpr int32_t MakeLinkCheckerConfiguration = 0x400000;   // with its settings explained, when missing
 constexpr int32_t MakeTidyProfile = 0x800000;                // the example profile, when there is none
+constexpr int32_t MakeMessageIdConfiguration = 0x1000000;    // with its settings explained, when missing
 // Interface options.
 constexpr uint32_t ShowAdvancedConfiguration = 0x4000;   // "Flags2V45"
 constexpr uint32_t AutomaticLinkCheck = 0x800000;        // "Flags2V45"
@@ -76,7 +77,7 @@ struct ConfigurationFile {
 constexpr ConfigurationFile configurationFiles[] = {
     {"OptionsValidatorEngineOptionsEditLinkCheckerConfig", LinkCheckerConfigurationFile, MakeLinkCheckerConfiguration},
     {"OptionsValidatorEngineOptionsEditHTMLTidyProfiles", TidyProfilesFile, MakeTidyProfile},
-    {"OptionsValidatorEngineOptionsEditMessageIDConfig", MessageIdConfigurationFile, 0},
+    {"OptionsValidatorEngineOptionsEditMessageIDConfig", MessageIdConfigurationFile, MakeMessageIdConfiguration},
 };
 
 int32_t configuration()

@@ -170,6 +170,28 @@ NEWER_PROPERTIES = {
     "aspect-ratio": "auto || <ratio>",
 }
 
+# Properties whose lengths, percentages and numbers may not be negative
+# (CSS 2.1: the box's width and height with their least and most, padding,
+# font-size, line-height; Backgrounds 3: the corner radii; Multi-column 1:
+# column-width), and the value types of the same rule (Backgrounds 3: the
+# border widths). The data gives them without the range.
+NON_NEGATIVE_PROPERTIES = [
+    "width", "height", "min-width", "min-height", "max-width", "max-height",
+    "padding", "padding-top", "padding-right", "padding-bottom", "padding-left",
+    "font-size", "line-height", "border-radius", "border-top-left-radius", "border-top-right-radius",
+    "border-bottom-right-radius", "border-bottom-left-radius", "column-width",
+]
+NON_NEGATIVE_SYNTAXES = ["line-width"]
+
+
+def non_negative(syntax):
+    """The syntax with its lengths, percentages and numbers limited to zero and above."""
+    limited = syntax.replace("<length-percentage>", "[ <length> | <percentage> ]")
+    limited = re.sub(r"<(length|percentage|number)>", "<\\1 [0,\u221e]>", limited)
+    assert limited != syntax, syntax
+    return limited
+
+
 # At-rules newer than the data (CSS Containment 3, Cascade 6, Fonts 4,
 # Transitions 2), and the page-margin boxes of @page (Paged Media 3).
 OUR_AT_RULES = [
@@ -242,6 +264,10 @@ def main():
     for name, syntax in NEWER_PROPERTIES.items():
         assert name in properties, name
         properties[name]["syntax"] = syntax
+    for name in NON_NEGATIVE_PROPERTIES:
+        properties[name]["syntax"] = non_negative(properties[name]["syntax"])
+    for name in NON_NEGATIVE_SYNTAXES:
+        syntaxes[name] = non_negative(syntaxes[name])
 
     descriptors = []
     for rule in sorted(at_rules):

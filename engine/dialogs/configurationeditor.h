@@ -1,6 +1,7 @@
 #pragma once
-// The configuration editor: the configuration file and version, and the
-// settings of single message IDs (their type and whether they are reported).
+// The configuration editor: the configuration file and version, the settings
+// of single message IDs (their type and whether they are reported), and the
+// messages turned off by their exact text, which can be reported again.
 
 #include "engine/dialogs/configurationvalues.h"
 
@@ -8,6 +9,7 @@
 
 #include <set>
 
+class QListWidget;
 class QTableWidget;
 
 class ConfigurationEditor : public QDialog {
@@ -19,8 +21,12 @@ public:
 private:
     void load();
     void addRow(int32_t id, int32_t type, bool reported);
+    QWidget* messageIdButtons();
+    QWidget* textButtons();
 
     const ConfigurationValues& values_;
     QTableWidget* table_;
-    std::set<int32_t> listed_;   // the ids with settings when the editor opened
+    QListWidget* texts_;
+    std::set<int32_t> listed_;       // the ids with settings when the editor opened
+    QStringList reportedAgain_;      // texts taken off the list
 };

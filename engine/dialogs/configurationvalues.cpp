@@ -26,6 +26,11 @@ QString ConfigurationValues::indexedText(int32_t id, int32_t index) const
     return value ? toQString(std::u16string_view(value)) : QString();
 }
 
+void ConfigurationValues::setKeyedInteger(int32_t id, const QString& key, int32_t value) const
+{
+    engine_.setKeyedInteger(handle_, id, std::u16string(viewOf(key)).c_str(), value);
+}
+
 void ValueBindings::flag(QCheckBox* box, int32_t id, uint32_t mask)
 {
     loads_.push_back([this, box, id, mask] { box->setChecked(values_.flag(id, mask)); });

@@ -31,6 +31,7 @@ public:
     {
         engine_.setIndexedInteger(handle_, id, index, value);
     }
+    void setKeyedInteger(int32_t id, const QString& key, int32_t value) const;
     const EngineCalls& engine() const { return engine_; }
 
 private:

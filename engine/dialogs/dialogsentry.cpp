@@ -102,6 +102,8 @@ int32_t show(EngineDialogRequest& request)
     case EngineDialog::UnsavedConfiguration:
         return request.argument == 0 ? askToSaveConfiguration(toQString(request.text), owner)
                                      : reportConfigurationNotSaved(toQString(request.text), owner);
+    case EngineDialog::MessageIdFile:
+        return reportMessageIdFile(toQString(request.text), toQString(request.details), request.argument == 1, owner);
     }
     return -1;
 }

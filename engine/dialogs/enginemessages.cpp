@@ -27,8 +27,10 @@ int32_t messageIdHelp(QWidget* owner)
 {
     notice(u"Message IDs", u"Every validator message has a number, its message ID.",
            u"Right-click a message to turn its ID off, so that the message is no longer reported, or "
-           u"to give it another type (error, warning, comment or message). The settings are kept in "
-           u"the validator engine's configuration; the configuration editor lists every changed ID.",
+           u"to give it another type (error, warning, comment or message), or to turn off every message "
+           u"with its exact text. The message-ID settings are kept in the message-ID file (Edit "
+           u"Configuration Files > Message ID); the configuration editor lists every changed ID and every "
+           u"text turned off, and turns them on again.",
            TaskIcon::Information, owner);
     return 1;
 }
@@ -95,6 +97,21 @@ int32_t reportConfigurationNotSaved(const QString& file, QWidget* owner)
                u" failed, so Zorp stays open. Save the configuration under another name, or close Zorp "
                u"again and choose not to save the changes.",
            TaskIcon::Error, owner);
+    return 0;
+}
+
+int32_t reportMessageIdFile(const QString& file, const QString& details, bool unreadable, QWidget* owner)
+{
+    const std::u16string name(viewOf(file));
+    if (unreadable) {
+        notice(u"Message ID Configuration", u"The message-ID file could not be read.",
+               u"Reading " + name + u" failed; the message-ID settings stay as they were.", TaskIcon::Error, owner);
+    } else {
+        notice(u"Message ID Configuration", u"Lines of the message-ID file were left out.",
+               u"These lines of " + name + u" are no settings; the others are used:\n\n" +
+                   std::u16string(viewOf(details)),
+               TaskIcon::Warning, owner);
+    }
     return 0;
 }
 

@@ -17,3 +17,6 @@ int32_t showEngineMessage(int32_t id, const QString& version, QWidget* owner);
 int32_t askToSaveConfiguration(const QString& file, QWidget* owner);
 // The changes could not be saved to `file`; answers 0.
 int32_t reportConfigurationNotSaved(const QString& file, QWidget* owner);
+// At the reload of the message-ID file `file`: the lines left out and why
+// (`details`), or, `unreadable`, that it could not be read. Answers 0.
+int32_t reportMessageIdFile(const QString& file, const QString& details, bool unreadable, QWidget* owner);

@@ -27,6 +27,10 @@ TEST_F(CssChecker, StyleSheetsGiveTheirMessagesWithPositions)
         {{"a { colr: red }"}, {{30013, 1, 5, error}}},
         {{"a {", "  color: bluu;", "}"}, {{30014, 2, 10, error}}},
         {{"a { z-index: 1.5; color: red }"}, {{30014, 1, 14, error}}},
+        // Sizes that may not be negative, each at its own line; margins may.
+        {{"a {", "  width: -5px;", "  margin: -5px;", "  padding: 0 -1em;", "  line-height: -2", "}"},
+         {{30014, 2, 10, error}, {30014, 4, 14, error}, {30014, 5, 16, error}}},
+        {{"a { width: 0; max-height: calc(100% - 5px); border-width: thin -1px }"}, {{30014, 1, 64, error}}},
         {{"a:hovr, p::befor { }"}, {{30016, 1, 2, error}, {30017, 1, 10, error}}},
         {{"@mdia print { a { colr: red } }"}, {{30015, 1, 1, error}}},
         {{"a { -webkit-box-shadow: none; grid-gap: 1px }"}, {{30019, 1, 5, warning}, {30023, 1, 31, warning}}},

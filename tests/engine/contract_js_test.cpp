@@ -49,6 +49,17 @@ TEST_F(JsChecker, ScriptsGiveTheirSyntaxErrorsWithPositions)
         {"mod.js", {"import x from 'y';", "export default x;"}, {}},
         {"top.js", {"await x;"}, {{40001, 1, 7, error}}},
         {"in.js", {"function f() { import x from 'y'; }"}, {{40022, 1, 16, error}}},
+        // After an error inside a head's parentheses (parameters, a condition,
+        // a loop's or catch's head) the body is checked in its place.
+        {"three.js", {"var a = ;", "function f(b,, c) {", "  return x +;", "}"},
+         {{40001, 1, 9, error}, {40001, 2, 14, error}, {40001, 3, 13, error}}},
+        {"heads.js",
+         {"for (i = 0; i <; i++) { if (i) break; x = 1 2; }", "while (a b) { continue; y +; }",
+          "try {} catch (e f) { z = ; }", "if (c == ) { w = ; }", "if (d { v = ; }", "u = ;",
+          "if (f(a,, b) == 1) { t = ; }"},
+         {{40001, 1, 16, error}, {40001, 1, 45, error}, {40001, 2, 10, error}, {40001, 2, 28, error},
+          {40001, 3, 17, error}, {40001, 3, 26, error}, {40001, 4, 10, error}, {40001, 4, 18, error},
+          {40001, 5, 7, error}, {40001, 6, 5, error}, {40001, 7, 9, error}, {40001, 7, 26, error}}},
         // UTF-16 columns: the comment holds a character outside the BMP (two units).
         {"u.js", {"/* \xF0\x9F\x98\x80 */ var x = 1 2;"}, {{40001, 1, 20, error}}},
     };

@@ -197,22 +197,43 @@ TEST_F(EngineContract, MarkupWrittenInCapitals)
     e.ZorpFreeHandle(result, 0);
 }
 
-TEST_F(EngineContract, XmlWellFormednessError)
+// Each well-formedness error at its own line; the end of the data is met at
+// the end of the document's last line, whether or not a line end follows it.
+TEST_F(EngineContract, XmlWellFormednessErrorsAtTheirLines)
 {
-    int32_t result = runLines(cfg, 6, {"<?xml version=\"1.0\"?>", "<catalog>", "  <item>one</item>",
-                                       "  <item>two</itm>", "</catalog>"},
-                              "catalog.xml");
-    auto messages = messagesOf(result);
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages[0].type, 1);
-    EXPECT_EQ(messages[0].line, 4);
-    EXPECT_EQ(messages[0].category.rfind("XML", 0), 0u);
-    EXPECT_GE(e.ZorpGetIntegerEZ(result, 6000), 1);
-    e.ZorpFreeHandle(result, 0);
-
-    int32_t fine = runLines(cfg, 6, {"<?xml version=\"1.0\"?>", "<catalog><item/></catalog>"}, "fine.xml");
-    EXPECT_EQ(e.ZorpGetIntegerEZ(fine, 6003), 0);
-    e.ZorpFreeHandle(fine, 0);
+    const std::vector<std::string> cutShort = {"<?xml version=\"1.0\"?>", "<catalog>", "  <item>one</item>",
+                                               "  <item>two</item>", "  <item>", "    three", "  </item>"};
+    std::vector<std::string> cutShortWithLineEnd = cutShort;
+    cutShortWithLineEnd.push_back("");
+    struct Case {
+        std::string name;
+        std::vector<std::string> lines;
+        std::string text;   // of a message at `line`; empty: no messages
+        int32_t line;
+    } cases[] = {
+        {"catalog.xml",
+         {"<?xml version=\"1.0\"?>", "<catalog>", "  <item>one</item>", "  <item>two</itm>", "</catalog>"},
+         "Opening and ending tag mismatch",
+         4},
+        {"cut.xml", cutShort, "Premature end of data", 7},
+        {"cutend.xml", cutShortWithLineEnd, "Premature end of data", 7},
+        {"fine.xml", {"<?xml version=\"1.0\"?>", "<catalog><item/></catalog>"}, "", 0},
+    };
+    for (const auto& c : cases) {
+        int32_t result = runLines(cfg, 6, c.lines, c.name);
+        ASSERT_GE(result, 0) << c.name;
+        auto messages = messagesOf(result);
+        EXPECT_EQ(messages.empty(), c.text.empty()) << c.name;
+        EXPECT_TRUE(c.text.empty() || std::any_of(messages.begin(), messages.end(), [&](const ReadMessage& m) {
+            return m.type == 1 && m.line == c.line && m.text.find(c.text) != std::string::npos;
+        })) << c.name;
+        for (const auto& m : messages) {
+            EXPECT_LE(m.line, 7) << c.name << ": " << m.text;
+            EXPECT_EQ(m.category.rfind("XML", 0), 0u) << c.name;
+        }
+        EXPECT_EQ(e.ZorpGetIntegerEZ(result, 6000), static_cast<int32_t>(messages.size())) << c.name;
+        e.ZorpFreeHandle(result, 0);
+    }
 }
 
 TEST_F(EngineContract, XmlCheckedAgainstALocalDtd)

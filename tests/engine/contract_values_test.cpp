@@ -207,8 +207,9 @@ TEST_F(EngineContract, ConfigurationKnowsItsUnsavedChanges)
         {"integer", [&] { e.ZorpSetInteger(cfg, 4020, 4); }, true},
         {"text", [&] { e.ZorpSetStringW(cfg, 7014, u"dd.MM.yyyy"); }, true},
         {"text as it is", [&] { e.ZorpSetStringW(cfg, 7014, u"dd.MM.yyyy"); }, false},
-        {"message type", [&] { e.ZorpSetInteger2(cfg, 13000, 546, 2); }, true},
-        {"message off", [&] { e.ZorpSetInteger2(cfg, 13001, 546, 0); }, true},
+        // Kept at once in the message-ID file.
+        {"message type", [&] { e.ZorpSetInteger2(cfg, 13000, 546, 2); }, false},
+        {"message off", [&] { e.ZorpSetInteger2(cfg, 13001, 546, 0); }, false},
         {"message text off", [&] { e.ZorpSetInteger4W(cfg, 21004, u"Some text", 0); }, true},
         {"numbered flag off", [&] { e.ZorpSetFlag(cfg, 1007, 12, 0); }, true},
         {"reset", [&] { e.ZorpHTMLConfiguration(0, cfg, 0x40004); }, true},
@@ -274,4 +275,69 @@ TEST_F(EngineContract, ConfigurationDialogCommandsNeedAWindowProgram)
 {
     for (int32_t command : {16, 128, 0x8000, 0x10000}) EXPECT_EQ(e.ZorpHTMLConfiguration(0, cfg, command), -10) << command;
     EXPECT_EQ(e.ZorpHTMLConfiguration(0, -5, 256), -1);
+}
+
+// The message-ID settings live in their own file (7090): every change writes
+// it, a configuration reads it when it loads, and 0x100000 reads it anew, so
+// that the file edited by hand rules the next validation. Neither the store
+// nor the configuration file keeps them.
+TEST_F(EngineContract, MessageIdSettingsLiveInTheirFile)
+{
+    const std::string file = dataHome.file("messageids.cfg");
+    EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7090)), file);
+    auto read = [&] {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(e.ZorpSetInteger2(cfg, 13000, 10005, 2), 0);
+    EXPECT_EQ(e.ZorpSetInteger2(cfg, 13001, 40001, 0), 0);
+    EXPECT_EQ(read().rfind("# ", 0), 0u) << "the format is explained";
+    EXPECT_NE(read().find("\nmsgtype.10005=2\nmsgon.40001=0\n"), std::string::npos) << read();
+    const std::string saved = writeTempFile("ids.cfg", "");
+    e.ZorpSetStringW(cfg, 7000, u16(saved).c_str());
+    ASSERT_EQ(e.ZorpHTMLConfiguration(0, cfg, 32), 0);
+    ASSERT_EQ(e.ZorpWriteToRegistry(0, cfg, 0), 0);
+    std::ifstream savedFile(saved);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(savedFile), {}).find("msg"), std::string::npos);
+
+    // Loaded again, from the file alone.
+    writeTempFile("ids.cfg", "flag.1006=8\n");
+    const int32_t loaded = newConfiguration();
+    EXPECT_EQ(e.ZorpGetInteger2EZ(loaded, 13000, 10005), 2);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(loaded, 13001, 40001), 0);
+
+    // Edited by hand and reloaded: the file's settings replace the others; a
+    // line that is no setting is left out.
+    std::ofstream(file) << "# mine\nmsgtype.20076=3\nnot a setting\nmsgon.30014=0\nmsgtype.30014=4\n";
+    EXPECT_EQ(e.ZorpHTMLConfiguration(0, loaded, 0x100000), 0);
+    const struct {
+        int32_t id, type, reported;
+    } expected[] = {{10005, 5, 1}, {40001, 5, 1}, {20076, 3, 1}, {30014, 4, 0}};
+    for (const auto& c : expected) {
+        EXPECT_EQ(e.ZorpGetInteger2EZ(loaded, 13000, c.id), c.type) << c.id;
+        EXPECT_EQ(e.ZorpGetInteger2EZ(loaded, 13001, c.id), c.reported) << c.id;
+    }
+    // Every ID with a setting is listed, ascending; so is every text turned off.
+    EXPECT_EQ(e.ZorpSetInteger4W(loaded, 21004, u"Stray End Tag", 0), 0);
+    std::vector<int32_t> ids;
+    for (int32_t n = 0, id; (id = e.ZorpGetInteger2EZ(loaded, 13002, n)) > 0; ++n) ids.push_back(id);
+    EXPECT_EQ(ids, (std::vector<int32_t>{20076, 30014}));
+    EXPECT_EQ(text(e.ZorpGetString2W(loaded, 11005, 0)), "stray end tag");
+    EXPECT_EQ(e.ZorpGetString2W(loaded, 11005, 1), nullptr);
+
+    // A file that cannot be read keeps the settings; a file gone leaves none.
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    EXPECT_EQ(e.ZorpHTMLConfiguration(0, loaded, 0x100000), -1);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(loaded, 13000, 20076), 3);
+    std::filesystem::remove(file);
+    EXPECT_EQ(e.ZorpHTMLConfiguration(0, loaded, 0x100000), 0);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(loaded, 13000, 20076), 5);
+    // Made with its format explained when missing, and kept when there.
+    EXPECT_EQ(e.ZorpHTMLConfiguration(0, loaded, 0x1000000), 0);
+    EXPECT_NE(read().find("# msgtype.10005=2\n"), std::string::npos) << read();
+    std::ofstream(file) << "msgon.7=0\n";
+    EXPECT_EQ(e.ZorpHTMLConfiguration(0, loaded, 0x1000000), 0);
+    EXPECT_EQ(read(), "msgon.7=0\n");
+    e.ZorpFreeHandle(loaded, 0);
 }

@@ -43,10 +43,13 @@ std::vector<ReadMessage> messagesOf(int32_t result);
 // A file under the test's temporary folder, written with the given bytes.
 std::string writeTempFile(const std::string& name, const std::string& bytes);
 
-// Points the engine's user data folder at a fresh folder for one test.
+// Points the engine's user data folder at a fresh folder for one test (each
+// its own, so that one may stand inside another's time).
 class FreshDataHome {
 public:
-    FreshDataHome() : folder_(std::filesystem::path(writeTempFile("datahome.keep", "")).parent_path() / "datahome")
+    FreshDataHome()
+        : folder_(std::filesystem::path(writeTempFile("datahome.keep", "")).parent_path() /
+                  ("datahome" + std::to_string(made_++)))
     {
         if (const char* outer = std::getenv("XDG_DATA_HOME")) outer_ = outer;
         setenv("XDG_DATA_HOME", folder_.c_str(), 1);
@@ -58,9 +61,12 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
-    std::string profiles() const { return folder_ + "/Morvane/Zorp/14.0/tidyprofiles"; }
+    std::string profiles() const { return file("tidyprofiles"); }
+
+    std::string file(const std::string& name) const { return folder_ + "/Morvane/Zorp/14.0/" + name; }
 
 private:
+    static inline int made_ = 0;
     std::string folder_;
     std::optional<std::string> outer_;
 };
@@ -70,6 +76,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
     FreshConfigHome configHome;   // the engine's registry key lives in a fresh hive
+    FreshDataHome dataHome;       // and its files (the message-ID file) in a fresh folder
     const EngineEntryPoints& e = engine();
     int32_t cfg = -1;
 };

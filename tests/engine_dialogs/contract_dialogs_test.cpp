@@ -173,24 +173,42 @@ TEST_F(EngineDialogs, OptionsDialogChangesTheConfigurationOnOkOnly)
     EXPECT_EQ(text(e.ZorpGetStringW(cfg, 7002)), "proxy.example");
 }
 
+// Every checker's IDs (HTML's from 10000 on, the SGML parser's from 50000 on)
+// are listed and set; the texts turned off are listed and reported again.
 TEST_F(EngineDialogs, ConfigurationEditorSetsMessageIds)
 {
+    ASSERT_EQ(e.ZorpSetInteger2(cfg, 13001, 10546, 0), 0);
+    ASSERT_EQ(e.ZorpSetInteger4W(cfg, 21004, u"Font Obsolete", 0), 0);
+    ASSERT_EQ(e.ZorpSetInteger4W(cfg, 21004, u"kept off", 0), 0);
     whenModal([](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Zorp Vantor Configuration Editor");
-        child<QPushButton>(dialog, "addMessageId")->click();
         auto* table = child<QTableWidget>(dialog, "messageIds");
-        static_cast<QSpinBox*>(table->cellWidget(0, 0))->setValue(546);
-        auto* type = static_cast<QComboBox*>(table->cellWidget(0, 1));
+        ASSERT_EQ(table->rowCount(), 1);
+        EXPECT_EQ(static_cast<QSpinBox*>(table->cellWidget(0, 0))->value(), 10546);
+        EXPECT_EQ(table->item(0, 2)->checkState(), Qt::Unchecked);
+        table->item(0, 2)->setCheckState(Qt::Checked);
+        child<QPushButton>(dialog, "addMessageId")->click();
+        static_cast<QSpinBox*>(table->cellWidget(1, 0))->setValue(54321);
+        auto* type = static_cast<QComboBox*>(table->cellWidget(1, 1));
         type->setCurrentIndex(type->findData(2));
-        table->item(0, 2)->setCheckState(Qt::Unchecked);
+        table->item(1, 2)->setCheckState(Qt::Unchecked);
+        auto* texts = child<QListWidget>(dialog, "disabledTexts");
+        ASSERT_EQ(texts->count(), 2);
+        EXPECT_EQ(texts->item(0)->text(), "font obsolete");
+        texts->item(0)->setSelected(true);
+        child<QPushButton>(dialog, "reportTextAgain")->click();
+        EXPECT_EQ(texts->count(), 1);
         dialog->accept();
     });
     ASSERT_EQ(e.ZorpOpenConfigurationEditor(0, cfg, 0), 1);
-    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13000, 546), 2);
-    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13001, 546), 0);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13001, 10546), 1);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13000, 54321), 2);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13001, 54321), 0);
+    EXPECT_EQ(e.ZorpGetInteger4EZW(cfg, 21004, u"font obsolete"), 1);
+    EXPECT_EQ(e.ZorpGetInteger4EZW(cfg, 21004, u"kept off"), 0);
 
     // Opened again (as the batch wizard does), it lists the ID; removing it
-    // gives the ID back to the engine.
+    // gives the ID back to the engine. Cancel changes nothing.
     int rows = -1;
     whenModal([&](QDialog* dialog) {
         auto* table = child<QTableWidget>(dialog, "messageIds");
@@ -201,8 +219,16 @@ TEST_F(EngineDialogs, ConfigurationEditorSetsMessageIds)
     });
     ASSERT_EQ(e.ZorpOpenConfigurationEditor(0, cfg, 4), 1);
     EXPECT_EQ(rows, 1);
-    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13000, 546), 5);
-    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13001, 546), 1);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13000, 54321), 5);
+    EXPECT_EQ(e.ZorpGetInteger2EZ(cfg, 13001, 54321), 1);
+    whenModal([](QDialog* dialog) {
+        child<QPushButton>(dialog, "reportTextAgain")->click();
+        child<QListWidget>(dialog, "disabledTexts")->item(0)->setSelected(true);
+        child<QPushButton>(dialog, "reportTextAgain")->click();
+        dialog->reject();
+    });
+    ASSERT_EQ(e.ZorpOpenConfigurationEditor(0, cfg, 0), 0);
+    EXPECT_EQ(e.ZorpGetInteger4EZW(cfg, 21004, u"kept off"), 0);
 }
 
 TEST_F(EngineDialogs, ConfigurationSavedAsAndLoadedFromAChosenFile)

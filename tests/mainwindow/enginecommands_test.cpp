@@ -11,6 +11,8 @@
 #include "app/prgclass.h"
 #include "app/prgconfigclass.h"
 #include "app/tipform.h"
+#include "documents/enginejobs.h"
+#include "documents/msginfoclass.h"
 #include "mainwindow/engineoptioncommands.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/unicoderange.h"
@@ -21,7 +23,10 @@
 #include <QDialog>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
+
+#include <Qsci/qsciscintilla.h>
 
 #include <filesystem>
 
@@ -303,6 +308,78 @@ TEST_F(EngineCommands, QueuedCommandsOpenTheEngineDialogs)
         EXPECT_EQ(shown.name, QString::fromLatin1(c.dialog));
         EXPECT_EQ(shown.parent, c.owner);
     }
+}
+
+class MessageIdFile : public EngineCommands {
+protected:
+    // The document validated; its first message with that text.
+    static msginfoclass* validatedMessage(fileinfoclass* document, std::u16string_view text)
+    {
+        EXPECT_EQ(ValidateDocument(document, ValidateOwnMode, ValidateQuiet), 0);
+        document->getResultsFromDLL(0x8);
+        for (unsigned i = 0; i < document->messages->getCount(); ++i)
+            if (document->messages->getPointer(i)->text.view() == text) return document->messages->getPointer(i);
+        return nullptr;
+    }
+    // Lines typed into the editor, each ended by Return.
+    void type(const QString& text)
+    {
+        QsciScintilla* view = window->LMDEdit1;
+        for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            QTest::keyClicks(view, line);
+            QTest::keyClick(view, Qt::Key_Return);
+        }
+    }
+};
+
+// The user opens the message-ID file from the menu (made with its format
+// explained), adds a line that gives a message another type and one that is
+// no setting, saves it and reloads it from the menu: the next validation
+// follows the file, and the line that is no setting is reported by number.
+TEST_F(MessageIdFile, EditedSavedAndReloadedItChangesTheNextValidation)
+{
+    window->resize(1000, 800);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    fileinfoclass* page = openDocument("page.html", "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head>\n"
+                                                    "<body><p>x</p></p>\n</body></html>\n");
+    const std::u16string stray = u"Stray end tag \u201cp\u201d.";
+    msginfoclass* message = validatedMessage(page, stray);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->type, msginfoclass::TypeError);
+    const int id = message->messageId;
+
+    open("OptionsEditConfigurationFiles");
+    item("OptionsValidatorEngineOptionsEditMessageIDConfig")->trigger();
+    fileinfoclass* file = window->FindOpenDocument(engineFile(7090).c_str());
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(window->getCurrentFileInfo(), file);
+    const std::u16string made = file->editDocument->text();
+    EXPECT_EQ(made.rfind(u"# ", 0), 0u);
+    EXPECT_NE(made.find(u"# msgtype.10005=2\n"), std::u16string::npos);
+    const auto lines = static_cast<int>(std::count(made.begin(), made.end(), u'\n'));
+
+    window->LMDEdit1->setFocus();
+    QTest::keyPress(window->LMDEdit1, Qt::Key_Control);
+    QTest::keyClick(window->LMDEdit1, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyRelease(window->LMDEdit1, Qt::Key_Control);
+    type(QStringLiteral("msgtype.%1=2\nnot a setting\n").arg(id));
+    item("FileSave")->trigger();
+    ASSERT_FALSE(file->editDocument->isModified());
+
+    testing::internal::CaptureStderr();
+    open("OptionsEditConfigurationFiles");
+    item("OptionsValidatorEngineOptionsReloadMessageIDConfig")->trigger();
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_NE(reported.find("Line " + std::to_string(lines + 2) + ": \"not a setting\" is not a setting"),
+              std::string::npos)
+        << reported;
+    EXPECT_EQ(reported.find("Line " + std::to_string(lines + 1) + ":"), std::string::npos) << reported;
+
+    message = validatedMessage(page, stray);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->type, msginfoclass::TypeWarning);
 }
 
 TEST_F(EngineCommands, UnicodeRangesJoinRunsAndBlocks)

@@ -21,13 +21,22 @@
 #include "mainwindow/validatedropdown.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -439,4 +448,95 @@ TEST_F(ResultsPopup, ItemsOfOtherCommandsTakeTheirPlacesAndFollowTheDocument)
     EXPECT_EQ(window->ResultsPopupValidateHTML->menu(), window->ValidateMenu);
     open(window->ValidateMenu);
     EXPECT_TRUE(window->ValidateMenu->actions().contains(window->validateDropDown->validateCurrentItem));
+}
+
+namespace {
+
+// A stray end tag on line 3 and an obsolete element on line 4.
+const std::string PageWithOldMarkup = "<!DOCTYPE html>\n"
+                                      "<html lang=\"en\"><head><title>t</title></head>\n"
+                                      "<body><p>text</p></p>\n"
+                                      "<font>old</font>\n"
+                                      "</body></html>\n";
+
+class MessageDisablesUndo : public ResultsPopup {
+protected:
+    static msginfoclass* startingWith(fileinfoclass* document, std::u16string_view start)
+    {
+        for (msginfoclass* m : messagesOf(document))
+            if (m->text.view().starts_with(start)) return m;
+        return nullptr;
+    }
+    // Runs `edit` on the engine's configuration editor once it is the modal window.
+    void whenEditorShows(const std::function<void(QDialog&)>& edit)
+    {
+        QTimer::singleShot(0, window.get(), [this, edit] {
+            auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (shown && shown->objectName() == QStringLiteral("ConfigurationEditor")) edit(*shown);
+            else whenEditorShows(edit);
+        });
+    }
+};
+
+} // namespace
+
+// A message turned off by its ID and one turned off by its text, from the
+// Results popup, are listed by the configuration editor (Ctrl+F5), which
+// turns both on again: the next validation reports them.
+TEST_F(MessageDisablesUndo, BothComeBackThroughTheConfigurationEditor)
+{
+    window->resize(1000, 800);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    fileinfoclass* page = openDocument("old.html", PageWithOldMarkup);
+    makeCurrent(page);
+    validate(page);
+    window->ResultsPageControl->setCurrentIndex(ResultsPage::Grouped);
+    page->updateResults(fileinfoclass::ResultsForce);
+    const std::u16string strayText = u"Stray end tag \u201cp\u201d.";
+    const std::u16string fontStart = u"The \u201cfont\u201d element is obsolete.";
+    msginfoclass* stray = startingWith(page, strayText);
+    msginfoclass* font = startingWith(page, fontStart);
+    ASSERT_NE(stray, nullptr);
+    ASSERT_NE(font, nullptr);
+    const int strayId = stray->messageId;
+    touchedIds.push_back(strayId);
+    EXPECT_GE(strayId, 10000) << "an HTML message's ID";
+    const QString fontText = QString::fromStdU16String(std::u16string(font->text.view()));
+
+    select(stray);
+    openMessageOptions();
+    window->ResultsPopupDisableMessageUsingID->trigger();
+    select(font);
+    openMessageOptions();
+    window->ResultsPopupDisableMessageUsingExactMatch->trigger();
+    validate(page);
+    EXPECT_EQ(startingWith(page, strayText), nullptr);
+    EXPECT_EQ(startingWith(page, fontStart), nullptr);
+
+    bool edited = false;
+    whenEditorShows([&](QDialog& editor) {
+        auto* table = editor.findChild<QTableWidget*>(QStringLiteral("messageIds"));
+        auto* texts = editor.findChild<QListWidget*>(QStringLiteral("disabledTexts"));
+        ASSERT_NE(table, nullptr);
+        ASSERT_NE(texts, nullptr);
+        ASSERT_EQ(table->rowCount(), 1);
+        EXPECT_EQ(static_cast<QSpinBox*>(table->cellWidget(0, 0))->value(), strayId);
+        EXPECT_EQ(table->item(0, 2)->checkState(), Qt::Unchecked);
+        table->item(0, 2)->setCheckState(Qt::Checked);
+        const QList<QListWidgetItem*> listed = texts->findItems(fontText.toLower(), Qt::MatchExactly);
+        ASSERT_EQ(listed.size(), 1);
+        listed.first()->setSelected(true);
+        editor.findChild<QPushButton*>(QStringLiteral("reportTextAgain"))->click();
+        editor.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        edited = true;
+    });
+    QTest::keyPress(window.get(), Qt::Key_Control);
+    QTest::keyClick(window.get(), Qt::Key_F5, Qt::ControlModifier);
+    QTest::keyRelease(window.get(), Qt::Key_Control);
+    ASSERT_TRUE(edited);
+    validate(page);
+    EXPECT_NE(startingWith(page, strayText), nullptr);
+    EXPECT_NE(startingWith(page, fontStart), nullptr);
 }
