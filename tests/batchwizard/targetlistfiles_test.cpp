@@ -241,6 +241,9 @@ TEST_F(TargetListFiles, SavedListsReadBackAsTheyWere)
                          "/a.html 1069547537 2 -1 (none) ",
                          "/a.html 1069547537 0 4 (none) ",
                      }));
+    // A password is kept as it was typed, also with a surrogate alone.
+    const std::u16string password = u"pw\xD800";
+    target(3)->setStringAux(password.c_str(), T::SetPassword);
     for (const char* name : {"once.lst", "twice.lst"}) {
         const std::u16string saved = file(name);
         ASSERT_EQ(write(saved), 0);
@@ -249,6 +252,7 @@ TEST_F(TargetListFiles, SavedListsReadBackAsTheyWere)
         EXPECT_NE(bytes.find("target=\"/s/&#195;&#169;.html\""), std::string::npos) << bytes;
         ASSERT_EQ(read(saved), Read::Read);
         EXPECT_EQ(targets(), first) << bytes;
+        EXPECT_EQ(target(3)->request->password.view(), password);
     }
 }
 
