@@ -38,9 +38,7 @@ public:
     // `limit`: the file size the stand-in allows once filled.
     explicit FullDisk(rlim_t limit = 4096) : limit(limit)
     {
-        const char* base = std::getenv("ZORP_TEST_TMP");
-        const std::filesystem::path parent = base && *base ? base : std::filesystem::temp_directory_path();
-        std::filesystem::create_directories(parent);
+        const std::filesystem::path parent = reachableParent();
         std::string pattern = (parent / "fulldisk-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a folder under " << parent;
         path = pattern;
@@ -92,6 +90,29 @@ public:
     }
 
 private:
+    // The test's temporary folder, else the system's, else /tmp: the first
+    // that every user can reach, as Unprivileged's user must.
+    static std::filesystem::path reachableParent()
+    {
+        const char* base = std::getenv("ZORP_TEST_TMP");
+        std::vector<std::filesystem::path> candidates;
+        if (base && *base) candidates.emplace_back(base);
+        candidates.push_back(std::filesystem::temp_directory_path());
+        for (const std::filesystem::path& candidate : candidates) {
+            std::error_code ignored;
+            std::filesystem::create_directories(candidate, ignored);
+            bool reachable = true;
+            for (std::filesystem::path at = std::filesystem::absolute(candidate, ignored); reachable;
+                 at = at.parent_path()) {
+                struct stat info {};
+                reachable = ::stat(at.c_str(), &info) == 0 && (info.st_mode & S_IXOTH);
+                if (at == at.parent_path()) break;
+            }
+            if (reachable) return candidate;
+        }
+        return "/tmp";
+    }
+
     // The thread's own mount namespace, made once; mounts made in it do not
     // reach the system's.
     static bool ownMountNamespace()
