@@ -122,7 +122,6 @@ std::size_t decodeUtf8(std::string_view text, char16_t* out)
     return decode(text, out, false);
 }
 
-
 std::size_t utf8PieceLength(std::string_view text, std::size_t atMost)
 {
     std::size_t cut = std::max<std::size_t>(atMost, 4);

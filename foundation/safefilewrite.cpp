@@ -103,7 +103,10 @@ bool writeAllAtStart(int fd, std::string_view bytes)
 // a reservation that fails leaves the file as it was.
 bool writeInPlace(const std::string& target, const struct stat& old, std::string_view bytes, std::string& error)
 {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Read access too where the user has it: where the file system cannot
+    // reserve space itself, the C library does so by reading and writing.
+    int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fail(error, "Can't open", target, errno);
     struct stat now {};
     if (::fstat(fd, &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino || !S_ISREG(now.st_mode)) {

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(FullDiskWrites, AReportPageThatDoesNotFitIsReportedAndTheRunGoesOn)
 {
-    FullDisk disk;
+    FullDisk disk(256);   // where the size limit stands in, the page's head does not fit
     const std::string report = disk.file("report.html");
     writeBytes(report, "<p>an earlier report</p>\n");
     options().defaultReportFile.setString(fromUtf8(report).c_str());

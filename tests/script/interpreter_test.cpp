@@ -282,11 +282,9 @@ TEST(Interpreter, StopRequestEndsLoops)
     EXPECT_EQ(stopped.variable(u"n"), "missing");
 }
 
-// A value in the last slot makes an array of 16M slots, and every copy of it
-// walks them all: a long copy asks about a stop request before it starts,
-// whatever the passes of the loops; short ones leave the host alone.
-// A copy that walks many stored values asks whether to stop; one of an
-// array with a far slot but few values is short and does not.
+// A copy that walks many stored values asks about a stop request before it
+// starts, whatever the passes of the loops; short ones leave the host alone,
+// also one of an array with a far slot but few values.
 TEST(Interpreter, LongArrayCopiesSeeTheStopRequest)
 {
     // An array of that many values.
