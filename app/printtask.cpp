@@ -1,14 +1,20 @@
 #include "app/printtask.h"
 
+#include "app/prgclass.h"
 #include "app/printersettings.h"
+#include "app/volatileclass.h"
 #include "foundation/exception.h"
+#include "foundation/safefilewrite.h"
+#include "foundation_qt/qtext.h"
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -25,6 +31,11 @@ QFont footerFont()
 std::u16string text16(const QString& text)
 {
     return text.toStdU16String();
+}
+
+std::u16string cannotWrite(const QString& file, const QString& reason)
+{
+    return text16(QStringLiteral("Cannot write the file \"%1\": %2").arg(file, reason));
 }
 
 } // namespace
@@ -82,12 +93,35 @@ void PrintTask::printView(QsciScintillaBase* view, bool preview)
     const bool printerThere = !printerName().isEmpty() && QPrinterInfo::availablePrinterNames().contains(printerName());
     if ((!toFile && !preview && !printerThere) || (toFile && outputFileName().isEmpty()))
         throw Exception(u"Invalid (or not set) default system printer");
-    if (toFile) {
-        QFile file(outputFileName());
-        if (!file.open(QIODevice::WriteOnly))
-            throw Exception(text16(
-                QStringLiteral("Cannot write the file \"%1\": %2").arg(outputFileName(), file.errorString())));
+    if (!toFile) {
+        paint(view);
+        return;
     }
+    // A file already there is replaced whole or not at all: the pages go to
+    // a temporary file first, whose bytes then replace it through the safe write.
+    const QString target = outputFileName();
+    const StrStoreW* folder = prg && prg->runState ? &prg->runState->tempFolder : nullptr;
+    QTemporaryFile printed((folder && !folder->isEmpty() ? toQString(*folder) : QDir::tempPath()) +
+                           QStringLiteral("/~zorp_print_XXXXXX.pdf"));
+    if (!printed.open()) throw Exception(cannotWrite(target, printed.errorString()));
+    setOutputFileName(printed.fileName());
+    try {
+        paint(view);
+    } catch (...) {
+        setOutputFileName(target);
+        throw;
+    }
+    setOutputFileName(target);
+    printed.seek(0);
+    const QByteArray bytes = printed.readAll();
+    std::string reason;
+    if (!writeFileSafely(QFile::encodeName(target).toStdString(),
+                         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), reason))
+        throw Exception(cannotWrite(target, QString::fromStdString(reason)));
+}
+
+void PrintTask::paint(QsciScintillaBase* view)
+{
     QPainter painter;
     if (!painter.begin(this)) throw Exception(u"The printer could not be started.");
     pages = countPages(view, painter);

@@ -20,7 +20,8 @@ public:
     // Prints the whole text of the view. Raises an Exception when the
     // printer cannot be used: the text "Invalid (or not set) default system
     // printer" for a printer that does not exist, else the reason. A preview
-    // draws into the preview's pages and needs no printer.
+    // draws into the preview's pages and needs no printer. A PDF file already
+    // there is replaced only once all pages are printed.
     void printView(QsciScintillaBase* view, bool preview = false);
     // The footer of a page.
     QString footerText(int page) const;
@@ -33,6 +34,8 @@ protected:
 
 private:
     int countPages(QsciScintillaBase* view, QPainter& painter);
+    // Counts the pages and prints them on the task's printer or file.
+    void paint(QsciScintillaBase* view);
 
     int pages = 0;
 };

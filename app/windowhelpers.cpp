@@ -6,13 +6,13 @@
 #include "batchwizard/batchwizardservices.h"
 #include "foundation/char16.h"
 #include "foundation/codepage.h"
+#include "foundation/safefilewrite.h"
 #include "foundation_qt/focushelpers.h"
 #include "foundation_qt/qtext.h"
 #include "mainwindow/mainwindowservices.h"
 #include "platform/editdoc/editdocument.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QWidget>
 
 namespace {
@@ -38,13 +38,8 @@ bool writeDocument(const EditDocument& doc, const StrStoreW& path)
     const std::u16string text = (doc.byteOrderMark() ? u"\uFEFF" : u"") + doc.text();
     std::string bytes;
     if (!CodePage::fromUtf16(codePage, text.data(), text.size(), bytes)) return false;
-    QSaveFile file(toQString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    std::string reason;
+    return writeFileSafely(toUtf8(path.view()), bytes, reason);
 }
 
 } // namespace

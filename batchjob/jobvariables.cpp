@@ -21,7 +21,7 @@ VariableStore& childOf(VariableStore& tree, std::u16string_view key)
     VariableStore* element = data.values->getPointer(slot);
     if (!element) {
         element = new VariableStore();
-        data.values->replacePointer(element, slot, true);
+        data.values->replacePointer(element, slot);
     }
     return *element;
 }

@@ -11,12 +11,15 @@
 #include "foundation/datetimetext.h"
 #include "foundation/numberformat.h"
 #include "foundation/pathprocessorw.h"
+#include "foundation/safefilewrite.h"
 #include "foundation/textmatch.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 using namespace ProgressFlags;
@@ -27,14 +30,33 @@ namespace {
 constexpr std::u16string_view DefaultStyleSheet = u"batchreporttemplate.css";
 
 // The write test of the report file: opened for appending (made when
-// missing) and closed again. A pipe or a folder of that name fails.
+// missing, and then removed again) and closed. A pipe or a folder of that
+// name fails; a link there is removed, as the report's pages never go
+// through one.
 bool canAppendTo(const StrStoreW& name)
 {
     if (name.isEmpty()) return false;
-    const int fd = ::open(toUtf8(name.view()).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    const std::string path = toUtf8(name.view());
+    struct stat before {};
+    const bool existed = ::lstat(path.c_str(), &before) == 0 && S_ISREG(before.st_mode);
+    const int fd = openOwnFile(path, OwnFile::Append);
     if (fd < 0) return false;
     ::close(fd);
+    if (!existed) ::unlink(path.c_str());
     return true;
+}
+
+// The external style sheet's copy beside the report, never written through a
+// link at its name. False with errno set when it cannot be read or written.
+bool copyStyleSheet(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    const int fd = openOwnFile(to, OwnFile::Fresh);
+    std::string reason;
+    return fd >= 0 && writeAndClose(fd, bytes, to, reason);
 }
 
 void cutTo64(StrStoreW& text)
@@ -228,8 +250,7 @@ void BatchWizardJobClass::chooseStyleSheet()
         addProgressMessage(3, (u"Not copying external CSS file " + quoted(source) +
                                u" to itself but still using this external stylesheet.").c_str(),
                            Ordinary);
-    } else if (!std::filesystem::copy_file(from, toUtf8(cssFileName.view()),
-                                           std::filesystem::copy_options::overwrite_existing, failure)) {
+    } else if (!copyStyleSheet(from.string(), toUtf8(cssFileName.view()))) {
         addProgressMessage(1, (u"Failed to copy external CSS file " + quoted(source) + u" to " + quoted(cssFileName) +
                                u". Falling back to using the internal default CSS instead.").c_str(),
                            Error);

@@ -1,6 +1,5 @@
 // The files of a run's report: the names and links of its pages, writing a
-// page's lines, deleting an earlier run's pages, the footer file and opening
-// the finished report.
+// page's lines, the footer file and opening the finished report.
 #include "batchjob/batchwizardjobclass.h"
 
 #include "app/enginebinding.h"
@@ -11,25 +10,12 @@
 #include "batchwizard/batchwizclass.h"
 #include "foundation/char16.h"
 #include "foundation/numberformat.h"
-#include "foundation/textmatch.h"
 #include "platform/uithread/uithread.h"
 #include "script/jkprogramstore.h"
 
 #include <cmath>
-#include <filesystem>
 
 using namespace ProgressFlags;
-
-namespace {
-
-constexpr const char16_t* ExtraSuffixes[] = {u"_MLR", u"_imsgs", u"_DPT", u"_DMD"};
-
-bool isDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-} // namespace
 
 void ReportPageClass::reset()
 {
@@ -88,56 +74,16 @@ bool BatchWizardJobClass::writeReportFile(FileStoreW* lines, unsigned append)
     if (!lines || report.currentFile.isEmpty()) return false;
     const bool appending = append & 0x1;
     lines->bomFlag = true;
-    const unsigned how = FileStoreW::WriteUtf8 | FileStoreW::EmptyAfterWrite | (appending ? FileStoreW::AppendToFile : 0);
+    // A report folder may be one others can write to: a page is never
+    // written through a link planted at its name.
+    const unsigned how = FileStoreW::WriteUtf8 | FileStoreW::EmptyAfterWrite | FileStoreW::OwnFileNoLinks |
+                         (appending ? FileStoreW::AppendToFile : 0);
     if (lines->saveFile(report.currentFile, u"\r\n", how) == 0) return true;
     const std::u16string line = (appending ? u"*** Error appending to report file " : u"*** Error writing report file ") +
                                 quoted(report.currentFile) + u". ***";
     addProgressMessage(1, line.c_str(), Error);
     controlBits().fetch_or(ControlBits::Failed);
     return false;
-}
-
-void BatchWizardJobClass::deleteOldReportFiles(const StrStoreW&)
-{
-    try {
-        StrStoreW pattern;
-        getReportLink(pattern, 0, LinkDeletionPattern);
-        if (pattern.length <= 1) return;
-        addProgressMessage(1, (u"Deleting old report files " + quoted(pattern) + u"...").c_str(), OrdinaryNow);
-        StrStoreW folder(pattern);
-        if (folder.removeLastPathComponent(1) <= 0 || folder.isEmpty()) return;
-        StrStoreW extension;
-        getJobVariable(u"report", u"filenameext", extension);
-        const std::u16string ending = u"." + std::u16string(extension.view());
-        const std::u16string_view baseName = reportBaseName.view();
-        std::error_code failure;
-        std::vector<std::filesystem::path> doomed;
-        for (const std::filesystem::directory_entry& entry :
-             std::filesystem::directory_iterator(toUtf8(folder.view()), failure)) {
-            if (entry.symlink_status(failure).type() != std::filesystem::file_type::regular) continue;
-            const std::u16string name = fromUtf8(entry.path().filename().string());
-            if (name.empty() || name.front() == u'.' || name.size() < baseName.size()) continue;
-            if (!TextMatch::equal(std::u16string_view(name).substr(0, baseName.size()), baseName, true)) continue;
-            std::u16string_view rest = std::u16string_view(name).substr(baseName.size());
-            std::size_t digits = 0;
-            while (digits < rest.size() && isDigit(rest[digits])) ++digits;
-            rest.remove_prefix(digits);
-            if (digits == 0)
-                for (const char16_t* suffix : ExtraSuffixes)
-                    if (TextMatch::startsWith(rest, suffix, true)) {
-                        rest.remove_prefix(std::char_traits<char16_t>::length(suffix));
-                        break;
-                    }
-            if (rest == ending) doomed.push_back(entry.path());
-        }
-        for (const std::filesystem::path& file : doomed) {
-            addProgressMessage(3, (u"-- Deleting \"" + fromUtf8(file.string()) + u"\"...").c_str(), Ordinary);
-            std::filesystem::remove(file, failure);
-        }
-    } catch (const Exception& e) {
-        addProgressMessage(1, ReportText::exceptionLine(u" (2011061701)", e).c_str(), ErrorNow);
-        throw;
-    }
 }
 
 void BatchWizardJobClass::loadReportFooter()

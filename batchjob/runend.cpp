@@ -199,13 +199,11 @@ void BatchWizardJobClass::openResultsInEditor()
         std::lock_guard lock(interpreterLock);
         VariableStore* files = findJobChild(nullptr, u"openineditor");
         if (!files || files->type != VariableStore::TypeArray || !files->payload.array) return;
-        const PointerArrayManagerT<VariableStore>& values = *files->payload.array->values;
-        for (unsigned i = 0; i < values.getUsedRange(); ++i) {
-            VariableStore* value = values.getPointer(i);
-            if (!value) continue;
+        files->payload.array->values->forEach([&](unsigned, const VariableStore* value) {
             ++elements;
             texts.emplace_back(value->type == VariableStore::TypeString && value->text ? value->text->view() : u"");
-        }
+            return true;
+        });
     }
     int number = 0;
     for (const std::u16string& text : texts) {

@@ -1,7 +1,8 @@
 // The order of the target list: URLs, then folders, then files; files and
 // folders grouped by their folder; URLs by address, then agent and
 // credentials. Local paths compare with case, as the file system names them,
-// so two files whose names differ only by case stay two targets.
+// so two files whose names differ only by case stay two targets. It is a
+// strict weak order, so that a list sorted by it is read back as it was saved.
 #include "batchwizard/batchwiztargetclass.h"
 
 #include "documents/fileinfoextraclass.h"
@@ -46,13 +47,24 @@ int BatchWizTargetClass::compare(const BatchWizTargetClass* a, const BatchWizTar
     }
 
     const bool noCase = (options & UrlsWithoutCase) || kindA == 0;
-    const int byText = noCase ? TextMatch::compareNoCase(a->text.view(), b->text.view())
-                              : compareWithCase(a->text.view(), b->text.view());
-    if (byText != 0 || kindA != 1 || !a->request || !b->request) return byText;
-    const int byAgent = compareWithCase(agentOf(a), agentOf(b));
-    if (byAgent != 0 || !a->sendsCredentials() || !b->sendsCredentials()) return byAgent;
-    const int byUser = compareWithCase(a->request->userName.view(), b->request->userName.view());
-    return byUser != 0 ? byUser : compareWithCase(a->request->password.view(), b->request->password.view());
+    int order = noCase ? TextMatch::compareNoCase(a->text.view(), b->text.view())
+                       : compareWithCase(a->text.view(), b->text.view());
+    // Texts alike without case are put in order by their case, unless the
+    // caller asked for the order without case.
+    if (order == 0 && kindA == 0 && !(options & UrlsWithoutCase)) order = compareWithCase(a->text.view(), b->text.view());
+    if (order != 0 || kindA != 1) return order;
+    // Ties are broken so that the order stays an order: a URL without
+    // request data first, then by agent; one that sends no credentials before
+    // one that does, and between two that do, by user name and password.
+    if (!a->request || !b->request) return (a->request ? 1 : 0) - (b->request ? 1 : 0);
+    order = compareWithCase(agentOf(a), agentOf(b));
+    if (order != 0) return order;
+    const bool credentialsA = a->sendsCredentials();
+    const bool credentialsB = b->sendsCredentials();
+    if (credentialsA != credentialsB) return credentialsA ? 1 : -1;
+    if (!credentialsA) return 0;
+    order = compareWithCase(a->request->userName.view(), b->request->userName.view());
+    return order != 0 ? order : compareWithCase(a->request->password.view(), b->request->password.view());
 }
 
 int BatchWizTargetClass::compareTargets(const BatchWizTargetClass* a, const BatchWizTargetClass* b)

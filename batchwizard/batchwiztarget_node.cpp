@@ -11,6 +11,7 @@
 #include "foundation/numberformat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -48,6 +49,14 @@ uint32_t flagsOf(const char16_t* value)
     return static_cast<uint32_t>(number);
 }
 
+// A days limit as kept: a number too large to be held ("1e999") becomes the
+// largest that is written and read back alike; no number at all is none.
+double finiteDaysLimit(double days)
+{
+    constexpr double Largest = 1e308;
+    return std::isnan(days) ? 0 : std::clamp(days, -Largest, Largest);
+}
+
 } // namespace
 
 int BatchWizTargetClass::loadFromNode(const JkNodeClassW& node)
@@ -57,7 +66,7 @@ int BatchWizTargetClass::loadFromNode(const JkNodeClassW& node)
     if (const char16_t* value = attribute(node, u"warnings")) warnings = StrStoreW::parseInteger(value, nullptr);
     if (const char16_t* value = attribute(node, u"flags")) flags = flagsOf(value);
     if (const char16_t* value = attribute(node, u"target")) setStringAux(value, SetText);
-    if (const char16_t* value = attribute(node, u"dayslimit")) daysLimit = readDecimalDouble(value);
+    if (const char16_t* value = attribute(node, u"dayslimit")) daysLimit = finiteDaysLimit(readDecimalDouble(value));
     if (const char16_t* value = attribute(node, u"fllimitto")) setStringAux(value, SetLimitTo);
     if (const char16_t* value = attribute(node, u"flextensions"))
         extensions = pooledOrDefault(FollowLinkPool::Extensions, value);

@@ -278,7 +278,7 @@ bool TWizardPropertiesForm::saveTarget()
     std::optional<double> days;
     if (folder) {
         days = parseNumber<double>(DaysLimitEdit->text());
-        if (!days) {
+        if (!days || !std::isfinite(*days)) {
             TaskMessageBox(this, u"The days limit must be a number (0 for no limit).", u"Zorp: Not a Number", 0x10,
                            u"Please enter a number.");
             pages->setCurrentWidget(agePage);

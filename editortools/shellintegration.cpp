@@ -8,6 +8,7 @@
 #include "editortools/desktopentry.h"
 #include "foundation/jkregistryexw.h"
 #include "foundation/pathjoin.h"
+#include "foundation/safefilewrite.h"
 #include "foundation_qt/qtext.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -138,10 +138,8 @@ unsigned AddShellVerb(DesktopPlan& plan, const QMimeDatabase& database, const Ex
 bool writeFile(const QString& path, const QString& text)
 {
     if (!QDir().mkpath(QFileInfo(path).path())) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    std::string reason;
+    return writeFileSafely(QFile::encodeName(path).toStdString(), text.toStdString(), reason);
 }
 
 // Removes one entry (or the package); a file already gone counts as removed.

@@ -4,12 +4,12 @@
 #include "app/taskmessagebox.h"
 #include "editortools/shellintegration.h"
 #include "editortools/sourceviewerlines.h"
+#include "foundation/safefilewrite.h"
 #include "foundation_qt/qtext.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <string>
 
@@ -41,10 +41,8 @@ QStringList readLines(const QString& path)
 bool writeLines(const QString& path, const QStringList& lines)
 {
     if (lines.isEmpty()) return !QFileInfo::exists(path) || QFile::remove(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write((lines.join(u'\n') + u'\n').toUtf8());
-    return file.commit();
+    std::string reason;
+    return writeFileSafely(QFile::encodeName(path).toStdString(), (lines.join(u'\n') + u'\n').toStdString(), reason);
 }
 
 // Makes one profile's user.js start the program for "View Page Source".

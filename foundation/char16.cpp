@@ -25,9 +25,9 @@ void putUtf8(std::string& out, char32_t cp)
     }
 }
 
-} // namespace
-
-std::string toUtf8(std::u16string_view text)
+// UTF-16 to UTF-8; a surrogate without its partner becomes U+FFFD, or with
+// `keep` the three bytes of its own code point.
+std::string encodeUtf8(std::u16string_view text, bool keep)
 {
     std::string out;
     out.reserve(text.size());
@@ -36,7 +36,7 @@ std::string toUtf8(std::u16string_view text)
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
+        } else if (c >= 0xD800 && c <= 0xDFFF && !keep) {
             c = 0xFFFD;
         }
         putUtf8(out, c);
@@ -44,7 +44,9 @@ std::string toUtf8(std::u16string_view text)
     return out;
 }
 
-std::size_t decodeUtf8(std::string_view text, char16_t* out)
+// UTF-8 to UTF-16 into out; with `keep` the three-byte forms of surrogates
+// give those surrogates, else U+FFFD.
+std::size_t decode(std::string_view text, char16_t* out, bool keep)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
@@ -85,7 +87,7 @@ std::size_t decodeUtf8(std::string_view text, char16_t* out)
             else cp = (cp << 6) | (s[i + k] & 0x3F);
         }
         static const char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        if (ok && (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF && !keep))) ok = false;
         if (!ok) {
             *d++ = u'\uFFFD';
             ++i;
@@ -101,6 +103,23 @@ std::size_t decodeUtf8(std::string_view text, char16_t* out)
         i += len;
     }
     return static_cast<std::size_t>(d - out);
+}
+
+} // namespace
+
+std::string toUtf8(std::u16string_view text)
+{
+    return encodeUtf8(text, false);
+}
+
+std::string toUtf8KeepingSurrogates(std::u16string_view text)
+{
+    return encodeUtf8(text, true);
+}
+
+std::size_t decodeUtf8(std::string_view text, char16_t* out)
+{
+    return decode(text, out, false);
 }
 
 std::size_t utf8PieceLength(std::string_view text, std::size_t atMost)
@@ -121,6 +140,13 @@ std::size_t utf8PieceLength(std::string_view text, std::size_t atMost)
 std::u16string fromUtf8(std::string_view text)
 {
     std::u16string out(text.size(), u'\0');
-    out.resize(decodeUtf8(text, out.data()));
+    out.resize(decode(text, out.data(), false));
+    return out;
+}
+
+std::u16string fromUtf8KeepingSurrogates(std::string_view text)
+{
+    std::u16string out(text.size(), u'\0');
+    out.resize(decode(text, out.data(), true));
     return out;
 }

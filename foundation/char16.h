@@ -41,6 +41,11 @@ std::string toUtf8(std::u16string_view text);
 
 // UTF-8 to UTF-16; malformed sequences become U+FFFD.
 std::u16string fromUtf8(std::string_view text);
+// UTF-8 that keeps every 16-bit text: a surrogate without its partner is
+// written as the three bytes of its own code point, and read back so.
+// Text without such surrogates gives plain UTF-8.
+std::string toUtf8KeepingSurrogates(std::u16string_view text);
+std::u16string fromUtf8KeepingSurrogates(std::string_view text);
 // The same into out, which has room for text.size() units (no byte becomes
 // more than one); answers the number of units written.
 std::size_t decodeUtf8(std::string_view text, char16_t* out);

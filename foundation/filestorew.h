@@ -34,6 +34,7 @@ public:
     static constexpr unsigned EmptyAfterWrite = 0x80;
     static constexpr unsigned NoEndAfterLastLine = 0x100;   // line ends only between lines
     static constexpr unsigned RefuseUnencodable = 0x200;    // see Unencodable
+    static constexpr unsigned OwnFileNoLinks = 0x400;       // saveFile: never through a link (openOwnFile)
     // Code-page argument of loadFileEx: detect from the content.
     static constexpr int DetectCodePage = -1;
     static constexpr int LoadFailed = -1000000000;
@@ -79,7 +80,10 @@ public:
     static constexpr int Unencodable = -3;
     int writeFile(std::FILE* file, const char16_t* lineEnd, unsigned flags);
     int writeFileEx(std::FILE* file, int codePage, bool markWanted, const char16_t* lineEnd, unsigned flags);
-    // 0; -1 when the file cannot be opened; -2 when writing or closing fails.
+    // 0; -1 when the file cannot be opened; -2 when writing or closing fails,
+    // with the reason in the error slot. The file is replaced through the
+    // safe write (writeFileSafely), so it is never left cut; AppendToFile
+    // appends instead.
     int saveFile(const StrStoreW& fileName, const char16_t* lineEnd, unsigned flags);
 
     // The error slot, made on first use.

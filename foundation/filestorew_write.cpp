@@ -1,11 +1,21 @@
 // Writing a FileStoreW: every line followed by the line end, in the ANSI code
-// page, UTF-16LE, UTF-16BE, UTF-8 or any other code page. A write, flush or
-// close that fails is reported as a failure.
+// page, UTF-16LE, UTF-16BE, UTF-8 or any other code page. A file is written
+// whole or not at all (the safe write); a write, flush or close that fails is
+// reported as a failure with its reason in the error slot.
 
 #include "foundation/filestorew.h"
 
 #include "foundation/char16.h"
 #include "foundation/codepage.h"
+#include "foundation/exception.h"
+#include "foundation/safefilewrite.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include <memory>
 #include <string>
@@ -100,13 +110,82 @@ int FileStoreW::writeFileEx(std::FILE* file, int target, bool markWanted, const 
     return 0;
 }
 
+namespace {
+
+// The bytes written into a memory stream.
+class MemoryFile {
+public:
+    MemoryFile() : file(::open_memstream(&data, &size)) {}
+    ~MemoryFile()
+    {
+        if (file) std::fclose(file);
+        std::free(data);
+    }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+
+    std::FILE* stream() const { return file; }
+    std::string_view bytes()
+    {
+        std::fflush(file);
+        return std::string_view(data, size);
+    }
+
+private:
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* file;
+};
+
+// Appends to a file, made when missing; a symbolic link is followed unless
+// `ownFile`, which also replaces a link at the path (see openOwnFile).
+int appendTo(const std::string& path, std::string_view bytes, bool ownFile, std::string& reason)
+{
+    const int fd = ownFile ? openOwnFile(path, OwnFile::Append)
+                           : ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        reason = "Can't open \"" + path + "\": " + std::strerror(errno);
+        return -1;
+    }
+    return writeAndClose(fd, bytes, path, reason) ? 0 : -2;
+}
+
+// Creates the file anew (see openOwnFile).
+int createOwnFile(const std::string& path, std::string_view bytes, std::string& reason)
+{
+    const int fd = openOwnFile(path, OwnFile::Fresh);
+    if (fd < 0) {
+        reason = "Can't create \"" + path + "\": " + std::strerror(errno);
+        return -1;
+    }
+    return writeAndClose(fd, bytes, path, reason) ? 0 : -2;
+}
+
+} // namespace
+
 int FileStoreW::saveFile(const StrStoreW& name, const char16_t* lineEnd, unsigned flags)
 {
-    std::FILE* file = std::fopen(toUtf8(name.view()).c_str(), (flags & AppendToFile) ? "ab" : "wb");
-    if (!file) return -1;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
-    const int written = writeFile(file, lineEnd, flags);
-    closer.release();
-    const bool closed = std::fclose(file) == 0;
-    return written < 0 || !closed ? -2 : 0;
+    MemoryFile memory;
+    if (!memory.stream()) throw EOutOfMemoryError(u"FileStoreW::saveFile(): no memory for the text");
+    if (writeFile(memory.stream(), lineEnd, flags & ~EmptyAfterWrite) < 0) return -2;
+    const std::string path = toUtf8(name.view());
+    std::string reason;
+    int result = 0;
+    if (flags & AppendToFile) {
+        result = appendTo(path, memory.bytes(), flags & OwnFileNoLinks, reason);
+    } else if (flags & OwnFileNoLinks) {
+        result = createOwnFile(path, memory.bytes(), reason);
+    } else {
+        bool opened = false;
+        if (!writeFileSafely(path, memory.bytes(), reason, &opened)) result = opened ? -2 : -1;
+    }
+    if (result < 0) {
+        error().setError(2026122201, fromUtf8(reason).c_str());
+        return result;
+    }
+    if (flags & EmptyAfterWrite) {
+        lines.clearArray();
+        openLastLine = 0;
+    }
+    return 0;
 }

@@ -168,7 +168,8 @@ public:
 
     // Writing (jknodeclassw_writer.cpp).
     void printNodeTree(JkNodeprintNodeTreeArgs& args);
-    // 0, or FileFailed. Written in the ANSI code page with CR LF line ends.
+    // 0, or FileFailed with the reason in the error slot. Written in the ANSI
+    // code page with CR LF line ends, through the safe write.
     int saveNodeTreeToFile(const char16_t* fileName, int level, unsigned writeFlags);
     static const char16_t* getXmlDeclarationText();
     static void printIndent(JkNodeprintNodeTreeArgs& args);

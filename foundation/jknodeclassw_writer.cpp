@@ -233,5 +233,7 @@ int JkNodeClassW::saveNodeTreeToFile(const char16_t* fileName, int level, unsign
     args.level = level;
     args.flags = writeFlags | ReferencesForAnsi;
     printNodeTree(args);
-    return out.saveFile(StrStoreW(fileName), u"\r\n", FileStoreW::WriteAnsi) < 0 ? FileFailed : 0;
+    if (out.saveFile(StrStoreW(fileName), u"\r\n", FileStoreW::WriteAnsi) == 0) return 0;
+    if (out.errorSlot && out.errorSlot->hasError) addErrorFrom(*out.errorSlot);
+    return FileFailed;
 }

@@ -13,7 +13,7 @@
 
 // ---- array payload ----
 
-VariableStore::ArrayData::ArrayData() : values(new PointerArrayManagerT<VariableStore>()) {}
+VariableStore::ArrayData::ArrayData() : values(new ArraySlots()) {}
 
 VariableStore::ArrayData::~ArrayData()
 {
@@ -70,7 +70,7 @@ unsigned VariableStore::ArrayData::addKey(StrStoreExW* key)
     unsigned index = nextIndex;
     key->indexNumber = index;
     keys->addPointer(key);
-    values->replacePointer(new VariableStore(), index, true);
+    values->replacePointer(new VariableStore(), index);
     ++nextIndex;
     return index;
 }
@@ -212,7 +212,7 @@ VariableStore* VariableStore::copyFrom(const VariableStore& source)
         break;
     case TypeArray: {
         ArrayData* from = source.payload.array;
-        payload.array->values->copyFrom(*from->values, &VariableStore::clone, 0);
+        payload.array->values->copyFrom(*from->values, &VariableStore::clone);
         payload.array->nextIndex = from->nextIndex;
         delete payload.array->keys;
         payload.array->keys = nullptr;

@@ -3,6 +3,7 @@
 // options and dialog records): undefined, string, integer, double, node
 // pointer, array (indexed and keyed), string sets and a source location.
 
+#include "foundation/arrayslots.h"
 #include "foundation/pointerarraymanagert.h"
 #include "foundation/strstorew.h"
 
@@ -45,7 +46,7 @@ public:
         unsigned getOrAddKeyStore(const StrStoreW& key);
         unsigned addKey(StrStoreExW* key);
 
-        PointerArrayManagerT<VariableStore>* values;
+        ArraySlots* values;
         PointerArrayManagerT<StrStoreExW>* keys = nullptr;
         unsigned nextIndex = 0;
     };

@@ -20,7 +20,7 @@ VariableStore* VariableStore::getArrayElement(const VariableStore& index)
     VariableStore* element = a.values->getPointer(slot);
     if (!element) {
         element = new VariableStore();
-        a.values->replacePointer(element, slot, true);
+        a.values->replacePointer(element, slot);
     }
     if (slot + 1 > a.nextIndex) a.nextIndex = slot + 1;
     return element;

@@ -34,8 +34,10 @@ void appendJson(StrStoreW& dest, const VariableStore* v)
         dest.append(formatInt(v->payload.intValue).c_str());
         break;
     case VariableStore::TypeDouble:
-        // NaN and infinity have no JSON form.
-        if (std::isfinite(v->payload.doubleValue)) dest.append(formatGeneral(v->payload.doubleValue, 15).c_str());
+        // NaN and infinity have no JSON form. Minus zero keeps its point:
+        // "-0" would read back as the integer 0.
+        if (v->payload.doubleValue == 0 && std::signbit(v->payload.doubleValue)) dest.append(u"-0.0");
+        else if (std::isfinite(v->payload.doubleValue)) dest.append(formatGeneral(v->payload.doubleValue, 15).c_str());
         else dest.append(u"null");
         break;
     case VariableStore::TypeArray: {
@@ -138,7 +140,7 @@ bool VariableStore::parseJson(const char16_t*& p, int depth, bool dropEmptyKeys)
             }
             ArrayData* a = payload.array;
             auto* element = new VariableStore();
-            a->values->replacePointer(element, a->nextIndex, true);
+            a->values->replacePointer(element, a->nextIndex);
             ++a->nextIndex;
             if (!element->parseJson(p, depth + 1, dropEmptyKeys)) return false;
             skipSpace(p);
@@ -169,7 +171,7 @@ bool VariableStore::parseJson(const char16_t*& p, int depth, bool dropEmptyKeys)
                 member = payload.array->values->getPointer(index);
                 if (!member) {
                     member = new VariableStore();
-                    payload.array->values->replacePointer(member, index, true);
+                    payload.array->values->replacePointer(member, index);
                 }
             }
             if (!member->parseJson(p, depth + 1, dropEmptyKeys)) return false;

@@ -101,9 +101,8 @@ void VariableStore::joinArrayValues(StrStoreW& dest, unsigned flags) const
     const unsigned first = (flags & 2) ? 1 : 0;
     const unsigned count = n >= first ? n - first : 0;
     const bool asList = (flags & 4) || (flags & 0x10);
-    for (unsigned i = first; i < n; ++i) {
-        const VariableStore* e = a->values->getPointer(i);
-        if (!e || e->type != TypeString) continue;
+    a->values->forEach([&](unsigned i, const VariableStore* e) {
+        if (i < first || e->type != TypeString) return true;
         if (i == n - 1 && asList && count > 1) dest.append((flags & 4) ? u"and " : u"or ");
         if (!(flags & 1)) dest.appendChar(u'"');
         e->dumpValue(dest);
@@ -112,22 +111,21 @@ void VariableStore::joinArrayValues(StrStoreW& dest, unsigned flags) const
             if (asList && count == 2 && i == n - 2) dest.appendChar(u' ');
             else dest.append(u", ", 2);
         }
-    }
+        return true;
+    });
 }
 
 void VariableStore::trimArrayValues(int mode)
 {
     if (type != TypeArray || (mode != 1 && mode != 2)) return;
-    ArrayData* a = payload.array;
-    for (unsigned i = 0; i < a->nextIndex; ++i) {
-        VariableStore* e = a->values->getPointer(i);
-        if (!e) continue;
+    payload.array->values->forEach([mode](unsigned, VariableStore* e) {
         if (e->type == TypeArray) e->trimArrayValues(mode);
         else if (e->type == TypeString && e->text) {
             if (mode == 1) e->text->trimWhitespace(0);
             else e->text->trimSpaces(0);
         }
-    }
+        return true;
+    });
 }
 
 namespace {
@@ -154,13 +152,16 @@ bool searchForm(const VariableStore* e, StrStoreW& form)
 int searchArray(const VariableStore& v, const StrStoreW& wanted, int start, bool caseSensitive)
 {
     if (v.type != VariableStore::TypeArray || v.payload.array->nextIndex == 0) return -1;
-    const VariableStore::ArrayData* a = v.payload.array;
+    const unsigned from = start < 0 ? 0 : static_cast<unsigned>(start);
     StrStoreW form;
-    for (unsigned i = start < 0 ? 0 : static_cast<unsigned>(start); i < a->nextIndex; ++i) {
-        if (!searchForm(a->values->getPointer(i), form)) continue;
-        if (caseSensitive ? form.view() == wanted.view() : form.equalsNoCase(wanted) != 0) return static_cast<int>(i);
-    }
-    return -1;
+    int found = -1;
+    v.payload.array->values->forEach([&](unsigned i, const VariableStore* e) {
+        if (i < from || !searchForm(e, form)) return true;
+        if (caseSensitive ? form.view() != wanted.view() : form.equalsNoCase(wanted) == 0) return true;
+        found = static_cast<int>(i);
+        return false;
+    });
+    return found;
 }
 
 } // namespace

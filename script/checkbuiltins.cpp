@@ -28,9 +28,11 @@ bool comparisonText(VariableStore& value, std::u16string& text)
 std::vector<VariableStore*> arrayValues(const VariableStore& array)
 {
     std::vector<VariableStore*> values;
-    const auto* slots = array.payload.array->values;
-    for (unsigned i = 0; slots && i < slots->getSlotCount(); ++i)
-        if (VariableStore* v = slots->getPointer(i)) values.push_back(v);
+    if (const ArraySlots* slots = array.payload.array->values)
+        slots->forEach([&](unsigned, VariableStore* v) {
+            values.push_back(v);
+            return true;
+        });
     return values;
 }
 

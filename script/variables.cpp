@@ -38,9 +38,10 @@ bool contains(const VariableStore* root, const VariableStore* target)
         pending.pop_back();
         if (v == target) return true;
         if (v->type != VariableStore::TypeArray) continue;
-        const auto& values = *v->payload.array->values;
-        for (unsigned i = 0, n = values.getUsedRange(); i < n; ++i)
-            if (const VariableStore* e = values.getPointer(i)) pending.push_back(e);
+        v->payload.array->values->forEach([&](unsigned, const VariableStore* e) {
+            pending.push_back(e);
+            return true;
+        });
     }
     return false;
 }
@@ -55,12 +56,14 @@ bool isLongCopy(const VariableStore& value)
         const VariableStore* v = pending.back();
         pending.pop_back();
         if (v->type != VariableStore::TypeArray) continue;
-        const auto& values = *v->payload.array->values;
-        const unsigned n = values.getUsedRange();
+        const ArraySlots& values = *v->payload.array->values;
+        const unsigned n = values.getSlotCount();
         if (n >= InterpreterW::LongCopySlots - slots) return true;
         slots += n;
-        for (unsigned i = 0; i < n; ++i)
-            if (const VariableStore* e = values.getPointer(i)) pending.push_back(e);
+        values.forEach([&](unsigned, const VariableStore* e) {
+            pending.push_back(e);
+            return true;
+        });
     }
     return false;
 }
@@ -78,9 +81,10 @@ void measureArray(const VariableStore& value, int& depth, unsigned& values)
         ++values;
         if (v->type != VariableStore::TypeArray) continue;
         if (level > depth) depth = level;
-        const auto& slots = *v->payload.array->values;
-        for (unsigned i = 0, n = slots.getUsedRange(); i < n; ++i)
-            if (const VariableStore* e = slots.getPointer(i)) pending.push_back({e, level + 1});
+        v->payload.array->values->forEach([&, level = level](unsigned, const VariableStore* e) {
+            pending.push_back({e, level + 1});
+            return true;
+        });
     }
 }
 

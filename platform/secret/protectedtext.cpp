@@ -32,7 +32,7 @@ ProtectedText::Result ProtectedText::protect(std::u16string_view plain)
     std::u16string error;
     if (!SecretKeyFile::load(key, error)) return failure(std::move(error));
 
-    std::string bytes = toUtf8(plain);
+    std::string bytes = toUtf8KeepingSurrogates(plain);
     std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + bytes.size());
     randombytes_buf(box.data(), crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -78,7 +78,7 @@ ProtectedText::Result ProtectedText::unprotect(std::u16string_view protectedText
 
     Result result;
     result.ok = true;
-    result.text = fromUtf8(bytes);
+    result.text = fromUtf8KeepingSurrogates(bytes);
     sodium_memzero(bytes.data(), bytes.size());
     return result;
 }

@@ -3,6 +3,7 @@
 #include "foundation/char16.h"
 #include "foundation/charclass.h"
 #include "foundation/jkregistryexw.h"
+#include "foundation/safefilewrite.h"
 #include "foundation/textmatch.h"
 #include "platform/spell/spellignore.h"
 
@@ -305,13 +306,8 @@ bool SpellChecker::saveAddedWords() const
     if (path.empty()) return false;
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    const std::string partial = path + ".new";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!(out << text) || !out.flush()) return false;
-    }
-    std::filesystem::rename(partial, path, error);
-    return !error;
+    std::string reason;
+    return writeFileSafely(path, text, reason);
 }
 
 bool SpellChecker::isIgnored(std::u16string_view word) const

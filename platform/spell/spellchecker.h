@@ -92,7 +92,8 @@ public:
     // Adds the file's words (lines that are no word are skipped); true when
     // there is no file yet. False when it cannot be read.
     bool loadAddedWords();
-    // Writes the added words to the file (its folder made when missing).
+    // Writes the added words to the file (its folder made when missing)
+    // through the safe write: the old list stays whole when the write fails.
     bool saveAddedWords() const;
     // The word is accepted for the rest of the run.
     void ignoreAll(std::u16string_view word);

@@ -86,9 +86,10 @@ TEST_F(BatchReportPages, NamesAndOldFileDeletion)
     job.deleteOldReportFiles(StrStoreW());
     EXPECT_TRUE(exists("report2"));
 
+    // Each an earlier run's page by its start; which of them go is the name's matter.
     for (const char* name : {"Report.HTML", "Report3.html", "Report3.HTML", "report_dpt.HTML", "Report12.HTML",
                              "Report_notes.HTML", "Report3.HTML.bak", ".Report4.HTML", "Other3.HTML"})
-        file(std::string("reports/") + name, "old");
+        file(std::string("reports/") + name, "\xEF\xBB\xBF<!DOCTYPE html>\r\n\r\n<!-- Created by Zorp Vantor v14.05 (14.0500). -->\r\n");
     std::filesystem::create_directories(path("reports/Report5.HTML"));
     job.setReportFilename(StrStoreW(path16("reports/Report.HTML").c_str()));
     EXPECT_EQ(job.getReportLink(link, 2, 0).view(), path16("reports/Report2.HTML"));

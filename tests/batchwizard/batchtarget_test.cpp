@@ -301,8 +301,9 @@ TEST_F(BatchTarget, SortOrder)
     ASSERT_GE(at, 0);
     EXPECT_EQ(list.getPointer(static_cast<unsigned>(at))->text.view(), u"/A/x.htm");
 
-    // URLs: equal texts with different agents are two targets; credentials
-    // count only when both send them.
+    // URLs: equal texts with different agents are two targets; one that
+    // sends credentials comes after one that does not, and between two that
+    // send them the user names decide.
     std::unique_ptr<T> plain = make(u"http://x.org/", T::Url);
     std::unique_ptr<T> agent = make(u"http://x.org/", T::Url);
     agent->setStringAux(u"Other Agent", T::SetAgent);
@@ -310,7 +311,8 @@ TEST_F(BatchTarget, SortOrder)
     std::unique_ptr<T> withUser = make(u"http://x.org/", T::Url);
     withUser->setStringAux(u"ann", T::SetUserName);
     withUser->setIntAux(nullptr, 1, T::SetCredentials);
-    EXPECT_EQ(T::compareTargets(plain.get(), withUser.get()), 0);
+    EXPECT_LT(T::compareTargets(plain.get(), withUser.get()), 0);
+    EXPECT_GT(T::compareTargets(withUser.get(), plain.get()), 0);
     std::unique_ptr<T> otherUser = make(u"http://x.org/", T::Url);
     otherUser->setStringAux(u"bob", T::SetUserName);
     otherUser->setIntAux(nullptr, 1, T::SetCredentials);

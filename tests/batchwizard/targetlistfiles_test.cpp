@@ -10,6 +10,7 @@
 #include "documents/fileinfoextraclass.h"
 #include "foundation/errorstorew.h"
 #include "foundation/jknodeclassw.h"
+#include "foundation/numberformat.h"
 #include "foundation_qt/programfiledialog.h"
 #include "foundation_qt/qtext.h"
 #include "mainwindow/mainwindowservices.h"
@@ -197,8 +198,10 @@ TEST_F(TargetListFiles, ListsHoldingNulAreRefused)
 
 // A list read, saved and read again gives the same targets: characters
 // outside ASCII (also those whose bytes would read as UTF-8) are written as
-// references, flags with bit 31 keep it, equal targets keep their order, and
-// an empty no-follow text or agent stays empty rather than the default.
+// references, flags with bit 31 keep it, equal targets keep their order, an
+// empty no-follow text or agent stays empty rather than the default, one
+// address with and without credentials is in one order whatever the file's,
+// and a days limit too large to hold is kept as the largest that is.
 TEST_F(TargetListFiles, SavedListsReadBackAsTheyWere)
 {
     const std::u16string path = file(
@@ -210,25 +213,37 @@ TEST_F(TargetListFiles, SavedListsReadBackAsTheyWere)
         " <target flags=\"3217031188\" target=\"http://a.example/\" flextnofollow=\"\">\n"
         "  <fiec flags=\"1\" url=\"http://a.example/\" agent=\"\" />\n"
         " </target>\n"
+        " <target flags=\"1069547668\" target=\"http://c.example/\"><fiec flags=\"1\" agent=\"A\" username=\"bob\" /></target>\n"
+        " <target flags=\"1069547668\" target=\"http://c.example/\"><fiec flags=\"0\" agent=\"A\" username=\"cy\" /></target>\n"
+        " <target flags=\"1069547668\" target=\"http://c.example/\"><fiec flags=\"1\" agent=\"A\" username=\"ann\" /></target>\n"
+        " <target flags=\"1069547666\" target=\"/far/\" dayslimit=\"1e999\" />\n"
         "</zorpbatchwizardtargetlist>\n");
     auto targets = [&] {
         std::vector<std::string> out;
         for (unsigned i = 0; i < list.getCount(); ++i) {
             const T& t = *target(i);
-            out.push_back(toUtf8(t.text.view()) + " " + std::to_string(t.flags) + " " + std::to_string(t.daysLimit) +
+            out.push_back(toUtf8(t.text.view()) + " " + std::to_string(t.flags) + " " + toUtf8(formatGeneral(t.daysLimit, 15)) +
                           " " + std::to_string(t.depthLimit) + " " + toUtf8(stored(t.noFollowExtensions)) + " " +
-                          (t.request ? "[" + toUtf8(stored(t.request->agent)) + "]" : ""));
+                          (t.request ? "[" + toUtf8(stored(t.request->agent)) + "]" : "") +
+                          (t.sendsCredentials() ? toUtf8(t.request->userName.view()) : ""));
         }
         return out;
     };
     ASSERT_EQ(read(path), Read::Read);
     const std::vector<std::string> first = targets();
     EXPECT_EQ(first, (std::vector<std::string>{
-                         "/s/\u00c3\u00a9.html 4294967295 0.000000 -1 (none) ",
-                         "http://a.example/ 3217031188 0.000000 -1  []",
-                         "/a.html 1069547537 2.000000 -1 (none) ",
-                         "/a.html 1069547537 0.000000 4 (none) ",
+                         "/s/\u00c3\u00a9.html 4294967295 0 -1 (none) ",
+                         "http://a.example/ 3217031188 0 -1  []",
+                         "http://c.example/ 1069547668 0 -1 (none) [A]",
+                         "http://c.example/ 1069547668 0 -1 (none) [A]ann",
+                         "http://c.example/ 1069547668 0 -1 (none) [A]bob",
+                         "/far/ 1069547666 1e+308 -1 (none) ",
+                         "/a.html 1069547537 2 -1 (none) ",
+                         "/a.html 1069547537 0 4 (none) ",
                      }));
+    // A password is kept as it was typed, also with a surrogate alone.
+    const std::u16string password = u"pw\xD800";
+    target(3)->setStringAux(password.c_str(), T::SetPassword);
     for (const char* name : {"once.lst", "twice.lst"}) {
         const std::u16string saved = file(name);
         ASSERT_EQ(write(saved), 0);
@@ -237,6 +252,7 @@ TEST_F(TargetListFiles, SavedListsReadBackAsTheyWere)
         EXPECT_NE(bytes.find("target=\"/s/&#195;&#169;.html\""), std::string::npos) << bytes;
         ASSERT_EQ(read(saved), Read::Read);
         EXPECT_EQ(targets(), first) << bytes;
+        EXPECT_EQ(target(3)->request->password.view(), password);
     }
 }
 

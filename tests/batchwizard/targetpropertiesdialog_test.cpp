@@ -151,6 +151,17 @@ TEST_F(TargetPropertiesDialog, WhatCountsAsAChange)
     EXPECT_FALSE(dialog.saved());
     EXPECT_EQ(target->flags, flags);
     EXPECT_EQ(boxes.last().instruction, u"Please enter a number.");
+
+    // A days limit must be a number a list can keep: endless or none is refused.
+    BatchWizTargetClass* site = pathTarget(fromUtf8(folder), AddTargetFlags::Folder);
+    for (const char* days : {"inf", "-inf", "nan", "1e999", "old"}) {
+        dialog.prepare(site, 0);
+        dialog.DaysLimitEdit->setText(QString::fromLatin1(days));
+        dialog.OKBtnClick();
+        EXPECT_FALSE(dialog.saved()) << days;
+        EXPECT_EQ(site->daysLimit, 0) << days;
+        EXPECT_EQ(boxes.last().content, u"The days limit must be a number (0 for no limit).") << days;
+    }
 }
 
 // Help opens the page of the tab shown, from the program's help folder.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -168,22 +170,40 @@ TEST(FileStoreW, Flag80EmptiesTheLinesOnlyAfterASuccessfulWrite)
     TempFolder folder;
     FileStoreW store;
     fill(store, {u"a", u"b"});
-    EXPECT_EQ(store.saveFile(StrStoreW(u"/dev/full"), nullptr, 0x88), -2);
+    EXPECT_EQ(store.saveFile(name(folder, "missing/r.htm"), nullptr, 0x88), -1);
     EXPECT_EQ(linesOf(store), (Lines{u"a", u"b"}));
     EXPECT_EQ(store.saveFile(name(folder, "r.htm"), nullptr, 0x88), 0);
     EXPECT_EQ(store.getLineCount(), 0u);
     EXPECT_EQ(folder.read("r.htm"), "\xEF\xBB\xBF" "a\r\nb\r\n");
 }
 
+// A failure names its cause in the error slot and leaves the file as it was.
 TEST(FileStoreW, WriteFailuresAreReported)
 {
     TempFolder folder;
     FileStoreW store;
     fill(store, {u"a"});
-    EXPECT_EQ(store.saveFile(StrStoreW(u"/dev/full"), nullptr, 0), -2);
-    EXPECT_EQ(store.saveFile(name(folder, "missing/out.txt"), nullptr, 0), -1);
+    folder.write("old.txt", "old");
+    ::chmod(folder.path("old.txt").c_str(), 0444);
+    struct Case {
+        const char* file;
+        int result;
+        const char16_t* cause;
+    } cases[] = {
+        {"missing/out.txt", -1, u"No such file or directory"},
+        {"old.txt", -1, u"Read-only file"},
+        {"", -1, u"Not a file"},   // the folder itself
+    };
+    for (const Case& c : cases) {
+        store.error().clear();
+        EXPECT_EQ(store.saveFile(name(folder, c.file), nullptr, 0), c.result) << c.file;
+        EXPECT_NE(store.error().getErrorText().view().find(c.cause), std::u16string_view::npos)
+            << c.file << ": " << toUtf8(store.error().getErrorText().view());
+    }
+    EXPECT_EQ(folder.read("old.txt"), "old");
     store.codePage = 99999;   // no converter for it: nothing would be written
     EXPECT_EQ(store.saveFile(name(folder, "out.txt"), nullptr, 0), -2);
+    EXPECT_FALSE(std::filesystem::exists(folder.path("out.txt")));
 }
 
 TEST(FileStoreW, RefusingUnencodableAndNoEndAfterTheLastLine)
@@ -194,10 +214,11 @@ TEST(FileStoreW, RefusingUnencodableAndNoEndAfterTheLastLine)
     store.codePage = 1252;
     store.bomFlag = false;
     const unsigned exact = FileStoreW::RefuseUnencodable | FileStoreW::NoEndAfterLastLine;
+    folder.write("out.txt", "old");
     EXPECT_EQ(store.saveFile(name(folder, "out.txt"), u"\n", exact), -2);
     EXPECT_NE(store.error().getErrorText().view().find(u"Line 2"), std::u16string_view::npos);
     EXPECT_NE(store.error().getErrorText().view().find(u"1252"), std::u16string_view::npos);
-    EXPECT_EQ(folder.read("out.txt"), "caf\xE9\n") << "stopped at the line";
+    EXPECT_EQ(folder.read("out.txt"), "old") << "nothing written";
     EXPECT_EQ(store.saveFile(name(folder, "out.txt"), u"\n", 0), 0);
     EXPECT_EQ(folder.read("out.txt"), "caf\xE9\n?\nx\n") << "without the flag: \"?\"";
     store.lines.deleteAt(1);

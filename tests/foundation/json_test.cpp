@@ -51,12 +51,16 @@ TEST(Json, RoundTrips)
         {u"-2147483648", u"-2147483648"},
         {u"1e3", u"1000"},
         {u"0.1", u"0.1"},
+        {u"-0.0", u"-0.0"},   // read again, minus zero: still a double
+        {u"-0", u"0"},        // an integer has no minus zero
+        {u"-0e5", u"-0.0"},
         {u"\"x\\\"y\"", u"\"x\\\"y\""},
     };
     for (const auto& c : cases) {
         bool ok = false;
         EXPECT_EQ(roundTrip(c.in, &ok), c.out);
         EXPECT_TRUE(ok);
+        EXPECT_EQ(roundTrip(c.out), c.out) << "written text reads back as the same value";
     }
 }
 
@@ -110,7 +114,7 @@ TEST(Json, OutputOfOtherValues)
     v.toJsonText(out, false);
     EXPECT_EQ(out.view(), u"null");
     v.setType(VariableStore::TypeArray);
-    v.payload.array->values->replacePointer(new VariableStore(), 1, true);
+    v.payload.array->values->replacePointer(new VariableStore(), 1);
     v.payload.array->nextIndex = 2;
     v.toJsonText(out, false);
     EXPECT_EQ(out.view(), u"[null,null]");

@@ -31,7 +31,7 @@ VariableStore* element(VariableStore& array, unsigned i)
 void push(VariableStore& array, VariableStore* v)
 {
     auto* a = array.payload.array;
-    a->values->replacePointer(v, a->nextIndex++, true);
+    a->values->replacePointer(v, a->nextIndex++);
 }
 
 VariableStore* str(const char16_t* s)

@@ -21,7 +21,9 @@ protected:
 
 TEST_F(Protection, RoundTripKeepsEveryCharacter)
 {
-    const std::u16string texts[] = {u"", u"pass word", u"Grüße, Καλημέρα, 東京, ✓", u"\U0001F511 key\nline\ttab"};
+    // Also surrogates without their partner: alone, at the end, the pair reversed.
+    const std::u16string texts[] = {u"", u"pass word", u"Grüße, Καλημέρα, 東京, ✓", u"\U0001F511 key\nline\ttab",
+                                    u"a\xD800b", u"end\xDBFF", u"\xDC00\xD800", u"\xDFFF\U0001F511\xD83D"};
     for (const std::u16string& plain : texts) {
         const ProtectedText::Result sealed = ProtectedText::protect(plain);
         ASSERT_TRUE(sealed.ok) << std::string(sealed.error.begin(), sealed.error.end());

@@ -282,25 +282,33 @@ TEST(Interpreter, StopRequestEndsLoops)
     EXPECT_EQ(stopped.variable(u"n"), "missing");
 }
 
-// A value in the last slot makes an array of 16M slots, and every copy of it
-// walks them all: a long copy asks about a stop request before it starts,
-// whatever the passes of the loops; short ones leave the host alone.
+// A copy that walks many stored values asks about a stop request before it
+// starts, whatever the passes of the loops; short ones leave the host alone,
+// also one of an array with a far slot but few values.
 TEST(Interpreter, LongArrayCopiesSeeTheStopRequest)
 {
+    // An array of that many values.
+    auto values = [](int n) {
+        std::u16string json = u"$a = json_decode('[";
+        for (int i = 0; i < n; ++i) json += i ? u",1" : u"1";
+        return json + u"]'); ";
+    };
     const struct {
-        const char16_t* body;
+        std::u16string body;
         int queries;
         bool stopped;
     } cases[] = {
-        {u"$a[16777215] = 1; $b = $a; $b = $a;", 2, true},
-        {u"$a[40000] = 1; $c[0] = $a; $c[1] = $a; $d = $c;", 2, true},
-        {u"$a[40000] = 1; $b = $a; $c[0] = $b;", 1, false},
+        {values(70000) + u"$b = $a; $b = $a;", 2, true},
+        {values(40000) + u"$c[0] = $a; $c[1] = $a; $d = $c;", 2, true},
+        {values(40000) + u"$b = $a; $c[0] = $b;", 1, false},
+        {u"$a[16777215] = 1; $b = $a; $b = $a;", 1, false},
     };
     for (const auto& c : cases) {
         ScriptRun run;
         run.host.stopAfter = 1;   // the call itself asks first
-        EXPECT_EQ(run.run(c.body).substr(0, 10), c.stopped ? "2026121603" : "") << toUtf8(c.body);
-        EXPECT_EQ(run.host.stopQueries, c.queries) << toUtf8(c.body);
+        const std::string shown = toUtf8(c.body.substr(c.body.size() > 40 ? c.body.size() - 40 : 0));
+        EXPECT_EQ(run.run(c.body).substr(0, 10), c.stopped ? "2026121603" : "") << shown;
+        EXPECT_EQ(run.host.stopQueries, c.queries) << shown;
     }
 }
 
@@ -361,4 +369,25 @@ TEST(Interpreter, ArraysCopiedBackAndForthKeepTheirSize)
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(run.variable(u"a"), "array:array(1, , , 2)");
     EXPECT_LE(a->payload.array->values->getSlotCount(), 20u);
+}
+
+// An array holds what it stores, not its highest slot: a value in the last
+// slot there is, copied eight times and stored in another array, keeps every
+// copy small; the slot count and the empty slots before it are as they were.
+TEST(Interpreter, AFarSlotHoldsOneValue)
+{
+    ScriptRun run;
+    EXPECT_EQ(run.run(u"$a[16777215] = 1; $a[] = 2; $n = 0; while ($n < 8) { $n++; $c[$n] = $a; }"
+                      u" $size = $a.arrayLength(); $last = $c[8][16777216]; $gap = isSet($c[3][5]);"),
+              "");
+    EXPECT_EQ(run.variable(u"size"), "int:16777217");
+    EXPECT_EQ(run.variable(u"last"), "int:2");
+    EXPECT_EQ(run.variable(u"gap"), "int:0");
+    VariableStoreWithName* c = run.interpreter.symbols.findSymbol(u"c");
+    ASSERT_NE(c, nullptr);
+    c->payload.array->values->forEach([](unsigned, const VariableStore* copy) {
+        EXPECT_LE(copy->payload.array->values->getSlotCount(), 2u);
+        return true;
+    });
+    EXPECT_EQ(c->payload.array->values->countUsed(), 8u);
 }
