@@ -21,6 +21,7 @@
 #include "mainwindow/mainwindowservices.h"
 #include "platform/editdoc/editdocument.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -45,12 +46,18 @@ constexpr uint32_t NothingChanged = 0x10;
 constexpr int32_t ToolFlags = 3001;
 constexpr uint32_t JobFailedBit = 0x2;
 constexpr int32_t QuotedValues = 15016;
+constexpr int32_t MessageCount = 6003;
+constexpr int32_t MessageLine = 15001;
+constexpr int32_t MessageText = 12001;
+// The messages a failed tool's report lists; the rest are counted.
+constexpr int32_t MessagesListed = 10;
 
 // Engine texts and questions.
 constexpr int32_t ToolName = 27002;
 constexpr int32_t TidyQuestion = 34003;
 
 constexpr uint32_t BeginnerMode = 0x800;   // interface Flags3
+constexpr int SelectCountAsChange = 0x10000;   // selectTab: the record shown changed
 
 void status(const char16_t* text, int colour, bool quiet)
 {
@@ -105,6 +112,25 @@ std::u16string toolNameOf(int32_t kind)
     return name ? name : u"";
 }
 
+// What the tool said about a document it could not process: a line for
+// each message ("Line 3: " and the text), at most MessagesListed of them.
+std::u16string toolMessages(int32_t result)
+{
+    const int32_t count = zorpDll.ZorpGetIntegerEZ ? zorpDll.ZorpGetIntegerEZ(result, MessageCount) : 0;
+    std::u16string text;
+    for (int32_t i = 1; i <= std::min(count, MessagesListed); ++i) {
+        const char16_t* message = zorpDll.ZorpGetString2W ? zorpDll.ZorpGetString2W(result, MessageText, i) : nullptr;
+        const int32_t line = zorpDll.ZorpGetInteger2EZ ? zorpDll.ZorpGetInteger2EZ(result, MessageLine, i) : 0;
+        if (!text.empty()) text += u"\n";
+        if (line > 0) text += u"Line " + formatInt(line) + u": ";
+        text += message ? message : u"";
+    }
+    if (count > MessagesListed)
+        text += u"\n(" + formatInt(count - MessagesListed) + u" more " +
+                std::u16string(StrStoreW::pluralize(u"message", count - MessagesListed).view()) + u")";
+    return text;
+}
+
 bool keepsViewPlace(int32_t kind)
 {
     return kind == JobKind::LowercaseTags || kind == JobKind::UppercaseTags || kind == JobKind::Template ||
@@ -129,6 +155,7 @@ bool takeToolOutput(fileinfoclass* current, int32_t kind, int32_t result, const 
     DocumentList* list = current->documentList;
     fresh->setRedoMajorChange(current, toolName.c_str());
     fresh->setModified(false);
+    fresh->rememberShownText();
     if (isTidy(kind)) fresh->flags |= fileinfoclass::DetectCodePageAtLoad;
     // Without tab records or with the current record not in the list nothing
     // is replaced: the current record stays as it was.
@@ -151,7 +178,8 @@ bool takeToolOutput(fileinfoclass* current, int32_t kind, int32_t result, const 
     fileinfoclass* shown = fresh.release();   // the list holds it now
     shown->updateFileType();
     current->updateOpenedList(0x2);
-    if (mainWindowServices) mainWindowServices->selectTab(nullptr, shown, nullptr, 0);
+    // Another record in the same tab: the status fields and the caption follow it.
+    if (mainWindowServices) mainWindowServices->selectTab(nullptr, shown, nullptr, SelectCountAsChange);
     shown->clearResults(3);
     return true;
 }
@@ -223,6 +251,13 @@ int RunToolOnDocument(QWidget* owner, int32_t kind, int flags)
         text = toolName + u" processing completed successfully.";
     }
     status(text.c_str(), result < 0 ? Red : Green, quiet);
+    if (result < 0 && !quiet && !onFile && mainWindowServices) {
+        const std::u16string said = toolMessages(handles.result);
+        if (!said.empty())
+            mainWindowServices->ShowMessageDialog(said.c_str(), (u"Zorp: " + toolName + u" Error").c_str(),
+                                                  MainWindowServices::MessageError | MainWindowServices::NoStatusText,
+                                                  text.c_str(), nullptr);
+    }
     return result;
 }
 

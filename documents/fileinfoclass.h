@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class EditDocument;
 class EditMarkerSet;
@@ -178,6 +179,17 @@ public:
     int assign(fileinfoclass* source, int flags);
     int setRedoMajorChange(fileinfoclass* previous, const char16_t* name);
     int setUndoMajorChange(fileinfoclass* next);
+    // The record is shown in another version's place (a tool's output, an
+    // undone or redone major change): its text as it is now is remembered.
+    void rememberShownText();
+    // Whether its text was changed since it was shown so (since it was made,
+    // for a record never shown so).
+    bool editedSinceShown() const;
+    // The record is shown again in place of `current` (an undone or redone
+    // major change): it takes the file as `current` knows it (written or
+    // renamed since) and is modified when its text differs from that file:
+    // when it did when it was left, or when the file changed since.
+    void restoreInPlaceOf(const fileinfoclass& current);
 
     // Files.
     int loadFile(const char16_t* fileName);
@@ -264,6 +276,7 @@ public:
     std::unique_ptr<fileinfoclass> previousVersion;
     std::unique_ptr<fileinfoclass> nextVersion;
     StrStoreW majorChangeName;
+    std::optional<uint64_t> shownTextHash;   // rememberShownText
     int linesAtLastRefresh = -1;
     uint32_t resultFlagWord = 0;
     int codePageToUse = -1;

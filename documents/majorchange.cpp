@@ -5,11 +5,21 @@
 // in the other's place.
 #include "documents/fileinfoclass.h"
 
+#include "foundation/lookup3.h"
 #include "platform/editdoc/editdocument.h"
+
+#include <string>
 
 namespace {
 
 constexpr int MaxPreviousVersions = 3;
+
+uint64_t textHash(const EditDocument* document)
+{
+    const std::u16string text = document ? document->text() : std::u16string();
+    const std::size_t bytes = text.size() * sizeof(char16_t);
+    return (uint64_t(hashlittle(text.data(), bytes, 0x5a0f)) << 32) | hashlittle(text.data(), bytes, static_cast<uint32_t>(text.size()));
+}
 
 } // namespace
 
@@ -96,4 +106,28 @@ int fileinfoclass::setUndoMajorChange(fileinfoclass* next)
         }
     }
     return 0;
+}
+
+void fileinfoclass::rememberShownText()
+{
+    shownTextHash = textHash(editDocument.get());
+}
+
+bool fileinfoclass::editedSinceShown() const
+{
+    if (!shownTextHash) return editDocument && editDocument->isModified();
+    return textHash(editDocument.get()) != *shownTextHash;
+}
+
+void fileinfoclass::restoreInPlaceOf(const fileinfoclass& current)
+{
+    const bool sameFile = hasFile == current.hasFile && path.view() == current.path.view() &&
+                          fileTimeValid == current.fileTimeValid && fileTime == current.fileTime;
+    const bool modified = !sameFile || (editDocument && editDocument->isModified());
+    path = current.path;
+    hasFile = current.hasFile;
+    fileTime = current.fileTime;
+    fileTimeValid = current.fileTimeValid;
+    if (editDocument) editDocument->setModified(modified);
+    rememberShownText();
 }

@@ -5,6 +5,7 @@
 #include "app/prgclass.h"
 #include "app/registrysettings.h"
 #include "app/volatileclass.h"
+#include "editortools/wrappingcheckbox.h"
 #include "foundation_qt/formplacement.h"
 #include "foundation_qt/qtext.h"
 #include "foundation_qt/treehelpers.h"
@@ -56,6 +57,7 @@ QLineEdit* labelledEdit(QVBoxLayout* layout, const char* name, const QString& ca
     auto* edit = new QLineEdit;
     edit->setObjectName(QString::fromLatin1(name));
     auto* label = new QLabel(caption);
+    label->setWordWrap(true);
     label->setBuddy(edit);
     layout->addWidget(label);
     layout->addWidget(edit);
@@ -123,6 +125,17 @@ TEditorOptionsForm::TEditorOptionsForm(QWidget* owner) : QDialog(owner)
 
     EditorOptionsTreeView->expandAll();
     SetVistaFonts(this);
+    // Never so small that a page cuts its captions short, also where they
+    // take more lines: the height the tallest page needs at the least width.
+    const QSize least = minimumSizeHint().expandedTo(minimumSize());
+    int height = least.height();
+    for (const auto& [node, sheet] : sheets) {
+        EditorOptionsPageControl->setCurrentWidget(sheet);
+        layout->invalidate();
+        layout->activate();   // every nested layout asked afresh
+        height = std::max(height, layout->heightForWidth(least.width()));
+    }
+    setMinimumSize(least.width(), height);
     selectTreeNodeByText(EditorOptionsTreeView, u"Editor");
     placeFirstTime();
 }
@@ -196,7 +209,7 @@ void TEditorOptionsForm::buildPages()
 void TEditorOptionsForm::buildCheckBoxes()
 {
     for (const EditorOptionsCheck& row : editorOptionsChecks()) {
-        auto* box = new QCheckBox(defaultCaption(row));
+        auto* box = new WrappingCheckBox(defaultCaption(row));
         box->setObjectName(QString::fromLatin1(row.name));
         pageLayout(row.page)->addWidget(box);
         checks.push_back({box, row.word, row.bit});
@@ -273,7 +286,9 @@ void TEditorOptionsForm::placeFirstTime()
         int width = 0;
         int height = 0;
         getDefaultDialogSize(width, height);
-        settings->editorOptionsFormPosition.setString(centredPlacementText(this, width, height).getText());
+        const QSize size = QSize(width, height).expandedTo(minimumSize());
+        settings->editorOptionsFormPosition.setString(
+            centredPlacementText(this, size.width(), size.height()).getText());
     }
     setFormPlacementFromString(settings->editorOptionsFormPosition.getText(), this);
 }

@@ -60,6 +60,7 @@ void TEditorOptionsForm::buildFileTypesPage()
     layout->addWidget(NoExtensionFileTypeComboBox);
     auto* defaultExtension =
         new QLabel(QStringLiteral("&Default extension for new documents saved without an extension (default: html):"));
+    defaultExtension->setWordWrap(true);
     defaultExtension->setBuddy(DefaultExtEdit);
     layout->addWidget(defaultExtension);
     layout->addWidget(DefaultExtEdit);

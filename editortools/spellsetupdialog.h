@@ -1,9 +1,10 @@
 #pragma once
 // SpellSetupDialog: the spell checker's own options, one check box for each
-// option bit: the ignore rules, live spelling and dual capitals. OK writes
-// the boxes into the checker's options (other bits kept); Cancel writes
-// nothing. The spelling options of the validator engine open it with their
-// set-up button.
+// option bit: the ignore rules, live spelling and dual capitals; and the
+// user's added and excluded words. OK writes the boxes into the checker's
+// options (other bits kept), gives it the two lists and writes their files;
+// Cancel changes nothing. The spelling options of the validator engine open
+// it with their set-up button.
 
 #include <QDialog>
 
@@ -13,6 +14,7 @@
 
 class QCheckBox;
 class SpellChecker;
+class WordListEditor;
 
 class SpellSetupDialog : public QDialog {
 public:
@@ -26,4 +28,6 @@ public:
 private:
     SpellChecker& checker_;
     std::vector<std::pair<uint32_t, QCheckBox*>> boxes_;
+    WordListEditor* added_;
+    WordListEditor* excluded_;
 };

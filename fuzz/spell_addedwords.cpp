@@ -1,7 +1,8 @@
-// Harness: the spell checker's file of the user's added words, read into a
+// Harness: the spell checker's files of the user's word lists, read into a
 // checker, written back and read again into a second one, which must hold the
-// same words and accept each of them (no dictionary is loaded: the added
-// words alone decide). The input is the file's bytes.
+// same words and accept each added word and no excluded one (no dictionary
+// is loaded: the lists alone decide). The input is the file's bytes, read as
+// each list in turn.
 
 #include "platform/spell/spellchecker.h"
 
@@ -26,19 +27,21 @@ std::string fileName()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    {
-        std::ofstream out(fileName(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    using WordList = SpellChecker::WordList;
+    for (WordList list : {WordList::Added, WordList::Excluded}) {
+        {
+            std::ofstream out(fileName(), std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        }
+        SpellChecker first;
+        first.setWordListFile(list, fileName());
+        if (!first.loadWordList(list) || !first.saveWordList(list)) std::abort();
+        SpellChecker second;
+        second.setWordListFile(list, fileName());
+        if (!second.loadWordList(list)) std::abort();
+        if (second.wordList(list) != first.wordList(list)) std::abort();
+        for (const std::u16string& word : second.wordList(list))
+            if (second.wordAcceptable(word) != (list == WordList::Added)) std::abort();
     }
-    SpellChecker first;
-    first.setAddedWordsFile(fileName());
-    if (!first.loadAddedWords()) std::abort();
-    if (!first.saveAddedWords()) std::abort();
-    SpellChecker second;
-    second.setAddedWordsFile(fileName());
-    if (!second.loadAddedWords()) std::abort();
-    if (second.addedWords() != first.addedWords()) std::abort();
-    for (const std::u16string& word : second.addedWords())
-        if (!second.wordAcceptable(word)) std::abort();
     return 0;
 }

@@ -106,8 +106,9 @@ void EditCommands::swapMajorChange(bool undo)
     if (!snapshot) return;
     const char16_t* method =
         undo ? u"TZorpQEForm::EditUndoLastMajorChangeClick" : u"TZorpQEForm::EditRedoLastMajorChangeClick";
-    // 2.
-    if (current->editDocument && current->editDocument->isModified()) {
+    // 2. Only changes made since this version was shown are lost: a tool's
+    // output differs from the file, but the undo is the question then.
+    if (current->editDocument && current->editDocument->isModified() && current->editedSinceShown()) {
         JkTDInfo info(&w);
         info.setFooterInfo(undo ? u"You will lose your changes if you undo."
                                 : u"You will lose your changes if you redo.");
@@ -129,16 +130,18 @@ void EditCommands::swapMajorChange(bool undo)
         ReportFunctionError(-2, method, u"ficptr->filearray->setPointer() failed");
         return;
     }
-    // 5. The displaced version becomes the other side of the snapshot.
+    // 5. The displaced version becomes the other side of the snapshot. The
+    // restored version keeps the file as it is now and differs from it as
+    // it did, or as the file changed since.
+    snapshot->restoreInPlaceOf(*current);
     if (undo) snapshot->setUndoMajorChange(current);
     else snapshot->setRedoMajorChange(current, nullptr);
-    if (snapshot->editDocument) snapshot->editDocument->setModified(true);
     // 6.
     if (tabinfoclass::UpdateForFileInfoChange(GetTabRecords(*prg->runState), snapshot, current, list,
                                               tabinfoclass::ReplaceOpenedRows | tabinfoclass::NoSelection)
         < 0)
         ReportFunctionError(-3, method, u"tabinfoclass::UpdateForFileInfoChange() failed");
-    w.selectTabWithIndex(nullptr, -1, 0, nullptr);
+    w.selectTabWithIndex(nullptr, -1, TZorpQEForm::SelectCountAsChange, nullptr);
     snapshot->updateFileType();
     snapshot->updateResults(2);
 }

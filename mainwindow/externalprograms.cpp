@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <optional>
 #include <string>
@@ -55,6 +56,16 @@ StrStoreW lookUp(std::initializer_list<std::pair<const char16_t*, std::u16string
 std::u16string appPath(const char16_t* program)
 {
     return std::u16string(AppPathsKey) + program;
+}
+
+// A program that can be started: a bare name found on the search path, or
+// an executable file.
+bool isRunnable(const StrStoreW& program)
+{
+    const QString path = toQString(program.view());
+    if (!path.contains(u'/')) return !QStandardPaths::findExecutable(path).isEmpty();
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
 }
 
 bool hasExtension(const StrStoreW& path)
@@ -157,16 +168,22 @@ void ExternalPrograms::ValidateStyleSheetwithTopStyle1Click()
                             u"Can't find a compatible version of TopStyle.", &info);
         return;
     }
-    // 3.
+    // 3. A program that cannot start fails before the document is saved for it.
+    auto failed = [this] {
+        w.ShowMessageDialog(u"An error occurred validating this document with TopStyle.",
+                            u"Zorp: Could Not Validate Document", MainWindowServices::MessageError,
+                            u"Can't check document.", nullptr);
+    };
+    if (!isRunnable(program)) {
+        failed();
+        return;
+    }
     fileinfoclass* document = w.getCurrentFileInfo();
     AskSaveBeforeExternal(nullptr, document, u" before validating in TopStyle");
     if (!savedWithFile(document)) return;
     const QStringList arguments =
         cssEditorArguments(toQString(document->path.view()), document->fileType == fileinfoclass::TypeHtml);
-    if (!startProgram(toQString(program.view()), arguments))
-        w.ShowMessageDialog(u"An error occurred validating this document with TopStyle.",
-                            u"Zorp: Could Not Validate Document", MainWindowServices::MessageError,
-                            u"Can't check document.", nullptr);
+    if (!startProgram(toQString(program.view()), arguments)) failed();
 }
 
 void ExternalPrograms::EditWithUltraEditClick()
@@ -190,14 +207,20 @@ void ExternalPrograms::EditWithUltraEditClick()
                             u"A required program was not found.", &info);
         return;
     }
-    // 3.
-    fileinfoclass* document = w.getCurrentFileInfo();
-    AskSaveBeforeExternal(nullptr, document, u" before editing in UltraEdit");
-    if (!savedWithFile(document)) return;
-    if (startProgram(toQString(externalEditorPath.view()), {toQString(document->path.view())})) return;
+    // 3. A program that cannot start fails before the document is saved for
+    // it, and is looked up afresh next time.
     std::u16string text = u"An error occurred opening this document with \"";
     text += externalEditorPath.view();
     text += u"\".";
+    if (!isRunnable(externalEditorPath)) {
+        externalEditorPath.clear();
+    } else {
+        fileinfoclass* document = w.getCurrentFileInfo();
+        AskSaveBeforeExternal(nullptr, document, u" before editing in UltraEdit");
+        if (!savedWithFile(document) ||
+            startProgram(toQString(externalEditorPath.view()), {toQString(document->path.view())}))
+            return;
+    }
     w.ShowMessageDialog(text.c_str(), u"Zorp: Could Not Open With UltraEdit/UEStudio",
                         MainWindowServices::MessageError, u"Can't open document.", nullptr);
 }

@@ -153,7 +153,7 @@ bool SpellCommands::checkView(QsciScintilla* view, int mode)
 void SpellCommands::completeCheck()
 {
     w.AddictSpell.saveConfiguration(DictionaryRegistryKey);
-    w.AddictSpell.saveAddedWords();
+    w.AddictSpell.saveWordList(SpellChecker::WordList::Added);
 }
 
 void SpellCommands::ToolsSpellCheckClick()

@@ -7,6 +7,7 @@
 #include "app/jktdinfo.h"
 #include "app/prgclass.h"
 #include "app/volatileclass.h"
+#include "foundation/char16.h"
 #include "foundation/pathjoin.h"
 #include "foundation_qt/qtext.h"
 #include "mainwindow/addnewfiletabparmclass.h"
@@ -15,6 +16,7 @@
 #include "mainwindow/menutree.h"
 #include "mainwindow/viewstate.h"
 #include "mainwindow/zorpqeform.h"
+#include "platform/registry/registrylocation.h"
 
 #include <QMenu>
 
@@ -73,7 +75,9 @@ void TemplatesMenu::build()
     connect(blank, &QAction::triggered, &w, [this] { w.FileNewClick(); });
     menu->addAction(blank);
     menu->addSeparator();
-    // 3-4.
+    // 3-4. The user's folder is made at its first use, for the user alone.
+    if (!state.userTemplatesFolder.isEmpty())
+        registry::makeParentFolders(toUtf8(state.userTemplatesFolder.view()) + "/");
     for (const auto& [folder, tag] : {std::pair{&state.userTemplatesFolder, UserFolderTag},
                                       std::pair{&state.programTemplatesFolder, ProgramFolderTag}}) {
         if (folder->isEmpty()) continue;

@@ -617,7 +617,12 @@ void TZorpQEForm::configureSpellChecker()
     AddictSpell.addMainDictionary(u"en_US");
     AddictSpell.setOptions(SpellChecker::IgnoreNumbers | SpellChecker::IgnoreMarkup | SpellChecker::IgnoreInternet);
     AddictSpell.loadConfiguration(DictionaryRegistryKey, nullptr);
-    AddictSpell.setAddedWordsFile(toUtf8(joinPath(folders.perUserDataFolder.view(), u"Dictionary", u"AddedWords.txt").view()));
-    AddictSpell.loadAddedWords();
+    using WordList = SpellChecker::WordList;
+    for (const auto& [list, file] :
+         {std::pair{WordList::Added, u"AddedWords.txt"}, std::pair{WordList::Excluded, u"ExcludedWords.txt"}}) {
+        const StrStoreW path = joinPath(folders.perUserDataFolder.view(), u"Dictionary", file);
+        AddictSpell.setWordListFile(list, toUtf8(path.view()));
+        AddictSpell.loadWordList(list);
+    }
     RegisterSpellChecker(&AddictSpell);
 }

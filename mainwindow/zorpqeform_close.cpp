@@ -211,8 +211,10 @@ void TZorpQEForm::FileCloseCompleteClick()
             if (document == current) current = nullptr;
         }
     }
-    if (current) selectTab(nullptr, current, 0, nullptr);
-    else selectTabWithIndex(nullptr, 0, 0, nullptr);
+    // The status fields and the caption follow when a document went.
+    const int selectFlags = closed > 0 ? SelectCountAsChange : 0;
+    if (current) selectTab(nullptr, current, selectFlags, nullptr);
+    else selectTabWithIndex(nullptr, 0, selectFlags, nullptr);
     std::u16string notice = countedText(closed, u"document") + u" closed.";
     if (cancelled) notice += u" Operation cancelled by user.";
     else notice += u" " + countedText(validated, u"document") + u" validated.";

@@ -52,6 +52,17 @@ StrStoreW folderOf(const char16_t* path)
     return folder;
 }
 
+// The name a page from the web is proposed to be saved under: the last
+// segment of its address's path, decoded, without query and fragment; empty
+// for an address that names a folder.
+StrStoreW webPageFileName(const fileinfoclass& document)
+{
+    QString name = QUrl(toQString(std::u16string_view(document.getLocation()))).fileName(QUrl::FullyDecoded);
+    name.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    if (name == u"." || name == u"..") name.clear();
+    return StrStoreW(viewOf(name));
+}
+
 }  // namespace
 
 bool TZorpQEForm::isShuttingDown() const
@@ -210,10 +221,14 @@ int TZorpQEForm::saveUnderNewName(fileinfoclass* document, const char16_t* folde
         if (encodingDialog)
             encodingDialog->edPath->setText(toQString(folder && *folder ? proposed : document->path));
     } else {
+        // A page from the web proposes its own name.
         const StrStoreW start = dialogStartFolder(settings.lastSaveFileFolder);
+        const StrStoreW name = document->isUnsavedWebDocument() ? webPageFileName(*document) : StrStoreW();
         setupFileDialog(SaveDialog, nullptr);
         SaveDialog->setDirectory(toQString(start));
-        if (encodingDialog) encodingDialog->edPath->setText(toQString(start));
+        if (!name.isEmpty()) SaveDialog->selectFile(toQString(name));
+        if (encodingDialog)
+            encodingDialog->edPath->setText(toQString(name.isEmpty() ? start : joinPath(start.view(), name.view())));
     }
 
     for (;;) {

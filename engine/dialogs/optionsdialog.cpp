@@ -1,6 +1,7 @@
 #include "engine/dialogs/optionsdialog.h"
 
 #include "engine/dialogs/dictionarylist.h"
+#include "foundation/jkregistryexw.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +17,12 @@
 namespace {
 
 // Tab order of the pages.
-enum Tab { General, Proxy, Tools, LinkChecking, MessageIds, PathMapping, Checks, Spelling };
+enum Tab { General, Proxy, Tools, LinkChecking, MessageIds, PathMapping, Flags, Spelling };
+
+// Where the size the user last gave the dialog is kept.
+constexpr const char16_t* DialogsKey = u"\\Software\\Morvane\\Zorp\\14.0\\Validator Engine\\Dialogs";
+constexpr const char16_t* WidthValue = u"OptionsWidth";
+constexpr const char16_t* HeightValue = u"OptionsHeight";
 
 QCheckBox* checkBox(const QString& text, const char* name, QWidget* parent)
 {
@@ -52,7 +58,7 @@ OptionsDialog::OptionsDialog(const ConfigurationValues& values, int32_t page, QW
     tabs_->addTab(linkPage(), tr("Link Checking"));
     tabs_->addTab(messageIdPage(), tr("Message IDs"));
     tabs_->addTab(pathMappingPage(), tr("Path Mapping"));
-    tabs_->addTab(checksPage(), tr("Checks"));
+    tabs_->addTab(flagsPage(), tr("Flags"));
     tabs_->addTab(spellingPage(), tr("Spelling"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -64,6 +70,32 @@ OptionsDialog::OptionsDialog(const ConfigurationValues& values, int32_t page, QW
 
     bindings_.load();
     showPage(page);
+    openAtKeptSize();
+}
+
+void OptionsDialog::openAtKeptSize()
+{
+    // Wide enough for every page's tab at first; the scroll arrows only
+    // when the user makes it narrower.
+    tabs_->setUsesScrollButtons(false);
+    QSize size = sizeHint();
+    tabs_->setUsesScrollButtons(true);
+    JkRegistryExW registry(0);
+    int width = 0, height = 0;
+    if (registry.openKeyReadOnly(DialogsKey) && registry.readInteger(WidthValue, width) &&
+        registry.readInteger(HeightValue, height) && width > 0 && height > 0)
+        size = QSize(width, height);
+    resize(size.expandedTo(minimumSizeHint()));
+}
+
+void OptionsDialog::done(int result)
+{
+    JkRegistryExW registry(0);
+    if (registry.openKey(DialogsKey, true)) {
+        registry.writeInteger(WidthValue, width());
+        registry.writeInteger(HeightValue, height());
+    }
+    QDialog::done(result);
 }
 
 void OptionsDialog::showPage(int32_t page)
@@ -74,9 +106,9 @@ void OptionsDialog::showPage(int32_t page)
     case 32: tabs_->setCurrentIndex(LinkChecking); break;
     case 64: tabs_->setCurrentIndex(MessageIds); break;
     case 128: tabs_->setCurrentIndex(PathMapping); break;
-    case 256: tabs_->setCurrentIndex(Checks); break;
+    case 256: tabs_->setCurrentIndex(Flags); break;
     case 512:
-        tabs_->setCurrentIndex(Checks);
+        tabs_->setCurrentIndex(Flags);
         if (auto* css = findChild<QCheckBox*>(QStringLiteral("cssChecking"))) css->setFocus();
         break;
     case 1024: tabs_->setCurrentIndex(Spelling); break;
@@ -217,7 +249,7 @@ QWidget* OptionsDialog::pathMappingPage()
     return page;
 }
 
-QWidget* OptionsDialog::checksPage()
+QWidget* OptionsDialog::flagsPage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);

@@ -47,12 +47,24 @@ bool hasDualCapitals(std::u16string_view word)
     return small;
 }
 
-bool isAddableWord(std::u16string_view word)
+std::u16string lowered(std::u16string_view word)
 {
-    if (word.empty() || word.size() > SpellChecker::MaxAddedWordLength) return false;
-    for (char16_t c : word)
-        if (CharClass::isWhitespace(c) || c < 0x20 || c == 0x7f || c == 0xfffd) return false;
-    return true;
+    std::u16string low(word);
+    for (char16_t& c : low) c = static_cast<char16_t>(CharClass::toLower(c));
+    return low;
+}
+
+// "Word" and "WORD" are the forms a dictionary gives "word" at the start of
+// a sentence and in a heading.
+bool isCapitalised(std::u16string_view word)
+{
+    if (word.empty() || !CharClass::isUpper(word[0])) return false;
+    bool allUpper = true, restLower = true;
+    for (char16_t c : word.substr(1)) {
+        allUpper = allUpper && !CharClass::isLower(c);
+        restLower = restLower && !CharClass::isUpper(c);
+    }
+    return allUpper || restLower;
 }
 
 } // namespace
@@ -218,15 +230,28 @@ bool SpellChecker::dictionaryAccepts(std::u16string_view word)
     return false;
 }
 
+bool SpellChecker::isExcluded(std::u16string_view word) const
+{
+    if (excluded_.empty()) return false;
+    auto listed = [this](std::u16string_view form) {
+        return std::find(excluded_.begin(), excluded_.end(), form) != excluded_.end();
+    };
+    return listed(word) || (isCapitalised(word) && listed(lowered(word)));
+}
+
 bool SpellChecker::wordAcceptable(std::u16string_view word)
 {
     std::lock_guard guard(lock_);
-    if (accepted_.find(word) != accepted_.end()) return true;
+    auto known = [this](std::u16string_view form) {
+        return accepted_.find(form) != accepted_.end() || ignored_.find(form) != ignored_.end();
+    };
+    if (isExcluded(word)) return false;
+    if (known(word)) return true;
     if (hasDualCapitals(word)) {
         if (options_ & DualCaps) return false;
         std::u16string single(word);
         single[1] = static_cast<char16_t>(CharClass::toLower(single[1]));
-        return accepted_.find(single) != accepted_.end() || dictionaryAccepts(single);
+        return !isExcluded(single) && (known(single) || dictionaryAccepts(single));
     }
     return dictionaryAccepts(word);
 }
@@ -240,74 +265,126 @@ std::vector<std::u16string> SpellChecker::suggestions(std::u16string_view word)
         if (!dictionary->encode(word, encoded)) continue;
         for (const std::string& suggestion : dictionary->hunspell->suggest(encoded)) {
             std::u16string text = dictionary->decode(suggestion);
-            if (!text.empty() && std::find(found.begin(), found.end(), text) == found.end())
+            if (!text.empty() && !isExcluded(text) && std::find(found.begin(), found.end(), text) == found.end())
                 found.push_back(std::move(text));
         }
     }
     return found;
 }
 
+bool SpellChecker::isListableWord(std::u16string_view word)
+{
+    if (word.empty() || word.size() > MaxAddedWordLength) return false;
+    for (char16_t c : word)
+        if (CharClass::isWhitespace(c) || c < 0x20 || c == 0x7f || c == 0xfffd) return false;
+    return true;
+}
+
 bool SpellChecker::addWord(std::u16string_view word)
 {
-    if (!isAddableWord(word)) return false;
+    if (!isListableWord(word)) return false;
     std::lock_guard guard(lock_);
-    if (std::find(added_.begin(), added_.end(), word) != added_.end()) return true;
+    if (accepted_.find(word) != accepted_.end()) return true;
     added_.emplace_back(word);
     accepted_.emplace(word);
     for (const auto& dictionary : dictionaries_) dictionary->add(word);
     return true;
 }
 
-std::vector<std::u16string> SpellChecker::addedWords() const
+std::vector<std::u16string> SpellChecker::wordList(WordList list) const
 {
     std::lock_guard guard(lock_);
-    return added_;
+    return list == WordList::Added ? added_ : excluded_;
+}
+
+void SpellChecker::setWordList(WordList list, const std::vector<std::u16string>& words)
+{
+    std::vector<std::u16string> kept;
+    for (const std::u16string& word : words)
+        if (isListableWord(word) && std::find(kept.begin(), kept.end(), word) == kept.end()) kept.push_back(word);
+    std::lock_guard guard(lock_);
+    if (list == WordList::Excluded) {
+        excluded_ = std::move(kept);
+        return;
+    }
+    const bool removed = std::any_of(added_.begin(), added_.end(), [&kept](const std::u16string& word) {
+        return std::find(kept.begin(), kept.end(), word) == kept.end();
+    });
+    if (!removed) {
+        for (const std::u16string& word : kept)
+            if (accepted_.find(word) == accepted_.end())
+                for (const auto& dictionary : dictionaries_) dictionary->add(word);
+    }
+    added_ = std::move(kept);
+    accepted_ = {added_.begin(), added_.end()};
+    // A dictionary cannot forget a word it was given without forbidding it:
+    // each is loaded afresh, with the words that stay.
+    if (removed)
+        for (auto& dictionary : dictionaries_)
+            if (std::unique_ptr<Dictionary> fresh = load(dictionary->name)) dictionary = std::move(fresh);
 }
 
 void SpellChecker::ignoreAll(std::u16string_view word)
 {
     std::lock_guard guard(lock_);
-    accepted_.emplace(word);
+    ignored_.emplace(word);
 }
 
-void SpellChecker::setAddedWordsFile(std::string path)
+std::string& SpellChecker::fileOf(WordList list)
+{
+    return list == WordList::Added ? addedWordsFile_ : excludedWordsFile_;
+}
+
+const std::string& SpellChecker::fileOf(WordList list) const
+{
+    return list == WordList::Added ? addedWordsFile_ : excludedWordsFile_;
+}
+
+void SpellChecker::setWordListFile(WordList list, std::string path)
 {
     std::lock_guard guard(lock_);
-    addedWordsFile_ = std::move(path);
+    fileOf(list) = std::move(path);
 }
 
-bool SpellChecker::loadAddedWords()
+bool SpellChecker::loadWordList(WordList list)
 {
     std::string path;
     {
         std::lock_guard guard(lock_);
-        path = addedWordsFile_;
+        path = fileOf(list);
     }
     std::error_code error;
     if (path.empty() || !std::filesystem::exists(path, error)) return !error;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
+    std::vector<std::u16string> words = wordList(list);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        addWord(fromUtf8(line));
+        words.push_back(fromUtf8(line));
     }
-    return !in.bad();
+    if (in.bad()) return false;
+    setWordList(list, words);
+    return true;
 }
 
-bool SpellChecker::saveAddedWords() const
+bool SpellChecker::saveWordList(WordList list, std::string* error) const
 {
     std::string path, text;
     {
         std::lock_guard guard(lock_);
-        path = addedWordsFile_;
-        for (const std::u16string& word : added_) text += toUtf8(word) + '\n';
+        path = fileOf(list);
+        for (const std::u16string& word : list == WordList::Added ? added_ : excluded_) text += toUtf8(word) + '\n';
     }
-    if (path.empty()) return false;
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    std::string reason;
-    return writeFileSafely(path, text, reason);
+    std::string reason = "no file is set for the list";
+    bool written = false;
+    if (!path.empty()) {
+        std::error_code made;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), made);
+        written = writeFileSafely(path, text, reason);
+    }
+    if (!written && error) *error = reason;
+    return written;
 }
 
 bool SpellChecker::isIgnored(std::u16string_view word) const

@@ -13,7 +13,8 @@
 //
 // Words the user added go to every dictionary and to a per-user file, written
 // when asked; words ignored with Ignore All are accepted for the rest of the
-// run. Both count as acceptable words.
+// run. Both count as acceptable words. Words the user excluded (a per-user
+// file too) are never acceptable.
 //
 // Every operation takes the checker's one lock, so the window thread and the
 // batch engine's thread may use one checker at once.
@@ -82,19 +83,30 @@ public:
     // without repeats.
     std::vector<std::u16string> suggestions(std::u16string_view word);
 
-    // Adds the word to every main dictionary (and to those loaded later) and
-    // to the added words; false for no word, one with white space or control
-    // characters, or one longer than MaxAddedWordLength.
+    // The user's two word lists: added words are accepted by every main
+    // dictionary (those loaded later too); excluded words are reported even
+    // when a dictionary accepts them, and never suggested.
+    enum class WordList { Added, Excluded };
+
+    // True for a word a list can hold: not empty, no white space or control
+    // characters, at most MaxAddedWordLength units.
+    static bool isListableWord(std::u16string_view word);
+    // Adds the word to the added words; false for a word no list can hold.
     bool addWord(std::u16string_view word);
-    std::vector<std::u16string> addedWords() const;
-    // The file of the added words, one to a line in UTF-8.
-    void setAddedWordsFile(std::string path);
-    // Adds the file's words (lines that are no word are skipped); true when
-    // there is no file yet. False when it cannot be read.
-    bool loadAddedWords();
-    // Writes the added words to the file (its folder made when missing)
-    // through the safe write: the old list stays whole when the write fails.
-    bool saveAddedWords() const;
+    std::vector<std::u16string> wordList(WordList list) const;
+    // Replaces the list (in the given order, repeats and words no list can
+    // hold left out). A word that leaves the added words is no longer
+    // accepted: the main dictionaries are loaded again without it.
+    void setWordList(WordList list, const std::vector<std::u16string>& words);
+    // The list's file, one word to a line in UTF-8.
+    void setWordListFile(WordList list, std::string path);
+    // Adds the file's words to the list (lines that are no word are
+    // skipped); true when there is no file yet. False when it cannot be read.
+    bool loadWordList(WordList list);
+    // Writes the list to its file (its folder made when missing) through a
+    // temporary file renamed over it (the old list stays whole when the
+    // write fails); false with the reason in `error`.
+    bool saveWordList(WordList list, std::string* error = nullptr) const;
     // The word is accepted for the rest of the run.
     void ignoreAll(std::u16string_view word);
 
@@ -121,12 +133,18 @@ private:
     int indexOf(std::u16string_view name) const;
     std::unique_ptr<Dictionary> load(std::u16string_view name) const;
     bool dictionaryAccepts(std::u16string_view word);
+    bool isExcluded(std::u16string_view word) const;
+    std::string& fileOf(WordList list);
+    const std::string& fileOf(WordList list) const;
 
     mutable std::recursive_mutex lock_;
     std::vector<std::string> folders_;
     uint32_t options_ = DefaultOptions;
     std::vector<std::unique_ptr<Dictionary>> dictionaries_;
     std::vector<std::u16string> added_;           // in the order added
-    std::set<std::u16string, std::less<>> accepted_;   // the added words and those ignored for the run
+    std::set<std::u16string, std::less<>> accepted_;   // the added words
+    std::set<std::u16string, std::less<>> ignored_;    // ignored for the run
+    std::vector<std::u16string> excluded_;             // in the order listed
     std::string addedWordsFile_;
+    std::string excludedWordsFile_;
 };

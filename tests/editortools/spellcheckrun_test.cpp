@@ -62,7 +62,7 @@ TEST_F(SpellCheckRunTest, EachAnswer)
     EXPECT_EQ(text(), "« the word qqzx zorpish word qqzx zorpish blarg <i>word</i> end");
     EXPECT_EQ(result.words, 10);
     EXPECT_FALSE(result.cancelled);
-    EXPECT_EQ(checker.addedWords(), std::vector<std::u16string>{u"zorpish"});
+    EXPECT_EQ(checker.wordList(SpellChecker::WordList::Added), std::vector<std::u16string>{u"zorpish"});
     EXPECT_TRUE(checker.wordAcceptable(u"qqzx")) << "ignored for the run";
 
     // All the changes of one check are one undo step.

@@ -106,7 +106,7 @@ TEST_F(EngineDialogs, OptionsDialogOpensOnThePageAsked)
     const std::vector<std::pair<int32_t, QString>> pages = {
         {0, "General"},       {1, "General"},     {2, "Proxy"},        {4, "General"},
         {8, "Tools"},         {32, "Link Checking"}, {64, "Message IDs"}, {128, "Path Mapping"},
-        {256, "Checks"},      {512, "Checks"},    {1024, "Spelling"}};
+        {256, "Flags"},       {512, "Flags"},     {1024, "Spelling"}};
     for (const auto& [page, title] : pages) {
         QString shown;
         QString caption;

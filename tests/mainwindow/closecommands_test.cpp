@@ -123,11 +123,12 @@ TEST_F(CloseCommands, CancelStopsCloseAllAndAskOnlyKeepsTheDocuments)
     EXPECT_EQ(readBytes(file("b.html")), "new");
 }
 
+const std::string CleanPage = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>t</title></head>"
+                              "<body><p>x</p></body></html>\n";
+
 TEST_F(CloseCommands, CloseCompleteClosesTheValidatedDocumentsWithoutMessages)
 {
-    const std::string clean =
-        "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>t</title></head>"
-        "<body><p>x</p></body></html>\n";
+    const std::string& clean = CleanPage;
     fileinfoclass* kept = openDocument("plain.html", clean);
     fileinfoclass* bad = openDocument("bad.html", "<p>x");
     fileinfoclass* good = openDocument("good.html", clean);
@@ -145,6 +146,23 @@ TEST_F(CloseCommands, CloseCompleteClosesTheValidatedDocumentsWithoutMessages)
 
     window->FileCloseCompleteClick();
     EXPECT_EQ(statusText(), u"0 documents closed. 1 document validated.");
+}
+
+// The current document closed by Close Complete: the caption and the status
+// field name the document shown in its place.
+TEST_F(CloseCommands, AfterCloseCompleteTheCaptionAndStatusFollowTheDocumentShown)
+{
+    fileinfoclass* good = openDocument("good.html", CleanPage);
+    changed("changed.html");
+    good->setHandle(validateFile(file("good.html")), 0);
+    makeCurrent(good);
+    ASSERT_TRUE(window->windowTitle().contains(QStringLiteral("good.html")));
+    ASSERT_EQ(window->DocModifiedStatusBarLabel->text(), QStringLiteral("UNCHANGED"));
+    window->FileCloseCompleteClick();
+    EXPECT_FALSE(isOpen("good.html"));
+    EXPECT_FALSE(window->windowTitle().contains(QStringLiteral("good.html"))) << window->windowTitle().toStdString();
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("changed.html"))) << window->windowTitle().toStdString();
+    EXPECT_EQ(window->DocModifiedStatusBarLabel->text(), QStringLiteral("CHANGED"));
 }
 
 TEST_F(CloseCommands, TheListPlaceIsTheTabPlaceAfterOpenCloseOpen)

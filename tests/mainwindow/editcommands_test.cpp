@@ -46,6 +46,8 @@ protected:
         fileinfoclass* tool = after.release();
         list->setPointer(tool, static_cast<unsigned>(index), false, 1);
         tool->setRedoMajorChange(before, name);
+        tool->setModified(false);   // as a tool's output, it differs from the file
+        tool->rememberShownText();
         tabinfoclass::UpdateForFileInfoChange(GetTabRecords(state()), tool, before, list,
                                               tabinfoclass::ReplaceOpenedRows | tabinfoclass::NoSelection);
         window->selectTabWithIndex(nullptr, -1, 0, nullptr);
@@ -69,14 +71,17 @@ TEST_F(EditCommandsTest, MajorUndoThenRedoGivesBackTheToolsVersion)
 {
     fileinfoclass* tool = toolChanged(nullptr);
     window->editCommands->EditUndoLastMajorChangeClick();
+    EXPECT_TRUE(boxes.shown.empty()) << "nothing was edited since the tool";
     fileinfoclass* restored = window->getCurrentFileInfo();
     ASSERT_NE(restored, tool);
     EXPECT_EQ(restored->editDocument->text(), u"before the tool");
-    EXPECT_TRUE(restored->editDocument->isModified());
+    EXPECT_TRUE(restored->editDocument->isModified()) << "unsaved, as it was before the tool";
     EXPECT_EQ(restored->nextVersion.get(), tool);
-    // The redo asks first: the restored version is modified.
+    // An edit since the undo is what the redo loses: it asks first.
+    restored->editDocument->insertText(0, u"edited ");
     answerBoxes({Yes});
     window->editCommands->EditRedoLastMajorChangeClick();
+    ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.last().content, u"You will lose your changes if you redo. Do you still want to redo?");
     fileinfoclass* again = window->getCurrentFileInfo();
     EXPECT_EQ(again, tool);

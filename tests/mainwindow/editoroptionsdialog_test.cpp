@@ -518,6 +518,35 @@ TEST_F(EditorOptionsDialog, PreviewColoursItsErrorWarningAndMessageLines)
     EXPECT_EQ(dialog.FontLabel->text(), QStringLiteral("Font: %1, %2pt").arg(font.family()).arg(font.pointSize()));
 }
 
+// No check box caption is cut short on any page, the Web Browser page's
+// longest one included, however small the kept placement; the smallest
+// dialog still fits the default width of a small screen.
+TEST_F(EditorOptionsDialog, EveryCheckBoxCaptionShowsWhole)
+{
+    settings().editorOptionsFormPosition.setString(u"1,4,10,10,300,200,");
+    int width = 0;
+    int height = 0;
+    getDefaultDialogSize(width, height);
+    QStringList cut;
+    QSize smallest;
+    showFromMenu(
+        [&](TEditorOptionsForm& d) {
+            smallest = d.size();
+            for (const EditorOptionsPage& entry : editorOptionsPages()) {
+                select(d, fromUtf8(entry.node).c_str());
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QWidget* page = d.EditorOptionsPageControl->currentWidget();
+                for (QCheckBox* box : page->findChildren<QCheckBox*>())
+                    if (box->isVisibleTo(&d) && (box->width() < box->minimumSizeHint().width() ||
+                                                 box->height() < box->heightForWidth(box->width())))
+                        cut << box->text();
+            }
+        },
+        false);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_LE(smallest.width(), width) << "captions take more lines rather than widen the dialog";
+}
+
 // The first dialog of a new user takes the default size, centred on the main
 // window, through its placement text; the exit keeps the dialog's own.
 TEST_F(EditorOptionsDialog, PlacementStartsCentredAtTheDefaultSizeAndIsKept)
@@ -531,6 +560,10 @@ TEST_F(EditorOptionsDialog, PlacementStartsCentredAtTheDefaultSizeAndIsKept)
     showFromMenu(
         [&](TEditorOptionsForm& d) {
             shownSize = d.size();
+            // The default size, unless the pages need more room.
+            const QSize size = QSize(width, height).expandedTo(d.minimumSize());
+            width = size.width();
+            height = size.height();
             d.resize(width + 20, height + 10);
         },
         false);

@@ -13,8 +13,12 @@
 #include "foundation_qt/programfiledialog.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QTabBar>
+#include <QTest>
 
 #include <map>
 
@@ -279,6 +283,94 @@ TEST_F(EngineTools, ConvertRunsOnTheChosenFileAndCancelLeavesTheTarget)
     EXPECT_EQ(state().dragDropFile.view(), file16("other.txt"));
     EXPECT_EQ(program->toolSettings->lastToolFile.view(), file16("other.txt"));
     EXPECT_TRUE(window->openDialog->multiSelect());
+}
+
+// After Pretty Print/Fix the tab, the caption and the status field all say
+// the document differs from its file; Ctrl+Z asks once and gives back the
+// file's text, which they then all show unchanged; Ctrl+Y the same way back.
+// Only edits made after the tool make the undo ask whether to lose them.
+TEST_F(EngineTools, AToolsVersionShowsChangedAndEachUndoAsksOnce)
+{
+    const std::string original = "<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>x</body></html>\n";
+    makeCurrent(openDocument("tidy.html", original));
+    // The keys reach the window the user works in.
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QsciScintilla* view = window->LMDEdit1;
+    view->setFocus();
+    struct Shown {
+        bool tab, caption;
+        QString field;
+        bool operator==(const Shown&) const = default;
+    };
+    auto shown = [&] {
+        const QString tab = window->LMDTabBar1->tabText(window->LMDTabBar1->currentIndex());
+        return Shown{tab.endsWith(QStringLiteral("**")), window->windowTitle().contains(QStringLiteral("**")),
+                     window->DocModifiedStatusBarLabel->text()};
+    };
+    auto chord = [&](Qt::Key key) {
+        // The commands follow the document, as the event loop's idle passes
+        // make them once the queued commands (the activation's) are done.
+        idle(3);
+        QTest::keyPress(view, Qt::Key_Control);
+        QTest::keyClick(view, key, Qt::ControlModifier);
+        QTest::keyRelease(view, Qt::Key_Control, Qt::ControlModifier);
+    };
+    const Shown changed{true, true, QStringLiteral("CHANGED")}, unchanged{false, false, QStringLiteral("UNCHANGED")};
+    EXPECT_EQ(shown(), unchanged);
+
+    item("ToolsTidyNoDialog")->trigger();
+    ASSERT_NE(window->getCurrentFileInfo()->editDocument->text(), fromUtf8(original));
+    EXPECT_EQ(shown(), changed);
+
+    answerBoxes({6});
+    chord(Qt::Key_Z);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.last().instruction, u"Undo the last major change or tool?");
+    EXPECT_EQ(window->getCurrentFileInfo()->editDocument->text(), fromUtf8(original));
+    EXPECT_EQ(shown(), unchanged);
+
+    answerBoxes({6});
+    chord(Qt::Key_Y);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.last().instruction, u"Redo the major change or tool?");
+    EXPECT_EQ(shown(), changed);
+
+    // An edit after the tool: the undo of the tool asks whether to lose it.
+    QTest::keyClicks(view, QStringLiteral("x"));
+    answerBoxes({7});
+    item("EditUndoLastMajorChange")->trigger();
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.last().instruction, u"Undo and lose changes?");
+    EXPECT_NE(window->getCurrentFileInfo()->editDocument->text(), fromUtf8(original));
+
+    // After a save the file holds the tool's version: the original comes back changed.
+    window->FileSaveClick();
+    answerBoxes({6});
+    item("EditUndoLastMajorChange")->trigger();
+    EXPECT_EQ(boxes.shown.size(), 3u) << "the changes are saved, and the file is no stranger";
+    EXPECT_EQ(window->getCurrentFileInfo()->editDocument->text(), fromUtf8(original));
+    EXPECT_EQ(shown(), changed);
+}
+
+// A page Pretty Print/Fix cannot repair: the status line says so and a box
+// shows the tool's own messages with their lines; the page stays as it was.
+TEST_F(EngineTools, ATidyFailureShowsTheToolsMessages)
+{
+    const std::string page = "<!DOCTYPE html>\n<html><head><title>t</title></head>\n<body><zorptag>x</zorptag></body></html>\n";
+    makeCurrent(openDocument("broken.html", page));
+    fileinfoclass* before = window->getCurrentFileInfo();
+    item("ToolsTidyNoDialog")->trigger();
+    EXPECT_EQ(window->getCurrentFileInfo(), before);
+    EXPECT_EQ(before->editDocument->text(), fromUtf8(page));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.last().icon, TaskIcon::Error);
+    EXPECT_TRUE(boxes.last().instruction.ends_with(u" processing encountered an error."))
+        << toUtf8(boxes.last().instruction);
+    EXPECT_NE(boxes.last().content.find(u"Line 3: "), std::u16string::npos) << toUtf8(boxes.last().content);
+    EXPECT_NE(boxes.last().content.find(u"zorptag"), std::u16string::npos) << toUtf8(boxes.last().content);
+    EXPECT_EQ(window->StatusTextStatusBarLabel->text().toStdU16String(), boxes.last().instruction);
 }
 
 }  // namespace

@@ -64,14 +64,35 @@ TEST_F(ExternalPrograms, TheEditorGetsThePathAsOneArgument)
     EXPECT_EQ(written.readAll().toStdString(), "1\n" + file("my \"odd\" page.html") + "\n");
 }
 
+// A program that is not there fails before anything is asked, also for a
+// document that would have to be saved first; one set right later is found.
 TEST_F(ExternalPrograms, AFailedStartGivesTheErrorBox)
 {
-    setEditorPath(folder + "/no such editor");
-    makeCurrent(openDocument("page.html", "<p>x</p>"));
-    programs().EditWithUltraEditClick();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.last().title, u"Zorp: Could Not Open With UltraEdit/UEStudio");
-    EXPECT_EQ(boxes.last().content, u"An error occurred opening this document with \"" + file16("no such editor") + u"\".");
+    writeBytes(file("not a program"), "text");
+    int opened = 0;
+    for (const std::string& missing :
+         {folder + "/no such editor", file("not a program"), std::string("no-such-zorp-editor")}) {
+        SCOPED_TRACE(missing);
+        setEditorPath(missing);
+        const std::string name = "page" + std::to_string(++opened) + ".html";
+        for (fileinfoclass* document : {openDocument(name, "<p>x</p>"), newDocument(u"<p>unsaved</p>")}) {
+            makeCurrent(document);
+            boxes.shown.clear();
+            window->menuTree->action("EditWithUltraEdit")->trigger();
+            ASSERT_EQ(boxes.shown.size(), 1u) << "no save question";
+            EXPECT_EQ(boxes.last().title, u"Zorp: Could Not Open With UltraEdit/UEStudio");
+            EXPECT_EQ(boxes.last().content,
+                      u"An error occurred opening this document with \"" + fromUtf8(missing) + u"\".");
+        }
+    }
+    setRegistryString(u"", fromUtf8(folder + "/no such css editor").c_str(), registry::Root::LocalMachine,
+                      u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\TopStyle.exe");
+    makeCurrent(newDocument(u"p {}"));
+    boxes.shown.clear();
+    window->ValidateBigBtnPopup();
+    window->validateDropDown->topStyleItem->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1u) << "no save question";
+    EXPECT_EQ(boxes.last().title, u"Zorp: Could Not Validate Document");
 }
 
 TEST_F(ExternalPrograms, TheCssEditorsArgumentsDependOnTheDocumentsType)

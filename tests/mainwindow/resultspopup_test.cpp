@@ -5,6 +5,7 @@
 #include "documentcommandsfixture.h"
 #include "stubbrowser.h"
 #include "tests/support/messagerecord.h"
+#include "tests/support/whenmodal.h"
 
 #include "app/enginebinding.h"
 #include "app/enginewrappers.h"
@@ -33,10 +34,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -287,6 +290,41 @@ TEST_F(ResultsPopup, MessageIdItemsAndHint)
     window->ResultsTreeViewNew->setCurrentIndex(QModelIndex());
     open(window->ResultsPopupMenu);
     EXPECT_FALSE(window->ResultsPopupMessageOptions->menuAction()->isEnabled());
+}
+
+// Flag Options opens the page it names; the options dialog shows every
+// page's tab and keeps the size the user gives it.
+TEST_F(ResultsPopup, FlagOptionsOpensTheFlagsPageAtTheSizeKept)
+{
+    validatedPage();
+    ASSERT_NE(selectedError(window->getCurrentFileInfo()), nullptr);
+    openMessageOptions();
+    QString page;
+    QSize opened, given;
+    bool everyTabShows = false;
+    whenModalNamed(window.get(), QStringLiteral("TValOptionsForm"), [&](QDialog& options) {
+        auto* tabs = options.findChild<QTabWidget*>();
+        page = tabs->tabText(tabs->currentIndex());
+        QTabBar* bar = tabs->tabBar();
+        everyTabShows = bar->tabRect(bar->count() - 1).right() < bar->width();
+        for (const QToolButton* arrow : bar->findChildren<QToolButton*>()) everyTabShows &= !arrow->isVisible();
+        opened = options.size();
+        options.resize(opened + QSize(120, 80));
+        given = options.size();
+        options.reject();
+    });
+    window->ResultsPopupFlagOptions->trigger();
+    EXPECT_EQ(window->ResultsPopupFlagOptions->text().remove(u'&'), QStringLiteral("Flag Options"));
+    EXPECT_EQ(page, QStringLiteral("Flags"));
+    EXPECT_TRUE(everyTabShows) << opened.width() << "x" << opened.height();
+
+    QSize reopened;
+    whenModalNamed(window.get(), QStringLiteral("TValOptionsForm"), [&](QDialog& options) {
+        reopened = options.size();
+        options.reject();
+    });
+    window->triggerAction(u"OptionsValidatorEngineOptions2");
+    EXPECT_EQ(reopened, given);
 }
 
 TEST_F(ResultsPopup, DisablingByIdDropsTheMessageAtTheNextValidation)

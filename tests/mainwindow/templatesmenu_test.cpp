@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -94,6 +96,27 @@ TEST_F(TemplatesMenu, BuiltOnceUntilRefresh)
     const unsigned before = state().documents->getCount();
     item(QStringLiteral("Blank Document"))->trigger();
     EXPECT_EQ(state().documents->getCount(), before + 1);
+}
+
+// The user's folder, named by the help, is made for the user alone when the
+// submenu first opens, and again by Refresh when it went away.
+TEST_F(TemplatesMenu, TheUsersFolderIsMadeAtFirstUse)
+{
+    const std::string missing = configHome.folder() + "/data/New/NewTemplates";
+    state().userTemplatesFolder = fromUtf8(missing).c_str();
+    auto mode = [&] {
+        struct stat info {};
+        return stat(missing.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? int(info.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(mode(), -1);
+    captions();
+    EXPECT_EQ(mode(), 0700);
+    std::filesystem::remove(missing);
+    item(QStringLiteral("Refresh"))->trigger();
+    EXPECT_EQ(mode(), 0700);
+    add(missing + "/Mine.txt");
+    item(QStringLiteral("Refresh"))->trigger();
+    EXPECT_TRUE(captions().contains(QStringLiteral("Mine")));
 }
 
 } // namespace

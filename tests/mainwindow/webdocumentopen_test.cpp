@@ -13,6 +13,7 @@
 #include "foundation/char16.h"
 #include "mainwindow/addnewfiletabparmclass.h"
 #include "platform/editdoc/editdocument.h"
+#include "platform/taskdialog/filedialoganswers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,6 +35,9 @@ protected:
         });
         server.server().Get("/second.html", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("<p>second page</p>", "text/html");
+        });
+        server.server().Get(R"(/docs/(.*))", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<p>in the docs</p>", "text/html");
         });
         server.server().Get("/picture.png", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::string("\x89PNG\r\n\x1a\n", 8), "image/png");
@@ -164,4 +168,33 @@ TEST_F(WebDocumentOpen, AddressesAsFromTheCommandLineOpenOnceDownloaded)
     ASSERT_EQ(window->AddNewFileTab(&parm), 0);
     ASSERT_TRUE(waitForDocuments(3));
     EXPECT_TRUE(bodyFilesLeft().empty());
+}
+
+// Save As of a page from the web proposes the last part of its address,
+// decoded, without its query and fragment, in the folder of the last save.
+TEST_F(WebDocumentOpen, SaveAsProposesThePagesOwnName)
+{
+    std::vector<FileDialogRequest> asked;
+    const FileDialogAnswerHook previous = setFileDialogAnswerHook([&](const FileDialogRequest& request) {
+        asked.push_back(request);
+        return FileDialogAnswer{};
+    });
+    const struct {
+        const char* path;
+        const char16_t* proposed;
+    } cases[] = {
+        {"/docs/my%20page.html?part=1#top", u"my page.html"},
+        {"/docs/plain", u"plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::size_t before = webDocuments().size();
+        ASSERT_EQ(window->OpenWebDocument(request(c.path).release(), u"ZorpOpenFromWeb.txt", 0), 0);
+        ASSERT_TRUE(waitForDocuments(before + 1));
+        asked.clear();
+        window->FileSaveAs->trigger();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].fileName, asked[0].folder + u"/" + c.proposed);
+    }
+    setFileDialogAnswerHook(previous);
 }
