@@ -17,6 +17,8 @@ using Html = QsciLexerHTML;
 
 // How far a look for the end of a tag or the name of an attribute goes.
 constexpr long LookLimit = 4096;
+// How far above the text to check a look for an open script or style element goes.
+constexpr long LookBehind = 1L << 20;
 
 constexpr std::array<std::string_view, 3> ReaderAttributes{"alt", "title", "placeholder"};
 // Elements whose content no reader sees.
@@ -91,13 +93,15 @@ TagEffect tagEffect(const Sci* view, long at, long length)
 }
 
 // Whether the text before the position lies inside a script or style
-// element: the nearest start or end tag of one decides. The text is read
-// where it lies, on either side of the buffer's gap, so the gap stays put.
+// element: the nearest start or end tag of one decides, within the last
+// LookBehind bytes (a longer style sheet is not looked through). The text is
+// read where it lies, on either side of the buffer's gap, so the gap stays put.
 bool insideUnseenElement(const Sci* view, long position, long length)
 {
     const long gap = view->SendScintilla(Sci::SCI_GETGAPPOSITION);
-    const std::array<std::pair<long, long>, 2> parts{std::pair{std::min(gap, position), position},
-                                                     std::pair{0L, std::min(gap, position)}};
+    const long first = std::max(0L, position - LookBehind);
+    const std::array<std::pair<long, long>, 2> parts{std::pair{std::clamp(gap, first, position), position},
+                                                     std::pair{first, std::clamp(gap, first, position)}};
     for (const auto& [start, end] : parts) {
         if (end <= start) continue;
         const auto* text = reinterpret_cast<const char*>(
@@ -106,9 +110,12 @@ bool insideUnseenElement(const Sci* view, long position, long length)
         const std::string_view part(text, static_cast<std::size_t>(end - start));
         for (std::size_t at = part.rfind('<'); at != std::string_view::npos; at = at ? part.rfind('<', at - 1)
                                                                                    : std::string_view::npos) {
-            // Most tags are told apart by their next byte, without asking the view.
-            const char next = at + 1 < part.size() ? lower(part[at + 1]) : '/';
-            if (next != '/' && next != 's') continue;
+            // Other tags are told apart by their name, without asking the view.
+            const bool closing = at + 1 < part.size() && part[at + 1] == '/';
+            const std::size_t nameStart = at + 1 + closing;
+            const std::string name = nameAt(static_cast<long>(nameStart), static_cast<long>(part.size()),
+                                            [&part](long p) { return part[static_cast<std::size_t>(p)]; });
+            if (nameStart + name.size() < part.size() && !isOneOf(name, UnseenElements)) continue;
             const long place = start + static_cast<long>(at);
             if (!isTagStyle(styleAt(view, place))) continue;
             switch (tagEffect(view, place, length)) {
