@@ -46,6 +46,15 @@ void changeItem(QTabBar* tabs, int index, Change change)
     tabs->setTabData(index, QVariant::fromValue(it));
 }
 
+// Below the lowest of the places.
+int bottomOf(const std::vector<QRect>& places)
+{
+    int bottom = 0;
+    for (const QRect& place : places)
+        if (!place.isEmpty()) bottom = std::max(bottom, place.bottom() + 1);
+    return bottom;
+}
+
 QColor toQColor(uint32_t colour)
 {
     return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
@@ -77,6 +86,8 @@ std::vector<QRect> DocumentTabBar::placesFor(int width) const
     std::vector<int> whole(tabs), least(tabs);
     int rowHeight = 0;
     for (std::size_t i = 0; i < tabs; ++i) {
+        // A hidden tab takes no room.
+        if (!isTabVisible(static_cast<int>(i))) continue;
         const QSize hint = tabSizeHint(static_cast<int>(i));
         whole[i] = std::min(hint.width(), width);
         least[i] = std::min(minimumTabSizeHint(static_cast<int>(i)).width(), whole[i]);
@@ -89,7 +100,7 @@ std::vector<QRect> DocumentTabBar::placesFor(int width) const
     for (std::size_t first = 0; first < tabs; y += rowHeight) {
         std::size_t end = first;
         int used = 0;
-        while (end < tabs && (end == first || used + least[end] <= width)) used += least[end++];
+        while (end < tabs && (end == first || least[end] == 0 || used + least[end] <= width)) used += least[end++];
         int growth = 0;
         for (std::size_t i = first; i < end; ++i) growth += whole[i] - least[i];
         const int spare = width - used;
@@ -97,7 +108,7 @@ std::vector<QRect> DocumentTabBar::placesFor(int width) const
         for (std::size_t i = first; i < end; ++i) {
             const int wanted = whole[i] - least[i];
             const int extra = growth <= spare ? wanted : static_cast<int>(static_cast<int64_t>(wanted) * spare / growth);
-            places[i] = QRect(x, y, least[i] + extra, rowHeight);
+            if (whole[i] > 0) places[i] = QRect(x, y, least[i] + extra, rowHeight);
             x += places[i].width();
         }
         first = end;
@@ -110,8 +121,8 @@ std::vector<QRect> DocumentTabBar::shownPlaces() const
     std::vector<QRect> places = placesFor(width());
     // Rows the pane has no room for: the current tab's row stays in sight.
     const int current = currentIndex();
-    if (places.empty() || current < 0 || places.back().bottom() < height()) return places;
-    const int rowHeight = places.front().height();
+    if (current < 0 || bottomOf(places) <= height()) return places;
+    const int rowHeight = places[static_cast<std::size_t>(current)].height();
     const int rowsShown = std::max(height() / std::max(rowHeight, 1), 1);
     const int currentRow = places[static_cast<std::size_t>(current)].top() / std::max(rowHeight, 1);
     const int shift = std::max(currentRow - rowsShown + 1, 0) * rowHeight;
@@ -149,7 +160,10 @@ QStyleOptionTab DocumentTabBar::tabOption(int index, const std::vector<QRect>& p
     option.rect = place;
     option.state.setFlag(QStyle::State_MouseOver, index == hovered);
     const bool first = place.left() == 0;
-    const bool last = index + 1 == count() || places[static_cast<std::size_t>(index + 1)].left() == 0;
+    // The next tab shown begins a row, or there is none.
+    std::size_t next = static_cast<std::size_t>(index) + 1;
+    while (next < places.size() && places[next].isEmpty()) ++next;
+    const bool last = next == places.size() || places[next].left() == 0;
     option.position = first && last ? QStyleOptionTab::OnlyOneTab
                       : first       ? QStyleOptionTab::Beginning
                       : last        ? QStyleOptionTab::End
@@ -192,7 +206,8 @@ int DocumentTabBar::heightForWidth(int width) const
 {
     if (!wrap) return QTabBar::heightForWidth(width);
     const std::vector<QRect> places = placesFor(width);
-    return places.empty() ? QTabBar::sizeHint().height() : places.back().bottom() + 1;
+    const int bottom = bottomOf(places);
+    return bottom > 0 ? bottom : QTabBar::sizeHint().height();
 }
 
 void DocumentTabBar::tabLayoutChange()
@@ -282,8 +297,8 @@ void DocumentTabBar::paintEvent(QPaintEvent*)
         painter.drawControl(QStyle::CE_TabBarTabLabel, option);
     };
     for (int i = 0; i < count(); ++i)
-        if (i != current) paintTab(i);
-    if (current >= 0) paintTab(current);
+        if (i != current && isTabVisible(i)) paintTab(i);
+    if (current >= 0 && isTabVisible(current)) paintTab(current);
 }
 
 int tabIndexAtPoint(const QTabBar* tabs, const QPoint& point)
@@ -321,7 +336,9 @@ uint32_t getTabColour(const QTabBar* tabs, int index)
 void setTabColour(QTabBar* tabs, int index, uint32_t colour)
 {
     changeItem(tabs, index, [&](TabItem& it) { it.colour = colour; });
-    if (inRange(tabs, index)) tabs->update(tabs->tabRect(index));
+    if (!inRange(tabs, index)) return;
+    const auto* row = dynamic_cast<const DocumentTabBar*>(tabs);
+    tabs->update(row ? row->tabPlace(index) : tabs->tabRect(index));
 }
 
 int getTabImage(const QTabBar* tabs, int index)

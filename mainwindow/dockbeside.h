@@ -11,7 +11,8 @@
 class QDockWidget;
 class QMainWindow;
 
-// The least width or height a docked panel keeps.
+// The least width or height a docked panel keeps when it gives room, and
+// gets when it shows again.
 inline constexpr int LeastPanelSize = 100;
 
 void DockBesideEditor(QMainWindow* host, QDockWidget* panel, Qt::DockWidgetArea area, int size);
