@@ -60,7 +60,7 @@ void SetupDocumentTabControl(QTabBar* tabs, int flags)
         tabs->setFocusPolicy(Qt::NoFocus);
         tabs->setUsesScrollButtons(true);
         tabs->setExpanding(false);
-        tabs->setElideMode(Qt::ElideRight);
+        tabs->setElideMode(Qt::ElideMiddle);
         tabs->setDocumentMode(true);
         flags |= TabRows;
     }

@@ -22,8 +22,8 @@ inline constexpr int TabOnTop = 0x8;
 inline constexpr int TabSlanted = 0x10;
 
 // TabFirstSetup empties the row and sets tabs below, no focus, scroll
-// buttons, expanding off, elided texts; TabRows the background (the row keeps
-// one line of tabs).
+// buttons, expanding off, texts shortened in the middle; TabRows the
+// background.
 void SetupDocumentTabControl(QTabBar* tabs, int flags);
 // -1 for null, else 0: TabOnTop puts the tabs on top; TabOnTop or TabSlanted
 // set the highlighted background and slanted (TabSlanted) or rounded tabs.

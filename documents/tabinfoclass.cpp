@@ -5,6 +5,7 @@
 #include "documents/documenttabbar.h"
 #include "documents/openedlist.h"
 #include "documents/resultimages.h"
+#include "documents/tabcaptions.h"
 #include "documents/viewrecords.h"
 #include "foundation/exception.h"
 #include "foundation_qt/qtext.h"
@@ -35,13 +36,6 @@ bool anyBoundWithoutRow(TabRecords* records, const DocumentList* list)
     return missing;
 }
 
-QString displayName(const fileinfoclass* document)
-{
-    StrStoreW name;
-    document->getName(name, 0x10);
-    return toQString(name.view());
-}
-
 QString fullName(const fileinfoclass* document)
 {
     StrStoreW name;
@@ -51,7 +45,7 @@ QString fullName(const fileinfoclass* document)
 
 void refreshTab(QTabBar* tabs, int index, const fileinfoclass* document)
 {
-    tabs->setTabText(index, displayName(document));
+    CaptionTabs(tabs);
     tabs->setTabToolTip(index, fullName(document));
     const bool modified = document->editDocument && document->editDocument->isModified();
     setTabImage(tabs, index, modified ? ResultImage::Modified : ResultImage::None);
@@ -107,12 +101,13 @@ int tabinfoclass::AddNewTabNew(TabRecords* records, DocumentList* list, fileinfo
     int result = 0;
     forEachBoundRecord(records, list, [&](tabinfoclass& record) {
         QTabBar* tabs = record.tabControl;
-        const int index = tabs->addTab(displayName(document));
+        const int index = tabs->addTab(QString());
         if (index < 0) {
             result = 5;
             return;
         }
         setTabDocument(tabs, index, document);
+        CaptionTabs(tabs);
         tabs->setTabToolTip(index, fullName(document));
         setTabColour(tabs, index, document->getTabColor());
         if (tabs->currentIndex() < 0) rowWithoutSelection = true;
@@ -142,6 +137,7 @@ void tabinfoclass::DeleteTab(TabRecords* records, fileinfoclass* document, Docum
             if (!tabs || removed < 0) return;
             const int selected = tabs->currentIndex();
             tabs->removeTab(removed);
+            CaptionTabs(tabs);
             int next = removed >= selected ? selected : selected - 1;
             if (next > tabs->count() - 1) {
                 if (tabs->count() > 0) tabs->setCurrentIndex(0);

@@ -2,8 +2,9 @@
 // tabinfoclass: binds an editor pane's tab row to the document list. Every
 // pane has one record, all bound to the run-time state's one list
 // (GetTabRecords, viewrecords.h); a tab shows one document of the list with its display
-// name as caption, its full name as hint, its tab colour and, while its edit
-// document is modified, image 5.
+// name as caption (told apart from a document of the same name, tabcaptions.h),
+// its full name as hint, its tab colour and, while its edit document is
+// modified, image 5.
 
 #include "documents/documenttabbar.h"
 #include "documents/fileinfoclass.h"

@@ -1,6 +1,7 @@
 #include "editortools/spellwords.h"
 
 #include "app/jkspellcheckargsclass.h"
+#include "editortools/readertext.h"
 #include "platform/spell/spellchecker.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -60,13 +61,11 @@ std::vector<ViewWord> WordsOfViewRange(QsciScintillaBase* view, long from, long 
     const long length = view->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     from = std::clamp(from, 0L, length);
     to = std::clamp(to, from, length);
-    if (to == from) return words;
-    const auto* bytes = reinterpret_cast<const char*>(view->SendScintilla(
-        QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
-    if (!bytes) return words;
+    const std::string bytes = ReaderTextOfViewRange(view, from, to);
+    if (bytes.empty()) return words;
     std::u16string text;
     std::vector<long> offsets;
-    decode(std::string_view(bytes, static_cast<std::size_t>(to - from)), text, offsets);
+    decode(bytes, text, offsets);
 
     JkSpellCheckArgsClass splitter;
     if (splitter.start(text.c_str(), false, ignoreRules) != 1) return words;

@@ -2,7 +2,8 @@
 // The words of a stretch of an edit view's text, split as the engine's
 // spell-check service splits them (JkSpellCheckArgsClass with the spell
 // checker's ignore rules), each with its place in the view: Scintilla's byte
-// positions of its UTF-8 text.
+// positions of its UTF-8 text. Only the text a reader of the page sees is
+// checked (readertext.h).
 
 #include <cstdint>
 #include <string>

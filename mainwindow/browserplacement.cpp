@@ -6,6 +6,7 @@
 #include "app/windowhelpers.h"
 #include "foundation_qt/named.h"
 #include "mainwindow/browserpanel.h"
+#include "mainwindow/dockbeside.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/viewoptions.h"
 #include "mainwindow/viewstate.h"
@@ -360,14 +361,11 @@ void BrowserPlacement::WBOptionsQuickDockSubmenuPopup()
 
 void BrowserPlacement::WBOptionsQuickDockClick(QuickDock where)
 {
-    QDockWidget* panel = w.WebBrowserPanelSPX;
     const int size = quickDockSize(where);
     undockFromPage();
     ++movingPanel;
-    panel->setFloating(false);
-    w.EditorDockHost->addDockWidget(areaOf(where), panel);
+    DockBesideEditor(w.EditorDockHost, w.WebBrowserPanelSPX, areaOf(where), size);
     --movingPanel;
-    w.EditorDockHost->resizeDocks({panel}, {size}, where == QuickDock::Bottom ? Qt::Vertical : Qt::Horizontal);
     w.RebuildMenus(Rebuild::BrowserPanel);
 }
 

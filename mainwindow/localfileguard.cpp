@@ -1,30 +1,9 @@
 #include "mainwindow/localfileguard.h"
 
-#include <QDir>
-#include <QFileInfo>
-
-namespace {
-
-// The file's path with "." and ".." resolved.
-QString cleanPath(const QUrl& address)
-{
-    return QDir::cleanPath(address.toLocalFile());
-}
-
-} // namespace
-
 void LocalFileGuard::interceptRequest(QWebEngineUrlRequestInfo& info)
 {
-    const QUrl address = info.requestUrl();
-    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {
-        pageFolder.clear();
-        if (address.isLocalFile()) {
-            pageFolder = QFileInfo(cleanPath(address)).absolutePath();
-            if (!pageFolder.endsWith(u'/')) pageFolder += u'/';
-        }
+    if (!info.requestUrl().isLocalFile() || info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
         return;
-    }
-    if (!address.isLocalFile()) return;
     switch (info.resourceType()) {
     case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
     case QWebEngineUrlRequestInfo::ResourceTypeStylesheet:
@@ -33,7 +12,8 @@ void LocalFileGuard::interceptRequest(QWebEngineUrlRequestInfo& info)
     case QWebEngineUrlRequestInfo::ResourceTypeFontResource:
     case QWebEngineUrlRequestInfo::ResourceTypeMedia:
     case QWebEngineUrlRequestInfo::ResourceTypeFavicon:
-        if (!pageFolder.isEmpty() && cleanPath(address).startsWith(pageFolder)) return;
+        // Asked for by a local document, not by a page from the web.
+        if (info.initiator().scheme() == QLatin1String("file")) return;
         break;
     default: break;
     }

@@ -1,20 +1,15 @@
 #pragma once
-// LocalFileGuard: what a local page in the program's browser may load from
-// local files. The page itself and every page it links to load; the files a
-// page uses (style sheets, images, fonts, scripts, frames) load from its own
-// folder and the folders below it; nothing else on the disk does, and a
-// page's scripts read no local file (no XMLHttpRequest to a file address).
-// Requests to other addresses pass unchanged.
+// LocalFileGuard: what a page in the program's browser may load from local
+// files. A local page loads the pages it links to and the files it uses
+// (style sheets, images, fonts, scripts, frames, media) from any local
+// folder, as a browser opening the file does; its scripts read no local file
+// (no XMLHttpRequest or fetch to a file address). A page from the web reaches
+// no local file at all. Requests to other addresses pass unchanged.
 
-#include <QUrl>
 #include <QWebEngineUrlRequestInterceptor>
 
 class LocalFileGuard : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
-
-private:
-    // The folder of the page shown, with its closing "/"; empty for a web page.
-    QString pageFolder;
 };

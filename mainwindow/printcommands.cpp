@@ -8,6 +8,7 @@
 #include "app/printtask.h"
 #include "app/volatileclass.h"
 #include "documents/fileinfoclass.h"
+#include "editortools/livespelling.h"
 #include "foundation/exception.h"
 #include "foundation_qt/qtext.h"
 #include "foundation_qt/formplacement.h"
@@ -33,6 +34,8 @@ using Sci = QsciScintillaBase;
 constexpr uint32_t PrintLineNumbers = 0x1;
 constexpr uint32_t PrintHiddenText = 0x2;
 constexpr uint32_t PrintSpecialSymbols = 0x10000;
+
+constexpr auto SpellingIndicator = static_cast<unsigned long>(LiveSpelling::Indicator);
 
 constexpr const char16_t* NoPrinterReason = u"Invalid (or not set) default system printer";
 
@@ -73,6 +76,9 @@ public:
             }
             view->SendScintilla(Sci::SCI_FOLDALL, static_cast<unsigned long>(Sci::SC_FOLDACTION_EXPAND));
         }
+        // Spelling marks are for the screen: no page shows them.
+        spellingMarks = view->SendScintilla(Sci::SCI_INDICGETSTYLE, SpellingIndicator);
+        view->SendScintilla(Sci::SCI_INDICSETSTYLE, SpellingIndicator, static_cast<long>(Sci::INDIC_HIDDEN));
         whitespace = view->SendScintilla(Sci::SCI_GETVIEWWS);
         lineEnds = view->SendScintilla(Sci::SCI_GETVIEWEOL);
         if (flags & PrintSpecialSymbols) {
@@ -89,6 +95,7 @@ public:
                                 static_cast<long>(Sci::SC_FOLDACTION_CONTRACT));
         view->SendScintilla(Sci::SCI_SETVIEWWS, static_cast<unsigned long>(whitespace));
         view->SendScintilla(Sci::SCI_SETVIEWEOL, static_cast<unsigned long>(lineEnds));
+        view->SendScintilla(Sci::SCI_INDICSETSTYLE, SpellingIndicator, spellingMarks);
     }
     PrintOptionsScope(const PrintOptionsScope&) = delete;
     PrintOptionsScope& operator=(const PrintOptionsScope&) = delete;
@@ -99,6 +106,7 @@ private:
     long marginWidth = 0;
     long whitespace = 0;
     long lineEnds = 0;
+    long spellingMarks = 0;
     std::vector<long> folded;
 };
 

@@ -13,6 +13,7 @@
 #include "documents/fileinfoclass.h"
 #include "mainwindow/browserpanel.h"
 #include "mainwindow/browserplacement.h"
+#include "mainwindow/dockbeside.h"
 #include "mainwindow/docklayout.h"
 #include "mainwindow/linecolours.h"
 #include "mainwindow/menutree.h"
@@ -49,8 +50,6 @@ constexpr uint8_t StateMaximized = 2;
 // The results window's least height, and its greatest share of the editor-and-results area.
 constexpr int LeastResultsHeight = 150;
 constexpr double GreatestResultsShare = 0.85;
-// A panel shown again gets at least this width and height.
-constexpr int LeastPanelSize = 100;
 
 } // namespace
 

@@ -59,8 +59,10 @@ int ViewState::rebuildMenus(unsigned bits)
         w.menuTree->action("TagsMenu")->setVisible(ViewOption::TagsMenu.isOn(s));
     }
     if (bits & Rebuild::TabRows)
-        for (QTabBar* row : {static_cast<QTabBar*>(w.LMDTabBar1), static_cast<QTabBar*>(w.LMDTabBar2)})
+        for (DocumentTabBar* row : {w.LMDTabBar1, w.LMDTabBar2}) {
             SetupDocumentTabControl(row, TabRows);
+            row->setWrapping(ViewOption::MultiLineTabs.isOn(s));
+        }
     if (bits & Rebuild::ResultsFont) applyResultsFont();
     if (bits & Rebuild::DockLock) applyDockLock(bits & Rebuild::UnlockDocks);
     if (bits & Rebuild::LinksColumns) w.UpdateLinksColumns();

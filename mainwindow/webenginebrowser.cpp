@@ -99,7 +99,7 @@ public:
         // The profile outlives every page of it: it goes after the view.
         profile = new QWebEngineProfile;
         // A local page loads the pages it links and the files it uses; the
-        // guard keeps it to its own folder and its scripts from the disk.
+        // guard keeps its scripts and every web page from the disk.
         profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
         profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         page = new PanelPage(profile, view);

@@ -1,8 +1,8 @@
 #pragma once
 // The program's embedded browser: a web engine view behind IntegratedBrowser.
-// Its pages share one profile kept in memory; a local page loads what it
-// links within its own folder and its scripts read no local file
-// (LocalFileGuard, localfileguard.h).
+// Its pages share one profile kept in memory; a local page loads the files it
+// uses from any local folder, and neither its scripts nor a page from the web
+// read a local file (LocalFileGuard, localfileguard.h).
 
 #include "mainwindow/integratedbrowser.h"
 

@@ -236,7 +236,7 @@ void TZorpQEForm::OpenedSaveClick()
 void TZorpQEForm::tabRowMouseDown(QTabBar* tabRow, QMouseEvent* event)
 {
     if (event->button() != Qt::MiddleButton || tabRow->count() == 0) return;
-    int index = tabRow->tabAt(event->position().toPoint());
+    int index = tabIndexAtPoint(tabRow, event->position().toPoint());
     if (index < 0) index = tabRow->count() - 1;
     CloseFileTab(tabRow, getTabDocument(tabRow, index), CloseOffersCancel);
 }

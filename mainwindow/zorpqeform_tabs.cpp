@@ -175,8 +175,9 @@ int TZorpQEForm::selectTabWork(QTabBar* tabRow, fileinfoclass* document, int fla
         if (!(flags & SelectHideTab)) {
             row->setTabVisible(index, true);
             if (row->currentIndex() != index) {
-                // Rows hold one line of tabs.
-                if (flags & SelectFirstTabFirst) row->setCurrentIndex(0);
+                // A row on one line scrolls back to its start first.
+                const auto* rows = dynamic_cast<const DocumentTabBar*>(row);
+                if ((flags & SelectFirstTabFirst) && !(rows && rows->wrapping())) row->setCurrentIndex(0);
                 row->setCurrentIndex(index);
                 changed = true;
                 if (currentPane) UpdateFirstLastTabButtons(row);

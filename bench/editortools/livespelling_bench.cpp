@@ -1,9 +1,12 @@
 // Live spelling after an edit in the middle of a 1 MB HTML document: the
-// pass that marks the misspelled words of the lines on screen.
+// pass that marks the misspelled words of the lines on screen, in a plain
+// view (argument 0) and in one the HTML lexer colours (1), where only the
+// text a reader sees is checked.
 #include "editortools/livespelling.h"
 #include "platform/editdoc/editdocument.h"
 #include "platform/spell/spellchecker.h"
 
+#include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <benchmark/benchmark.h>
@@ -26,6 +29,7 @@ void LiveSpellingPassAfterAnEditIn1MB(benchmark::State& state)
     EditDocument document;
     QsciScintilla view;
     document.attachView(&view);
+    if (state.range(0)) view.setLexer(new QsciLexerHTML(&view));
     view.resize(1000, 800);
     view.show();
     LiveSpelling live(&view, checker, [] { return true; });
@@ -39,6 +43,6 @@ void LiveSpellingPassAfterAnEditIn1MB(benchmark::State& state)
         live.checkNow();
     }
 }
-BENCHMARK(LiveSpellingPassAfterAnEditIn1MB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LiveSpellingPassAfterAnEditIn1MB)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -209,3 +209,20 @@ TEST_F(DocumentTabs, CaptionColourAndModifiedImage)
     EXPECT_EQ(tabinfoclass::UpdateTabCaptions(window.records(), nullptr, &window.documents, 0), -4);
     EXPECT_EQ(tabinfoclass::UpdateTabCaptions(window.records(), nullptr, &window.documents, 1), 1);
 }
+
+// Wrapped into rows, a hidden tab takes no room and no click; the tab after
+// it takes its place.
+TEST_F(DocumentTabs, AHiddenTabTakesNoRoomInRows)
+{
+    openFour();
+    DocumentTabBar& row = window.rows[0];
+    row.resize(2000, 200);
+    row.setWrapping(true);
+    const QRect third = row.tabPlace(2);
+    row.setTabVisible(1, false);
+    EXPECT_TRUE(row.tabPlace(1).isEmpty());
+    EXPECT_EQ(row.tabPlace(2).left(), row.tabPlace(0).right() + 1);
+    EXPECT_LT(row.tabPlace(2).left(), third.left());
+    EXPECT_EQ(row.tabIndexAt(row.tabPlace(2).center()), 2);
+    EXPECT_EQ(row.heightForWidth(2000), row.tabPlace(0).height()) << "one row";
+}

@@ -3,6 +3,7 @@
 
 #include "platform/spell/spellchecker.h"
 
+#include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QCoreApplication>
@@ -116,6 +117,58 @@ TEST_F(LiveSpellingTest, OnlyTheLinesOnScreen)
     const Ranges after = marks(view);
     EXPECT_EQ(after.size(), first.size() * 2);
     EXPECT_EQ(after[first.size()], std::make_pair(1000L * 11, 1000L * 11 + 5));
+}
+
+// In a page coloured by the HTML lexer only what its reader sees is checked:
+// the text content and the values of "alt", "title" and "placeholder".
+TEST_F(LiveSpellingTest, OnlyWhatTheReaderOfAPageSees)
+{
+    view.setLexer(new QsciLexerHTML(&view));
+    struct Row {
+        const char* what;
+        std::string text;
+        std::vector<const char*> marked;
+    };
+    const Row rows[] = {
+        {"text content", "<p>Thiss is <b>wrnog</b> &amp; fine</p>", {"Thiss", "wrnog"}},
+        {"script", "<script>var myVarx = documnt.getElem(\"strng\"); // a coment</script><p>Thiss</p>", {"Thiss"}},
+        {"style sheet", "<STYLE type=text/css>body { colr: red } .navbarx {}</STYLE><p>Thiss</p>", {"Thiss"}},
+        {"attribute values",
+         "<img alt=\"Smal picture\" title='Wrnog' src=\"imgx.png\" class=clsname placeholder=Entr data-x=\"wrnog\">",
+         {"Smal", "Wrnog", "Entr"}},
+        {"comment", "<!-- a coment --><p>fine</p>", {}},
+        {"empty script element", "<script src=\"lib.js\"/><p>Thiss</p>", {"Thiss"}},
+        {"server code", "<p><?php echo $wrnog; ?> Thiss</p>", {"Thiss"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        setText(row.text);
+        Ranges expected;
+        for (const char* word : row.marked) expected.push_back(rangeOf(row.text, word));
+        EXPECT_EQ(marks(view), expected);
+    }
+}
+
+// A script or style sheet that began above the lines on screen goes on.
+TEST_F(LiveSpellingTest, AScriptBegunAboveTheScreen)
+{
+    view.setLexer(new QsciLexerHTML(&view));
+    for (const char* element : {"script", "style"}) {
+        SCOPED_TRACE(element);
+        std::string text = std::string("<p>Thiss</p>\n<") + element + ">\n";
+        for (int i = 0; i < 2000; ++i) text += "wrnog = 1;\n";
+        text += std::string("</") + element + ">\n<p>Secnd</p>\n";
+        setText(text);
+        EXPECT_EQ(marks(view), Ranges{rangeOf(text, "Thiss")});
+        view.setFirstVisibleLine(1000);
+        QCoreApplication::processEvents();
+        live.checkNow();
+        EXPECT_EQ(marks(view), Ranges{rangeOf(text, "Thiss")}) << "nothing in the script on screen";
+        view.setFirstVisibleLine(2000);
+        QCoreApplication::processEvents();
+        live.checkNow();
+        EXPECT_EQ(marks(view), (Ranges{rangeOf(text, "Thiss"), rangeOf(text, "Secnd")}));
+    }
 }
 
 } // namespace

@@ -3,15 +3,19 @@
 #include "browserfixture.h"
 
 #include "app/volatileclass.h"
+#include "mainwindow/dockbeside.h"
 #include "mainwindow/mainwindowservices.h"
 #include "mainwindow/menutree.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 class BrowserPlacementTest : public BrowserFixture {
 protected:
@@ -164,4 +168,50 @@ TEST_F(BrowserPlacementTest, ABrowserLeftInThePageAtExitStaysOffAtTheNextStart)
     makeWindow();
     idle(4);
     EXPECT_TRUE(browserOn());
+}
+
+// The split pages beside an open side panel, chosen with a click on their tab:
+// the browser keeps the editor area's whole height (or width) beside the
+// editor, and its room comes from the side panel first.
+TEST_F(BrowserPlacementTest, SplitPagesBesideASidePanelKeepBothPanesUsable)
+{
+    window->resize(1000, 700);
+    window->show();
+    window->menuTree->action("ViewOpenDocuments")->trigger();
+    QDockWidget* side = window->OpenDockablePanelSPX;
+    ASSERT_TRUE(side->isVisible());
+    window->EditorDockHost->resizeDocks({side}, {300}, Qt::Horizontal);
+    QApplication::processEvents();
+    const int editorWidth = window->LMDTabControl1->width();
+    const int editorHeight = window->LMDTabControl1->height();
+    for (QWidget* page : {placement().VertPreviewSheet, placement().HorzPreviewSheet}) {
+        const bool vertical = page == placement().VertPreviewSheet;
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        QTabBar* tabs = window->MainPageControl->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(window->MainPageControl->indexOf(page)).center());
+        ASSERT_EQ(currentPage(), page);
+        QApplication::processEvents();
+        QDockWidget* browser = window->WebBrowserPanelSPX;
+        ASSERT_TRUE(browser->isVisible());
+        const QuickDock where = vertical ? QuickDock::Right : QuickDock::Bottom;
+        EXPECT_TRUE(placement().isDockedAt(where));
+        const int wanted = placement().quickDockSize(where);
+        if (vertical) {
+            EXPECT_NEAR(browser->width(), wanted, 20);
+            EXPECT_GE(browser->height(), window->LMDTabControl1->height()) << "the browser's page is in sight";
+            // The side panel gave what it could, the editor the rest.
+            EXPECT_LE(side->width(), LeastPanelSize + 10);
+            EXPECT_GE(window->LMDTabControl1->width(), editorWidth - (wanted - (300 - LeastPanelSize)) - 20);
+        } else {
+            // No panel shares the axis: the editor gives the room.
+            EXPECT_GE(browser->height(), wanted - 20);
+            EXPECT_GE(window->LMDTabControl1->height(), editorHeight - wanted - 20);
+            EXPECT_GE(window->LMDTabControl1->width(), editorWidth);
+        }
+        EXPECT_GE(side->width(), LeastPanelSize);
+        showPage(window->LMDEditorsSheet);
+        EXPECT_FALSE(browser->isVisible());
+        QApplication::processEvents();
+        EXPECT_NEAR(side->width(), 300, 10) << "the side panel has its room back";
+    }
 }

@@ -183,7 +183,7 @@ TEST_F(CloseCommands, TheMiddleButtonClosesTheTabUnderTheMouse)
     openDocument("a.html", "a");
     openDocument("b.html", "b");
     openDocument("c.html", "c");
-    const QPoint at = row()->tabRect(1).center();
+    const QPoint at = window->LMDTabBar1->tabPlace(1).center();
     QMouseEvent press(QEvent::MouseButtonPress, at, row()->mapToGlobal(at), Qt::MiddleButton, Qt::MiddleButton,
                       Qt::NoModifier);
     QApplication::sendEvent(row(), &press);

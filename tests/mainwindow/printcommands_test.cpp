@@ -3,6 +3,8 @@
 #include "documentcommandsfixture.h"
 
 #include "app/printtask.h"
+#include "editortools/livespelling.h"
+#include "mainwindow/spellcommands.h"
 #include "documents/resultlistview.h"
 #include "mainwindow/menutree.h"
 #include "app/registrykeys.h"
@@ -249,6 +251,52 @@ TEST_F(PrintCommandsTest, FilePrintPrintsTheCurrentDocumentWhenAMessageHasTheFoc
     EXPECT_GE(pagesIn(outputFile), 1);
     EXPECT_EQ(state().GetPrintTask()->footerText(1),
               QStringLiteral("Page 1 of 1 - ") + toQString(file16("page.html")) + QStringLiteral(" - Zorp Vantor"));
+}
+
+// What a PDF file draws: its streams, unpacked.
+QByteArray pdfDrawing(const QString& file)
+{
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = pdf.readAll();
+    QByteArray drawing;
+    for (qsizetype at = bytes.indexOf("stream\n"); at >= 0; at = bytes.indexOf("stream\n", at + 1)) {
+        const qsizetype start = at + 7;
+        const qsizetype end = bytes.indexOf("endstream", start);
+        if (end < 0) break;
+        // Unpacked by zlib, which wants the size in front: a generous guess.
+        QByteArray packed("\x00\x10\x00\x00", 4);
+        packed += bytes.mid(start, end - start);
+        const QByteArray unpacked = qUncompress(packed);
+        drawing += unpacked.isEmpty() ? bytes.mid(start, end - start) : unpacked;
+        at = end;
+    }
+    return drawing;
+}
+
+// The red squiggles of live spelling stay on the screen: the printed page
+// draws nothing in red (the page's own colours are navy and black).
+TEST_F(PrintCommandsTest, ThePrintedPageShowsNoSpellingMarks)
+{
+    makeCurrent(openDocument("page.html", "<p>Thiss wrnog smiel</p>\n"));
+    window->resize(800, 600);
+    window->show();
+    window->LMDEdit1->setFocus();
+    QAction* live = window->menuTree->action("OptionsLiveSpell");
+    auto marked = [&] {
+        window->spellCommands->liveSpelling(0)->checkNow();
+        return window->LMDEdit1->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT,
+                                               static_cast<unsigned long>(LiveSpelling::Indicator), 4L) != 0;
+    };
+    if (!live->isChecked()) live->trigger();
+    ASSERT_TRUE(marked());
+    idle();   // the commands enabled for the view
+    outputFile = QString::fromStdString(file("marked.pdf"));
+    filePrintItem()->trigger();
+    const QByteArray drawing = pdfDrawing(outputFile);
+    ASSERT_TRUE(drawing.contains("0 0 0 SCN")) << "the text is drawn";
+    EXPECT_FALSE(drawing.contains("1 0 0 SCN")) << "a red line is drawn";
+    EXPECT_TRUE(marked()) << "the screen keeps its marks";
 }
 
 TEST_F(PrintCommandsTest, PrintToFileProposesThePdfBesideTheDocument)

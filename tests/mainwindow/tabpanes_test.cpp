@@ -8,7 +8,10 @@
 #include "foundation/jkregistryexw.h"
 #include "foundation/stringarraystorew.h"
 #include "mainwindow/addnewfiletabparmclass.h"
+#include "mainwindow/menutree.h"
+#include "mainwindow/viewoptions.h"
 #include "statusclock.h"
+#include "support/pumpuntil.h"
 #include "platform/editdoc/editdocument.h"
 #include "tests/support/localhttpserver.h"
 
@@ -19,6 +22,8 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QTabBar>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <Qsci/qsciscintilla.h>
@@ -409,4 +414,85 @@ TEST_F(TabPanes, OpenDocumentsRowsFollow)
     list->clear();
     w.OpenedRefresh->trigger();
     EXPECT_EQ(list->topLevelItemCount(), 2);
+}
+
+// Many tabs, or a few beside a side panel: with Multi-line Document Tabs the
+// tabs wrap into rows, without it they stay on one line that scrolls; either
+// way each shows a readable start and end of its name.
+struct TabRowCase {
+    bool multiLine;
+    int tabs;
+    bool sidePanel;
+};
+
+class ReadableTabs : public TabPanes, public testing::WithParamInterface<TabRowCase> {};
+
+TEST_P(ReadableTabs, EveryTabKeepsAReadableName)
+{
+    const TabRowCase c = GetParam();
+    TZorpQEForm& w = ready();
+    w.resize(900, 600);
+    w.show();
+    if (ViewOption::MultiLineTabs.isOn(settings()) != c.multiLine) w.menuTree->action("ViewMultiLineTabs")->trigger();
+    if (c.sidePanel != ViewOption::OpenDocumentsPanel.isOn(settings())) w.menuTree->action("ViewOpenDocuments")->trigger();
+    if (c.sidePanel) w.EditorDockHost->resizeDocks({w.OpenDockablePanelSPX}, {500}, Qt::Horizontal);
+    std::vector<QString> names;
+    for (int i = 0; i < c.tabs; ++i) {
+        names.push_back(QStringLiteral("background_part_%1.html").arg(i, 2, 10, QLatin1Char('0')));
+        open(file(names.back().toStdString()));
+    }
+    QApplication::processEvents();
+    DocumentTabBar* row = w.LMDTabBar1;
+    ASSERT_EQ(row->count(), c.tabs);
+    EXPECT_EQ(row->wrapping(), c.multiLine);
+    const int lineHeight = row->tabPlace(0).height();
+    for (int i = 0; i < c.tabs; ++i) {
+        const QString shown = row->shownText(i);
+        const QString& name = names[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(shown.startsWith(name.left(8)) && shown.endsWith(name.right(7))) << shown.toStdString();
+        if (c.multiLine) EXPECT_TRUE(row->rect().contains(row->tabPlace(i))) << i;
+    }
+    if (c.multiLine) {
+        EXPECT_GT(row->height(), lineHeight) << "the tabs take more than one row";
+        EXPECT_GT(w.LMDEdit1->height(), 3 * lineHeight) << "the editor keeps its room";
+    } else {
+        EXPECT_EQ(row->height(), lineHeight);
+        const QList<QToolButton*> scroll = row->findChildren<QToolButton*>();
+        EXPECT_TRUE(std::any_of(scroll.begin(), scroll.end(), [](QToolButton* b) { return b->isVisible(); }))
+            << "the row scrolls";
+    }
+    // A click on the tab before the current one (in a lower row when they
+    // wrap) selects its document.
+    const int target = c.tabs - 2;
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->tabPlace(target).center());
+    EXPECT_EQ(current(), getTabDocument(row, target));
+}
+
+INSTANTIATE_TEST_SUITE_P(TabRows, ReadableTabs,
+                         testing::Values(TabRowCase{true, 30, false}, TabRowCase{false, 30, false},
+                                         TabRowCase{true, 4, true}, TabRowCase{false, 4, true}));
+
+// A local file and its copy from the web have the same name: their tabs tell
+// them apart by the folder and the host, until one of them closes.
+TEST_F(TabPanes, TabsOfTheSameNameAreToldApart)
+{
+    LocalHttpServer server;
+    server.server().Get("/site/index.html", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<p>from the web</p>", "text/html");
+    });
+    server.start();
+    TZorpQEForm& w = ready();
+    open(file("index.html"));
+    open(file("other.html"));
+    const QString host = QUrl(QString::fromStdString(server.url("/"))).host();
+    ASSERT_EQ(open(u16(server.url("/site/index.html")), Parm::FetchWebAddress), 0);
+    ASSERT_TRUE(pumpUntil([&] { return w.LMDTabBar1->count() == 3; }));
+    for (QTabBar* row : {static_cast<QTabBar*>(w.LMDTabBar1), static_cast<QTabBar*>(w.LMDTabBar2)}) {
+        EXPECT_EQ(row->tabText(0), QStringLiteral("index.html (docs)"));
+        EXPECT_EQ(row->tabText(1), QStringLiteral("other.html"));
+        EXPECT_EQ(row->tabText(2), QStringLiteral("index.html (%1)").arg(host));
+    }
+    w.CloseTabAtIndex(w.LMDTabBar1, 2, 0);
+    EXPECT_EQ(w.LMDTabBar1->tabText(0), QStringLiteral("index.html"));
+    EXPECT_EQ(w.LMDTabBar2->tabText(0), QStringLiteral("index.html"));
 }

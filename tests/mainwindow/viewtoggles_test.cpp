@@ -4,6 +4,7 @@
 #include "mainwindowfixture.h"
 
 #include "app/prgconfigclass.h"
+#include "documents/documenttabbar.h"
 #include "mainwindow/menutree.h"
 #include "mainwindow/viewoptions.h"
 
@@ -79,7 +80,8 @@ const ToggleCase toggleCases[] = {
      [](TZorpQEForm& w) { return w.menuTree->action("TagsMenu")->isVisible(); }},
     {"ViewLineHighlighting", editorOptions, 0x20000000, Refresh::Part,
      [](TZorpQEForm& w) { return w.lineHighlightingActive(); }},
-    {"ViewMultiLineTabs", flags5, 0x4000, Refresh::Part, nullptr},
+    {"ViewMultiLineTabs", flags5, 0x4000, Refresh::Part,
+     [](TZorpQEForm& w) { return w.LMDTabBar1->wrapping() && w.LMDTabBar2->wrapping(); }},
     {"ViewMenusDynamicHelp", flags5, 0x1000, Refresh::Part, nullptr},
 };
 

@@ -1,8 +1,10 @@
 // Local pages in the program's own browser, offscreen: a previewed page
-// shows with its own style sheet and image while files outside its folder
-// stay out, a report's pages lead from one to the next, and a typed address
-// with a fragment is taken.
+// shows with the style sheets, images, scripts and frames of its site, also
+// those above its folder, while neither its scripts nor a page from the web
+// read a local file; a report's pages lead from one to the next, and a typed
+// address with a fragment is taken.
 #include "mainwindow/mainwindowfixture.h"
+#include "support/localhttpserver.h"
 #include "support/pumpuntil.h"
 
 #include "documents/fileinfoclass.h"
@@ -84,41 +86,122 @@ protected:
     }
 };
 
-class PreviewResources : public LocalPages {};
-
-TEST_F(PreviewResources, APreviewShowsItsOwnStyleSheetAndImageButNothingOutsideItsFolder)
-{
-    write("outside.css", "h1 { color: rgb(9, 9, 9); }");
-    write("site/css/style.css", "p { color: rgb(1, 2, 3); }");
-    QImage logo(7, 5, QImage::Format_RGB32);
-    logo.fill(Qt::red);
-    std::filesystem::create_directories(configHome.folder() + "/site/img");
-    ASSERT_TRUE(logo.save(QString::fromStdString(configHome.folder() + "/site/img/logo.png")));
-    const std::string page = write("site/page.html", "<!DOCTYPE html><html><head><title>t</title>"
-                                                     "<link rel=stylesheet href=\"css/style.css\">"
-                                                     "<link rel=stylesheet href=\"../outside.css\"></head>"
-                                                     "<body><h1>h</h1><p>text</p><img id=logo src=\"img/logo.png\">"
-                                                     "</body></html>");
+class PreviewParentResources : public LocalPages {
+protected:
     // The page opened in the editor and previewed with F8.
-    AddNewFileTabParmClass open;
-    const std::u16string name = QString::fromStdString(page).toStdU16String();
-    open.name = name.c_str();
-    open.flags = AddNewFileTabParmClass::NoValidation | AddNewFileTabParmClass::NoFileTypeQuestion;
-    ASSERT_EQ(window->AddNewFileTab(&open), 0);
-    settings().flags2V45 |= PreviewModeBit;
-    window->LMDEdit1->setFocus();
-    QTest::keyClick(window->LMDEdit1, Qt::Key_F8);
+    void preview(const std::string& path)
+    {
+        AddNewFileTabParmClass open;
+        const std::u16string name = QString::fromStdString(path).toStdU16String();
+        open.name = name.c_str();
+        open.flags = AddNewFileTabParmClass::NoValidation | AddNewFileTabParmClass::NoFileTypeQuestion;
+        ASSERT_EQ(window->AddNewFileTab(&open), 0);
+        settings().flags2V45 |= PreviewModeBit;
+        window->LMDEdit1->setFocus();
+        QTest::keyClick(window->LMDEdit1, Qt::Key_F8);
+    }
+    // The facts a script of the page shown gathers, once the page has them all.
+    QJsonArray facts(const QString& list)
+    {
+        const QString script = u"JSON.stringify(["_qs + list + u"])"_qs;
+        QJsonArray found;
+        pumpUntil([&] {
+            found = QJsonDocument::fromJson(ask(script).toString().toUtf8()).array();
+            return !found.isEmpty() && !found.contains(QJsonValue(u"pending"_qs));
+        });
+        return found;
+    }
+    void writeImage(const std::string& name, int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const std::filesystem::path path = std::filesystem::path(configHome.folder()) / name;
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
+    }
+    // A script of the page that reads a local file: "read:..." or "refused".
+    static std::string reader(const std::string& id, const std::string& address)
+    {
+        return "<script>window." + id + " = 'pending';"
+               "fetch('" + address + "').then(r => r.text()).then(t => window." + id + " = 'read:' + t,"
+               " () => window." + id + " = 'refused');"
+               "window." + id + "x = 'pending';"
+               "(function () { var q = new XMLHttpRequest();"
+               " q.onload = function () { window." + id + "x = 'read:' + q.responseText; };"
+               " q.onerror = function () { window." + id + "x = 'refused'; };"
+               " try { q.open('GET', '" + address + "'); q.send(); } catch (e) { window." + id + "x = 'refused'; } })();"
+               "</script>";
+    }
+};
+
+TEST_F(PreviewParentResources, APageInASubFolderUsesTheSitesSharedFiles)
+{
+    // A site whose pages share "_static" and "frames" folders beside their own.
+    write("site/_static/style.css", "p { color: rgb(1, 2, 3); }");
+    write("site/_static/lib.js", "window.libLoaded = 42;");
+    write("site/frames/inner.html", "<script>parent.postMessage('inner', '*')</script>");
+    write("site/docs/css/own.css", "h1 { color: rgb(4, 5, 6); }");
+    write("secret.txt", "secret");
+    write("site/docs/topic/near.txt", "near");
+    writeImage("site/_static/logo.png", 7, 5);
+    writeImage("site/docs/img/own.png", 3, 2);
+    const std::string page = write(
+        "site/docs/topic/page.html",
+        "<!DOCTYPE html><html><head><title>t</title>"
+        "<link rel=stylesheet href=\"../../_static/style.css\">"
+        "<link rel=stylesheet href=\"../css/own.css\">"
+        "<script src=\"../../_static/lib.js\"></script>"
+        "<script>window.framed = 'pending'; addEventListener('message', e => window.framed = e.data);</script>"
+        "</head><body><h1>h</h1><p>text</p>"
+        "<img id=logo src=\"../../_static/logo.png\"><img id=own src=\"../img/own.png\">"
+        "<iframe src=\"../../frames/inner.html\"></iframe>"
+        + reader("secret", "../../../secret.txt") + reader("near", "near.txt") + "</body></html>");
+    preview(page);
     ASSERT_TRUE(showsPage(u"_page.html"_qs));
-    const QJsonArray facts = QJsonDocument::fromJson(ask(uR"(JSON.stringify([
+    const QJsonArray found = facts(uR"(
         getComputedStyle(document.querySelector('p')).color,
-        document.getElementById('logo').naturalWidth,
-        document.getElementById('logo').naturalHeight,
-        getComputedStyle(document.querySelector('h1')).color]))"_qs).toString().toUtf8()).array();
-    ASSERT_EQ(facts.size(), 4);
-    EXPECT_EQ(facts[0].toString(), u"rgb(1, 2, 3)"_qs);
-    EXPECT_EQ(facts[1].toInt(), 7);
-    EXPECT_EQ(facts[2].toInt(), 5);
-    EXPECT_EQ(facts[3].toString(), u"rgb(0, 0, 0)"_qs);
+        getComputedStyle(document.querySelector('h1')).color,
+        document.getElementById('logo').naturalWidth, document.getElementById('logo').naturalHeight,
+        document.getElementById('own').naturalWidth,
+        String(window.libLoaded), window.framed,
+        window.secret, window.secretx, window.near, window.nearx)"_qs);
+    ASSERT_EQ(found.size(), 11) << QJsonDocument(found).toJson().toStdString();
+    EXPECT_EQ(found[0].toString(), u"rgb(1, 2, 3)"_qs);
+    EXPECT_EQ(found[1].toString(), u"rgb(4, 5, 6)"_qs);
+    EXPECT_EQ(found[2].toInt(), 7);
+    EXPECT_EQ(found[3].toInt(), 5);
+    EXPECT_EQ(found[4].toInt(), 3);
+    EXPECT_EQ(found[5].toString(), u"42"_qs);
+    EXPECT_EQ(found[6].toString(), u"inner"_qs);
+    // Its scripts still read no local file, above or beside the page.
+    for (int i = 7; i < 11; ++i) EXPECT_EQ(found[i].toString(), u"refused"_qs) << i;
+}
+
+TEST_F(PreviewParentResources, APageFromTheWebReachesNoLocalFile)
+{
+    writeImage("shared/logo.png", 7, 5);
+    write("shared/style.css", "p { color: rgb(1, 2, 3); }");
+    write("shared/secret.txt", "secret");
+    const QString folder = QUrl::fromLocalFile(QString::fromStdString(configHome.folder() + "/shared/")).toString();
+    const std::string body = "<!DOCTYPE html><title>w</title><link rel=stylesheet href=\"" + folder.toStdString()
+                             + "style.css\"><p>text</p><img id=logo src=\"" + folder.toStdString() + "logo.png\">"
+                             + reader("secret", folder.toStdString() + "secret.txt");
+    LocalHttpServer server;
+    server.server().Get("/page", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content(body, "text/html");
+    });
+    server.start();
+    panel().browseAddress(QString::fromStdString(server.url("/page")));
+    ASSERT_TRUE(showsPage(u"/page"_qs));
+    const QJsonArray found = facts(uR"(
+        getComputedStyle(document.querySelector('p')).color,
+        document.getElementById('logo').complete ? document.getElementById('logo').naturalWidth : 'pending',
+        window.secret, window.secretx)"_qs);
+    ASSERT_EQ(found.size(), 4);
+    EXPECT_EQ(found[0].toString(), u"rgb(0, 0, 0)"_qs);
+    EXPECT_EQ(found[1].toInt(), 0);
+    EXPECT_EQ(found[2].toString(), u"refused"_qs);
+    EXPECT_EQ(found[3].toString(), u"refused"_qs);
 }
 
 class ReportPagesInThePanel : public LocalPages {};
