@@ -318,23 +318,29 @@ int EditDocument::lineLength(int line) const
     return static_cast<int>(send(*holder, Sci::SCI_COUNTCODEUNITS, static_cast<unsigned long>(start), end));
 }
 
+int EditDocument::longestLine(int* length) const
+{
+    int longest = -1;
+    int units = 0;
+    const int count = lineCount();
+    for (int line = 0; line < count; ++line) {
+        const long start = send(*holder, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long end = send(*holder, Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        if (longest >= 0 && end - start <= units) continue;
+        const int n = static_cast<int>(send(*holder, Sci::SCI_COUNTCODEUNITS, static_cast<unsigned long>(start), end));
+        if (longest < 0 || n > units) {
+            longest = line;
+            units = n;
+        }
+    }
+    if (length) *length = units;
+    return longest;
+}
+
 int EditDocument::lineFromOffset(int offset) const
 {
     return static_cast<int>(
         send(*holder, Sci::SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(std::max(offset, 0)), Utf16Index));
-}
-
-int EditDocument::longestLineLength() const
-{
-    int longest = 0;
-    const int lines = lineCount();
-    for (int i = 0; i < lines; ++i) {
-        // A line's bytes are at least its UTF-16 units: count only lines that may be longer.
-        const long bytes = send(*holder, Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(i))
-            - send(*holder, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(i));
-        if (bytes > longest) longest = std::max(longest, lineLength(i));
-    }
-    return longest;
 }
 
 long EditDocument::positionFromOffset(int offset) const

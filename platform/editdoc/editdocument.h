@@ -56,8 +56,10 @@ public:
     int lineStartOffset(int line) const;         // -1 outside 0 .. lineCount() - 1
     int lineLength(int line) const;              // without the line break; -1 outside
     int lineFromOffset(int offset) const;
-    // The longest line in UTF-16 units.
-    int longestLineLength() const;
+    // The first of the longest lines and its length in UTF-16 units (a line
+    // has no more units than bytes: only lines longer in bytes than the
+    // longest so far are counted).
+    int longestLine(int* length) const;
     void insertText(int offset, std::u16string_view text);
     void deleteText(int offset, int length);
 

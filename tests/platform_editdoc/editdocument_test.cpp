@@ -58,7 +58,13 @@ TEST(EditDocument, OffsetsCountUtf16UnitsOutsideTheBmp)
     EXPECT_EQ(doc.line(1), std::u16string(u"\u00e9") + Emoji + u"yx");
     doc.deleteText(1, 2);
     EXPECT_EQ(doc.line(0), u"ab");
-    EXPECT_EQ(doc.longestLineLength(), 5);
+    int length = 0;
+    EXPECT_EQ(doc.longestLine(&length), 1);
+    EXPECT_EQ(length, 5);
+    // Longer in bytes is not longer in units; the first of two longest lines.
+    doc.setText(u"\u00e9\u00e9\u00e9\nabcd\nwxyz");
+    EXPECT_EQ(doc.longestLine(&length), 1);
+    EXPECT_EQ(length, 4);
 }
 
 TEST(EditDocument, TwoViewsShareOneDocumentAndACompoundEditUndoesInOneStep)

@@ -8,9 +8,10 @@
 // Each case starts a fresh window with the program's default settings (word
 // wrap on unless the case's second argument is 0), opens the page as a file
 // name handed to the running program, and times one step (manual time, in
-// seconds). "step_ms" is the longest step of the event loop from the first
-// painted view until the view has styled the whole page (a 0 ms timer ticks
-// once per step).
+// seconds). "step_ms" is the longest step of the event loop from the paint
+// that ends the step timed until the view has styled the whole page (a 0 ms
+// timer ticks once per step); "memory_x" the peak memory from the open until
+// then, beyond the window before it, per byte of the page in UTF-16.
 #include "pythondocspage.h"
 
 #include "app/enginewrappers.h"
@@ -36,6 +37,8 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <fstream>
@@ -102,18 +105,17 @@ public:
         QObject::connect(&tick, &QTimer::timeout, [this] {
             const Clock::time_point now = Clock::now();
             const double ms = std::chrono::duration<double, std::milli>(now - last).count();
-            if (getenv("BENCH_STEPS") && ms > 30) fprintf(stderr, "step %.0f ms at %.3f s\n", ms, std::chrono::duration<double>(now - first).count());
             longest = std::max(longest, ms);
             last = now;
         });
-        last = first = Clock::now();
+        last = Clock::now();
         tick.start(0);
     }
     double longestMs() const { return longest; }
 
 private:
     QTimer tick;
-    Clock::time_point last, first;
+    Clock::time_point last;
     double longest = 0;
 };
 
@@ -157,8 +159,10 @@ BareTimes bareView(const std::string& file, bool wrap, QSize size)
 {
     BareTimes times;
     const Clock::time_point start = Clock::now();
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     QsciScintilla view;
     view.setUtf8(true);
     view.setLexer(new QsciLexerHTML(&view));
@@ -230,12 +234,15 @@ struct StartedWindow {
     }
 
     // Writes the case's page and opens it (see open); -1 after telling the
-    // state what failed. `residentBefore` is the memory just before the open.
+    // state what failed. `residentBefore` is the memory just before the open,
+    // where the peak mark starts again.
     double openCasePage(benchmark::State& state)
     {
         const std::string file = ready() ? writePage(state, home, units) : std::string();
         if (file.empty()) return -1;
+        malloc_trim(0);   // what earlier cases freed leaves the resident memory
         residentBefore = residentMb();
+        resetPeakMemory();
         const double seconds = open(file);
         if (seconds < 0) state.SkipWithError("the page did not show");
         pageFile = file;
@@ -266,12 +273,12 @@ void OpenToFirstPaint(benchmark::State& state)
         const std::string& file = started.pageFile;
         const std::size_t units = started.units;
         const double before = started.residentBefore;
-        const double opened = residentMb();
         LoopSteps steps;
         waitFor([&] { return styledToTheEnd(started.view()); });
         state.counters["step_ms"] = steps.longestMs();
-        if (getenv("BENCH_STEPS")) fprintf(stderr, "rss before %.1f opened %.1f styled %.1f MB, page %.1f MB UTF-16\n", before, opened, residentMb(), 2.0 * units / (1 << 20));
-        state.counters["memory_x"] = (std::max(opened, residentMb()) - before) / (2.0 * units / (1 << 20));
+        // The peak from the open until the whole page is styled, beyond the
+        // window before it, per MB of the page in UTF-16.
+        state.counters["memory_x"] = (peakMemoryKb() / 1024 - before) / (2.0 * units / (1 << 20));
         const BareTimes bare = bareView(file, state.range(1) != 0, started.view().size());
         reportFigure(state, seconds, bare.open, 1.5, 0.5);
     }
@@ -286,12 +293,11 @@ void CtrlEndAndTypeAfterOpening(benchmark::State& state)
         QsciScintilla& view = started.view();
         view.setFocus();
         PaintCount painted(view);
-        LoopSteps steps;
         const Clock::time_point keys = Clock::now();
         ctrlEndAndType(view);
-        if (getenv("BENCH_STEPS")) fprintf(stderr, "keys handled in %.3f s\n", secondsSince(keys));
         waitFor([&] { return painted.paints > 0; });
         const double seconds = secondsSince(keys);
+        LoopSteps steps;
         if (started.current()->editDocument->line(started.current()->editDocument->lineCount() - 1) != u"abc")
             state.SkipWithError("the typing did not reach the end");
         waitFor([&] { return styledToTheEnd(view); });
