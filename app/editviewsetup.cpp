@@ -64,8 +64,9 @@ void applyTabWidths(QsciScintilla* view)
         o.tabWidth = 4;
         o.indentWidth = 1;
     }
-    view->setTabWidth(o.tabWidth);
-    view->setIndentationWidth(o.indentWidth);
+    // Each width set anew has Scintilla lay the whole text out again.
+    if (view->tabWidth() != o.tabWidth) view->setTabWidth(o.tabWidth);
+    if (view->indentationWidth() != o.indentWidth) view->setIndentationWidth(o.indentWidth);
 }
 
 // The view takes the key bindings of the first pane's view (which has given

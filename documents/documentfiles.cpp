@@ -161,7 +161,7 @@ int loadTextFile(const char16_t* fileName, EditDocument* document, int codePage,
     if (codePage < 0) codePage = FileStoreW::DetectCodePage;
     try {
         FileStoreW store;
-        if (loadWholeFile(store, file.get(), codePage, 0) != 1) {
+        if (loadWholeFile(store, file.get(), codePage, FileStoreW::KeepUtf8Bytes) != 1) {
             error = store.error().getErrorText();
             return -1;
         }
@@ -170,7 +170,12 @@ int loadTextFile(const char16_t* fileName, EditDocument* document, int codePage,
         // The load is no edit to undo: no copy of the old and new text is kept.
         QsciScintilla& holder = document->holderView();
         holder.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
-        document->setText(store.loadedText.view());
+        // The decoded text goes before the editor takes its copy.
+        if (!store.loadedText.isEmpty()) {
+            store.loadedUtf8 = toUtf8(store.loadedText.view());
+            store.loadedText.clear(true);
+        }
+        document->setUtf8Text(store.loadedUtf8);
         holder.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
         document->clearUndoHistory();
         document->setCodePage(store.codePage);

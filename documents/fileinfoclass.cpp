@@ -230,15 +230,8 @@ bool fileinfoclass::hasLongLines(bool* computed, int* length, int* line)
     }
     if (computed) *computed = true;
     int longest = 0;
-    int longestLine = 0;
-    const int count = editDocument ? editDocument->lineCount() : 0;
-    for (int i = 0; i < count; ++i) {
-        const int n = editDocument->lineLength(i);
-        if (n > longest) {
-            longest = n;
-            longestLine = i + 1;
-        }
-    }
+    const int at = editDocument ? editDocument->longestLine(&longest) : -1;
+    const int longestLine = longest > 0 ? at + 1 : 0;
     const interfaceclass* settings = interfaceSettings();
     longLines = settings && longest > settings->editorMaxLineLengthToParse ? 1 : 0;
     if (length) *length = longest;

@@ -31,6 +31,7 @@ FileStoreW& FileStoreW::operator=(const FileStoreW& other)
     codePage = other.codePage;
     bomFlag = other.bomFlag;
     loadedText = other.loadedText;
+    loadedUtf8 = other.loadedUtf8;
     return *this;
 }
 
@@ -38,6 +39,8 @@ void FileStoreW::clear()
 {
     fileName.clear();
     loadedText.clear(true);
+    loadedUtf8.clear();
+    loadedUtf8.shrink_to_fit();
     lines.clearArray();
     delete errorSlot;
     errorSlot = nullptr;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class FileStoreW {
 public:
@@ -27,6 +28,10 @@ public:
     static constexpr unsigned AppendToTarget = 0x8;
     // loadFileEx / loadWholeFile flags.
     static constexpr unsigned SniffCharset = 0x4;
+    // loadWholeFile: a file decided UTF-8 whose bytes are all well-formed, or
+    // decided ANSI whose bytes are all ASCII, keeps its bytes (loadedUtf8)
+    // in place of the decoded text.
+    static constexpr unsigned KeepUtf8Bytes = 0x10;
     // saveFile / writeFile flags.
     static constexpr unsigned WriteAnsi = 0x2;
     static constexpr unsigned AppendToFile = 0x4;
@@ -93,6 +98,7 @@ public:
     int openLastLine = 0;           // 1: the next addString continues the last line
     StrStoreW fileName;
     StrStoreExW loadedText;         // the decoded text of the last load
+    std::string loadedUtf8;         // with KeepUtf8Bytes: the bytes kept, without a byte-order mark
     int readLine = -1;              // read cursor: 1-based line (-1 reads as the first)
     int readColumn = -1;            // read cursor: 1-based column (-1: start of the line)
     PointerArrayManagerT<StrStoreW> lines;

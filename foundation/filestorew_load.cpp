@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -119,10 +120,25 @@ bool decode(StrStoreW& text, const unsigned char* data, std::size_t size, int co
     }
 }
 
+// Whether the text is the same in UTF-8 as the bytes: well-formed UTF-8 for
+// a UTF-8 file, ASCII for an ANSI one.
+bool bytesAreUtf8(const unsigned char* data, std::size_t size, int codePage)
+{
+    if (codePage == 0) return std::all_of(data, data + size, [](unsigned char c) { return c < 0x80; });
+    if (codePage != CodePage::Utf8 || size > INT32_MAX) return false;
+    int32_t substituted = 0;
+    int32_t units = 0;
+    UErrorCode err = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(nullptr, 0, &units, reinterpret_cast<const char*>(data), static_cast<int32_t>(size), 0xFFFD,
+                         &substituted, &err);
+    return (err == U_BUFFER_OVERFLOW_ERROR || U_SUCCESS(err)) && substituted == 0;
+}
+
 } // namespace
 
 int loadWholeFile(FileStoreW& store, std::FILE* file, int codePage, unsigned flags)
 {
+    store.loadedUtf8.clear();
     if (!file) return FileStoreW::LoadFailed;
     // A folder opens for reading on Linux and seeks to an end far beyond any file.
     struct stat info {};
@@ -161,6 +177,13 @@ int loadWholeFile(FileStoreW& store, std::FILE* file, int codePage, unsigned fla
     buffer.get()[n + 1] = 0;
     const auto* data = reinterpret_cast<const unsigned char*>(buffer.get());
     int decided = decideCodePage(store, data, n, codePage, flags);
+    if ((flags & FileStoreW::KeepUtf8Bytes) && bytesAreUtf8(data, n, decided)) {
+        const std::size_t skip = decided == CodePage::Utf8 && beginsWith(data, n, "\xEF\xBB\xBF", 3) ? 3 : 0;
+        store.loadedUtf8.assign(buffer.get() + skip, n - skip);
+        store.loadedText.setStringAndStringLength(static_cast<const char16_t*>(nullptr), -1);
+        store.codePage = decided;
+        return 1;
+    }
     if (!decode(store.loadedText, data, n, decided)) {
         store.error().setError(2012072400, u"setStringFromCodePage() failed in loadWholeFile(), unsupported codepage %d?",
                                nullptr, nullptr, decided);

@@ -64,9 +64,13 @@ void EditViewSettings::apply(QsciScintilla* view)
     view->setAutoIndent(ViewOption::AutoIndent.isOn(*s));
     view->setCaretLineVisible(ViewOption::CaretLineHighlight.isOn(*s));
     ApplyGutterAndTabSettings(view, GutterAllParts);
-    view->setWrapMode(ViewOption::WordWrap.isOn(*s) ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    const QsciScintilla::WrapMode wrap = ViewOption::WordWrap.isOn(*s) ? QsciScintilla::WrapWord : QsciScintilla::WrapNone;
+    if (view->wrapMode() != wrap) view->setWrapMode(wrap);
+    // QScintilla keeps the layout of every line of a wrapped text; one page
+    // of layouts serves, and a large text does not hold its layouts twice.
+    view->SendScintilla(Sci::SCI_SETLAYOUTCACHE, static_cast<unsigned long>(Sci::SC_CACHE_PAGE));
     if (wrapsAtMargin()) sizeWrapMargin(view);
-    else view->SendScintilla(Sci::SCI_SETMARGINRIGHT, 0UL, static_cast<long>(PlainRightMargin));
+    else setRightMargin(view, PlainRightMargin);
 }
 
 bool EditViewSettings::eventFilter(QObject* watched, QEvent* event)
@@ -87,7 +91,14 @@ void EditViewSettings::sizeWrapMargin(QsciScintilla* view)
         view->SendScintilla(Sci::SCI_TEXTWIDTH, static_cast<unsigned long>(Sci::STYLE_DEFAULT), "0");
     const int text = view->viewport()->width() - margins;
     const int right = std::max<long>(PlainRightMargin, text - column * characterWidth);
-    view->SendScintilla(Sci::SCI_SETMARGINRIGHT, 0UL, static_cast<long>(right));
+    setRightMargin(view, right);
+}
+
+void EditViewSettings::setRightMargin(QsciScintilla* view, int pixels)
+{
+    // A margin set anew has the whole text wrapped again.
+    if (view->SendScintilla(Sci::SCI_GETMARGINRIGHT) != pixels)
+        view->SendScintilla(Sci::SCI_SETMARGINRIGHT, 0UL, static_cast<long>(pixels));
 }
 
 void EditViewSettings::dropTrailingBlanks(QsciScintilla* view, int character)

@@ -28,6 +28,8 @@ private:
     // The right margin that leaves the margin's column of text (1 when the
     // view is narrower than that).
     static void sizeWrapMargin(QsciScintilla* view);
+    // The view's right margin in pixels, set only when it differs.
+    static void setRightMargin(QsciScintilla* view, int pixels);
     // With "keep trailing blanks" off, a new line drops the blanks that the
     // caret leaves behind on the line above.
     static void dropTrailingBlanks(QsciScintilla* view, int character);

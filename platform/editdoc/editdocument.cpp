@@ -5,10 +5,13 @@
 
 #include "foundation/char16.h"
 
+#include <Qsci/qscidocument.h>
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -52,6 +55,165 @@ private:
     bool readOnly;
 };
 
+// Marks the lexers made here with the name of the scheme's lexer, and each
+// view with what its styles were built from.
+constexpr char LexerNameProperty[] = "zorpLexerName";
+constexpr char StylesKeyProperty[] = "zorpStylesKey";
+constexpr int KeywordSets = 9;
+
+std::u16string lexerNameOf(const QsciLexer* lexer)
+{
+    return lexer ? lexer->property(LexerNameProperty).toString().toStdU16String() : std::u16string();
+}
+
+QByteArray colourText(const std::optional<QColor>& colour)
+{
+    return colour ? colour->name(QColor::HexArgb).toLatin1() : QByteArray("-");
+}
+
+// What a view's styles are built from, as one text: the lexer, the schemes'
+// colours and the view's look.
+QByteArray stylesKey(const EditScheme* syntax, const EditScheme* colours, const EditViewLook& look)
+{
+    QByteArray key = syntax ? QString::fromStdU16String(syntax->lexer).toUtf8() : QByteArray();
+    if (syntax) {
+        for (const EditScheme::StyleColours& style : syntax->styles) {
+            key += ';' + QByteArray::number(style.style) + ':' + colourText(style.fore) + ',' + colourText(style.back)
+                + (style.bold ? 'b' : '-') + (style.italic ? 'i' : '-');
+        }
+    }
+    key += '|' + colourText(colours ? colours->defaultFore : std::nullopt);
+    key += '|' + look.font.toString().toUtf8() + '|' + look.colour.name(QColor::HexArgb).toLatin1() + '|'
+        + look.paper.name(QColor::HexArgb).toLatin1();
+    return key;
+}
+
+// The lexer's styles: its own colours, the view's font and background, then
+// the schemes' colours and weights.
+void styleLexer(QsciScintilla& view, QsciLexer& lexer, const EditScheme& syntax, const EditScheme* colours)
+{
+    for (int style = 0; style <= Sci::STYLE_MAX; ++style)
+        if (!lexer.description(style).isEmpty()) lexer.setColor(lexer.defaultColor(style), style);
+    applyViewLook(view, &lexer);
+    if (colours && colours->defaultFore) lexer.setColor(*colours->defaultFore, 0);
+    for (const EditScheme::StyleColours& style : syntax.styles) {
+        if (style.fore) lexer.setColor(*style.fore, style.style);
+        if (style.back) lexer.setPaper(*style.back, style.style);
+        if (style.bold || style.italic) {
+            QFont font = lexer.font(style.style);
+            font.setBold(style.bold);
+            font.setItalic(style.italic);
+            lexer.setFont(font, style.style);
+        }
+    }
+}
+
+// Where a view stands in its text: kept across a change of the document it shows.
+class ViewPlace {
+public:
+    explicit ViewPlace(QsciScintilla& view)
+        : view(view),
+          topLine(send(view, Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(send(view, Sci::SCI_GETFIRSTVISIBLELINE)))),
+          anchor(send(view, Sci::SCI_GETANCHOR)),
+          caret(send(view, Sci::SCI_GETCURRENTPOS)),
+          xOffset(send(view, Sci::SCI_GETXOFFSET))
+    {
+    }
+    void restore() const
+    {
+        send(view, Sci::SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
+        send(view, Sci::SCI_SETFIRSTVISIBLELINE,
+             static_cast<unsigned long>(send(view, Sci::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(topLine))));
+        send(view, Sci::SCI_SETXOFFSET, static_cast<unsigned long>(xOffset));
+    }
+
+private:
+    QsciScintilla& view;
+    long topLine;
+    long anchor;
+    long caret;
+    long xOffset;
+};
+
+// Gives the view the lexer. QScintilla clears and colours the whole text a
+// view shows when the view takes a lexer, so a view that shows text takes
+// it while it shows none; the text's own lexer follows (applyDocumentLexer).
+void installLexer(QsciScintilla& view, QsciLexer* lexer)
+{
+    if (send(view, Sci::SCI_GETLENGTH) == 0) {
+        view.setLexer(lexer);
+        return;
+    }
+    const ViewPlace place(view);
+    const QsciDocument shown = view.document();
+    view.setDocument(QsciDocument());
+    view.setLexer(lexer);
+    view.setDocument(shown);
+    place.restore();
+}
+
+// The view's lexer and styles for the schemes and its look; nothing when
+// they already are what it has.
+void applyViewStyles(QsciScintilla& view, const EditScheme* syntax, const EditScheme* colours)
+{
+    QsciLexer* current = view.lexer();
+    const bool lexerFits = syntax ? current && lexerNameOf(current) == syntax->lexer : current == nullptr;
+    const QByteArray key = stylesKey(syntax, colours, viewLook(view));
+    if (lexerFits && view.property(StylesKeyProperty).toByteArray() == key) return;
+    if (!syntax) {
+        if (current) view.setLexer(nullptr);
+        applyViewLook(view, nullptr);
+    } else if (lexerFits) {
+        styleLexer(view, *current, *syntax, colours);
+    } else {
+        QsciLexer* lexer = createLexer(syntax->lexer, &view);
+        lexer->setProperty(LexerNameProperty, QString::fromStdU16String(syntax->lexer));
+        styleLexer(view, *lexer, *syntax, colours);
+        installLexer(view, lexer);
+    }
+    if (current && current != view.lexer() && current->parent() == &view) current->deleteLater();
+    view.setProperty(StylesKeyProperty, key);
+}
+
+// The lexer of the text the view shows (Scintilla keeps it with the text,
+// shared by every view): the view's. Setting what the text already has
+// changes nothing, so its colours stay; a new lexer or new word lists have
+// it coloured again as it is shown.
+void applyDocumentLexer(QsciScintilla& view)
+{
+    QsciLexer* lexer = view.lexer();
+    if (!lexer) {
+        if (send(view, Sci::SCI_GETLEXER) != Sci::SCLEX_CONTAINER)
+            send(view, Sci::SCI_SETLEXER, static_cast<unsigned long>(Sci::SCLEX_CONTAINER));
+        return;
+    }
+    if (const char* language = lexer->lexer()) {
+        char current[64] = {};
+        if (send(view, Sci::SCI_GETLEXERLANGUAGE) >= static_cast<long>(sizeof current)
+            || (view.SendScintilla(Sci::SCI_GETLEXERLANGUAGE, 0UL, current), std::strcmp(current, language) != 0))
+            view.SendScintilla(Sci::SCI_SETLEXERLANGUAGE, 0UL, language);
+    } else if (send(view, Sci::SCI_GETLEXER) != lexer->lexerId()) {
+        send(view, Sci::SCI_SETLEXER, static_cast<unsigned long>(lexer->lexerId()));
+    }
+    view.SendScintilla(Sci::SCI_SETPROPERTY, "fold", "1");
+    view.SendScintilla(Sci::SCI_SETPROPERTY, "fold.html", "1");
+    for (int set = 0; set < KeywordSets; ++set) {
+        const char* words = lexer->keywords(set + 1);
+        view.SendScintilla(Sci::SCI_SETKEYWORDS, static_cast<unsigned long>(set), words ? words : "");
+    }
+    lexer->refreshProperties();
+}
+
+// A view of a large text lays out and colours what it shows, the rest while
+// the program waits: no annotations (whose heights lay out every line of a
+// wrapped text), styling in idle time, and the layouts of one page kept.
+void prepareLazyView(QsciScintilla& view)
+{
+    send(view, Sci::SCI_ANNOTATIONSETVISIBLE, static_cast<unsigned long>(Sci::ANNOTATION_HIDDEN));
+    send(view, Sci::SCI_SETIDLESTYLING, static_cast<unsigned long>(Sci::SC_IDLESTYLING_ALL));
+    send(view, Sci::SCI_SETLAYOUTCACHE, static_cast<unsigned long>(Sci::SC_CACHE_PAGE));
+}
+
 } // namespace
 
 EditDocument::EditDocument()
@@ -64,8 +226,10 @@ EditDocument::EditDocument()
     send(*holder, Sci::SCI_SETUNDOCOLLECTION, 1);
     send(*holder, Sci::SCI_ALLOCATELINECHARACTERINDEX, Utf16Index);
     send(*holder, Sci::SCI_SETEOLMODE, static_cast<unsigned long>(lineBreak_));
-    send(*holder, Sci::SCI_SETMODEVENTMASK,
-         Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT | Sci::SC_MOD_BEFOREDELETE);
+    // Only the notices before an edit: QScintilla counts the characters up to
+    // the place of every insertion or deletion it reports, for accessibility,
+    // which makes typing in a large text slow.
+    send(*holder, Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE);
     bookmarks_ = std::make_unique<EditBookmarks>(holder);
     connect(holder, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
@@ -109,7 +273,11 @@ std::u16string EditDocument::text() const
 
 void EditDocument::setText(std::u16string_view text)
 {
-    const std::string bytes = toUtf8(text);
+    setUtf8Text(toUtf8(text));
+}
+
+void EditDocument::setUtf8Text(const std::string& bytes)
+{
     WritableScope writable(*holder);
     holder->SendScintilla(Sci::SCI_SETTEXT, bytes.c_str());
 }
@@ -150,23 +318,29 @@ int EditDocument::lineLength(int line) const
     return static_cast<int>(send(*holder, Sci::SCI_COUNTCODEUNITS, static_cast<unsigned long>(start), end));
 }
 
+int EditDocument::longestLine(int* length) const
+{
+    int longest = -1;
+    int units = 0;
+    const int count = lineCount();
+    for (int line = 0; line < count; ++line) {
+        const long start = send(*holder, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long end = send(*holder, Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        if (longest >= 0 && end - start <= units) continue;
+        const int n = static_cast<int>(send(*holder, Sci::SCI_COUNTCODEUNITS, static_cast<unsigned long>(start), end));
+        if (longest < 0 || n > units) {
+            longest = line;
+            units = n;
+        }
+    }
+    if (length) *length = units;
+    return longest;
+}
+
 int EditDocument::lineFromOffset(int offset) const
 {
     return static_cast<int>(
         send(*holder, Sci::SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(std::max(offset, 0)), Utf16Index));
-}
-
-int EditDocument::longestLineLength() const
-{
-    int longest = 0;
-    const int lines = lineCount();
-    for (int i = 0; i < lines; ++i) {
-        // A line's bytes are at least its UTF-16 units: count only lines that may be longer.
-        const long bytes = send(*holder, Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(i))
-            - send(*holder, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(i));
-        if (bytes > longest) longest = std::max(longest, lineLength(i));
-    }
-    return longest;
 }
 
 long EditDocument::positionFromOffset(int offset) const
@@ -210,22 +384,37 @@ void EditDocument::deleteText(int offset, int length)
     send(*holder, Sci::SCI_DELETERANGE, static_cast<unsigned long>(start), end - start);
 }
 
-// Marker sets follow the text: one notice per change, from the holder alone.
+// Marker sets follow the text: one notice before each change, from the
+// holder alone. A deletion is known whole before it happens; an insertion's
+// length in UTF-16 units only once its text is in, so it is counted at the
+// next notice or when a marker set is next used, whichever comes first.
 void EditDocument::documentModified(int position, int type, int length)
 {
+    countPendingInsertion();
     if (type & Sci::SC_MOD_BEFOREDELETE) {
-        pendingDeleteOffset = offsetFromPosition(position);
-        pendingDeleteLength = static_cast<int>(
-            send(*holder, Sci::SCI_COUNTCODEUNITS, static_cast<unsigned long>(position), position + length));
-    } else if (type & Sci::SC_MOD_DELETETEXT) {
-        for (const auto& set : markerSets) set->textDeleted(pendingDeleteOffset, pendingDeleteLength);
-        pendingDeleteLength = 0;
-    } else if (type & Sci::SC_MOD_INSERTTEXT) {
         const int offset = offsetFromPosition(position);
         const int units = static_cast<int>(
             send(*holder, Sci::SCI_COUNTCODEUNITS, static_cast<unsigned long>(position), position + length));
-        for (const auto& set : markerSets) set->textInserted(offset, units);
+        for (const auto& set : markerSets) set->textDeleted(offset, units);
+    } else if (type & Sci::SC_MOD_BEFOREINSERT) {
+        pendingInsertOffset = offsetFromPosition(position);
+        pendingInsertPosition = position;
+        pendingInsertBytes = length;
     }
+}
+
+void EditDocument::countPendingInsertion()
+{
+    if (pendingInsertBytes <= 0) return;
+    if (markerSets.empty()) {
+        pendingInsertBytes = 0;
+        return;
+    }
+    const long position = pendingInsertPosition;
+    const int units = static_cast<int>(
+        send(*holder, Sci::SCI_COUNTCODEUNITS, static_cast<unsigned long>(position), position + pendingInsertBytes));
+    pendingInsertBytes = 0;
+    for (const auto& set : markerSets) set->textInserted(pendingInsertOffset, units);
 }
 
 // Undo.
@@ -318,7 +507,8 @@ const char16_t* EditDocument::lineBreakText() const
 
 EditMarkerSet* EditDocument::createMarkerSet()
 {
-    markerSets.push_back(std::make_unique<EditMarkerSet>());
+    countPendingInsertion();
+    markerSets.push_back(std::make_unique<EditMarkerSet>([this] { countPendingInsertion(); }));
     return markerSets.back().get();
 }
 
@@ -344,14 +534,20 @@ void EditDocument::activateSchemes(std::u16string_view colourName, std::u16strin
 
 void EditDocument::setWordSeparators(std::u16string_view separators)
 {
+    if (wordSeparators_ == separators) return;
     wordSeparators_ = separators;
-    applySchemeToViews();
+    // Word characters belong to Scintilla's document: every view has them.
+    if (!wordSeparators_.empty())
+        holder->SendScintilla(Sci::SCI_SETWORDCHARS, 0UL, wordCharacters(wordSeparators_).constData());
 }
 
 void EditDocument::setMaxLineLengthToParse(int length)
 {
+    if (maxLineLengthToParse_ == length) return;
     maxLineLengthToParse_ = length;
-    applySchemeToViews();
+    // Long lines are cut anew as the views paint: the styling starts over.
+    send(*holder, Sci::SCI_STARTSTYLING, 0UL);
+    for (QsciScintilla* view : attachedViews()) view->viewport()->update();
 }
 
 const EditScheme* EditDocument::effectiveSyntaxScheme() const
@@ -369,33 +565,9 @@ void EditDocument::applySchemeToViews()
 
 void EditDocument::applySchemeTo(QsciScintilla* view) const
 {
-    QsciLexer* old = view->lexer();
     const EditScheme* syntax = effectiveSyntaxScheme();
-    QsciLexer* lexer = syntax ? createLexer(syntax->lexer, view) : nullptr;
-    if (lexer) {
-        // The view's own font and background hold for every style; the
-        // schemes give the colours and the weight.
-        applyViewLook(*view, lexer);
-        if (const EditScheme* colours = colourSchemes_->find(colourScheme_))
-            if (colours->defaultFore) lexer->setColor(*colours->defaultFore, 0);
-        for (const EditScheme::StyleColours& style : syntax->styles) {
-            if (style.fore) lexer->setColor(*style.fore, style.style);
-            if (style.back) lexer->setPaper(*style.back, style.style);
-            if (style.bold || style.italic) {
-                QFont font = lexer->font(style.style);
-                font.setBold(style.bold);
-                font.setItalic(style.italic);
-                lexer->setFont(font, style.style);
-            }
-        }
-    }
-    view->setLexer(lexer);
-    if (!lexer) applyViewLook(*view, nullptr);
-    if (old && old != lexer && old->parent() == view) old->deleteLater();
-    if (!wordSeparators_.empty()) {
-        const QByteArray chars = wordCharacters(wordSeparators_);
-        view->SendScintilla(Sci::SCI_SETWORDCHARS, 0UL, chars.constData());
-    }
+    applyViewStyles(*view, syntax, colourSchemes_->find(colourScheme_));
+    applyDocumentLexer(*view);
 }
 
 // Views.
@@ -404,6 +576,9 @@ void EditDocument::attachView(QsciScintilla* view)
 {
     if (!view || isAttached(view)) return;
     if (EditDocument* previous = ofView(view)) previous->detachView(view);
+    // The view's own styles come first, while it shows no text to colour.
+    applyViewStyles(*view, effectiveSyntaxScheme(), colourSchemes_->find(colourScheme_));
+    prepareLazyView(*view);
     view->setDocument(holder->document());
     view->setUtf8(true);
     send(*view, Sci::SCI_SETEOLMODE, static_cast<unsigned long>(lineBreak_));
@@ -412,7 +587,7 @@ void EditDocument::attachView(QsciScintilla* view)
     std::erase_if(views, [](const QPointer<QsciScintilla>& v) { return v.isNull(); });
     views.emplace_back(view);
     longLines->installOn(*view);
-    applySchemeTo(view);
+    applyDocumentLexer(*view);
 }
 
 void EditDocument::detachView(QsciScintilla* view)
@@ -421,7 +596,8 @@ void EditDocument::detachView(QsciScintilla* view)
     std::erase_if(views, [view](const QPointer<QsciScintilla>& v) { return v.isNull() || v == view; });
     view->setProperty(ViewProperty, QVariant());
     longLines->removeFrom(*view);
-    view->setLexer(nullptr);
+    // The view keeps its lexer and styles for the next document it shows;
+    // the document keeps its own lexer and colours for the next view.
     view->setDocument(QsciDocument());
     view->setUtf8(true);
 }

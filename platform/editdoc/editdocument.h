@@ -48,14 +48,18 @@ public:
     std::u16string line(int index) const;       // without its line break; empty outside the document
     std::u16string text() const;
     void setText(std::u16string_view text);
+    // The text as UTF-8 bytes (up to the first zero byte), as a file holds it.
+    void setUtf8Text(const std::string& bytes);
     void append(std::u16string_view text);
     void clear();
     int length() const;                          // UTF-16 units
     int lineStartOffset(int line) const;         // -1 outside 0 .. lineCount() - 1
     int lineLength(int line) const;              // without the line break; -1 outside
     int lineFromOffset(int offset) const;
-    // The longest line in UTF-16 units.
-    int longestLineLength() const;
+    // The first of the longest lines and its length in UTF-16 units (a line
+    // has no more units than bytes: only lines longer in bytes than the
+    // longest so far are counted).
+    int longestLine(int* length) const;
     void insertText(int offset, std::u16string_view text);
     void deleteText(int offset, int length);
 
@@ -111,7 +115,8 @@ public:
     int markerLine(const EditMarkerSet::Marker& marker) const { return lineFromOffset(marker.offset()); }
 
     // Schemes. The collections are shared: copying them from another document
-    // shares what that one loaded.
+    // shares what that one loaded. Setting what the document already has
+    // changes nothing in its views.
     EditSchemeCollection& colourSchemes() { return *colourSchemes_; }
     EditSchemeCollection& syntaxSchemes() { return *syntaxSchemes_; }
     void copySchemesFrom(const EditDocument& other);
@@ -129,14 +134,19 @@ public:
     const EditScheme* effectiveSyntaxScheme() const;
 
     // Views. Attaching shows this document in the view with the bookmark
-    // markers, the lexer of the active schemes and the word characters;
-    // detaching gives the view an empty document of its own.
+    // markers and the lexer of the active schemes; detaching gives the view
+    // an empty document of its own. A view keeps its lexer and styles from
+    // one document to the next while they fit, and Scintilla keeps the
+    // document's lexer and colours with the text: no text is coloured or
+    // laid out again for a view or scheme that did not change, and a view
+    // colours and lays out what it shows, the rest while the program waits.
     void attachView(QsciScintilla* view);
     void detachView(QsciScintilla* view);
     bool isAttached(const QsciScintilla* view) const;
     // The views that show the document now.
     std::vector<QsciScintilla*> attachedViews() const;
-    // Builds the lexer and word characters in the view again.
+    // Brings the view's lexer and styles in line with the active schemes and
+    // the view's look (editviewlook.h); what already fits stays.
     void applySchemeTo(QsciScintilla* view) const;
     // The document a view shows, when it is an edit document's.
     static EditDocument* ofView(const QsciScintilla* view);
@@ -151,6 +161,7 @@ Q_SIGNALS:
 
 private:
     void documentModified(int position, int type, int length);
+    void countPendingInsertion();
     void emitIfModifiedChanged();
     void applySchemeToViews();
 
@@ -167,8 +178,9 @@ private:
     LongLineStyler* longLines;   // a child; reads maxLineLengthToParse_
     bool forcedModified = false;
     bool lastModified = false;
-    int pendingDeleteOffset = 0;   // UTF-16 start and length of the deletion under way
-    int pendingDeleteLength = 0;
+    int pendingInsertOffset = 0;     // UTF-16 start of the last insertion not yet counted
+    long pendingInsertPosition = 0;  // and its place and length in Scintilla's bytes
+    int pendingInsertBytes = 0;
     int codePage_ = -1;
     bool byteOrderMark_ = false;
     LineBreak lineBreak_ = Lf;

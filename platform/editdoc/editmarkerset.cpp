@@ -15,6 +15,7 @@ std::size_t EditMarkerSet::indexOf(const Marker& marker) const
 
 const EditMarkerSet::Marker* EditMarkerSet::add(std::u16string_view name, int offset, void* data)
 {
+    catchUp();
     remove(name);
     offset = std::max(offset, 0);
     auto marker = std::make_unique<Marker>();
@@ -33,12 +34,14 @@ const EditMarkerSet::Marker* EditMarkerSet::add(std::u16string_view name, int of
 
 const EditMarkerSet::Marker* EditMarkerSet::find(std::u16string_view name) const
 {
+    catchUp();
     const auto it = byName.find(std::u16string(name));
     return it == byName.end() ? nullptr : it->second;
 }
 
 bool EditMarkerSet::remove(std::u16string_view name)
 {
+    catchUp();
     const auto it = byName.find(std::u16string(name));
     if (it == byName.end()) return false;
     it->second->removed = true;

@@ -8,6 +8,9 @@
 // deleted range goes to the deletion's start and is no longer valid. A marker
 // at the deletion's start stays there, valid.
 //
+// A set made by an edit document is told of each edit by it; before every use
+// the set first asks the document to pass on an edit it has not yet told.
+//
 // Names are found through a hash map. The offsets lie in one sorted array
 // beside the markers, so an edit costs a search plus one pass over the
 // offsets behind it; adding markers in text order appends, and the markers
@@ -15,6 +18,7 @@
 // leaves the arrays lazily, so removing many markers one by one stays linear.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +30,11 @@ public:
     class Marker {
     public:
         const std::u16string& name() const { return name_; }
-        int offset() const { return set->offsets[set->indexOf(*this)]; }
+        int offset() const
+        {
+            set->catchUp();
+            return set->offsets[set->indexOf(*this)];
+        }
         void* data() const { return data_; }
         bool isValid() const { return valid; }
 
@@ -40,7 +48,10 @@ public:
         bool removed = false;
     };
 
-    EditMarkerSet() = default;
+    explicit EditMarkerSet(std::function<void()> catchUpWithDocument = {})
+        : catchUpWithDocument(std::move(catchUpWithDocument))
+    {
+    }
     EditMarkerSet(const EditMarkerSet&) = delete;
     EditMarkerSet& operator=(const EditMarkerSet&) = delete;
 
@@ -59,12 +70,17 @@ public:
     void textDeleted(int offset, int length);
 
 private:
+    void catchUp() const
+    {
+        if (catchUpWithDocument) catchUpWithDocument();
+    }
     // First index whose offset is at or after the given one.
     std::size_t firstAtOrAfter(int offset) const;
     // The marker's place in the arrays; renumbers what adds in the middle moved.
     std::size_t indexOf(const Marker& marker) const;
     void compactIfWorthIt();
 
+    std::function<void()> catchUpWithDocument;
     std::vector<int> offsets;                      // sorted
     std::vector<std::unique_ptr<Marker>> markers;  // beside the offsets; removed ones wait for compaction
     std::unordered_map<std::u16string, Marker*> byName;

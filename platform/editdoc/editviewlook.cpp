@@ -15,6 +15,8 @@ constexpr char PaperProperty[] = "zorpViewPaper";
 
 void setViewFont(QsciScintilla& view, const QFont& font, const QColor& colour)
 {
+    // Each style set anew has Scintilla lay the text out again.
+    if (view.property(FontProperty) == QVariant(font) && view.property(ColourProperty) == QVariant(colour)) return;
     view.setProperty(FontProperty, font);
     view.setProperty(ColourProperty, colour);
     view.QWidget::setFont(font);
@@ -23,6 +25,7 @@ void setViewFont(QsciScintilla& view, const QFont& font, const QColor& colour)
 
 void setViewPaper(QsciScintilla& view, const QColor& paper)
 {
+    if (view.property(PaperProperty) == QVariant(paper)) return;
     view.setProperty(PaperProperty, paper);
     applyViewLook(view, view.lexer());
 }

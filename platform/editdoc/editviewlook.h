@@ -10,9 +10,10 @@
 class QsciLexer;
 class QsciScintilla;
 
-// Sets the view's font and text colour now and keeps them.
+// Sets the view's font and text colour now and keeps them; the same again
+// changes nothing.
 void setViewFont(QsciScintilla& view, const QFont& font, const QColor& colour);
-// Sets the view's background now and keeps it.
+// Sets the view's background now and keeps it; the same again changes nothing.
 void setViewPaper(QsciScintilla& view, const QColor& paper);
 
 struct EditViewLook {

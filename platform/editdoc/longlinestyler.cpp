@@ -5,6 +5,7 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -13,6 +14,17 @@ using Sci = QsciScintillaBase;
 long send(QsciScintilla& view, unsigned int message, unsigned long w = 0, long l = 0)
 {
     return view.SendScintilla(message, w, l);
+}
+
+// Whether any character from `from` up to `to` has a style other than 0.
+bool tailColoured(QsciScintilla& view, long from, long to)
+{
+    // Character and style bytes in turn, and two zero bytes at the end.
+    std::vector<char> styled(static_cast<std::size_t>(2 * (to - from) + 2));
+    view.SendScintilla(Sci::SCI_GETSTYLEDTEXT, from, to, styled.data());
+    for (std::size_t i = 1; i + 2 < styled.size(); i += 2)
+        if (styled[i] != 0) return true;
+    return false;
 }
 
 } // namespace
@@ -42,12 +54,10 @@ void styleLongLines(QsciScintilla& view, int limit)
                                    static_cast<unsigned long>(send(view, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(endStyled))));
             send(view, Sci::SCI_COLOURISE, static_cast<unsigned long>(from), cut);
         } else if (endStyled >= next) {
-            // Styled past the line by another road (wrapping, printing): cut
-            // again only a shown line whose tail was coloured.
-            if (line < first) continue;
-            if (send(view, Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(cut)) == 0
-                && send(view, Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(next - 1)) == 0)
-                continue;
+            // Styled past the line by another road (styling or wrapping while
+            // the program waits, printing): cut again only a shown line whose
+            // tail was coloured.
+            if (line < first || !tailColoured(view, cut, next)) continue;
         }
         send(view, Sci::SCI_STARTSTYLING, static_cast<unsigned long>(cut), 0);
         send(view, Sci::SCI_SETSTYLING, static_cast<unsigned long>(next - cut), 0);

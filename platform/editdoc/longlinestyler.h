@@ -2,8 +2,10 @@
 // The colouring of lines longer than the longest line to parse: before a view
 // paints, the lexer styles the text up to the view's last visible line with
 // each long line cut at the limit, and the rest of such a line keeps the
-// default style. Lines within the limit are the lexer's alone, so the lexer
-// never reads a long line's tail.
+// default style. Lines within the limit are the lexer's alone, so styling for
+// the screen never reads a long line's tail; a shown long line that was
+// styled whole by another road (styling or wrapping while the program waits,
+// printing) has its tail made plain again before it shows.
 
 #include <QObject>
 

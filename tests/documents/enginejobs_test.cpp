@@ -15,6 +15,12 @@
 #include "documents/enginejobs.h"
 #include "foundation/filestorew.h"
 
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QCoreApplication>
+#include <QWindow>
+
 #include <optional>
 
 namespace {
@@ -191,6 +197,42 @@ TEST_F(EngineJobs, ValidationAttachesTheResultAndBuildsTheOutputDocument)
     page->clearResults(1);
     EXPECT_FALSE(page->outputDocument);
     expectHandlesBack();
+}
+
+TEST_F(EngineJobs, AValidationThatKeepsTheFileTypeSetsNoLexerAndLaysOutNothingOffScreen)
+{
+    bind();
+    // A page far taller than the view, wrapped, with a long line near its end.
+    std::u16string text = u"<!DOCTYPE html>\n<html><head><title>t</title></head>\n<body>\n";
+    constexpr int ShortLines = 20000;
+    for (int i = 0; i < ShortLines; ++i) text += u"<p>A short line.</p>\n";
+    const int longLine = ShortLines + 3;
+    text += u"<p>" + std::u16string(5000, u'x') + u"</p>\n</body></html>\n";
+    QsciScintilla& view = window.views[0];
+    view.setWrapMode(QsciScintilla::WrapWord);
+    view.resize(400, 300);
+    view.show();
+    while (!view.windowHandle() || !view.windowHandle()->isExposed()) QCoreApplication::processEvents();
+    fileinfoclass* page = open(text, file16("page.html"));
+    // The HTML scheme names the HTML lexer.
+    page->editDocument->syntaxSchemes().add(u"HTML")->lexer = u"HTML";
+    page->updateFileType();
+    view.viewport()->repaint();
+    auto longLineLaidOut = [&] {
+        auto row = [&](int line) { return view.SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line)); };
+        return row(longLine + 1) - row(longLine) > 1;
+    };
+    const QsciLexer* lexer = view.lexer();
+    ASSERT_NE(lexer, nullptr);
+    ASSERT_FALSE(longLineLaidOut());
+    const long styled = view.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+
+    ASSERT_EQ(ValidateDocument(page, ValidateOwnMode, 0), 0);
+    ASSERT_GE(page->resultHandle, 0);
+    EXPECT_EQ(page->fileType, fileinfoclass::TypeHtml);
+    EXPECT_EQ(view.lexer(), lexer) << "the view keeps its lexer";
+    EXPECT_FALSE(longLineLaidOut()) << "nothing laid out again";
+    EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), styled) << "nothing coloured again";
 }
 
 TEST_F(EngineJobs, TheJobSetUpByFileTypeModeAndFlags)

@@ -15,6 +15,7 @@
 #include "support/caretmarks.h"
 #include "support/keyboard.h"
 
+#include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
@@ -43,6 +44,15 @@ long styleAt(QsciScintilla& view, long position)
     return view.SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(position));
 }
 
+// Validate > Validate Current Document (F6), as the drop-down shows it.
+QAction* validateCurrentItem(TZorpQEForm& window)
+{
+    window.RebuildMenus(Rebuild::ValidateMenu);
+    for (QAction* item : window.ValidateMenu->actions())
+        if (item->objectName() == QStringLiteral("validateCurrentItem")) return item;
+    return nullptr;
+}
+
 TEST_F(EditorRoad, ALongLineIsColouredUpToTheLimit)
 {
     ASSERT_EQ(settings().editorMaxLineLengthToParse, 2000);
@@ -63,6 +73,48 @@ TEST_F(EditorRoad, ALongLineIsColouredUpToTheLimit)
     EXPECT_EQ(longLine.substr(2403, 1), "<");
     EXPECT_EQ(styleAt(view, lineTwo + 1), tag) << "the next line is coloured";
     EXPECT_EQ(styleAt(view, view.SendScintilla(Sci::SCI_POSITIONFROMLINE, 3UL) + 1), tag);
+}
+
+TEST_F(EditorRoad, ALargePageOpensAndValidatesLayingOutAndColouringOnlyWhatThePaneShows)
+{
+    // A page far taller than the pane, with a long line near its end: word
+    // wrap (on) gives it many rows once it is laid out.
+    ASSERT_TRUE(settings().flags40 & 0x2u) << "word wrap";
+    std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head>\n<body>\n";
+    constexpr int ShortLines = 20000;
+    for (int i = 0; i < ShortLines; ++i) page += "<p>A short line.</p>\n";
+    const int longLine = ShortLines + 3;
+    page += "<p>" + std::string(5000, 'x') + "</p>\n</body></html>\n";
+    showWindow(*window);
+    QsciScintilla& view = *window->LMDEdit1;
+    auto longLineLaidOut = [&] {
+        auto row = [&](int line) { return view.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line)); };
+        return row(longLine + 1) - row(longLine) > 1;
+    };
+    const long farBelow = static_cast<long>(page.size()) / 2;
+
+    fileinfoclass* document = openDocument("large.html", page);
+    makeCurrent(document);
+    view.viewport()->repaint();
+    ASSERT_EQ(EditDocument::ofView(&view), document->editDocument.get());
+    EXPECT_NE(styleAt(view, 1), 0) << "the top of the page is coloured";
+    EXPECT_FALSE(longLineLaidOut()) << "opening lays out no line far below";
+    EXPECT_LT(view.SendScintilla(Sci::SCI_GETENDSTYLED), farBelow) << "nor colours the text far below";
+
+    // Validate > Validate Current Document (F6).
+    const QsciLexer* lexer = view.lexer();
+    ASSERT_NE(lexer, nullptr);
+    view.setFocus();
+    QAction* validate = validateCurrentItem(*window);
+    ASSERT_NE(validate, nullptr);
+    // The window's idle passes take the queued open first, then enable the command.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        idle();
+        return validate->isEnabled();
+    }));
+    validate->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return document->resultHandle >= 0; }));
+    EXPECT_EQ(view.lexer(), lexer) << "the same file type sets no lexer";
 }
 
 TEST_F(EditorRoad, F6ColoursTheMessageLinesUntilTheResultsHide)
@@ -86,12 +138,8 @@ TEST_F(EditorRoad, F6ColoursTheMessageLinesUntilTheResultsHide)
         const long markers = view.SendScintilla(Sci::SCI_MARKERGET, static_cast<unsigned long>(line));
         return symbol == Sci::SC_MARK_BACKGROUND && (markers & (1L << EditBookmarks::markerNumber(kind))) != 0;
     };
-    // Validate > Validate Current Document (F6), as the drop-down shows it.
     idle();
-    window->RebuildMenus(Rebuild::ValidateMenu);
-    QAction* validate = nullptr;
-    for (QAction* item : window->ValidateMenu->actions())
-        if (item->objectName() == QStringLiteral("validateCurrentItem")) validate = item;
+    QAction* validate = validateCurrentItem(*window);
     ASSERT_NE(validate, nullptr);
     validate->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return document->resultHandle >= 0; }));

@@ -2,6 +2,9 @@
 // UTF-16 offsets and the snapshot another thread reads.
 #include "platform/editdoc/editdocument.h"
 
+#include <Qsci/qscilexer.h>
+#include <QCoreApplication>
+#include <QWindow>
 #include <Qsci/qsciscintilla.h>
 
 #include <atomic>
@@ -55,7 +58,13 @@ TEST(EditDocument, OffsetsCountUtf16UnitsOutsideTheBmp)
     EXPECT_EQ(doc.line(1), std::u16string(u"\u00e9") + Emoji + u"yx");
     doc.deleteText(1, 2);
     EXPECT_EQ(doc.line(0), u"ab");
-    EXPECT_EQ(doc.longestLineLength(), 5);
+    int length = 0;
+    EXPECT_EQ(doc.longestLine(&length), 1);
+    EXPECT_EQ(length, 5);
+    // Longer in bytes is not longer in units; the first of two longest lines.
+    doc.setText(u"\u00e9\u00e9\u00e9\nabcd\nwxyz");
+    EXPECT_EQ(doc.longestLine(&length), 1);
+    EXPECT_EQ(length, 4);
 }
 
 TEST(EditDocument, TwoViewsShareOneDocumentAndACompoundEditUndoesInOneStep)
@@ -178,4 +187,137 @@ TEST(EditDocument, ASnapshotIsReadOnAnotherThreadWhileTheDocumentChanges)
     EXPECT_EQ(snapshot->codePage, 1252);
     EXPECT_EQ(snapshot->lineBreak, EditDocument::CrLf);
     EXPECT_EQ(doc.lineCount(), 203);
+}
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+long styleAt(QsciScintilla& view, long position)
+{
+    return view.SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(position));
+}
+
+// A document that views colour with the HTML lexer, or the CSS one.
+void addSchemes(EditDocument& doc)
+{
+    doc.syntaxSchemes().add(u"HTML")->lexer = u"HTML";
+    doc.syntaxSchemes().add(u"CSS")->lexer = u"CSS";
+    doc.syntaxSchemes().add(u"TEXT");
+}
+
+// Shows the view and lets the window system expose it, so that a repaint
+// paints at once and nothing else runs in between.
+void showView(QsciScintilla& view)
+{
+    view.resize(400, 300);
+    view.show();
+    while (!view.windowHandle() || !view.windowHandle()->isExposed()) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(EditDocument, AViewLaysOutAndColoursWhatItShowsAndTheSameSchemesAgainChangeNothing)
+{
+    EditDocument doc;
+    addSchemes(doc);
+    doc.activateSchemes(u"default", u"HTML");
+    std::u16string text;
+    constexpr int ShortLines = 20000;
+    for (int i = 0; i < ShortLines; ++i) text += u"<p>A short line.</p>\n";
+    text += u"<p>" + std::u16string(5000, u'x') + u"</p>\n<p>end</p>";
+    doc.setText(text);
+    QsciScintilla view;
+    view.setWrapMode(QsciScintilla::WrapWord);
+    showView(view);
+    doc.attachView(&view);
+    view.viewport()->repaint();
+    // Wrapped, the long line takes many rows of the view once it is laid
+    // out (the rows Scintilla counts, not asking it to lay the line out).
+    auto lastLineLaidOut = [&] {
+        auto row = [&](int line) { return view.SendScintilla(Sci::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line)); };
+        return row(ShortLines + 1) - row(ShortLines) > 1;
+    };
+    const long farBelow = view.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(ShortLines / 2));
+    EXPECT_NE(styleAt(view, 1), 0) << "what the view shows is coloured";
+    EXPECT_FALSE(lastLineLaidOut()) << "the long line far below is not laid out";
+    const long styled = view.SendScintilla(Sci::SCI_GETENDSTYLED);
+    EXPECT_LT(styled, farBelow) << "nor the text far below coloured";
+
+    const QsciLexer* lexer = view.lexer();
+    doc.activateSchemes(u"default", u"HTML");
+    doc.setWordSeparators(u" <>");
+    doc.setWordSeparators(u" <>");
+    doc.setMaxLineLengthToParse(0);
+    doc.applySchemeTo(&view);
+    EXPECT_EQ(view.lexer(), lexer) << "no lexer set again";
+    EXPECT_FALSE(lastLineLaidOut());
+    EXPECT_EQ(view.SendScintilla(Sci::SCI_GETENDSTYLED), styled) << "nothing coloured again";
+    doc.detachView(&view);
+}
+
+TEST(EditDocument, AViewKeepsItsLexerForTextsOfOneSchemeAndANewSchemeColoursTheTextAnew)
+{
+    EditDocument first, second, plain;
+    for (EditDocument* doc : {&first, &second, &plain}) {
+        addSchemes(*doc);
+        doc->setText(u"p { color: red }\n<b>bold</b>\n");
+    }
+    first.activateSchemes(u"default", u"HTML");
+    second.activateSchemes(u"default", u"HTML");
+    plain.activateSchemes(u"default", u"TEXT");
+    QsciScintilla view;
+    showView(view);
+    first.attachView(&view);
+    view.viewport()->repaint();
+    const QsciLexer* lexer = view.lexer();
+    ASSERT_NE(lexer, nullptr);
+    const long tag = styleAt(view, 18);   // the "b" of <b>
+    EXPECT_NE(tag, 0);
+    EXPECT_EQ(styleAt(view, 0), 0) << "plain text to the HTML lexer";
+
+    second.attachView(&view);
+    view.viewport()->repaint();
+    EXPECT_EQ(view.lexer(), lexer);
+    EXPECT_EQ(styleAt(view, 18), tag) << "the next text is coloured by the lexer it keeps";
+    plain.attachView(&view);
+    EXPECT_EQ(view.lexer(), nullptr);
+
+    // CSS for the text shown: the view keeps its place, the text is coloured anew.
+    first.attachView(&view);
+    view.setCursorPosition(1, 2);
+    first.activateSchemes(u"default", u"CSS");
+    view.viewport()->repaint();
+    ASSERT_NE(view.lexer(), nullptr);
+    EXPECT_STREQ(view.lexer()->lexer(), "css");
+    EXPECT_NE(styleAt(view, 0), 0) << "a CSS selector";
+    int line = 0, index = 0;
+    view.getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(index, 2);
+    first.detachView(&view);
+}
+
+TEST(EditDocument, ALongLineShowsColouredUpToTheLongestLineToParse)
+{
+    EditDocument doc;
+    addSchemes(doc);
+    doc.activateSchemes(u"default", u"HTML");
+    doc.setMaxLineLengthToParse(10);
+    doc.setText(u"<p>" + std::u16string(20, u'x') + u"<b>t</b></p>\n");
+    QsciScintilla view;
+    showView(view);
+    doc.attachView(&view);
+    view.viewport()->repaint();
+    EXPECT_EQ(styleAt(view, 24), 0) << "the tag past the limit is plain";
+    // Styled whole by another road (idle time, printing), it shows cut again.
+    view.SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
+    ASSERT_NE(styleAt(view, 24), 0);
+    view.viewport()->repaint();
+    EXPECT_EQ(styleAt(view, 24), 0) << "the tag past the limit is plain again";
+    doc.setMaxLineLengthToParse(0);
+    view.viewport()->repaint();
+    EXPECT_NE(styleAt(view, 24), 0) << "without a limit it is coloured";
+    doc.detachView(&view);
 }

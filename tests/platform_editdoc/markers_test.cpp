@@ -3,6 +3,8 @@
 
 #include "foundation/numberformat.h"
 
+#include <Qsci/qsciscintilla.h>
+
 namespace {
 
 struct EditCase {
@@ -46,6 +48,24 @@ TEST(EditMarkers, FollowInsertionsAndDeletionsAroundThem)
         EXPECT_EQ(m->isValid(), c.expectedValid);
         EXPECT_EQ(m->data(), &data);
     }
+}
+
+TEST(EditMarkers, FollowEditsOneAfterAnotherThroughAView)
+{
+    EditDocument doc;
+    doc.setText(u"abcdefgh");
+    QsciScintilla view;
+    doc.attachView(&view);
+    EditMarkerSet* set = doc.createMarkerSet();
+    set->add(u"mark0", 4, nullptr);
+    // Typed, then deleted and typed again before the marker is asked for.
+    view.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "xy");
+    doc.deleteText(0, 1);
+    view.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "\xF0\x9F\x98\x80");   // U+1F600: two units
+    EXPECT_EQ(set->find(u"mark0")->offset(), 7);
+    view.SendScintilla(QsciScintillaBase::SCI_UNDO);
+    EXPECT_EQ(set->find(u"mark0")->offset(), 5);
+    doc.detachView(&view);
 }
 
 TEST(EditMarkers, NamesAreFoundReplacedAndRemovedAndSetsAreIndependent)
