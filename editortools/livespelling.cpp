@@ -18,7 +18,12 @@ LiveSpelling::LiveSpelling(QsciScintilla* view, SpellChecker& checker, std::func
     view->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, static_cast<unsigned long>(Indicator),
                         static_cast<long>(QsciScintillaBase::INDIC_SQUIGGLE));
     view->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, static_cast<unsigned long>(Indicator), QColor(Qt::red));
-    connect(view, &QsciScintilla::textChanged, this, &LiveSpelling::schedule);
+    // Every insertion or deletion, seen by its notice before it: a view of an
+    // edit document sends no notice after one (and no textChanged).
+    connect(view, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char*, int, int, int, int, int, int, int) {
+                if (type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE)) schedule();
+            });
     connect(view, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & QsciScintillaBase::SC_UPDATE_V_SCROLL) schedule();
     });

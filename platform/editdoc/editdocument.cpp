@@ -204,6 +204,18 @@ void applyDocumentLexer(QsciScintilla& view)
     lexer->refreshProperties();
 }
 
+// The notices a view of the document sends: none after an insertion or
+// deletion, for which QScintilla's accessibility counts the characters from
+// the start of the text to the place of the edit, making every key typed
+// near the end of a large text slow. Scintilla sends a notice when any of
+// its bits is in the mask, so the bits that only tell how a change came
+// about (by the user, an undo, the start of an action) stay out as well. The
+// notices before an edit stay, as do those of folds, markers and styles.
+constexpr unsigned long ViewModEvents = Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE | Sci::SC_MOD_INSERTCHECK
+    | Sci::SC_MOD_CHANGESTYLE | Sci::SC_MOD_CHANGEFOLD | Sci::SC_MOD_CHANGEMARKER | Sci::SC_MOD_CHANGEINDICATOR
+    | Sci::SC_MOD_CHANGELINESTATE | Sci::SC_MOD_CHANGEMARGIN | Sci::SC_MOD_CHANGEANNOTATION | Sci::SC_MOD_CONTAINER
+    | Sci::SC_MOD_LEXERSTATE | Sci::SC_MOD_CHANGETABSTOPS;
+
 // A view of a large text lays out and colours what it shows, the rest while
 // the program waits: no annotations (whose heights lay out every line of a
 // wrapped text), styling in idle time, and the layouts of one page kept.
@@ -393,8 +405,7 @@ void EditDocument::documentModified(int position, int type, int length)
     countPendingInsertion();
     if (type & Sci::SC_MOD_BEFOREDELETE) {
         const int offset = offsetFromPosition(position);
-        const int units = static_cast<int>(
-            send(*holder, Sci::SCI_COUNTCODEUNITS, static_cast<unsigned long>(position), position + length));
+        const int units = offsetFromPosition(position + length) - offset;
         for (const auto& set : markerSets) set->textDeleted(offset, units);
     } else if (type & Sci::SC_MOD_BEFOREINSERT) {
         pendingInsertOffset = offsetFromPosition(position);
@@ -410,9 +421,8 @@ void EditDocument::countPendingInsertion()
         pendingInsertBytes = 0;
         return;
     }
-    const long position = pendingInsertPosition;
-    const int units = static_cast<int>(
-        send(*holder, Sci::SCI_COUNTCODEUNITS, static_cast<unsigned long>(position), position + pendingInsertBytes));
+    // From the line index: a large text put in whole is not counted again.
+    const int units = offsetFromPosition(pendingInsertPosition + pendingInsertBytes) - pendingInsertOffset;
     pendingInsertBytes = 0;
     for (const auto& set : markerSets) set->textInserted(pendingInsertOffset, units);
 }
@@ -582,6 +592,7 @@ void EditDocument::attachView(QsciScintilla* view)
     view->setDocument(holder->document());
     view->setUtf8(true);
     send(*view, Sci::SCI_SETEOLMODE, static_cast<unsigned long>(lineBreak_));
+    send(*view, Sci::SCI_SETMODEVENTMASK, ViewModEvents);
     view->setProperty(ViewProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     EditBookmarks::defineMarkers(view, false);
     std::erase_if(views, [](const QPointer<QsciScintilla>& v) { return v.isNull(); });
@@ -600,6 +611,7 @@ void EditDocument::detachView(QsciScintilla* view)
     // the document keeps its own lexer and colours for the next view.
     view->setDocument(QsciDocument());
     view->setUtf8(true);
+    send(*view, Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(Sci::SC_MODEVENTMASKALL));
 }
 
 bool EditDocument::isAttached(const QsciScintilla* view) const

@@ -1,12 +1,14 @@
 // Live spelling: squiggles under the misspelled words on screen.
 #include "editortools/livespelling.h"
 
+#include "platform/editdoc/editdocument.h"
 #include "platform/spell/spellchecker.h"
 
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,28 @@ TEST_F(LiveSpellingTest, NoMarksWithoutLiveSpelling)
     checker.setOptions(SpellChecker::DefaultOptions);   // the option turned off
     live.checkNow();
     EXPECT_TRUE(marks(view).empty()) << "the marks go";
+}
+
+// A view of an edit document hears of an edit only before it: a word typed
+// there still asks for a check, which marks it.
+TEST_F(LiveSpellingTest, AWordTypedInAViewOfAnEditDocument)
+{
+    EditDocument document;
+    document.attachView(&view);
+    document.setText(u"fine ");
+    live.checkNow();
+    view.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    for (const char c : std::string("wrnog")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+        QCoreApplication::sendEvent(view.viewport(), &press);
+        QCoreApplication::sendEvent(view.viewport(), &release);
+    }
+    ASSERT_EQ(document.text(), u"fine wrnog");
+    ASSERT_TRUE(live.isPending());
+    live.checkNow();
+    EXPECT_EQ(marks(view), (Ranges{{5, 10}}));
+    document.detachView(&view);
 }
 
 // Only the lines on screen are checked; a scroll asks for the lines it shows.

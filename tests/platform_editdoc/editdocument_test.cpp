@@ -4,10 +4,12 @@
 
 #include <Qsci/qscilexer.h>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWindow>
 #include <Qsci/qsciscintilla.h>
 
 #include <atomic>
+#include <utility>
 #include <thread>
 
 namespace {
@@ -97,6 +99,39 @@ TEST(EditDocument, TwoViewsShareOneDocumentAndACompoundEditUndoesInOneStep)
     EXPECT_EQ(EditDocument::ofView(&second), nullptr);
     doc.append(u"!");
     EXPECT_EQ(first.text(), QString("one!"));
+}
+
+// A key typed in a view of the document is told to the view only before it
+// goes in: after an insertion or deletion QScintilla's accessibility counts
+// every character up to its place. A view given back its own text hears all.
+TEST(EditDocument, AViewHearsOfAnEditOnlyBeforeIt)
+{
+    EditDocument doc;
+    doc.setText(u"<p>text</p>\n");
+    QsciScintilla view;
+    doc.attachView(&view);
+    int before = 0;
+    int after = 0;
+    QObject::connect(&view, &QsciScintillaBase::SCN_MODIFIED,
+                     [&](int, int type, const char*, int, int, int, int, int, int, int) {
+                         before += (type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE)) != 0;
+                         after += (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)) != 0;
+                     });
+    view.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    for (const auto& [key, text] : {std::pair{Qt::Key_A, QStringLiteral("a")}, std::pair{Qt::Key_Backspace, QString()}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(view.viewport(), &press);
+        QCoreApplication::sendEvent(view.viewport(), &release);
+    }
+    EXPECT_EQ(before, 2) << "the insertion and the deletion";
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(doc.text(), u"<p>text</p>\n");
+    EXPECT_TRUE(doc.canUndo());
+
+    doc.detachView(&view);
+    view.setText("own");
+    EXPECT_GT(after, 0);
 }
 
 TEST(EditDocument, ReadOnlyRefusesTheViewsEditsButNotTheProgramsOwn)
