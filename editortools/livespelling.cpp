@@ -13,8 +13,7 @@ LiveSpelling::LiveSpelling(QsciScintilla* view, SpellChecker& checker, std::func
     : QObject(view), view_(view), checker_(checker), documentAllows_(std::move(documentAllows)), timer_(new QTimer(this))
 {
     timer_->setSingleShot(true);
-    timer_->setInterval(DelayMs);
-    connect(timer_, &QTimer::timeout, this, &LiveSpelling::checkNow);
+    connect(timer_, &QTimer::timeout, this, &LiveSpelling::checkWhenColoured);
     view->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, static_cast<unsigned long>(Indicator),
                         static_cast<long>(QsciScintillaBase::INDIC_SQUIGGLE));
     view->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, static_cast<unsigned long>(Indicator), QColor(Qt::red));
@@ -41,7 +40,43 @@ bool LiveSpelling::isPending() const
 
 void LiveSpelling::schedule()
 {
-    timer_->start();
+    timer_->start(DelayMs);
+}
+
+std::pair<long, long> LiveSpelling::shownRange() const
+{
+    // The document lines of the first and last lines on screen (folded and
+    // wrapped lines counted as Scintilla shows them).
+    const long firstShown = view_->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const long shownCount = view_->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    const long firstLine =
+        view_->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstShown));
+    const long lastLine = view_->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+                                               static_cast<unsigned long>(firstShown + std::max(shownCount, 1L)));
+    return {view_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine)),
+            view_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastLine))};
+}
+
+void LiveSpelling::checkWhenColoured()
+{
+    // A page the HTML or XML lexer colours is read by its styles. Far ahead
+    // of the colouring (Ctrl+End in a large page) the view is coloured up to
+    // the screen a slice at a time, the program going on in between, and
+    // the lines are checked once it is.
+    const long lexer = view_->SendScintilla(QsciScintillaBase::SCI_GETLEXER);
+    if (applies() && (lexer == QsciScintillaBase::SCLEX_HTML || lexer == QsciScintillaBase::SCLEX_XML)) {
+        const long to = shownRange().second;
+        const long styled = view_->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+        if (to - styled > ColourSliceBytes) {
+            const long line = view_->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(styled));
+            const long from = view_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+            view_->SendScintilla(QsciScintillaBase::SCI_COLOURISE, static_cast<unsigned long>(from),
+                                 std::min(to, from + ColourSliceBytes));
+            timer_->start(0);
+            return;
+        }
+    }
+    checkNow();
 }
 
 void LiveSpelling::checkNow()
@@ -53,16 +88,7 @@ void LiveSpelling::checkNow()
         view_->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL, length);
         return;
     }
-    // The document lines of the first and last lines on screen (folded and
-    // wrapped lines counted as Scintilla shows them).
-    const long firstShown = view_->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
-    const long shownCount = view_->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
-    const long firstLine =
-        view_->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstShown));
-    const long lastLine = view_->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
-                                               static_cast<unsigned long>(firstShown + std::max(shownCount, 1L)));
-    const long from = view_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine));
-    const long to = view_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastLine));
+    const auto [from, to] = shownRange();
     if (from < 0 || to < from) return;
     view_->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(from), to - from);
     for (const ViewWord& word : WordsOfViewRange(view_, from, to, checker_.options()))

@@ -9,9 +9,11 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,6 +122,38 @@ TEST_F(LiveSpellingTest, AWordTypedInAViewOfAnEditDocument)
     live.checkNow();
     EXPECT_EQ(marks(view), (Ranges{{5, 10}}));
     document.detachView(&view);
+}
+
+// Far below the coloured text of a page the view is coloured up to the
+// screen a slice at a time, the event loop running in between, before the
+// lines on screen are checked.
+TEST_F(LiveSpellingTest, FarBelowTheColouringASliceAtATime)
+{
+    view.setLexer(new QsciLexerHTML(&view));
+    std::string text;
+    while (text.size() < 4 * LiveSpelling::ColourSliceBytes) text += "<p>A wrnog line</p>\n";
+    view.setUpdatesEnabled(false);   // no paint colours the text meanwhile
+    view.setText(QString::fromUtf8(text));
+    view.setFirstVisibleLine(view.lines() - 1);
+    // Coloured only at the start, as an edit view is right after Ctrl+End.
+    view.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0UL, 0L);
+    ASSERT_TRUE(live.isPending());
+    QTimer wake;   // the loop wakes now and then to look again
+    wake.start(10);
+    int slices = 0;
+    long longest = 0;
+    while (live.isPending()) {
+        const long before = view.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const long step = view.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) - before;
+        slices += step > 0;
+        longest = std::max(longest, step);
+    }
+    EXPECT_GE(slices, 3);
+    EXPECT_LE(longest, LiveSpelling::ColourSliceBytes + 20);
+    const Ranges found = marks(view);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.back(), rangeOf(text, "wrnog", static_cast<int>(view.lines()) - 2));
 }
 
 // Only the lines on screen are checked; a scroll asks for the lines it shows.
