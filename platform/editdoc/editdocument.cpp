@@ -1,5 +1,6 @@
 #include "platform/editdoc/editdocument.h"
 
+#include "platform/editdoc/editviewaccessibility.h"
 #include "platform/editdoc/editviewlook.h"
 #include "platform/editdoc/longlinestyler.h"
 
@@ -593,6 +594,7 @@ void EditDocument::attachView(QsciScintilla* view)
     view->setUtf8(true);
     send(*view, Sci::SCI_SETEOLMODE, static_cast<unsigned long>(lineBreak_));
     send(*view, Sci::SCI_SETMODEVENTMASK, ViewModEvents);
+    UseQuietAccessibility(*view);
     view->setProperty(ViewProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     EditBookmarks::defineMarkers(view, false);
     std::erase_if(views, [](const QPointer<QsciScintilla>& v) { return v.isNull(); });

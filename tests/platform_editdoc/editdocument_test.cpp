@@ -3,6 +3,7 @@
 #include "platform/editdoc/editdocument.h"
 
 #include <Qsci/qscilexer.h>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWindow>
@@ -132,6 +133,24 @@ TEST(EditDocument, AViewHearsOfAnEditOnlyBeforeIt)
     doc.detachView(&view);
     view.setText("own");
     EXPECT_GT(after, 0);
+}
+
+// While no assistive tool is active, a view of the document answers a plain
+// accessible interface, not QScintilla's, which counts the characters up to
+// the caret at every update of the view; one QScintilla made before goes.
+TEST(EditDocument, AViewHasNoCountingAccessibleWhileNoAssistiveToolIsActive)
+{
+    ASSERT_FALSE(QAccessible::isActive());
+    QsciScintilla view;
+    QAccessibleInterface* before = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_TRUE(before && before->textInterface()) << "QScintilla's own";
+    EditDocument doc;
+    doc.attachView(&view);
+    QAccessibleInterface* now = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->textInterface(), nullptr);
+    EXPECT_EQ(now->role(), QAccessible::EditableText);
+    EXPECT_EQ(now->object(), &view);
 }
 
 TEST(EditDocument, ReadOnlyRefusesTheViewsEditsButNotTheProgramsOwn)
