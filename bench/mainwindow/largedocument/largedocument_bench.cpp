@@ -10,7 +10,8 @@
 // name handed to the running program, and times one step (manual time, in
 // seconds). "step_ms" is the longest step of the event loop from the paint
 // that ends the step timed until the view has styled the whole page (a 0 ms
-// timer ticks once per step); "memory_x" the peak memory from the open until
+// timer ticks once per step), "open_step_ms" the longest from handing over
+// the name to the first paint; "memory_x" the peak memory from the open until
 // then, beyond the window before it, per byte of the page in UTF-16.
 #include "pythondocspage.h"
 
@@ -243,7 +244,9 @@ struct StartedWindow {
         malloc_trim(0);   // what earlier cases freed leaves the resident memory
         residentBefore = residentMb();
         resetPeakMemory();
+        LoopSteps steps;
         const double seconds = open(file);
+        openStepMs = steps.longestMs();
         if (seconds < 0) state.SkipWithError("the page did not show");
         pageFile = file;
         return seconds;
@@ -253,6 +256,7 @@ struct StartedWindow {
     std::string pageFile;
     std::size_t units = 0;   // the page's UTF-16 units
     double residentBefore = 0;
+    double openStepMs = 0;   // the longest step of the event loop while opening
     std::unique_ptr<prgclass> program;
     std::unique_ptr<TZorpQEForm> window;
 };
@@ -276,6 +280,7 @@ void OpenToFirstPaint(benchmark::State& state)
         LoopSteps steps;
         waitFor([&] { return styledToTheEnd(started.view()); });
         state.counters["step_ms"] = steps.longestMs();
+        state.counters["open_step_ms"] = started.openStepMs;
         // The peak from the open until the whole page is styled, beyond the
         // window before it, per MB of the page in UTF-16.
         state.counters["memory_x"] = (peakMemoryKb() / 1024 - before) / (2.0 * units / (1 << 20));
