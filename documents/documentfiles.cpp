@@ -18,6 +18,7 @@
 #include "foundation/pathjoin.h"
 #include "foundation/safefilewrite.h"
 #include "foundation/textmatch.h"
+#include "foundation_qt/paintingwait.h"
 #include "mainwindow/mainwindowservices.h"
 #include "platform/editdoc/editdocument.h"
 
@@ -36,6 +37,8 @@
 namespace {
 
 constexpr int FirstLinesCount = 25;
+// Files from this size on are read on a worker thread.
+constexpr off_t PaintWhileReadingSize = 1 << 20;
 // Names a preview copy tries when others keep taking the free one.
 constexpr int PreviewCopyTries = 100;
 // Interface Flags5: browser path mapping on; internal links not mapped.
@@ -161,7 +164,20 @@ int loadTextFile(const char16_t* fileName, EditDocument* document, int codePage,
     if (codePage < 0) codePage = FileStoreW::DetectCodePage;
     try {
         FileStoreW store;
-        if (loadWholeFile(store, file.get(), codePage, FileStoreW::KeepUtf8Bytes) != 1) {
+        int loaded = 0;
+        const auto readAndDecode = [&] {
+            loaded = loadWholeFile(store, file.get(), codePage, FileStoreW::KeepUtf8Bytes);
+            // The decoded text goes before the editor takes its copy.
+            if (loaded == 1 && !store.loadedText.isEmpty()) {
+                store.loadedUtf8 = toUtf8(store.loadedText.view());
+                store.loadedText.clear(true);
+            }
+        };
+        // A large file is read and decoded while the windows stay painted;
+        // the document takes the text only once it is whole.
+        if (info.st_size >= PaintWhileReadingSize) runWhilePainting(readAndDecode);
+        else readAndDecode();
+        if (loaded != 1) {
             error = store.error().getErrorText();
             return -1;
         }
@@ -170,11 +186,6 @@ int loadTextFile(const char16_t* fileName, EditDocument* document, int codePage,
         // The load is no edit to undo: no copy of the old and new text is kept.
         QsciScintilla& holder = document->holderView();
         holder.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
-        // The decoded text goes before the editor takes its copy.
-        if (!store.loadedText.isEmpty()) {
-            store.loadedUtf8 = toUtf8(store.loadedText.view());
-            store.loadedText.clear(true);
-        }
         document->setUtf8Text(store.loadedUtf8);
         holder.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
         document->clearUndoHistory();

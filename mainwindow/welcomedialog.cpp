@@ -8,6 +8,7 @@
 #include "app/tipform.h"
 #include "app/volatileclass.h"
 #include "foundation_qt/focushelpers.h"
+#include "foundation_qt/paintingwait.h"
 #include "mainwindow/menucommand.h"
 #include "mainwindow/zorpqeform.h"
 
@@ -65,7 +66,7 @@ void WelcomeDialog::start()
 
 void WelcomeDialog::WelcomeTimer(QTimer* timer)
 {
-    if (closing() || !timer) return;
+    if (closing() || !timer || paintingWaitActive()) return;
     QWidget* focus = QApplication::focusWidget();
     const bool focusInside = focus && (focus == &w || w.isAncestorOf(focus));
     QWidget* active = w.focusWidget();

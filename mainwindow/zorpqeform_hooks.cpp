@@ -9,6 +9,7 @@
 #include "batchwizard/batchwizardservices.h"
 #include "documents/documenttabbar.h"
 #include "foundation_qt/focushelpers.h"
+#include "foundation_qt/paintingwait.h"
 #include "foundation_qt/qtext.h"
 #include "mainwindow/browserpanel.h"
 #include "mainwindow/inserterbars.h"
@@ -146,7 +147,7 @@ void TZorpQEForm::FormShow()
 
 void TZorpQEForm::Timer1Timer()
 {
-    if (closingOrEnding() || QApplication::activeModalWidget()) return;
+    if (closingOrEnding() || QApplication::activeModalWidget() || paintingWaitActive()) return;
     if (prg->runState->stateFlags & volatileclass::QuitReceived) close();
 }
 

@@ -16,6 +16,7 @@
 #include "documents/accesscontrolw.h"
 #include "documents/documentlist.h"
 #include "documents/fileinfoclass.h"
+#include "foundation_qt/paintingwait.h"
 #include "mainwindow/browserpanel.h"
 #include "mainwindow/browserplacement.h"
 #include "mainwindow/dynamichelp.h"
@@ -108,6 +109,8 @@ void TZorpQEForm::ApplicationEvents1Idle()
     // now would pull documents from under that dialog's command. The next
     // pass after it does the work.
     if (QApplication::activeModalWidget()) return;
+    // Nor while a file is read with only painting going on.
+    if (paintingWaitActive()) return;
 
     // 2. Deferred close.
     if (state.stateFlags & volatileclass::QuitReceived) {

@@ -2,6 +2,10 @@
 #include "documentfixture.h"
 
 #include "app/prgconfigclass.h"
+#include "foundation_qt/paintingwait.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -347,4 +351,34 @@ TEST_F(DocumentFiles, CodePages)
     fresh.preambleToUse = false;
     fresh.adoptSaveCodePage();
     EXPECT_EQ(fresh.diskCodePage, 1252);
+}
+
+TEST_F(DocumentFiles, ALargeFileIsReadWhileTimersAndPostedEventsRunAndTakenWhole)
+{
+    writeBytes(file("large.html"), "old\n");
+    auto r = open("large.html");
+    std::string text;
+    while (text.size() < (3u << 19)) text += "<p>line " + std::to_string(text.size()) + "</p>\n";
+    writeBytes(file("large.html"), text);
+    // A timer and a posted event: what keeps the windows painted goes on.
+    bool ran = false, ticked = false, waiting = false;
+    std::u16string seen;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ticked = ticked || paintingWaitActive(); });
+    tick.start(0);
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            ran = true;
+            waiting = paintingWaitActive();
+            seen = r->editDocument->text();
+        },
+        Qt::QueuedConnection);
+    ASSERT_EQ(r->loadFile(r->path.getText()), 0) << toUtf8(r->lastError.view());
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(waiting);
+    EXPECT_EQ(seen, u"old\n");
+    EXPECT_EQ(r->editDocument->text(), fromUtf8(text));
+    EXPECT_FALSE(paintingWaitActive());
 }

@@ -5,6 +5,7 @@
 #include "mainwindow/addnewfiletabparmclass.h"
 #include "mainwindow/menutree.h"
 #include "platform/editdoc/editdocument.h"
+#include "tests/support/filebytes.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -15,6 +16,8 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -135,6 +138,28 @@ TEST_F(IdlePass, QuitByIdleOrTimerButNeverUnderAModalBox)
         state().commandQueue.clearArray();
         window.reset();
     }
+}
+
+TEST_F(IdlePass, CommandsWaitWhileALargeFileIsReadAndTheViewShowsItWhole)
+{
+    const std::string path = configHome.folder() + "/large.html";
+    std::string text;
+    while (text.size() < (3u << 19)) text += "<p>line " + std::to_string(text.size()) + "</p>\n";
+    writeBytes(path, text);
+    state().postCommand(u"-PAUSE", 0);
+    bool ran = false;
+    int waiting = 0;
+    QMetaObject::invokeMethod(
+        window.get(), [&] { ran = true, waiting = state().commandQueue.countNoCase(u"-PAUSE"); },
+        Qt::QueuedConnection);
+    fileinfoclass* record = openFromFile(path);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(ran) << "posted events run while the file is read";
+    EXPECT_EQ(waiting, 1);
+    EXPECT_EQ(state().commandQueue.countNoCase(u"-PAUSE"), 1) << "no idle pass ran the command meanwhile";
+    EXPECT_EQ(record->editDocument->lineCount(), static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1);
+    idle();
+    EXPECT_EQ(state().commandQueue.countNoCase(u"-PAUSE"), 0);
 }
 
 TEST_F(IdlePass, LongLineTipOncePerDocument)
