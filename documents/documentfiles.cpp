@@ -24,6 +24,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -175,8 +176,13 @@ int loadTextFile(const char16_t* fileName, EditDocument* document, int codePage,
         };
         // A large file is read and decoded while the windows stay painted;
         // the document takes the text only once it is whole.
-        if (info.st_size >= PaintWhileReadingSize) runWhilePainting(readAndDecode);
-        else readAndDecode();
+        if (info.st_size >= PaintWhileReadingSize) {
+            runWhilePainting(readAndDecode);
+            // What the worker freed goes back before the editor takes its copy.
+            ::malloc_trim(0);
+        } else {
+            readAndDecode();
+        }
         if (loaded != 1) {
             error = store.error().getErrorText();
             return -1;
