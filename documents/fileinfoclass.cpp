@@ -57,6 +57,7 @@ fileinfoclass::fileinfoclass(DocumentList* list) : documentList(list)
 
 fileinfoclass::~fileinfoclass()
 {
+    removeTabs();
     updateOpenedList(0x2);
     previousVersion.reset();
     nextVersion.reset();

@@ -126,6 +126,9 @@ public:
     // (flags: 0x1 add a row, 0x2 remove its rows, 0x4 rewrite its rows or add
     // one, 0x8 sort the list).
     void updateTab(int flags);
+    // Takes the record's tabs out of every row (nothing selected instead), so
+    // no row keeps a tab of a deleted record.
+    void removeTabs();
     void updateOpenedList(int flags);
     // The row's icon: the icon of the document's file, else of a text file,
     // else none.

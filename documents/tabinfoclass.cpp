@@ -196,3 +196,9 @@ void fileinfoclass::updateTab(int flags)
     if (!documentList || !prg || !prg->runState) return;
     tabinfoclass::UpdateTabCaptions(GetTabRecords(*prg->runState), this, documentList, flags & 0x2);
 }
+
+void fileinfoclass::removeTabs()
+{
+    if (!documentList || !prg || !prg->runState || !prg->runState->tabRecords) return;
+    tabinfoclass::DeleteTab(prg->runState->tabRecords, this, documentList, tabinfoclass::SelectNone);
+}

@@ -4,6 +4,7 @@
 
 #include "app/interfaceclass.h"
 #include "app/prgclass.h"
+#include "app/volatileclass.h"
 #include "documents/resultimages.h"
 #include "foundation/exception.h"
 
@@ -225,4 +226,21 @@ TEST_F(DocumentTabs, AHiddenTabTakesNoRoomInRows)
     EXPECT_LT(row.tabPlace(2).left(), third.left());
     EXPECT_EQ(row.tabIndexAt(row.tabPlace(2).center()), 2);
     EXPECT_EQ(row.heightForWidth(2000), row.tabPlace(0).height()) << "one row";
+}
+
+// Documents deleted while their tabs show (the program's exit deletes every
+// open document) take their tabs with them: no row keeps a tab of a freed
+// document for the next caption pass to read.
+TEST_F(DocumentTabs, DeletedDocumentsLeaveNoTabsBehind)
+{
+    openFour();
+    window.documents.removePointer(docs[1]);
+    delete docs[1];
+    for (DocumentTabBar& row : window.rows) {
+        ASSERT_EQ(row.count(), 3);
+        EXPECT_EQ(findTabIndex(&row, docs[1]), -1);
+        EXPECT_EQ(row.tabText(2), "d.html");
+    }
+    prg->runState->deleteDocuments(volatileclass::DeleteOpenDocuments);
+    for (DocumentTabBar& row : window.rows) EXPECT_EQ(row.count(), 0);
 }
