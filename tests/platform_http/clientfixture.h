@@ -6,6 +6,7 @@
 #include "platform/http/curlhttpclient.h"
 #include "platform/http/httpbodysink.h"
 #include "support/localhttpserver.h"
+#include "support/pumpuntil.h"
 
 #include <QEventLoop>
 #include <QThread>
@@ -69,23 +70,6 @@ inline void record(CurlHttpClient& client, EventLog& log)
         ++log.doneCount;
         log.error = error;
     };
-}
-
-// Runs the event loop until `condition` holds; false when it still does not
-// after two seconds.
-inline bool pumpUntil(const std::function<bool()>& condition)
-{
-    QEventLoop loop;
-    QTimer check, watchdog;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (condition()) loop.quit();
-    });
-    QObject::connect(&watchdog, &QTimer::timeout, &loop, &QEventLoop::quit);
-    check.start(1);
-    watchdog.setSingleShot(true);
-    watchdog.start(2000);
-    if (!condition()) loop.exec();
-    return condition();
 }
 
 // Runs the event loop until `log` sees its done event.
