@@ -6,7 +6,6 @@
 #include "documents/openedlist.h"
 #include "documents/resultimages.h"
 #include "documents/tabcaptions.h"
-#include "documents/viewrecords.h"
 #include "foundation/exception.h"
 #include "foundation_qt/qtext.h"
 #include "mainwindow/mainwindowservices.h"
@@ -193,8 +192,10 @@ int tabinfoclass::UpdateTabCaptions(TabRecords* records, fileinfoclass* document
 
 void fileinfoclass::updateTab(int flags)
 {
-    if (!documentList || !prg || !prg->runState) return;
-    tabinfoclass::UpdateTabCaptions(GetTabRecords(*prg->runState), this, documentList, flags & 0x2);
+    // Without tab records there are no tabs; the records are not made again
+    // while the run-time state lets go of them.
+    if (!documentList || !prg || !prg->runState || !prg->runState->tabRecords) return;
+    tabinfoclass::UpdateTabCaptions(prg->runState->tabRecords, this, documentList, flags & 0x2);
 }
 
 void fileinfoclass::removeTabs()
