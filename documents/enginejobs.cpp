@@ -57,7 +57,6 @@ constexpr int32_t ToolName = 27002;
 constexpr int32_t TidyQuestion = 34003;
 
 constexpr uint32_t BeginnerMode = 0x800;   // interface Flags3
-constexpr int SelectCountAsChange = 0x10000;   // selectTab: the record shown changed
 
 void status(const char16_t* text, int colour, bool quiet)
 {
@@ -179,7 +178,7 @@ bool takeToolOutput(fileinfoclass* current, int32_t kind, int32_t result, const 
     shown->updateFileType();
     current->updateOpenedList(0x2);
     // Another record in the same tab: the status fields and the caption follow it.
-    if (mainWindowServices) mainWindowServices->selectTab(nullptr, shown, nullptr, SelectCountAsChange);
+    if (mainWindowServices) mainWindowServices->selectTab(nullptr, shown, nullptr, MainWindowServices::SelectCountAsChange);
     shown->clearResults(3);
     return true;
 }

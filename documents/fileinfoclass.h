@@ -279,7 +279,7 @@ public:
     std::unique_ptr<fileinfoclass> previousVersion;
     std::unique_ptr<fileinfoclass> nextVersion;
     StrStoreW majorChangeName;
-    std::optional<uint64_t> shownTextHash;   // rememberShownText
+    std::optional<std::size_t> shownTextHash;   // rememberShownText
     int linesAtLastRefresh = -1;
     uint32_t resultFlagWord = 0;
     int codePageToUse = -1;

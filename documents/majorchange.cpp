@@ -5,20 +5,18 @@
 // in the other's place.
 #include "documents/fileinfoclass.h"
 
-#include "foundation/lookup3.h"
 #include "platform/editdoc/editdocument.h"
 
+#include <functional>
 #include <string>
 
 namespace {
 
 constexpr int MaxPreviousVersions = 3;
 
-uint64_t textHash(const EditDocument* document)
+std::size_t textHash(const EditDocument* document)
 {
-    const std::u16string text = document ? document->text() : std::u16string();
-    const std::size_t bytes = text.size() * sizeof(char16_t);
-    return (uint64_t(hashlittle(text.data(), bytes, 0x5a0f)) << 32) | hashlittle(text.data(), bytes, static_cast<uint32_t>(text.size()));
+    return std::hash<std::u16string>{}(document ? document->text() : std::u16string());
 }
 
 } // namespace

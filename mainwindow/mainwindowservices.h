@@ -75,7 +75,10 @@ public:
     virtual fileinfoclass* getCurrentFileInfo() { return nullptr; }
     // Makes the document current in its pane (the row, null for the current
     // pane): its tab selected, its edit document in the pane's view. 6 while
-    // tab selection is switched off.
+    // tab selection is switched off. SelectCountAsChange: the status fields
+    // and the caption follow as for another document, also when the tab
+    // stays the same (another record shown in it).
+    static constexpr int SelectCountAsChange = 0x10000;
     virtual int selectTab(QTabBar* tabs, fileinfoclass* document, int* line, int flags) { return 0; }
     // Selects the row's tab of that index (past the last: the last; negative:
     // the current tab or 0) as selectTab does. 4 when the row has no tabs.

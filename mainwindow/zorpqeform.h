@@ -505,7 +505,7 @@ public:
     static constexpr int SelectLeaveRow = 0x2000;
     static constexpr int SelectHideTab = 0x4000;
     static constexpr int SelectEvenWhenRunning = 0x8000;
-    static constexpr int SelectCountAsChange = 0x10000;
+    // SelectCountAsChange (0x10000): MainWindowServices.
     static constexpr int SelectFirstTabFirst = 0x20000;
     // Tab row null: the current pane. An index past the last tab is the last;
     // a negative one the row's current tab. 6 disabled, 4 no tabs, -5 no row,

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <system_error>
 
 namespace {
@@ -300,16 +301,16 @@ std::vector<std::u16string> SpellChecker::wordList(WordList list) const
 void SpellChecker::setWordList(WordList list, const std::vector<std::u16string>& words)
 {
     std::vector<std::u16string> kept;
+    std::set<std::u16string_view> listed;   // views of `words`
     for (const std::u16string& word : words)
-        if (isListableWord(word) && std::find(kept.begin(), kept.end(), word) == kept.end()) kept.push_back(word);
+        if (isListableWord(word) && listed.insert(word).second) kept.push_back(word);
     std::lock_guard guard(lock_);
     if (list == WordList::Excluded) {
         excluded_ = std::move(kept);
         return;
     }
-    const bool removed = std::any_of(added_.begin(), added_.end(), [&kept](const std::u16string& word) {
-        return std::find(kept.begin(), kept.end(), word) == kept.end();
-    });
+    const bool removed = std::any_of(added_.begin(), added_.end(),
+                                     [&listed](const std::u16string& word) { return !listed.contains(word); });
     if (!removed) {
         for (const std::u16string& word : kept)
             if (accepted_.find(word) == accepted_.end())
