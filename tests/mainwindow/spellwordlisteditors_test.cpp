@@ -2,6 +2,7 @@
 // options: its added-words and excluded-words editors, the files they write
 // and the spell check that follows them.
 #include "documentcommandsfixture.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/whenmodal.h"
 
 #include "editortools/spellcheckdialog.h"
@@ -16,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -157,6 +159,33 @@ TEST_F(SpellWordListEditors, TheNextRunReadsTheLists)
     makeWindow();
     idle(4);
     EXPECT_EQ(checked("zorpwrod there"), std::vector<std::u16string>{u"there"});
+}
+
+// On a full disk OK says which list was not saved and why; the old file
+// stays whole and the words apply until the program closes.
+TEST_F(SpellWordListEditors, AListNotSavedOnAFullDiskIsReportedAndKeptWhole)
+{
+    using WordList = SpellChecker::WordList;
+    SpellChecker& checker = window->AddictSpell;
+    FullDisk disk(4);   // for a user other than the superuser: files up to 4 bytes
+    const std::string added = disk.file("AddedWords.txt");
+    std::ofstream(added, std::ios::binary) << "blargish\n";
+    checker.setWordListFile(WordList::Added, added);
+    ASSERT_TRUE(checker.loadWordList(WordList::Added));
+    disk.fill();
+    inSetUp(
+        [&](SpellSetupDialog& setup) {
+            QTest::keyClicks(part<QLineEdit>(setup, "addedWordsWord"), QStringLiteral("zorpwrod"));
+            part<QPushButton>(setup, "addedWordsAdd")->click();
+        },
+        true);
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.last().title, u"Zorp: Word List Not Saved");
+    EXPECT_NE(boxes.last().content.find(u"The added words could not be saved: "), std::u16string::npos);
+    EXPECT_NE(boxes.last().content.find(disk.cause()), std::u16string::npos) << toUtf8(boxes.last().content);
+    EXPECT_EQ(readBytes(added), "blargish\n");
+    idle(2);   // the window's idle passes after the dialogs
+    EXPECT_EQ(checked("zorpwrod blargish teh"), std::vector<std::u16string>{u"teh"});
 }
 
 } // namespace
