@@ -47,7 +47,7 @@ SpellSetupDialog::SpellSetupDialog(QWidget* owner, SpellChecker& checker) : QDia
     added_ = new WordListEditor(QStringLiteral("addedWords"),
                                 tr("Words you added are accepted in every language. A &new word:"),
                                 checker.wordList(SpellChecker::WordList::Added), pages);
-    pages->addTab(added_, tr("A&dded Words"));
+    pages->addTab(added_, tr("Added &Words"));
     excluded_ = new WordListEditor(QStringLiteral("excludedWords"),
                                    tr("Excluded words are reported even where a dictionary accepts them, and are "
                                       "never suggested. A &new word:"),

@@ -29,6 +29,7 @@ WordListEditor::WordListEditor(const QString& name, const QString& note, const s
     label->setWordWrap(true);
     label->setBuddy(word_);
     list_->installEventFilter(this);
+    word_->installEventFilter(this);
 
     auto* entry = new QHBoxLayout;
     entry->addWidget(word_, 1);
@@ -40,7 +41,6 @@ WordListEditor::WordListEditor(const QString& name, const QString& note, const s
     layout->addLayout(entry);
 
     connect(add_, &QPushButton::clicked, this, &WordListEditor::addWord);
-    connect(word_, &QLineEdit::returnPressed, this, &WordListEditor::addWord);
     connect(remove_, &QPushButton::clicked, this, &WordListEditor::removeSelected);
     connect(word_, &QLineEdit::textChanged, this, &WordListEditor::updateButtons);
     connect(list_, &QListWidget::itemSelectionChanged, this, &WordListEditor::updateButtons);
@@ -49,9 +49,15 @@ WordListEditor::WordListEditor(const QString& name, const QString& note, const s
 
 bool WordListEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == list_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == list_ && key->matches(QKeySequence::Delete)) {
         removeSelected();
+        return true;
+    }
+    // Return in the field adds the word; the dialog stays open for the next.
+    if (watched == word_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        addWord();
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -1,8 +1,8 @@
 #pragma once
 // WordListEditor: one of the spell checker's word lists edited in a dialog:
-// the words in alphabetical order, a field and Add for a new word, Remove
-// (or Delete in the list) for the selected words. Add takes only a word the
-// list can hold that it does not hold yet.
+// the words in alphabetical order, a field and Add (or Return in the field)
+// for a new word, Remove (or Delete in the list) for the selected words. Add
+// takes only a word the list can hold that it does not hold yet.
 
 #include <QWidget>
 
@@ -24,7 +24,8 @@ public:
     std::vector<std::u16string> words() const;
 
 protected:
-    // Delete in the list removes the selected words.
+    // Delete in the list removes the selected words; Return in the field
+    // adds its word (and closes no dialog).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -10,6 +10,7 @@
 #include "foundation/pathjoin.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -186,6 +187,42 @@ TEST_F(SpellWordListEditors, AListNotSavedOnAFullDiskIsReportedAndKeptWhole)
     EXPECT_EQ(readBytes(added), "blargish\n");
     idle(2);   // the window's idle passes after the dialogs
     EXPECT_EQ(checked("zorpwrod blargish teh"), std::vector<std::u16string>{u"teh"});
+}
+
+// From the keyboard: Alt+W and Alt+X reach the lists from the options page
+// (whose check boxes keep their states), Alt+N their field, and Return adds
+// the word while the set-up stays open.
+TEST_F(SpellWordListEditors, TheKeyboardReachesEachListAndReturnAddsItsWord)
+{
+    const uint32_t options = window->AddictSpell.options();
+    bool stayedOpen = false;
+    inSetUp(
+        [&](SpellSetupDialog& setup) {
+            auto alt = [](Qt::Key key) {
+                QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt);
+                QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+                QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+            };
+            auto enter = [](const QString& word) {
+                QTest::keyClicks(QApplication::focusWidget(), word);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            };
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&setup));
+            alt(Qt::Key_W);
+            alt(Qt::Key_N);
+            EXPECT_EQ(QApplication::focusWidget(), part<QLineEdit>(setup, "addedWordsWord"));
+            enter(QStringLiteral("zorpnew"));
+            alt(Qt::Key_X);
+            alt(Qt::Key_N);
+            EXPECT_EQ(QApplication::focusWidget(), part<QLineEdit>(setup, "excludedWordsWord"));
+            enter(QStringLiteral("there"));
+            stayedOpen = setup.isVisible();
+        },
+        true);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(readBytes(wordFile(u"AddedWords.txt")), "zorpnew\n");
+    EXPECT_EQ(readBytes(wordFile(u"ExcludedWords.txt")), "there\n");
+    EXPECT_EQ(window->AddictSpell.options(), options);
 }
 
 } // namespace
