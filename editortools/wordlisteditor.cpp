@@ -75,7 +75,7 @@ void WordListEditor::addWord()
     if (!add_->isEnabled()) return;
     auto* item = new QListWidgetItem(word_->text());
     list_->addItem(item);
-    list_->setCurrentItem(item);
+    list_->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);   // the new word alone
     list_->scrollToItem(item);
     word_->clear();
 }

@@ -212,6 +212,10 @@ TEST_F(SpellWordListEditors, TheKeyboardReachesEachListAndReturnAddsItsWord)
             alt(Qt::Key_N);
             EXPECT_EQ(QApplication::focusWidget(), part<QLineEdit>(setup, "addedWordsWord"));
             enter(QStringLiteral("zorpnew"));
+            enter(QStringLiteral("blargish"));
+            const QList<QListWidgetItem*> selected = part<QListWidget>(setup, "addedWordsList")->selectedItems();
+            EXPECT_EQ(selected.size(), 1);
+            EXPECT_EQ(selected.value(0) ? selected.value(0)->text() : QString(), QStringLiteral("blargish"));
             alt(Qt::Key_X);
             alt(Qt::Key_N);
             EXPECT_EQ(QApplication::focusWidget(), part<QLineEdit>(setup, "excludedWordsWord"));
@@ -220,7 +224,7 @@ TEST_F(SpellWordListEditors, TheKeyboardReachesEachListAndReturnAddsItsWord)
         },
         true);
     EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(readBytes(wordFile(u"AddedWords.txt")), "zorpnew\n");
+    EXPECT_EQ(readBytes(wordFile(u"AddedWords.txt")), "blargish\nzorpnew\n");
     EXPECT_EQ(readBytes(wordFile(u"ExcludedWords.txt")), "there\n");
     EXPECT_EQ(window->AddictSpell.options(), options);
 }
